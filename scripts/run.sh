@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds Tarnwick in Release and starts it.
+# Arguments are passed to the program (for example: --shots /tmp/shots).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
+cmake --build "$root/build/release" --target tarnwick -j "$(nproc)"
+exec "$root/build/release/src/main/tarnwick" "$@"

@@ -1,0 +1,24 @@
+#pragma once
+// Folders and names the program takes from the system.
+// Linux: APPDATA / LOCALAPPDATA when set, else the XDG configuration and
+// cache folders; the host name from gethostname.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The value of an environment variable; absent when unset.
+std::optional<std::string> env(const char* name);
+
+// The roaming application-data folder (APPDATA), without our sub-folders.
+std::optional<std::filesystem::path> roaming_app_data();
+// The local application-data folder (LOCALAPPDATA), without our sub-folders.
+std::optional<std::filesystem::path> local_app_data();
+std::filesystem::path temp_dir();
+// The computer's name (COMPUTERNAME on Windows).
+std::string device_name();
+// The running executable's own path.
+std::optional<std::filesystem::path> current_executable();
+
+}  // namespace platform

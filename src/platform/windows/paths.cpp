@@ -1,0 +1,39 @@
+#include "platform/paths.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+std::optional<std::string> env(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+std::optional<std::filesystem::path> roaming_app_data() {
+  if (auto v = env("APPDATA"); v && !v->empty()) return std::filesystem::u8path(*v);
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> local_app_data() {
+  if (auto v = env("LOCALAPPDATA"); v && !v->empty()) return std::filesystem::u8path(*v);
+  return std::nullopt;
+}
+
+std::filesystem::path temp_dir() { return std::filesystem::temp_directory_path(); }
+
+std::string device_name() {
+  if (auto v = env("COMPUTERNAME"); v && !v->empty()) return *v;
+  return "computer";
+}
+
+std::optional<std::filesystem::path> current_executable() {
+  wchar_t buf[32768];
+  DWORD n = GetModuleFileNameW(nullptr, buf, 32768);
+  if (n == 0 || n >= 32768) return std::nullopt;
+  return std::filesystem::path(std::wstring(buf, n));
+}
+
+}  // namespace platform
