@@ -16,6 +16,9 @@ std::optional<std::filesystem::path> roaming_app_data();
 // The local application-data folder (LOCALAPPDATA), without our sub-folders.
 std::optional<std::filesystem::path> local_app_data();
 std::filesystem::path temp_dir();
+// The system-wide temporary folder: the Temp folder of the Windows folder
+// (SystemRoot, else C:\\Windows). Linux: the same as temp_dir.
+std::filesystem::path system_temp_dir();
 // The computer's name (COMPUTERNAME on Windows).
 std::string device_name();
 // The running executable's own path.

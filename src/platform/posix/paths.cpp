@@ -37,6 +37,8 @@ std::filesystem::path temp_dir() {
   return ec ? std::filesystem::path("/tmp") : p;
 }
 
+std::filesystem::path system_temp_dir() { return temp_dir(); }
+
 std::string device_name() {
   if (auto v = env("COMPUTERNAME"); v && !v->empty()) return *v;
   char buf[256] = {};

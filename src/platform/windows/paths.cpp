@@ -24,6 +24,13 @@ std::optional<std::filesystem::path> local_app_data() {
 
 std::filesystem::path temp_dir() { return std::filesystem::temp_directory_path(); }
 
+std::filesystem::path system_temp_dir() {
+  auto root = env("SystemRoot");
+  std::filesystem::path windows =
+      root && !root->empty() ? std::filesystem::u8path(*root) : std::filesystem::path(L"C:\\Windows");
+  return windows / L"Temp";
+}
+
 std::string device_name() {
   if (auto v = env("COMPUTERNAME"); v && !v->empty()) return *v;
   return "computer";

@@ -1,0 +1,18 @@
+#pragma once
+// File operations that must survive a crash or a power cut half-way.
+// Linux: write + fsync, rename, fsync of the folder.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Creates or truncates `path`, writes `bytes` and flushes them to the disk
+// before returning; the system's error text on failure.
+std::optional<std::string> write_file_synced(const std::filesystem::path& path, std::string_view bytes);
+// Renames `from` to `to`, replacing `to`, and makes the rename itself durable;
+// the system's error text on failure.
+std::optional<std::string> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace platform
