@@ -143,7 +143,6 @@ void pass_into(const float* source, float* out, unsigned width, unsigned height,
   }
 }
 
-
 }  // namespace
 
 Rgba shrink_blur(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height, std::uint32_t top,

@@ -19,11 +19,11 @@ struct BlurredPicture {
 };
 
 struct WindowSnapshot {
-  ui::ImageHandle image;                                // blurred and graded, columns by rows pixels
+  ui::ImageHandle image;                                  // blurred and graded, columns by rows pixels
   std::shared_ptr<const std::vector<std::uint8_t>> luma;  // brightness of each pixel of `image`, row after row
-  std::uint32_t columns = 0;                            // luma cells per row
-  ui::Size pixel_size;                                  // the source area in physical pixels
-  ui::Size logical_size;                                // the same area in logical units
+  std::uint32_t columns = 0;                              // luma cells per row
+  ui::Size pixel_size;                                    // the source area in physical pixels
+  ui::Size logical_size;                                  // the same area in logical units
 };
 
 // Decodes the picture file (its format taken from the name's extension),

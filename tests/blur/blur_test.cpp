@@ -124,8 +124,8 @@ TEST(FloatsToRgba8, RoundsHalvesAwayFromZeroAndClamps) {
     float in;
     std::uint8_t out;
   };
-  const Case cases[] = {{127.5f, 128}, {-0.4f, 0}, {-3.f, 0}, {0.49f, 0}, {2.5f, 3},
-                        {254.5f, 255}, {254.4f, 254}, {300.f, 255}, {0.f, 0}, {-0.f, 0}};
+  const Case cases[] = {{127.5f, 128}, {-0.4f, 0},    {-3.f, 0},    {0.49f, 0}, {2.5f, 3},
+                        {254.5f, 255}, {254.4f, 254}, {300.f, 255}, {0.f, 0},   {-0.f, 0}};
   std::vector<float> in;
   for (const auto& c : cases) in.push_back(c.in);
   auto out = blur::floats_to_rgba8(std::move(in));
@@ -136,7 +136,7 @@ TEST(FloatsToRgba8, RoundsHalvesAwayFromZeroAndClamps) {
 TEST(ShrinkBlur, BlockAverageRoundsHalfUp) {
   // 4x2, factor 2, radius 0: each 2x2 block is averaged; 127 and 128 twice each give 127.5 -> 128.
   Bytes px = {
-      127, 0, 10, 255, 128, 0, 20, 255, 0, 0, 0, 0, 4, 0, 0, 0,   //
+      127, 0, 10, 255, 128, 0, 20, 255, 0, 0, 0, 0, 4,  0, 0, 0,  //
       128, 0, 30, 255, 127, 0, 40, 255, 8, 0, 0, 0, 16, 0, 0, 0,  //
   };
   auto out = blur::shrink_blur(px, 4, 2, 0, 2, 0);
@@ -168,11 +168,11 @@ TEST(ShrinkBlur, TopRowsAreSkipped) {
     std::uint8_t red;
   };
   const Case cases[] = {
-      {0, 1, 2, 3, 200},   // first row of the output comes from row 0
-      {2, 1, 2, 1, 50},    // only the last row is left
-      {3, 1, 2, 1, 50},    // a top at the height gives h' = 1 from the last row
-      {99, 2, 1, 1, 50},   // a top beyond the height: clamped, the block repeats the last row
-      {1, 2, 1, 1, 125},   // rows 1 and 2: (200 + 200 + 50 + 50) / 4
+      {0, 1, 2, 3, 200},  // first row of the output comes from row 0
+      {2, 1, 2, 1, 50},   // only the last row is left
+      {3, 1, 2, 1, 50},   // a top at the height gives h' = 1 from the last row
+      {99, 2, 1, 1, 50},  // a top beyond the height: clamped, the block repeats the last row
+      {1, 2, 1, 1, 125},  // rows 1 and 2: (200 + 200 + 50 + 50) / 4
   };
   for (const auto& c : cases) {
     auto out = blur::shrink_blur(px, 2, 3, c.top, c.factor, 0);
@@ -263,7 +263,7 @@ TEST(Grade, SaturationGainAndLift) {
     Bytes in, out;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, {6, 6, 6, 0}},            // black is lifted; alpha keeps its value
+      {{0, 0, 0, 0}, {6, 6, 6, 0}},              // black is lifted; alpha keeps its value
       {{222, 222, 222, 9}, {254, 254, 254, 9}},  // 1.12 * 222 + 6 = 254.64
       {{223, 223, 223, 255}, {255, 255, 255, 255}},
       {{255, 255, 255, 77}, {255, 255, 255, 77}},
@@ -286,7 +286,7 @@ TEST(Grade, ChangesEveryWholePixelAndLeavesTrailingBytes) {
 }
 
 TEST(ToLuma, WeightedBrightnessOfWholePixels) {
-  Bytes px = {255, 255, 255, 0,  // white: 255
+  Bytes px = {255, 255, 255, 0,    // white: 255
               255, 0,   0,   255,  // red: 76.245
               0,   255, 0,   255,  // green: 149.685
               0,   0,   255, 255,  // blue: 29.07

@@ -115,10 +115,10 @@ TEST(BackdropFromPixels, DimsByThemeBeforeTheBlurAndGrade) {
     std::uint8_t grey;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, false, 6},          // transparent becomes opaque black, graded to 6
-      {{200, 200, 200, 10}, true, 129},  // 200 * 0.55 = 110; 1.12 * 110 + 6 = 129.2
-      {{200, 200, 200, 10}, false, 167}, // 200 * 0.72 = 144; 1.12 * 144 + 6 = 167.28
-      {{255, 255, 255, 255}, true, 162}, // 255 * 0.55 = 140.25 -> 140; 1.12 * 140 + 6 = 162.8
+      {{0, 0, 0, 0}, false, 6},           // transparent becomes opaque black, graded to 6
+      {{200, 200, 200, 10}, true, 129},   // 200 * 0.55 = 110; 1.12 * 110 + 6 = 129.2
+      {{200, 200, 200, 10}, false, 167},  // 200 * 0.72 = 144; 1.12 * 144 + 6 = 167.28
+      {{255, 255, 255, 255}, true, 162},  // 255 * 0.55 = 140.25 -> 140; 1.12 * 140 + 6 = 162.8
   };
   for (const auto& c : cases) {
     auto snapshot = blur::backdrop_from_pixels(8, 4, solid(32, c.colour), 400, 200, c.dark);
@@ -163,8 +163,8 @@ TEST(WindowSnapshot, LeavesOutTheTitleStrip) {
     std::uint32_t rows;
   };
   const Case cases[] = {
-      {1, 46, {8, 8}, {8, 8}, 2},     // 38 strip rows, 8 left
-      {2, 100, {8, 24}, {4, 12}, 6},  // 76 strip rows
+      {1, 46, {8, 8}, {8, 8}, 2},                   // 38 strip rows, 8 left
+      {2, 100, {8, 24}, {4, 12}, 6},                // 76 strip rows
       {1.5f, 65, {8, 8}, {8 / 1.5f, 8 / 1.5f}, 2},  // 57 strip rows
   };
   for (const auto& c : cases) {

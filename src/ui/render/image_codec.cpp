@@ -29,8 +29,8 @@ std::optional<ImageHandle::Rgba> decode_image(std::span<const std::uint8_t> byte
   QByteArray fmt = lower_format(format);
   QImage image;
   // fromRawData keeps the caller's bytes without a copy for the decode.
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size()));
+  QByteArray data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   if (!image.loadFromData(data, fmt.constData()) || image.isNull()) return std::nullopt;
   image = image.convertToFormat(QImage::Format_RGBA8888);
   if (image.isNull()) return std::nullopt;
