@@ -19,9 +19,14 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
-// Relative line height: the line box is size x factor.
+// Line height: relative (the line box is size x factor) unless `absolute`
+// gives the line box in layout units.
 struct LineHeight {
   float factor = 1.3f;
+  float absolute = 0;  // > 0: fixed line box
+  static constexpr LineHeight relative(float f) { return {f, 0}; }
+  static constexpr LineHeight pixels(float px) { return {1, px}; }
+  constexpr float box(float size) const { return absolute > 0 ? absolute : size * factor; }
   friend bool operator==(const LineHeight&, const LineHeight&) = default;
 };
 

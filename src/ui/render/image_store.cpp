@@ -1,0 +1,329 @@
+#include "ui/render/image_store.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QPainter>
+
+#include "ui/render/images.h"
+#include "ui/render/qt_util.h"
+
+namespace ui::render {
+
+namespace {
+constexpr int kWorkers = 2;
+
+QImage premultiplied(QImage image) {
+  if (image.isNull()) return image;
+  if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return image;
+}
+
+QImage read(QImageReader& reader) {
+  reader.setAutoTransform(true);
+  QImage image;
+  if (!reader.read(&image)) return {};
+  return premultiplied(std::move(image));
+}
+}  // namespace
+
+ImageStore& ImageStore::instance() {
+  // Never destroyed: worker threads may still be finishing at exit.
+  static auto* store = new ImageStore();
+  return *store;
+}
+
+ImageStore::ImageStore() {
+  for (int i = 0; i < kWorkers; ++i) std::thread([this] { worker(); }).detach();
+}
+
+QImage ImageStore::decode(const ImageHandle::Source& source) {
+  if (auto rgba = std::get_if<ImageHandle::Rgba>(&source)) {
+    if (rgba->width == 0 || rgba->height == 0 || rgba->pixels.size() < std::size_t(rgba->width) * rgba->height * 4)
+      return {};
+    QImage view(rgba->pixels.data(), int(rgba->width), int(rgba->height), int(rgba->width * 4),
+                QImage::Format_RGBA8888);
+    return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  if (auto bytes = std::get_if<ImageHandle::Bytes>(&source)) {
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data.data()), qsizetype(bytes->data.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return read(reader);
+  }
+  const auto& path = std::get<ImageHandle::Path>(source).path;
+  QImageReader reader(QString::fromStdString(path.string()));
+  return read(reader);
+}
+
+void ImageStore::insert_locked(std::uint64_t id, QImage image) {
+  if (decoded_.count(id)) return;
+  lru_.push_front(id);
+  bytes_ += std::size_t(image.sizeInBytes());
+  decoded_.emplace(id, Entry{std::move(image), lru_.begin()});
+  trim_locked();
+}
+
+void ImageStore::trim_locked() {
+  while (bytes_ > budget_ && lru_.size() > 1) {
+    auto it = decoded_.find(lru_.back());
+    bytes_ -= std::size_t(it->second.image.sizeInBytes());
+    decoded_.erase(it);
+    lru_.pop_back();
+  }
+}
+
+std::optional<QImage> ImageStore::get(const ImageHandle& handle) {
+  if (!handle.valid()) return std::nullopt;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = decoded_.find(handle.id()); it != decoded_.end()) {
+      lru_.splice(lru_.begin(), lru_, it->second.lru);
+      if (it->second.image.isNull()) return std::nullopt;
+      return it->second.image;
+    }
+    if (std::holds_alternative<ImageHandle::Path>(*handle.source())) {
+      if (pending_.insert(handle.id()).second) {
+        queue_.push_back(handle);
+        wake_.notify_one();
+      }
+      return std::nullopt;
+    }
+  }
+  return get_blocking(handle);
+}
+
+std::optional<QImage> ImageStore::get_blocking(const ImageHandle& handle) {
+  if (!handle.valid()) return std::nullopt;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = decoded_.find(handle.id()); it != decoded_.end()) {
+      if (it->second.image.isNull()) return std::nullopt;
+      return it->second.image;
+    }
+  }
+  QImage image = decode(*handle.source());
+  std::lock_guard lock(mutex_);
+  ++decodes_;
+  insert_locked(handle.id(), image);
+  pending_.erase(handle.id());
+  if (image.isNull()) return std::nullopt;
+  return image;
+}
+
+void ImageStore::worker() {
+  for (;;) {
+    ImageHandle handle;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return !queue_.empty(); });
+      handle = std::move(queue_.front());
+      queue_.pop_front();
+      ++busy_;
+    }
+    QImage image = decode(*handle.source());
+    std::function<void()> notify;
+    {
+      std::lock_guard lock(mutex_);
+      ++decodes_;
+      insert_locked(handle.id(), std::move(image));
+      pending_.erase(handle.id());
+      --busy_;
+      notify = notify_;
+      if (queue_.empty() && busy_ == 0) idle_.notify_all();
+    }
+    if (notify) notify();
+  }
+}
+
+void ImageStore::wait_idle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
+}
+
+void ImageStore::set_ready_notifier(std::function<void()> notify) {
+  std::lock_guard lock(mutex_);
+  notify_ = std::move(notify);
+}
+
+void ImageStore::set_budget(std::size_t bytes) {
+  std::lock_guard lock(mutex_);
+  budget_ = bytes;
+  trim_locked();
+}
+
+std::size_t ImageStore::bytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
+}
+
+QImage ImageStore::scaled(const ImageHandle& handle, const QImage& image, const QRect& source, int w, int h) {
+  std::uint64_t key = handle.id();
+  for (int v : {source.x(), source.y(), source.width(), source.height(), w, h})
+    key = hash_mix(key, std::uint64_t(std::uint32_t(v)));
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+      scaled_lru_.splice(scaled_lru_.begin(), scaled_lru_, it->second.lru);
+      return it->second.image;
+    }
+  }
+  const QImage part = source == image.rect() ? image : image.copy(source);
+  QImage out = part.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  std::lock_guard lock(mutex_);
+  ++scaled_misses_;
+  if (scaled_.count(key)) return out;
+  scaled_lru_.push_front(key);
+  scaled_bytes_ += std::size_t(out.sizeInBytes());
+  scaled_.emplace(key, Scaled{out, scaled_lru_.begin()});
+  while (scaled_bytes_ > scaled_budget_ && scaled_lru_.size() > 1) {
+    auto it = scaled_.find(scaled_lru_.back());
+    scaled_bytes_ -= std::size_t(it->second.image.sizeInBytes());
+    scaled_.erase(it);
+    scaled_lru_.pop_back();
+  }
+  return out;
+}
+
+QImage ImageStore::svg(const SvgHandle& svg, int w, int h, std::optional<std::uint32_t> tint) {
+  if (!svg.valid() || w <= 0 || h <= 0) return {};
+  std::uint64_t key = hash_mix(hash_mix(svg.id(), std::uint64_t(w) << 32 | std::uint32_t(h)),
+                               tint ? (std::uint64_t(1) << 32 | *tint) : 0);
+  std::shared_ptr<QSvgRenderer> doc;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = svg_images_.find(key); it != svg_images_.end()) return it->second;
+    auto& slot = svg_docs_[svg.id()];
+    if (!slot) {
+      const auto data = svg.data();
+      slot = std::make_shared<QSvgRenderer>(QByteArray(data.data(), qsizetype(data.size())));
+    }
+    doc = slot;
+  }
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  if (doc->isValid()) {
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    {
+      std::lock_guard lock(mutex_);  // one document renders on one thread at a time
+      doc->render(&p, QRectF(0, 0, w, h));
+    }
+    if (tint) {
+      // The tint replaces every colour; coverage stays as alpha.
+      p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      const std::uint32_t t = *tint;
+      p.fillRect(out.rect(), QColor(int(t >> 24), int((t >> 16) & 0xff), int((t >> 8) & 0xff), int(t & 0xff)));
+    }
+  }
+  std::lock_guard lock(mutex_);
+  svg_bytes_ += std::size_t(out.sizeInBytes());
+  if (svg_bytes_ > svg_budget_) {
+    svg_images_.clear();
+    svg_bytes_ = std::size_t(out.sizeInBytes());
+  }
+  svg_images_.emplace(key, out);
+  return out;
+}
+
+}  // namespace ui::render
+
+namespace ui::images {
+
+using render::ImageStore;
+
+bool preload(const ImageHandle& handle) { return ImageStore::instance().get_blocking(handle).has_value(); }
+
+std::optional<Size> decoded_size(const ImageHandle& handle) {
+  auto image = ImageStore::instance().get_blocking(handle);
+  if (!image) return std::nullopt;
+  return Size{float(image->width()), float(image->height())};
+}
+
+void set_ready_notifier(std::function<void()> notify) { ImageStore::instance().set_ready_notifier(std::move(notify)); }
+void wait_idle() { ImageStore::instance().wait_idle(); }
+
+std::optional<ImageHandle::Rgba> decode_rgba(const ImageHandle& handle) {
+  auto image = ImageStore::instance().get_blocking(handle);
+  if (!image) return std::nullopt;
+  QImage straight = image->convertToFormat(QImage::Format_RGBA8888);
+  ImageHandle::Rgba out{std::uint32_t(straight.width()), std::uint32_t(straight.height()), {}};
+  out.pixels.resize(std::size_t(out.width) * out.height * 4);
+  for (int y = 0; y < straight.height(); ++y)
+    std::memcpy(out.pixels.data() + std::size_t(y) * out.width * 4, straight.constScanLine(y), out.width * 4);
+  return out;
+}
+
+std::chrono::milliseconds Animation::total() const {
+  std::chrono::milliseconds t{0};
+  for (const auto& f : frames) t += f.delay;
+  return t;
+}
+
+const Animation::Frame* Animation::frame_at(std::chrono::nanoseconds elapsed) const {
+  if (frames.empty()) return nullptr;
+  const auto cycle = std::chrono::duration_cast<std::chrono::nanoseconds>(total());
+  if (cycle.count() <= 0) return &frames.front();
+  if (loop_count >= 0 && elapsed >= cycle * (loop_count + 1)) return &frames.back();
+  auto t = elapsed % cycle;
+  for (const auto& f : frames) {
+    if (t < f.delay) return &f;
+    t -= std::chrono::duration_cast<std::chrono::nanoseconds>(f.delay);
+  }
+  return &frames.back();
+}
+
+std::chrono::nanoseconds Animation::next_change(std::chrono::nanoseconds elapsed) const {
+  const auto cycle = std::chrono::duration_cast<std::chrono::nanoseconds>(total());
+  if (frames.size() < 2 || cycle.count() <= 0) return std::chrono::nanoseconds::max();
+  const auto base = elapsed - elapsed % cycle;
+  auto t = base;
+  for (const auto& f : frames) {
+    t += f.delay;
+    if (t > elapsed) return t;
+  }
+  return base + cycle;
+}
+
+namespace {
+AnimationRef decode_from(QImageReader& reader) {
+  if (!reader.canRead()) return nullptr;
+  auto out = std::make_shared<Animation>();
+  out->loop_count = reader.loopCount();
+  if (out->loop_count == 0 && reader.supportsAnimation()) out->loop_count = -1;
+  QImage frame;
+  while (reader.read(&frame)) {
+    QImage straight = frame.convertToFormat(QImage::Format_RGBA8888);
+    std::vector<std::uint8_t> px(std::size_t(straight.width()) * straight.height() * 4);
+    for (int y = 0; y < straight.height(); ++y)
+      std::memcpy(px.data() + std::size_t(y) * straight.width() * 4, straight.constScanLine(y),
+                  std::size_t(straight.width()) * 4);
+    const int delay = reader.nextImageDelay();
+    out->frames.push_back(
+        {ImageHandle::from_rgba(std::uint32_t(straight.width()), std::uint32_t(straight.height()), std::move(px)),
+         std::chrono::milliseconds(delay > 0 ? delay : 100)});
+    if (!reader.supportsAnimation()) break;
+  }
+  if (out->frames.empty()) return nullptr;
+  return out;
+}
+}  // namespace
+
+AnimationRef decode_animation(std::span<const std::uint8_t> bytes) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return decode_from(reader);
+}
+
+AnimationRef decode_animation_file(const std::filesystem::path& path) {
+  QImageReader reader(QString::fromStdString(path.string()));
+  return decode_from(reader);
+}
+
+}  // namespace ui::images

@@ -1,0 +1,80 @@
+#pragma once
+// Decoded pictures by handle id, bounded in memory, shared by every thread.
+// RGBA and byte handles decode on first use; path handles decode on a worker
+// thread and draw nothing until they are ready. Also keeps scaled copies
+// (pictures are sampled by physical pixels) and SVG rasterisations.
+#include <QImage>
+#include <QSvgRenderer>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ui/core/image.h"
+
+namespace ui::render {
+
+class ImageStore {
+ public:
+  static ImageStore& instance();
+
+  // The decoded picture (premultiplied ARGB32), or nothing yet / on failure.
+  std::optional<QImage> get(const ImageHandle& handle);
+  // Decodes now, also for path handles.
+  std::optional<QImage> get_blocking(const ImageHandle& handle);
+  // `source` (a sub-rectangle of the picture) scaled to `w` x `h` pixels with
+  // smooth filtering; cached.
+  QImage scaled(const ImageHandle& handle, const QImage& image, const QRect& source, int w, int h);
+  // An SVG rendered at `w` x `h` pixels, recoloured by `tint` when given.
+  QImage svg(const SvgHandle& svg, int w, int h, std::optional<std::uint32_t> tint_rgba8);
+
+  void set_ready_notifier(std::function<void()> notify);
+  void wait_idle();
+  void set_budget(std::size_t bytes);
+  std::size_t bytes() const;
+  std::uint64_t decodes() const { return decodes_; }
+  std::uint64_t scaled_misses() const { return scaled_misses_; }
+
+ private:
+  ImageStore();
+  struct Entry {
+    QImage image;  // null: decoding failed
+    std::list<std::uint64_t>::iterator lru;
+  };
+  static QImage decode(const ImageHandle::Source& source);
+  void insert_locked(std::uint64_t id, QImage image);
+  void trim_locked();
+  void worker();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::unordered_map<std::uint64_t, Entry> decoded_;
+  std::list<std::uint64_t> lru_;
+  std::size_t bytes_ = 0, budget_ = 384u << 20;
+  std::unordered_set<std::uint64_t> pending_;
+  std::deque<ImageHandle> queue_;
+  int busy_ = 0;
+  std::function<void()> notify_;
+  std::uint64_t decodes_ = 0, scaled_misses_ = 0;
+
+  struct Scaled {
+    QImage image;
+    std::list<std::uint64_t>::iterator lru;
+  };
+  std::unordered_map<std::uint64_t, Scaled> scaled_;
+  std::list<std::uint64_t> scaled_lru_;
+  std::size_t scaled_bytes_ = 0, scaled_budget_ = 128u << 20;
+
+  std::unordered_map<std::uint64_t, std::shared_ptr<QSvgRenderer>> svg_docs_;
+  std::unordered_map<std::uint64_t, QImage> svg_images_;
+  std::list<std::uint64_t> svg_lru_;
+  std::size_t svg_bytes_ = 0, svg_budget_ = 32u << 20;
+};
+
+}  // namespace ui::render

@@ -1,0 +1,379 @@
+#include "ui/render/qpainter_painter.h"
+
+#include <QLinearGradient>
+#include <cmath>
+#include <numbers>
+
+#include "ui/canvas/geometry.h"
+#include "ui/render/image_store.h"
+#include "ui/render/qt_util.h"
+
+namespace ui::render {
+
+namespace {
+// Device pixels per unit under the painter's full transform.
+double device_scale(const QPainter& p) {
+  const QTransform t = p.deviceTransform();
+  return std::hypot(t.m11(), t.m12());
+}
+}  // namespace
+
+QBrush background_brush(const Background& background, const QRectF& bounds) {
+  if (auto c = std::get_if<Color>(&background)) return QBrush(to_qcolor(*c));
+  const auto& g = std::get<Gradient>(background);
+  const Rect b{float(bounds.x()), float(bounds.y()), float(bounds.width()), float(bounds.height())};
+  const auto [from, to] = g.line(b);
+  QLinearGradient q(to_qpoint(from), to_qpoint(to));
+  for (const auto& s : g.stops) q.setColorAt(s.offset, to_qcolor(s.color));
+  q.setSpread(QGradient::PadSpread);
+  return QBrush(q);
+}
+
+QPainterPainter::QPainterPainter(QPainter& painter, float scale_factor, RenderContext& context)
+    : painter_(painter), scale_(scale_factor), context_(context) {
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+QPainterPainter::~QPainterPainter() {
+  while (depth_ > 0) {
+    painter_.restore();
+    --depth_;
+  }
+}
+
+void QPainterPainter::fill_quad(const Rect& bounds, const Background& background, const Border& border,
+                                const Shadow& shadow) {
+  if (bounds.width <= 0 || bounds.height <= 0) return;
+  const QRectF rect = to_qrect(bounds);
+  const Radius radius = border.radius.clamped(bounds.size());
+  if (shadow.color.a > 0) context_.shadows.draw(painter_, rect, radius, shadow, scale_);
+  const bool fill = !draws_nothing(background);
+  const bool stroke = border.width > 0 && border.color.a > 0;
+  if (!fill && !stroke) return;
+  painter_.setPen(Qt::NoPen);
+  if (fill) {
+    painter_.setBrush(background_brush(background, rect));
+    if (radius.is_zero())
+      painter_.drawRect(rect);
+    else
+      painter_.drawPath(rounded_rect_path(rect, radius));
+  }
+  if (stroke) {
+    // The border lies inside the bounds; its inner edge follows smaller radii.
+    const float w = std::min(border.width, std::min(bounds.width, bounds.height) / 2);
+    QPainterPath ring = rounded_rect_path(rect, radius);
+    const QRectF inner = rect.adjusted(w, w, -w, -w);
+    if (inner.width() > 0 && inner.height() > 0) {
+      const Radius ir(std::max(0.f, radius.top_left - w), std::max(0.f, radius.top_right - w),
+                      std::max(0.f, radius.bottom_right - w), std::max(0.f, radius.bottom_left - w));
+      ring.addPath(rounded_rect_path(inner, ir));
+    }
+    ring.setFillRule(Qt::OddEvenFill);
+    painter_.setBrush(to_qcolor(border.color));
+    painter_.drawPath(ring);
+  }
+}
+
+void QPainterPainter::draw_paragraph(const Paragraph& paragraph, Point top_left, Color color, const Rect& clip) {
+  const auto* p = dynamic_cast<const QtParagraph*>(&paragraph);
+  if (!p) return;
+  const Size s = p->min_bounds();
+  const Rect area{top_left.x, top_left.y, s.width, s.height};
+  const bool inside =
+      clip.x <= area.x && clip.y <= area.y && clip.right() >= area.right() && clip.bottom() >= area.bottom();
+  if (!inside && !clip.intersects(area.expand(s.height))) return;
+  if (!inside) {
+    painter_.save();
+    painter_.setClipRect(to_qrect(clip), Qt::IntersectClip);
+  }
+  p->draw(painter_, to_qpoint(top_left), to_qcolor(color));
+  if (!inside) painter_.restore();
+}
+
+namespace {
+
+// Source and target rectangles of a fit.
+void fit_rects(ContentFit fit, QRectF src, const QRectF& bounds, QRectF& source, QRectF& target) {
+  const double sw = src.width(), sh = src.height(), bw = bounds.width(), bh = bounds.height();
+  source = src;
+  target = bounds;
+  if (sw <= 0 || sh <= 0) return;
+  switch (fit) {
+    case ContentFit::Fill:
+      return;
+    case ContentFit::Cover: {
+      const double s = std::max(bw / sw, bh / sh);
+      const double vw = bw / s, vh = bh / s;  // visible part of the source
+      source = QRectF(src.x() + (sw - vw) / 2, src.y() + (sh - vh) / 2, vw, vh);
+      return;
+    }
+    case ContentFit::Contain:
+    case ContentFit::ScaleDown:
+    case ContentFit::None: {
+      double s = std::min(bw / sw, bh / sh);
+      if (fit == ContentFit::ScaleDown) s = std::min(s, 1.0);
+      if (fit == ContentFit::None) s = 1;
+      const double w = sw * s, h = sh * s;
+      target = QRectF(bounds.x() + (bw - w) / 2, bounds.y() + (bh - h) / 2, w, h);
+      if (fit == ContentFit::None) {  // crop to the bounds
+        const QRectF shown = target.intersected(bounds);
+        source = QRectF(src.x() + (shown.x() - target.x()), src.y() + (shown.y() - target.y()), shown.width(),
+                        shown.height());
+        target = shown;
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& image, const QRectF& bounds,
+                  const ImageDraw& options, float scale, bool exact_edges) {
+  if (image.isNull() || options.opacity <= 0 || bounds.width() <= 0 || bounds.height() <= 0) return;
+  QRectF src(0, 0, image.width(), image.height());
+  if (options.crop) src = src.intersected(to_qrect(*options.crop));
+  if (src.width() <= 0 || src.height() <= 0) return;
+  QRectF source, target;
+  fit_rects(options.fit, src, bounds, source, target);
+  if (target.width() <= 0 || target.height() <= 0) return;
+  // Sample by physical pixels: a smooth copy at the device size of the target.
+  const double sx = device_scale(painter);
+  const double dev = sx > 0 ? sx : scale;
+  const int dw = std::max(1, int(std::lround(target.width() * dev)));
+  const int dh = std::max(1, int(std::lround(target.height() * dev)));
+  QImage drawn = image;
+  QRectF from = source;
+  const bool linear = options.filter == FilterMethod::Linear;
+  const bool shrinking = source.width() > dw * 1.25 || source.height() > dh * 1.25;
+  if (linear && shrinking && !painter.deviceTransform().isRotating()) {
+    drawn = ImageStore::instance().scaled(handle, image, source.toAlignedRect(), dw, dh);
+    from = QRectF(0, 0, dw, dh);
+  }
+  painter.save();
+  painter.setOpacity(painter.opacity() * std::clamp(options.opacity, 0.f, 1.f));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, linear);
+  const Radius radius = options.radius.clamped({float(target.width()), float(target.height())});
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+  const QRectF device = painter.deviceTransform().mapRect(target);
+  const bool aligned = !painter.deviceTransform().isRotating() && whole(device.x()) && whole(device.y()) &&
+                       whole(device.width()) && whole(device.height());
+  if (radius.is_zero() && (aligned || !exact_edges)) {
+    painter.drawImage(target, drawn, from);
+  } else {
+    // A brush keeps the rounded edge antialiased, which a clip would not.
+    QTransform t;
+    t.translate(target.x(), target.y());
+    t.scale(target.width() / from.width(), target.height() / from.height());
+    t.translate(-from.x(), -from.y());
+    QBrush brush(drawn);
+    brush.setTransform(t);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawPath(rounded_rect_path(target, radius));
+  }
+  painter.restore();
+}
+
+void QPainterPainter::draw_image(const ImageHandle& image, const Rect& bounds, const ImageDraw& options) {
+  auto decoded = ImageStore::instance().get(image);
+  if (!decoded) return;
+  draw_picture(painter_, image, *decoded, to_qrect(bounds), options, scale_);
+}
+
+void QPainterPainter::draw_svg(const SvgHandle& svg, const Rect& bounds, std::optional<Color> tint, float opacity) {
+  if (!svg.valid() || opacity <= 0 || bounds.width <= 0 || bounds.height <= 0) return;
+  const double dev = device_scale(painter_);
+  const int w = std::max(1, int(std::lround(bounds.width * (dev > 0 ? dev : scale_))));
+  const int h = std::max(1, int(std::lround(bounds.height * (dev > 0 ? dev : scale_))));
+  std::optional<std::uint32_t> t;
+  if (tint) t = rgba8(*tint);
+  const QImage img = ImageStore::instance().svg(svg, w, h, t);
+  if (img.isNull()) return;
+  painter_.save();
+  painter_.setOpacity(painter_.opacity() * std::clamp(opacity, 0.f, 1.f));
+  painter_.drawImage(to_qrect(bounds), img, QRectF(0, 0, w, h));
+  painter_.restore();
+}
+
+void QPainterPainter::draw_geometry(const canvas::Geometry& geometry, Point origin) {
+  if (geometry.empty()) return;
+  painter_.save();
+  painter_.translate(origin.x, origin.y);
+  replay_geometry(painter_, geometry, scale_, *context_.text);
+  painter_.restore();
+}
+
+void QPainterPainter::push_clip(const Rect& clip) {
+  painter_.save();
+  ++depth_;
+  painter_.setClipRect(to_qrect(clip), painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void QPainterPainter::pop_clip() {
+  if (depth_ == 0) return;
+  painter_.restore();
+  --depth_;
+}
+
+void QPainterPainter::push_transform(Vector translation, float scale, Point origin) {
+  painter_.save();
+  ++depth_;
+  painter_.translate(translation.x, translation.y);
+  painter_.translate(origin.x, origin.y);
+  painter_.scale(scale, scale);
+  painter_.translate(-origin.x, -origin.y);
+}
+
+void QPainterPainter::pop_transform() { pop_clip(); }
+
+std::optional<Size> QPainterPainter::image_size(const ImageHandle& handle) {
+  auto decoded = ImageStore::instance().get(handle);
+  if (!decoded) return std::nullopt;
+  return Size{float(decoded->width()), float(decoded->height())};
+}
+
+// ---- canvas geometry ----
+
+namespace {
+
+QBrush paint_brush(const canvas::Paint& paint) {
+  if (auto c = std::get_if<Color>(&paint)) return QBrush(to_qcolor(*c));
+  const auto& g = std::get<canvas::LinearGradient>(paint);
+  QLinearGradient q(to_qpoint(g.start), to_qpoint(g.end));
+  for (const auto& s : g.stops) q.setColorAt(s.offset, to_qcolor(s.color));
+  return QBrush(q);
+}
+
+QPen stroke_pen(const canvas::Stroke& s) {
+  QPen pen(paint_brush(s.style), s.width);
+  pen.setCapStyle(s.cap == canvas::LineCap::Round    ? Qt::RoundCap
+                  : s.cap == canvas::LineCap::Square ? Qt::SquareCap
+                                                     : Qt::FlatCap);
+  pen.setJoinStyle(s.join == canvas::LineJoin::Round   ? Qt::RoundJoin
+                   : s.join == canvas::LineJoin::Bevel ? Qt::BevelJoin
+                                                       : Qt::MiterJoin);
+  pen.setMiterLimit(s.miter_limit);
+  if (!s.dash.segments.empty()) {
+    // Qt measures dashes in pen widths.
+    const float unit = s.width > 0 ? s.width : 1;
+    QList<qreal> pattern;
+    bool positive = false;
+    for (float d : s.dash.segments) {
+      pattern.push_back(std::max(0.f, d) / unit);
+      positive = positive || d > 0;
+    }
+    if (pattern.size() % 2) pattern += pattern;  // an odd list repeats
+    if (positive) {
+      pen.setDashPattern(pattern);
+      pen.setDashOffset(s.dash.offset / unit);
+    }
+  }
+  return pen;
+}
+
+ParagraphSpec text_spec(const canvas::Text& t) {
+  ParagraphSpec spec;
+  spec.spans.push_back(Span{t.content, {}, {}, {}, false, false, {}});
+  spec.font = t.font;
+  spec.size = t.size;
+  spec.line_height = t.line_height;
+  spec.align_x = t.align_x;
+  spec.max_width = t.max_width;
+  return spec;
+}
+
+}  // namespace
+
+void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float scale, QtTextEngine& text) {
+  using namespace canvas;
+  int saved = 0;
+  for (const auto& command : geometry.commands()) {
+    std::visit(
+        [&](const auto& c) {
+          using T = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<T, op::FillPath>) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(paint_brush(c.fill.style));
+            painter.drawPath(to_qpath(c.path, c.fill.rule));
+          } else if constexpr (std::is_same_v<T, op::StrokePath>) {
+            painter.setPen(stroke_pen(c.stroke));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(to_qpath(c.path));
+          } else if constexpr (std::is_same_v<T, op::FillText>) {
+            const auto p = text.shape_qt(text_spec(c.text));
+            const Size s = p->min_bounds();
+            float x = c.text.position.x, y = c.text.position.y;
+            if (c.text.align_x == Horizontal::Center) x -= s.width / 2;
+            if (c.text.align_x == Horizontal::Right) x -= s.width;
+            if (c.text.align_y == Vertical::Center) y -= s.height / 2;
+            if (c.text.align_y == Vertical::Bottom) y -= s.height;
+            p->draw(painter, QPointF(x, y), to_qcolor(c.text.color));
+          } else if constexpr (std::is_same_v<T, op::DrawImage>) {
+            auto decoded = ImageStore::instance().get(c.image.handle);
+            if (!decoded) return;
+            QRectF r = to_qrect(c.bounds);
+            if (c.image.snap) {
+              const QRectF d = painter.deviceTransform().mapRect(r).toRect();
+              r = painter.deviceTransform().inverted().mapRect(d);
+            }
+            ImageDraw draw;
+            draw.fit = ContentFit::Fill;
+            draw.radius = c.image.radius;
+            draw.opacity = c.image.opacity;
+            draw.filter = c.image.filter;
+            if (c.image.rotation != 0) {
+              painter.save();
+              const QPointF mid = r.center();
+              painter.translate(mid);
+              painter.rotate(c.image.rotation * 180.0 / std::numbers::pi);
+              painter.translate(-mid);
+              draw_picture(painter, c.image.handle, *decoded, r, draw, scale, !c.image.snap);
+              painter.restore();
+            } else {
+              draw_picture(painter, c.image.handle, *decoded, r, draw, scale, !c.image.snap);
+            }
+          } else if constexpr (std::is_same_v<T, op::DrawSvg>) {
+            const double dev = device_scale(painter);
+            const int w = std::max(1, int(std::lround(c.bounds.width * (dev > 0 ? dev : scale))));
+            const int h = std::max(1, int(std::lround(c.bounds.height * (dev > 0 ? dev : scale))));
+            std::optional<std::uint32_t> t;
+            if (c.tint) t = rgba8(*c.tint);
+            const QImage img = ImageStore::instance().svg(c.svg, w, h, t);
+            painter.save();
+            painter.setOpacity(painter.opacity() * c.opacity);
+            painter.drawImage(to_qrect(c.bounds), img, QRectF(0, 0, w, h));
+            painter.restore();
+          } else if constexpr (std::is_same_v<T, op::Save>) {
+            painter.save();
+            ++saved;
+          } else if constexpr (std::is_same_v<T, op::Restore>) {
+            if (saved > 0) {
+              painter.restore();
+              --saved;
+            }
+          } else if constexpr (std::is_same_v<T, op::Translate>) {
+            painter.translate(c.by.x, c.by.y);
+          } else if constexpr (std::is_same_v<T, op::Rotate>) {
+            painter.rotate(c.radians * 180.0 / std::numbers::pi);
+          } else if constexpr (std::is_same_v<T, op::Scale>) {
+            painter.scale(c.x, c.y);
+          } else if constexpr (std::is_same_v<T, op::Clip>) {
+            // A rectangle in a rotated frame becomes a path clip.
+            if (painter.worldTransform().isRotating()) {
+              QPainterPath clip;
+              clip.addRect(to_qrect(c.rect));
+              painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            } else {
+              painter.setClipRect(to_qrect(c.rect), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            }
+          }
+        },
+        command);
+  }
+  while (saved-- > 0) painter.restore();
+}
+
+}  // namespace ui::render

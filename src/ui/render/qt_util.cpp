@@ -1,0 +1,53 @@
+#include "ui/render/qt_util.h"
+
+namespace ui::render {
+
+QPainterPath rounded_rect_path(const QRectF& rect, const Radius& radius) {
+  QPainterPath path;
+  const Radius r = radius.clamped({float(rect.width()), float(rect.height())});
+  if (r.is_zero()) {
+    path.addRect(rect);
+    return path;
+  }
+  const qreal x0 = rect.left(), y0 = rect.top(), x1 = rect.right(), y1 = rect.bottom();
+  path.moveTo(x0 + r.top_left, y0);
+  path.lineTo(x1 - r.top_right, y0);
+  if (r.top_right > 0) path.arcTo(x1 - 2 * r.top_right, y0, 2 * r.top_right, 2 * r.top_right, 90, -90);
+  path.lineTo(x1, y1 - r.bottom_right);
+  if (r.bottom_right > 0)
+    path.arcTo(x1 - 2 * r.bottom_right, y1 - 2 * r.bottom_right, 2 * r.bottom_right, 2 * r.bottom_right, 0, -90);
+  path.lineTo(x0 + r.bottom_left, y1);
+  if (r.bottom_left > 0) path.arcTo(x0, y1 - 2 * r.bottom_left, 2 * r.bottom_left, 2 * r.bottom_left, -90, -90);
+  path.lineTo(x0, y0 + r.top_left);
+  if (r.top_left > 0) path.arcTo(x0, y0, 2 * r.top_left, 2 * r.top_left, 180, -90);
+  path.closeSubpath();
+  return path;
+}
+
+QPainterPath to_qpath(const canvas::Path& path, canvas::FillRule rule) {
+  QPainterPath q;
+  q.setFillRule(rule == canvas::FillRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  using V = canvas::Path::Verb;
+  for (const auto& e : path.elements()) {
+    switch (e.verb) {
+      case V::Move:
+        q.moveTo(e.p[0].x, e.p[0].y);
+        break;
+      case V::Line:
+        q.lineTo(e.p[0].x, e.p[0].y);
+        break;
+      case V::Quad:
+        q.quadTo(e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y);
+        break;
+      case V::Cubic:
+        q.cubicTo(e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
+        break;
+      case V::Close:
+        q.closeSubpath();
+        break;
+    }
+  }
+  return q;
+}
+
+}  // namespace ui::render

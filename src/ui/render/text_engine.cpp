@@ -1,0 +1,196 @@
+#include "ui/render/text_engine.h"
+
+#include <QGuiApplication>
+#include <QTextOption>
+#include <cmath>
+#include <functional>
+
+#include "ui/render/qt_util.h"
+
+// Qt's logical DPI for fonts; point sizes are converted with it so that a
+// fractional pixel size stays exact.
+Q_GUI_EXPORT int qt_defaultDpiY();
+
+namespace ui::render {
+
+QFont make_font(const Font& font, float size) {
+  QFont q(to_qstring(font.family));
+  q.setWeight(static_cast<QFont::Weight>(static_cast<int>(font.weight)));
+  q.setStyle(font.style == FontStyle::Italic ? QFont::StyleItalic : QFont::StyleNormal);
+  q.setPointSizeF(std::max(0.1, double(size) * 72.0 / qt_defaultDpiY()));
+  q.setHintingPreference(QFont::PreferNoHinting);
+  q.setStyleStrategy(QFont::PreferAntialias);
+  return q;
+}
+
+namespace {
+QString layout_text(std::string_view s) {
+  QString q = to_qstring(s);
+  q.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return q;
+}
+}  // namespace
+
+QtParagraph::QtParagraph(const ParagraphSpec& spec) {
+  QString text;
+  struct Range {
+    int start, length;
+    const Span* span;
+  };
+  std::vector<Range> ranges;
+  for (const auto& span : spec.spans) {
+    const QString part = layout_text(span.text);
+    ranges.push_back({int(text.size()), int(part.size()), &span});
+    text += part;
+  }
+  box_ = spec.line_height.box(spec.size);
+  // Qt matches fonts at whole pixel sizes, so shape at four times the size
+  // (rounded) and scale back exactly: any fractional size is honoured.
+  const float shaped_size = std::max(1.f, std::round(spec.size * 4));
+  unit_ = spec.size > 0 ? spec.size / shaped_size : 1;
+  const float box_u = box_ / unit_;
+  const QFont base = make_font(spec.font, shaped_size);
+  layout_ = std::make_unique<QTextLayout>(text, base);
+  QList<QTextLayout::FormatRange> formats;
+  for (const auto& r : ranges) {
+    const Span& s = *r.span;
+    if (r.length == 0) continue;
+    if (s.font || s.size || s.underline || s.strikethrough || s.link) {
+      QTextLayout::FormatRange f;
+      f.start = r.start;
+      f.length = r.length;
+      f.format.setFont(make_font(s.font.value_or(spec.font), s.size.value_or(spec.size) / unit_));
+      f.format.setFontUnderline(s.underline);
+      f.format.setFontStrikeOut(s.strikethrough);
+      formats.push_back(f);
+    }
+    if (s.link) links_.push_back({r.start, r.length, *s.link});
+  }
+  layout_->setFormats(formats);
+  QTextOption option;
+  const bool bounded = std::isfinite(spec.max_width);
+  option.setWrapMode(spec.wrapping == Wrapping::Word && bounded ? QTextOption::WordWrap : QTextOption::NoWrap);
+  option.setUseDesignMetrics(true);
+  layout_->setTextOption(option);
+  layout_->setCacheEnabled(true);
+  std::vector<QTextLine> lines;
+  layout_->beginLayout();
+  for (;;) {
+    QTextLine line = layout_->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(bounded ? std::max(0.f, spec.max_width) / unit_ : 1e7);
+    lines.push_back(line);
+  }
+  layout_->endLayout();
+  lines_ = std::max<int>(1, int(lines.size()));
+  float widest = 0;
+  for (auto& line : lines) widest = std::max(widest, float(line.naturalTextWidth()));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto& line = lines[i];
+    const float w = float(line.naturalTextWidth());
+    float x = 0;
+    if (spec.align_x == Horizontal::Center) x = (widest - w) / 2;
+    if (spec.align_x == Horizontal::Right) x = widest - w;
+    const float glyphs = float(line.ascent() + line.descent());
+    line.setPosition(QPointF(x, float(i) * box_u + (box_u - glyphs) / 2));
+  }
+  bounds_ = {widest * unit_, float(lines_) * box_};
+  // Glyph runs per span so each keeps its own colour; drawing them is as
+  // cheap as pre-shaped static text.
+  for (const auto& r : ranges) {
+    if (r.length == 0) continue;
+    std::optional<QColor> color;
+    if (r.span->color) color = to_qcolor(*r.span->color);
+    for (auto& g : layout_->glyphRuns(r.start, r.length)) runs_.push_back({g, color});
+  }
+}
+
+std::optional<std::string> QtParagraph::link_at(Point p) const {
+  if (links_.empty() || p.y < 0 || p.x < 0) return std::nullopt;
+  const int index = static_cast<int>(p.y / box_);
+  p = {p.x / unit_, p.y / unit_};
+  if (index >= layout_->lineCount()) return std::nullopt;
+  const QTextLine line = layout_->lineAt(index);
+  if (p.x < line.x() || p.x > line.x() + line.naturalTextWidth()) return std::nullopt;
+  const int pos = line.xToCursor(p.x, QTextLine::CursorOnCharacter);
+  for (const auto& l : links_)
+    if (pos >= l.start && pos < l.start + l.length) return l.link;
+  return std::nullopt;
+}
+
+void QtParagraph::draw(QPainter& painter, QPointF top_left, const QColor& color) const {
+  if (runs_.empty()) return;
+  painter.save();
+  painter.translate(top_left);
+  painter.scale(unit_, unit_);
+  QColor current;
+  bool has_pen = false;
+  for (const auto& run : runs_) {
+    const QColor& c = run.color ? *run.color : color;
+    if (c.alpha() == 0) continue;
+    if (!has_pen || c != current) {
+      painter.setPen(c);
+      current = c;
+      has_pen = true;
+    }
+    painter.drawGlyphRun(QPointF(0, 0), run.glyphs);
+  }
+  painter.restore();
+}
+
+std::size_t hash_spec(const ParagraphSpec& spec) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto str = [&](const std::string& s) { h = hash_mix(h, std::hash<std::string>{}(s)); };
+  auto font = [&](const Font& f) {
+    str(f.family);
+    h = hash_mix(h, (std::uint64_t(f.weight) << 8) | std::uint64_t(f.style));
+  };
+  for (const auto& s : spec.spans) {
+    str(s.text);
+    if (s.font) font(*s.font);
+    if (s.size) h = hash_mix(h, hash_float(*s.size));
+    if (s.color) h = hash_mix(h, rgba8(*s.color));
+    h = hash_mix(h, (s.underline ? 1 : 0) | (s.strikethrough ? 2 : 0) | (s.link ? 4 : 0));
+    if (s.link) str(*s.link);
+  }
+  font(spec.font);
+  for (float f : {spec.size, spec.line_height.factor, spec.line_height.absolute, spec.max_width})
+    h = hash_mix(h, hash_float(f));
+  h = hash_mix(h,
+               (std::uint64_t(spec.align_x) << 16) | (std::uint64_t(spec.align_y) << 8) | std::uint64_t(spec.wrapping));
+  return static_cast<std::size_t>(h);
+}
+
+std::shared_ptr<const QtParagraph> QtTextEngine::shape_qt(const ParagraphSpec& spec) {
+  const std::size_t h = hash_spec(spec);
+  std::lock_guard lock(mutex_);
+  auto [lo, hi] = map_.equal_range(h);
+  for (auto it = lo; it != hi; ++it)
+    if (it->second.first == spec) return it->second.second;
+  auto paragraph = std::make_shared<const QtParagraph>(spec);
+  ++shaped_;
+  map_.emplace(h, std::make_pair(spec, paragraph));
+  order_.push_front(h);
+  // Drop the oldest entries once over capacity.
+  while (map_.size() > capacity_ && !order_.empty()) {
+    const std::size_t old = order_.back();
+    order_.pop_back();
+    if (auto it = map_.find(old); it != map_.end() && old != h) map_.erase(it);
+  }
+  return paragraph;
+}
+
+std::shared_ptr<const Paragraph> QtTextEngine::shape(const ParagraphSpec& spec) { return shape_qt(spec); }
+
+void QtTextEngine::clear() {
+  std::lock_guard lock(mutex_);
+  map_.clear();
+  order_.clear();
+}
+
+QtTextEngine& shared_text_engine() {
+  static auto* engine = new QtTextEngine();
+  return *engine;
+}
+
+}  // namespace ui::render

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "support.h"
+#include "ui/render/image_store.h"
+#include "ui/render/images.h"
+
+namespace {
+
+using test::at;
+
+// 40 x 20 pixels: left half red, right half blue.
+ui::ImageHandle halves() {
+  std::vector<std::uint8_t> px(40 * 20 * 4);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      auto* p = &px[(y * 40 + x) * 4];
+      p[0] = x < 20 ? 255 : 0;
+      p[2] = x < 20 ? 0 : 255;
+      p[3] = 255;
+    }
+  return ui::ImageHandle::from_rgba(40, 20, std::move(px));
+}
+
+std::vector<std::uint8_t> encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(95);
+  EXPECT_TRUE(writer.write(image)) << format << writer.errorString().toStdString();
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(Image, FitsPlaceAndCropThePicture) {
+  const auto img = halves();
+  struct Probe {
+    int x, y;
+    char expect;  // r, b or t (transparent)
+  };
+  struct Case {
+    ui::ContentFit fit;
+    std::optional<ui::Rect> crop;
+    std::vector<Probe> probes;
+  };
+  // Drawn into a 40 x 40 box.
+  const Case cases[] = {
+      {ui::ContentFit::Contain, {}, {{5, 5, 't'}, {5, 20, 'r'}, {35, 20, 'b'}, {20, 35, 't'}}},
+      {ui::ContentFit::Fill, {}, {{5, 5, 'r'}, {35, 35, 'b'}}},
+      // Cover keeps the middle 20 x 20 pixels: half red, half blue, filling the box.
+      {ui::ContentFit::Cover, {}, {{2, 2, 'r'}, {17, 38, 'r'}, {22, 2, 'b'}, {38, 38, 'b'}}},
+      // A crop of the red half only.
+      {ui::ContentFit::Fill, ui::Rect{0, 0, 20, 20}, {{2, 2, 'r'}, {38, 38, 'r'}}},
+      // A crop straddling the middle, covering the box.
+      {ui::ContentFit::Cover, ui::Rect{10, 0, 20, 20}, {{5, 20, 'r'}, {35, 20, 'b'}}},
+  };
+  for (const auto& c : cases) {
+    auto out = test::draw(40, 40, [&](ui::Painter& p) {
+      ui::ImageDraw d;
+      d.fit = c.fit;
+      d.crop = c.crop;
+      p.draw_image(img, {0, 0, 40, 40}, d);
+    });
+    for (const auto& probe : c.probes) {
+      const auto px = at(out, probe.x, probe.y);
+      const char got = px.a < 20 ? 't' : px.r > 200 && px.b < 50 ? 'r' : px.b > 200 && px.r < 50 ? 'b' : '?';
+      EXPECT_EQ(got, probe.expect) << int(c.fit) << " at " << probe.x << "," << probe.y;
+    }
+  }
+}
+
+TEST(Image, RadiiRoundTheDrawnRectangleAndOpacityFades) {
+  const auto img = halves();
+  auto out = test::draw(40, 40, [&](ui::Painter& p) {
+    ui::ImageDraw d;
+    d.fit = ui::ContentFit::Contain;  // drawn at y 10..30: the rounding follows it
+    d.radius = ui::Radius(8, 0, 8, 0);
+    d.opacity = 0.5f;
+    p.draw_image(img, {0, 0, 40, 40}, d);
+  });
+  EXPECT_EQ(at(out, 0, 10).a, 0);
+  EXPECT_NEAR(at(out, 39, 10).a, 128, 3);
+  EXPECT_EQ(at(out, 39, 29).a, 0);
+  EXPECT_NEAR(at(out, 20, 20).a, 128, 3);
+}
+
+TEST(Image, SamplesByPhysicalPixels) {
+  // A 200 x 200 checkerboard of 1 px cells shown at 50 x 50 units and scale 2
+  // is scaled smoothly to 100 x 100 device pixels: uniform grey, no moiré.
+  std::vector<std::uint8_t> px(200 * 200 * 4);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      auto* p = &px[(y * 200 + x) * 4];
+      p[0] = p[1] = p[2] = ((x + y) % 2) ? 255 : 0;
+      p[3] = 255;
+    }
+  auto handle = ui::ImageHandle::from_rgba(200, 200, std::move(px));
+  auto out = test::draw(
+      50, 50,
+      [&](ui::Painter& p) {
+        p.draw_image(handle, {0, 0, 50, 50}, {.fit = ui::ContentFit::Fill});
+      },
+      2);
+  ASSERT_EQ(out.width(), 100);
+  for (int i = 10; i < 90; i += 7) EXPECT_NEAR(at(out, i, 50).r, 128, 20) << i;
+}
+
+TEST(Image, DecodesPngJpegAndWebpBytes) {
+  test::app();
+  QImage source(16, 8, QImage::Format_RGB32);
+  source.fill(QColor(0, 200, 0));
+  for (const char* format : {"png", "jpeg", "webp"}) {
+    auto handle = ui::ImageHandle::from_bytes(encode(source, format));
+    auto size = ui::images::decoded_size(handle);
+    ASSERT_TRUE(size) << format;
+    EXPECT_EQ(*size, (ui::Size{16, 8})) << format;
+    auto rgba = ui::images::decode_rgba(handle);
+    ASSERT_TRUE(rgba);
+    EXPECT_NEAR(rgba->pixels[1], 200, 6) << format;
+  }
+  EXPECT_FALSE(ui::images::preload(ui::ImageHandle::from_bytes({1, 2, 3, 4})));
+}
+
+TEST(Image, PathPicturesDecodeInTheBackgroundAndShowWhenReady) {
+  test::app();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("pic.png");
+  QImage source(10, 10, QImage::Format_RGB32);
+  source.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(source.save(file));
+  std::atomic<int> ready{0};
+  ui::images::set_ready_notifier([&] { ++ready; });
+  auto handle = ui::ImageHandle::from_path(file.toStdString());
+  auto draw = [&] { return test::draw(10, 10, [&](ui::Painter& p) { p.draw_image(handle, {0, 0, 10, 10}, {}); }); };
+  auto first = draw();  // not decoded yet: nothing drawn, a decode starts
+  ui::images::wait_idle();
+  EXPECT_GE(ready.load(), 1);
+  auto second = draw();
+  EXPECT_EQ(at(second, 5, 5).r, 255);
+  EXPECT_EQ(at(first, 5, 5).a, 0);
+  // A second handle of the same file is the same picture: no new decode.
+  const auto decodes = ui::render::ImageStore::instance().decodes();
+  auto again = ui::ImageHandle::from_path(file.toStdString());
+  EXPECT_TRUE(ui::render::ImageStore::instance().get(again).has_value());
+  EXPECT_EQ(ui::render::ImageStore::instance().decodes(), decodes);
+  ui::images::set_ready_notifier(nullptr);
+}
+
+TEST(Image, CacheStaysWithinItsBudget) {
+  test::app();
+  auto& store = ui::render::ImageStore::instance();
+  store.set_budget(4u << 20);
+  for (int i = 0; i < 40; ++i) {
+    auto h = ui::ImageHandle::from_rgba(512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 255));
+    ASSERT_TRUE(store.get(h));
+  }
+  EXPECT_LE(store.bytes(), 4u << 20);
+  store.set_budget(384u << 20);
+}
+
+TEST(Animation, GifFramesDecodeOnAWorkerWithTheirDelays) {
+  test::app();
+  const auto bytes = test::tiny_gif({0, 1, 0}, {10, 20, 30});
+  ui::images::AnimationRef anim;
+  std::thread worker([&] { anim = ui::images::decode_animation(bytes); });
+  worker.join();
+  ASSERT_TRUE(anim);
+  ASSERT_EQ(anim->frames.size(), 3u);
+  EXPECT_EQ(anim->frames[1].delay, std::chrono::milliseconds(200));
+  EXPECT_EQ(anim->total(), std::chrono::milliseconds(600));
+  using namespace std::chrono_literals;
+  EXPECT_EQ(anim->frame_at(50ms), &anim->frames[0]);
+  EXPECT_EQ(anim->frame_at(150ms), &anim->frames[1]);
+  EXPECT_EQ(anim->frame_at(650ms), &anim->frames[0]);  // loops
+  EXPECT_EQ(anim->next_change(150ms), 300ms);
+  auto rgba = ui::images::decode_rgba(anim->frames[1].image);
+  ASSERT_TRUE(rgba);
+  EXPECT_EQ(rgba->pixels[2], 255);  // blue
+  auto shared = anim;               // shared, not copied
+  EXPECT_EQ(shared->frames[0].image, anim->frames[0].image);
+  EXPECT_FALSE(ui::images::decode_animation(std::vector<std::uint8_t>{0, 1, 2}));
+}
+
+TEST(Svg, TintReplacesTheColourAndKeepsCoverage) {
+  const auto svg = ui::SvgHandle::from_static(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><circle cx="12" cy="12" r="8" fill="black"/>)"
+      R"(<rect x="0" y="0" width="6" height="6" fill="#00ff00" fill-opacity="0.5"/></svg>)");
+  auto plain = test::draw(24, 24, [&](ui::Painter& p) { p.draw_svg(svg, {0, 0, 24, 24}, std::nullopt, 1); });
+  auto tinted = test::draw(24, 24, [&](ui::Painter& p) {
+    p.draw_svg(svg, {0, 0, 24, 24}, ui::Color::rgb(1, 0, 0), 1);
+  });
+  auto faded = test::draw(24, 24, [&](ui::Painter& p) {
+    p.draw_svg(svg, {0, 0, 24, 24}, ui::Color::rgba(1, 0, 0, 0.5f), 1);
+  });
+  EXPECT_EQ(at(plain, 12, 12).r, 0);
+  const auto c = at(tinted, 12, 12);
+  EXPECT_EQ(c.r, 255);
+  EXPECT_EQ(c.a, 255);
+  EXPECT_EQ(at(tinted, 23, 23).a, 0);
+  EXPECT_EQ(at(tinted, 2, 2).r, 255);       // the green square turns red...
+  EXPECT_NEAR(at(tinted, 2, 2).a, 128, 2);  // ...at its own coverage
+  for (int x = 0; x < 24; ++x) EXPECT_NEAR(at(tinted, x, 12).a, at(plain, x, 12).a, 1) << x;  // edges kept
+  EXPECT_NEAR(at(faded, 12, 12).a, 128, 2);
+}
+
+}  // namespace
