@@ -1,0 +1,266 @@
+#include "mover/mover.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "catalog/version.h"
+#include "platform/disk.h"
+#include "platform/text_case.h"
+#include "transfer/faults.h"
+#include "transfer/fsutil.h"
+#include "transfer/install.h"
+#include "transfer/text.h"
+
+namespace mover {
+
+namespace fs = std::filesystem;
+using transfer::text::error_text;
+using transfer::text::path_text;
+
+namespace {
+
+constexpr size_t kBuffer = 1024 * 1024;
+
+std::vector<std::string> parts_of(const fs::path& p) {
+  std::vector<std::string> out;
+  for (const auto& c : p) {
+    std::string t = path_text(c);
+    if (t.empty() || t == ".") continue;
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+bool less_by_components(const FileEntry& a, const FileEntry& b) {
+  auto pa = parts_of(a.relative), pb = parts_of(b.relative);
+  if (pa != pb) return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+  return a.size < b.size;
+}
+
+std::error_code rename_step(std::string_view point, const fs::path& from, const fs::path& to) {
+  if (auto ec = transfer::faults::hit(point)) return ec;
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return ec;
+}
+
+std::string cant_read(const fs::path& p, const std::error_code& ec) { return "Can't read " + path_text(p) + ": " + error_text(ec); }
+
+// Copies one file through the shared buffer; a failure is the message.
+std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, std::vector<char>& buf,
+                                     std::uint64_t& count, Counters& counters) {
+#ifdef _WIN32
+  std::FILE* in = _wfopen(from.c_str(), L"rb");
+#else
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+#endif
+  if (!in) return in_use_message(from, {errno, std::generic_category()});
+  transfer::fsutil::OutFile out;
+  if (auto ec = out.open(to, false)) {
+    std::fclose(in);
+    return "Can't write " + path_text(to) + ": " + error_text(ec);
+  }
+  std::optional<std::string> failure;
+  while (true) {
+    size_t n = std::fread(buf.data(), 1, buf.size(), in);
+    if (n == 0) {
+      if (std::ferror(in)) failure = cant_read(from, {errno ? errno : EIO, std::generic_category()});
+      break;
+    }
+    std::error_code ec = transfer::faults::hit("move-write");
+    if (!ec) ec = out.write(buf.data(), n);
+    if (ec) {
+      failure = "Can't write " + path_text(to) + " (disk full?): " + error_text(ec);
+      break;
+    }
+    count += n;
+    counters.copied.store(count, std::memory_order_relaxed);
+  }
+  std::fclose(in);
+  if (auto ec = out.close(); ec && !failure) failure = "Can't write " + path_text(to) + " (disk full?): " + error_text(ec);
+  return failure;
+}
+
+}  // namespace
+
+void Job::store_result(Result r) {
+  std::lock_guard lock(mutex_);
+  result_ = std::move(r);
+}
+
+std::optional<Result> Job::take_result() {
+  std::optional<Result> out;
+  std::lock_guard lock(mutex_);
+  out.swap(result_);
+  return out;
+}
+
+std::shared_ptr<Job> start(fs::path source, fs::path destination) {
+  auto job = std::make_shared<Job>();
+  try {
+    std::thread([source = std::move(source), destination = std::move(destination), job] {
+      job->store_result(run(source, destination, *job));
+    }).detach();
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
+    std::abort();
+  }
+  return job;
+}
+
+std::string in_use_message(const fs::path& p, const std::error_code& ec) {
+  return "Can't move " + path_text(p) + ": a file is in use (" + error_text(ec) +
+         "). Close what uses it (simulator, Explorer), then try again.";
+}
+
+std::optional<std::string> check_destination(const fs::path& source, const fs::path& destination) {
+  auto src = parts_of(fs::path(platform::to_lower(path_text(source))));
+  auto dst = parts_of(fs::path(platform::to_lower(path_text(destination))));
+  if (dst.size() >= src.size() && std::equal(src.begin(), src.end(), dst.begin()))
+    return "That folder is inside the add-on's own folder. Choose another one.";
+  std::error_code ec;
+  if (!fs::is_directory(destination, ec)) return path_text(destination) + " can't be reached.";
+  fs::path target = destination / source.filename();
+  if (transfer::fsutil::stands(target)) return path_text(target) + " already exists. Choose another folder.";
+  return std::nullopt;
+}
+
+std::optional<std::string> drive_of(const fs::path& p) {
+  if (p.empty()) return std::nullopt;
+  std::string first;
+  if (p.has_root_name()) {
+    first = path_text(p.root_name());
+  } else if (p.has_root_directory()) {
+    first = "\\";
+  } else {
+    first = path_text(*p.begin());
+  }
+  return platform::to_lower(first);
+}
+
+bool same_drive(const fs::path& a, const fs::path& b) {
+  auto da = drive_of(a), db = drive_of(b);
+  if (!da && !db) return true;
+  if (!da || !db) return false;
+  return *da == *db;
+}
+
+std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& folder) {
+  std::vector<FileEntry> out;
+  std::vector<fs::path> stack{folder};
+  while (!stack.empty()) {
+    fs::path dir = stack.back();
+    stack.pop_back();
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return cant_read(dir, ec);
+    for (; it != end; it.increment(ec)) {
+      if (ec) break;
+      const fs::path& p = it->path();
+      std::error_code e;
+      auto st = fs::symlink_status(p, e);
+      if (e) return cant_read(p, e);
+      if (transfer::fsutil::is_link(st)) return path_text(p) + " is a link: Tarnwick doesn't move folders that contain links.";
+      if (fs::is_directory(st)) {
+        stack.push_back(p);
+        continue;
+      }
+      std::uint64_t size = 0;
+      if (fs::is_regular_file(st)) {
+        auto n = fs::file_size(p, e);
+        if (e) return cant_read(p, e);
+        size = n;
+      }
+      fs::path rel = p.lexically_relative(folder);
+      out.push_back({rel.empty() || *rel.begin() == ".." ? p : rel, size});
+    }
+  }
+  std::sort(out.begin(), out.end(), less_by_components);
+  return out;
+}
+
+std::optional<std::uint64_t> folder_size(const fs::path& folder) {
+  auto listed = list_files(folder);
+  auto* files = std::get_if<std::vector<FileEntry>>(&listed);
+  if (!files) return std::nullopt;
+  std::uint64_t sum = 0;
+  for (const auto& f : *files) sum += f.size;
+  return sum;
+}
+
+std::optional<std::string> verify_copy(const fs::path& copy, const std::vector<FileEntry>& source) {
+  auto listed = list_files(copy);
+  if (auto* m = std::get_if<std::string>(&listed)) return *m;
+  const auto& files = std::get<std::vector<FileEntry>>(listed);
+  constexpr std::string_view kMismatch = "The copy doesn't match the original: nothing was moved.";
+  if (files.size() != source.size()) return std::string(kMismatch);
+  for (size_t i = 0; i < files.size(); ++i)
+    if (parts_of(files[i].relative) != parts_of(source[i].relative) || files[i].size != source[i].size)
+      return std::string(kMismatch);
+  return std::nullopt;
+}
+
+Result run(const fs::path& source, const fs::path& destination, Counters& counters) {
+  if (auto m = check_destination(source, destination)) return *m;
+  fs::path name = source.filename();
+  fs::path target = destination / name;
+  if (same_drive(source, destination)) {
+    // One drive letter may hold several volumes; the rename then reports it.
+    auto ec = rename_step("move-rename", source, target);
+    if (!ec) return target;
+    if (ec != std::errc::cross_device_link) return in_use_message(source, ec);
+  }
+
+  auto listed = list_files(source);
+  if (auto* m = std::get_if<std::string>(&listed)) return *m;
+  const auto& files = std::get<std::vector<FileEntry>>(listed);
+  std::uint64_t sum = 0;
+  for (const auto& f : files) sum += f.size;
+  counters.total.store(sum == 0 ? 1 : sum, std::memory_order_relaxed);
+
+  if (auto free = platform::free_space(destination); free && *free < sum)
+    return "Not enough space on the drive of " + path_text(destination) + ": " + format_size(sum) + " needed, " +
+           format_size(*free) + " free.";
+
+  fs::path staging = transfer::fsutil::with_suffix(target, transfer::kStagingSuffix);
+  transfer::fsutil::remove_tree(staging);
+  std::vector<char> buf(kBuffer, 0);
+  std::uint64_t count = 0;
+  for (const auto& f : files) {
+    fs::path from = source / f.relative, to = staging / f.relative;
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    if (ec) {
+      transfer::fsutil::remove_tree(staging);
+      return "Can't create " + path_text(to.parent_path()) + ": " + error_text(ec);
+    }
+    if (auto failure = copy_file(from, to, buf, count, counters)) {
+      transfer::fsutil::remove_tree(staging);
+      return *failure;
+    }
+  }
+  if (auto m = verify_copy(staging, files)) {
+    transfer::fsutil::remove_tree(staging);
+    return *m;
+  }
+  fs::path aside = transfer::fsutil::with_suffix(source, transfer::kRemovalSuffix);
+  transfer::fsutil::remove_tree(aside);
+  if (auto ec = rename_step("move-aside", source, aside)) {
+    transfer::fsutil::remove_tree(staging);
+    return in_use_message(source, ec);
+  }
+  if (auto ec = rename_step("move-in", staging, target)) {
+    std::error_code back;
+    fs::rename(aside, source, back);
+    transfer::fsutil::remove_tree(staging);
+    return "Can't finish the move into " + path_text(target) + ": " + error_text(ec);
+  }
+  transfer::fsutil::remove_tree(aside);
+  return target;
+}
+
+}  // namespace mover

@@ -1,0 +1,57 @@
+#pragma once
+// Installed add-ons in the Community folders, the add-ons folders and behind
+// links, with their manifest versions.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/version.h"
+
+namespace sims {
+
+using NameTest = std::function<bool(std::string_view)>;
+
+struct Package {
+  std::string name;
+  std::filesystem::path path;
+  Version version;
+};
+
+struct Link {
+  std::string name;
+  std::filesystem::path target;
+  bool target_exists = false;
+};
+
+// The "package_version" of a manifest.json text; leading byte-order marks
+// are skipped.
+std::optional<Version> manifest_version(std::string_view text);
+std::optional<Version> folder_manifest_version(const std::filesystem::path& folder);
+// The record of one folder entry when its name passes the test and its
+// manifest gives a version (a byte-order mark is not skipped here).
+std::optional<Package> manifest_version_if(const std::filesystem::path& entry, std::string_view name,
+                                           const NameTest& test);
+
+std::vector<Package> collect_packages(const std::filesystem::path& folder, const NameTest& test);
+std::vector<Link> collect_links(const std::filesystem::path& folder);
+std::vector<Link> collect_links_all(const std::vector<std::filesystem::path>& folders);
+// The packages of a folder, following links that stand in it.
+std::vector<Package> scan_folder(const std::filesystem::path& folder, const NameTest& test);
+
+bool is_loaded_path(const std::filesystem::path& loaded, const std::vector<Link>& links,
+                    const std::filesystem::path& path);
+// The folder where the user keeps the maker's aircraft, judged by where the
+// links of the Community folders point; the Community folder when none does.
+std::filesystem::path suggest_folder(const std::filesystem::path& community,
+                                     const std::optional<std::filesystem::path>& second);
+
+// Gives back its name to every add-on that an interrupted folder swap left
+// only under its backup name (name.tarnwick-old with no name beside it).
+// Returns the folders recovered.
+std::vector<std::filesystem::path> recover_interrupted_swaps(const std::filesystem::path& folder,
+                                                             const NameTest& test);
+
+}  // namespace sims
