@@ -78,9 +78,10 @@ inline void install_folder(const fs::path& folder, const std::string& top, const
 }
 
 // Whether `folder/top` holds exactly the add-on of `version`, file for file.
-inline bool holds_addon(const fs::path& folder, const std::string& top, const std::string& version) {
+inline bool holds_addon(const fs::path& folder, const std::string& top, const std::string& version, int count = 3,
+                        size_t file_size = 1000) {
   size_t files = 0;
-  for (const auto& e : addon_entries(top, version)) {
+  for (const auto& e : addon_entries(top, version, count, file_size)) {
     if (e.name.back() == '/') continue;
     ++files;
     if (!fs::is_regular_file(folder / e.name) || read(folder / e.name) != e.content) return false;
