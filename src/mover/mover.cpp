@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "catalog/helpers.h"
 #include "catalog/version.h"
 #include "platform/disk.h"
 #include "platform/text_case.h"
@@ -223,8 +224,8 @@ Result run(const fs::path& source, const fs::path& destination, Counters& counte
   counters.total.store(sum == 0 ? 1 : sum, std::memory_order_relaxed);
 
   if (auto free = platform::free_space(destination); free && *free < sum)
-    return "Not enough space on the drive of " + path_text(destination) + ": " + format_size(sum) + " needed, " +
-           format_size(*free) + " free.";
+    return "Not enough space on the drive of " + path_text(destination) + ": " + catalog::format_size(sum) + " needed, " +
+           catalog::format_size(*free) + " free.";
 
   fs::path staging = transfer::fsutil::with_suffix(target, transfer::kStagingSuffix);
   transfer::fsutil::remove_tree(staging);

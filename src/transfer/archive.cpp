@@ -136,7 +136,7 @@ std::optional<std::vector<std::string>> safe_parts(std::string_view raw) {
 }
 
 std::variant<Checked, std::string> check(const fs::path& archive, const std::vector<std::string>& packages,
-                                         const Version& expected) {
+                                         const catalog::Version& expected) {
   Zip z = open_zip(archive);
   if (!z) return std::string(kDamaged);
   zip_int64_t count = zip_get_num_entries(z.get(), 0);

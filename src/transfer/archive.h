@@ -38,14 +38,14 @@ struct Checked {
   std::string top;
   std::vector<Entry> entries;
   std::uint64_t unpacked = 0;
-  Version version;
+  catalog::Version version;
 };
 
 // Opens and checks the archive: one top folder among `packages` (ignoring
 // ASCII case), a manifest whose version is `expected`. A failure is the text
 // for the user.
 std::variant<Checked, std::string> check(const std::filesystem::path& archive,
-                                         const std::vector<std::string>& packages, const Version& expected);
+                                         const std::vector<std::string>& packages, const catalog::Version& expected);
 
 struct Extracted {};
 struct ExtractCanceled {};

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "catalog/helpers.h"
 #include "catalog/version.h"
 #include "platform/disk.h"
 #include "platform/processes.h"
@@ -84,7 +85,7 @@ Outcome install(const Request& request, Job& job) {
 }
 
 Outcome install_from_archive(const Request& request, Job& job, const Downloaded& dl) {
-  Version expected = Version::parse(dl.link.version);
+  catalog::Version expected = catalog::Version::parse(dl.link.version);
 
   // 3-7. Archive checks; a bad archive leaves the cache so the next attempt
   // fetches it again.
@@ -110,8 +111,8 @@ Outcome install_from_archive(const Request& request, Job& job, const Downloaded&
   if (!free) return fail("The folder " + path_text(request.folder) + " can't be reached. Check it in Settings.");
   std::uint64_t needed = checked.unpacked + kSpaceMargin;
   if (*free < needed)
-    return fail("Not enough space on the drive of " + path_text(request.folder) + ": " + format_size(needed) +
-                " needed, " + format_size(*free) + " free.");
+    return fail("Not enough space on the drive of " + path_text(request.folder) + ": " + catalog::format_size(needed) +
+                " needed, " + catalog::format_size(*free) + " free.");
   fs::path d = request.folder / text::to_path(checked.top);
   fs::path s = fsutil::with_suffix(d, kStagingSuffix);
   fs::path b = fsutil::with_suffix(d, kBackupSuffix);

@@ -16,7 +16,7 @@ using transfer::text::path_text;
 
 namespace {
 
-std::optional<Version> version_of_json(std::string_view json) {
+std::optional<catalog::Version> version_of_json(std::string_view json) {
   simdjson::dom::parser parser;
   simdjson::padded_string padded(json);
   simdjson::dom::element doc;
@@ -25,7 +25,7 @@ std::optional<Version> version_of_json(std::string_view json) {
   if (doc.get_object().get(obj) != simdjson::SUCCESS) return std::nullopt;
   std::string_view value;
   if (obj["package_version"].get_string().get(value) != simdjson::SUCCESS) return std::nullopt;
-  return Version::parse(value);
+  return catalog::Version::parse(value);
 }
 
 // The stored target of a link entry joined to the listed folder.
@@ -61,12 +61,12 @@ std::optional<Link> entry_link(const fs::path& folder, const fs::directory_entry
 
 }  // namespace
 
-std::optional<Version> manifest_version(std::string_view text) {
+std::optional<catalog::Version> manifest_version(std::string_view text) {
   while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   return version_of_json(text);
 }
 
-std::optional<Version> folder_manifest_version(const fs::path& folder) {
+std::optional<catalog::Version> folder_manifest_version(const fs::path& folder) {
   auto bytes = transfer::fsutil::read_file(folder / "manifest.json");
   if (!bytes || !transfer::text::is_valid_utf8(*bytes)) return std::nullopt;
   return manifest_version(*bytes);

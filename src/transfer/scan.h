@@ -17,7 +17,7 @@ using NameTest = std::function<bool(std::string_view)>;
 struct Package {
   std::string name;
   std::filesystem::path path;
-  Version version;
+  catalog::Version version;
 };
 
 struct Link {
@@ -28,8 +28,8 @@ struct Link {
 
 // The "package_version" of a manifest.json text; leading byte-order marks
 // are skipped.
-std::optional<Version> manifest_version(std::string_view text);
-std::optional<Version> folder_manifest_version(const std::filesystem::path& folder);
+std::optional<catalog::Version> manifest_version(std::string_view text);
+std::optional<catalog::Version> folder_manifest_version(const std::filesystem::path& folder);
 // The record of one folder entry when its name passes the test and its
 // manifest gives a version (a byte-order mark is not skipped here).
 std::optional<Package> manifest_version_if(const std::filesystem::path& entry, std::string_view name,

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-// Also the index of every per-simulator pair.
-enum class Simulator : std::uint8_t { fs2020 = 0, fs2024 = 1 };
+#include "catalog/simulator.h"
+
 
 namespace sims {
 

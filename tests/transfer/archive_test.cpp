@@ -82,7 +82,7 @@ TEST(ArchiveCheck, EveryRuleGivesItsText) {
   for (const auto& c : cases) {
     fs::path zip = dir / "a.zip";
     fixtures::write_zip(zip, c.entries);
-    auto r = transfer::archive::check(zip, c.packages, Version{1, 0, 0});
+    auto r = transfer::archive::check(zip, c.packages, catalog::Version{1, 0, 0});
     if (c.expected.empty()) {
       ASSERT_TRUE(std::holds_alternative<transfer::archive::Checked>(r)) << c.what << ": " << std::get<std::string>(r);
       EXPECT_EQ(std::get<transfer::archive::Checked>(r).top, "addon-a");
@@ -110,7 +110,7 @@ TEST(ArchiveExtract, CorruptedDataFailsTheCrcCheck) {
   std::string payload(100000, 'q');
   fixtures::write_zip(zip, {{"addon-a/manifest.json", fixtures::manifest("1.0.0")}, {"addon-a/big.bin", payload}},
                       /*store=*/true);
-  auto checked = transfer::archive::check(zip, {"addon-a"}, Version{1, 0, 0});
+  auto checked = transfer::archive::check(zip, {"addon-a"}, catalog::Version{1, 0, 0});
   ASSERT_TRUE(std::holds_alternative<transfer::archive::Checked>(checked));
   // Flip a byte inside the stored payload; names and sizes stay valid.
   std::string bytes = fixtures::read(zip);

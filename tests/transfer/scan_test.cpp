@@ -25,12 +25,12 @@ void package(const fs::path& folder, const std::string& version) {
 TEST(ManifestVersion, ReadsOnlyAStringPackageVersion) {
   struct Case {
     std::string text;
-    std::optional<Version> v;
+    std::optional<catalog::Version> v;
   };
   const Case cases[] = {
-      {"{\"package_version\":\"1.2.3\"}", Version{1, 2, 3}},
-      {"{\"package_version\":\"1.2\"}", Version{1, 2, 0}},
-      {"\xEF\xBB\xBF\xEF\xBB\xBF{\"package_version\":\"2.0.0\"}", Version{2, 0, 0}},
+      {"{\"package_version\":\"1.2.3\"}", catalog::Version{1, 2, 3}},
+      {"{\"package_version\":\"1.2\"}", catalog::Version{1, 2, 0}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF{\"package_version\":\"2.0.0\"}", catalog::Version{2, 0, 0}},
       {"{\"package_version\":1}", std::nullopt},
       {"[\"package_version\"]", std::nullopt},
       {"{\"package_version\":\"1.0.0\",", std::nullopt},
@@ -43,7 +43,7 @@ TEST(ManifestVersion, ReadsOnlyAStringPackageVersion) {
 TEST(Scan, ByteOrderMarkCountsForTheFolderVersionButNotTheScan) {
   Scratch dir("scan");
   fixtures::write(dir / "pkg-a/manifest.json", "\xEF\xBB\xBF{\"package_version\":\"3.1.0\"}");
-  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (Version{3, 1, 0}));
+  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{3, 1, 0}));
   EXPECT_TRUE(sims::collect_packages(dir.root, is_package).empty());
 }
 
@@ -65,7 +65,7 @@ TEST(Scan, ListsPackagesAndFollowsLinks) {
   fs::create_directory_symlink(dir / "gone", community / "Broken");
 
   auto found = sims::scan_folder(community, is_package);
-  std::map<std::string, std::pair<fs::path, Version>> by;
+  std::map<std::string, std::pair<fs::path, catalog::Version>> by;
   size_t count_a = 0;
   for (const auto& p : found) {
     if (p.name == "pkg-a") ++count_a;
@@ -123,8 +123,8 @@ TEST(RecoverInterruptedSwaps, BackupWithoutItsFolderGetsItsNameBack) {
   auto recovered = sims::recover_interrupted_swaps(dir.root, is_package);
   ASSERT_EQ(recovered.size(), 1u);
   EXPECT_EQ(recovered[0], dir / "pkg-a");
-  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (Version{1, 0, 0}));
-  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-b"), (Version{2, 0, 0}));
+  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{1, 0, 0}));
+  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-b"), (catalog::Version{2, 0, 0}));
   EXPECT_TRUE(fs::exists(dir / "other.tarnwick-old"));
 }
 
