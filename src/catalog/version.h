@@ -2,8 +2,8 @@
 // Add-on and program versions: three numbers, read tolerantly, compared in order.
 #include <charconv>
 #include <compare>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 

@@ -49,7 +49,9 @@ std::error_code rename_step(std::string_view point, const fs::path& from, const 
   return ec;
 }
 
-std::string cant_read(const fs::path& p, const std::error_code& ec) { return "Can't read " + path_text(p) + ": " + error_text(ec); }
+std::string cant_read(const fs::path& p, const std::error_code& ec) {
+  return "Can't read " + path_text(p) + ": " + error_text(ec);
+}
 
 // Copies one file through the shared buffer; a failure is the message.
 std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, std::vector<char>& buf,
@@ -82,7 +84,8 @@ std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, s
     counters.copied.store(count, std::memory_order_relaxed);
   }
   std::fclose(in);
-  if (auto ec = out.close(); ec && !failure) failure = "Can't write " + path_text(to) + " (disk full?): " + error_text(ec);
+  if (auto ec = out.close(); ec && !failure)
+    failure = "Can't write " + path_text(to) + " (disk full?): " + error_text(ec);
   return failure;
 }
 
@@ -165,7 +168,8 @@ std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& fol
       std::error_code e;
       auto st = fs::symlink_status(p, e);
       if (e) return cant_read(p, e);
-      if (transfer::fsutil::is_link(st)) return path_text(p) + " is a link: Tarnwick doesn't move folders that contain links.";
+      if (transfer::fsutil::is_link(st))
+        return path_text(p) + " is a link: Tarnwick doesn't move folders that contain links.";
       if (fs::is_directory(st)) {
         stack.push_back(p);
         continue;
@@ -224,8 +228,8 @@ Result run(const fs::path& source, const fs::path& destination, Counters& counte
   counters.total.store(sum == 0 ? 1 : sum, std::memory_order_relaxed);
 
   if (auto free = platform::free_space(destination); free && *free < sum)
-    return "Not enough space on the drive of " + path_text(destination) + ": " + catalog::format_size(sum) + " needed, " +
-           catalog::format_size(*free) + " free.";
+    return "Not enough space on the drive of " + path_text(destination) + ": " + catalog::format_size(sum) +
+           " needed, " + catalog::format_size(*free) + " free.";
 
   fs::path staging = transfer::fsutil::with_suffix(target, transfer::kStagingSuffix);
   transfer::fsutil::remove_tree(staging);

@@ -99,8 +99,18 @@ bool valid_windows_name(std::string_view part) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F) return false;
     switch (c) {
-      case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*': return false;
-      default: break;
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '/':
+      case '\\':
+      case '|':
+      case '?':
+      case '*':
+        return false;
+      default:
+        break;
     }
   }
   if (part.back() == ' ' || part.back() == '.') return false;
@@ -154,7 +164,8 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
     auto parts = safe_parts(raw);
     if (!parts) return std::string(kUnsafe);
     bool folder = !raw.empty() && is_separator(raw.back());
-    if (parts->size() == 1 && !folder) return "Unexpected file at the top of the archive: " + (*parts)[0] + ". Contact us.";
+    if (parts->size() == 1 && !folder)
+      return "Unexpected file at the top of the archive: " + (*parts)[0] + ". Contact us.";
     if (out.entries.empty()) {
       out.top = (*parts)[0];
     } else if ((*parts)[0] != out.top) {
@@ -182,7 +193,8 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
   if (!body || !text::is_valid_utf8(*body)) return std::string(kDamaged);
   auto v = sims::manifest_version(*body);
   if (!v) return out.top + " has no version in its manifest. Contact us.";
-  if (*v != expected) return "This archive is version " + v->to_string() + ", not " + expected.to_string() + ". Contact us.";
+  if (*v != expected)
+    return "This archive is version " + v->to_string() + ", not " + expected.to_string() + ". Contact us.";
   out.version = *v;
   return out;
 }
@@ -215,7 +227,8 @@ ExtractResult extract(const fs::path& archive, const Checked& checked, const fs:
     ZipFile in(zip_fopen_index(z.get(), e.index, 0));
     if (!in) return std::string(kDamaged);
     fsutil::OutFile out;
-    if (auto err = out.open(target, false)) return "Can't write " + path_for_message(target) + ": " + text::error_text(err);
+    if (auto err = out.open(target, false))
+      return "Can't write " + path_for_message(target) + ": " + text::error_text(err);
     std::uint64_t written = 0;
     while (true) {
       zip_int64_t n = zip_fread(in.get(), buf.data(), buf.size());
@@ -229,7 +242,8 @@ ExtractResult extract(const fs::path& archive, const Checked& checked, const fs:
       job.done.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     }
     if (written != e.size) return std::string(kDamaged);
-    if (auto err = out.close()) return "Can't write " + path_for_message(target) + " (disk full?): " + text::error_text(err);
+    if (auto err = out.close())
+      return "Can't write " + path_for_message(target) + " (disk full?): " + text::error_text(err);
   }
   return Extracted{};
 }

@@ -44,8 +44,8 @@ struct Checked {
 // Opens and checks the archive: one top folder among `packages` (ignoring
 // ASCII case), a manifest whose version is `expected`. A failure is the text
 // for the user.
-std::variant<Checked, std::string> check(const std::filesystem::path& archive,
-                                         const std::vector<std::string>& packages, const catalog::Version& expected);
+std::variant<Checked, std::string> check(const std::filesystem::path& archive, const std::vector<std::string>& packages,
+                                         const catalog::Version& expected);
 
 struct Extracted {};
 struct ExtractCanceled {};

@@ -76,7 +76,8 @@ struct Attempt {
     };
     std::uint64_t instant = clamp(delta / elapsed);
     std::uint64_t old = job.rate.load(std::memory_order_relaxed);
-    std::uint64_t next = old == 0 ? instant : clamp(static_cast<double>(old) * 0.7 + static_cast<double>(instant) * 0.3);
+    std::uint64_t next =
+        old == 0 ? instant : clamp(static_cast<double>(old) * 0.7 + static_cast<double>(instant) * 0.3);
     job.rate.store(next, std::memory_order_relaxed);
     mark = now;
     measured_from = done;
@@ -121,7 +122,8 @@ struct Attempt {
     // A status line starts each answer (redirects give several).
     if (line.starts_with("HTTP/")) {
       size_t sp = line.find(' ');
-      if (sp != std::string_view::npos) a.status = std::strtol(std::string(line.substr(sp + 1, 3)).c_str(), nullptr, 10);
+      if (sp != std::string_view::npos)
+        a.status = std::strtol(std::string(line.substr(sp + 1, 3)).c_str(), nullptr, 10);
     }
     return sz * n;
   }

@@ -12,10 +12,14 @@ namespace transfer {
 
 std::string_view phase_text(std::uint8_t phase) {
   switch (phase) {
-    case 1: return "Downloading";
-    case 2: return "Checking";
-    case 3: return "Installing";
-    default: return "Asking";
+    case 1:
+      return "Downloading";
+    case 2:
+      return "Checking";
+    case 3:
+      return "Installing";
+    default:
+      return "Asking";
   }
 }
 

@@ -51,7 +51,6 @@ std::filesystem::path suggest_folder(const std::filesystem::path& community,
 // Gives back its name to every add-on that an interrupted folder swap left
 // only under its backup name (name.tarnwick-old with no name beside it).
 // Returns the folders recovered.
-std::vector<std::filesystem::path> recover_interrupted_swaps(const std::filesystem::path& folder,
-                                                             const NameTest& test);
+std::vector<std::filesystem::path> recover_interrupted_swaps(const std::filesystem::path& folder, const NameTest& test);
 
 }  // namespace sims

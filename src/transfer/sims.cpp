@@ -18,7 +18,8 @@ struct Info {
 };
 
 constexpr Info kInfo[2] = {
-    {"fs2020", "FS2020", "FlightSimulator.exe", "Microsoft.FlightSimulator_8wekyb3d8bbwe", "Microsoft Flight Simulator"},
+    {"fs2020", "FS2020", "FlightSimulator.exe", "Microsoft.FlightSimulator_8wekyb3d8bbwe",
+     "Microsoft Flight Simulator"},
     {"fs2024", "FS2024", "FlightSimulator2024.exe", "Microsoft.Limitless_8wekyb3d8bbwe",
      "Microsoft Flight Simulator 2024"},
 };

@@ -11,7 +11,6 @@
 
 #include "catalog/simulator.h"
 
-
 namespace sims {
 
 inline constexpr Simulator kAll[] = {Simulator::fs2020, Simulator::fs2024};

@@ -102,8 +102,8 @@ bool test_cli(const std::vector<std::string>& args, const BuildLookup& lookup) {
     if (Clock::now() - last_status >= std::chrono::seconds(1)) {
       std::uint8_t phase = s.job->phase.load();
       log.timed(start, " s  " + std::string(phase_text(phase)) + "  " + std::to_string(done) + " / " +
-                           std::to_string(total) + "  reste " +
-                           remaining_text(phase, done, total, s.job->rate.load()) + " s");
+                           std::to_string(total) + "  reste " + remaining_text(phase, done, total, s.job->rate.load()) +
+                           " s");
       last_status = Clock::now();
     }
     auto o = s.take_outcome();

@@ -169,8 +169,8 @@ TEST_F(CrossVolume, RefusalsAndFailuresLeaveTheSourceWhole) {
 
   fs::remove_all(src);
   fs::create_directories(src / "only" / "folders");
-  EXPECT_EQ(message(mover::run(src, dst, counters)).rfind(
-                "Can't read " + (dst / (std::string(kTop) + ".tarnwick-new")).string() + ": ", 0),
+  EXPECT_EQ(message(mover::run(src, dst, counters))
+                .rfind("Can't read " + (dst / (std::string(kTop) + ".tarnwick-new")).string() + ": ", 0),
             0u);
   EXPECT_TRUE(fs::exists(src / "only" / "folders"));
 }

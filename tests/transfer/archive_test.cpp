@@ -14,12 +14,34 @@ using Parts = std::vector<std::string>;
 
 TEST(EntryNames, UnsafeNamesAreRefused) {
   const char* unsafe[] = {
-      "../x",           "addon-a/../../x", "/etc/passwd",     "\\addon\\x",       "C:\\Windows\\x",
-      "C:addon/x",      "addon/C:/x",      "addon/a:b",       "addon/con",        "addon/CON.txt",
-      "addon/lpt1",     "addon/Com9.dat",  "addon/COM\xC2\xB9", "addon/conin$",   "addon/aux .txt",
-      "addon/x.",       "addon/x ",        "addon/a<b",       "addon/a|b",        "addon/a?b",
-      "addon/a*b",      "addon/a\"b",      "addon/a\x01z",    "addon/a\x7fz",     "..",
-      "addon/..",       "\\\\server\\share\\x", "./",
+      "../x",
+      "addon-a/../../x",
+      "/etc/passwd",
+      "\\addon\\x",
+      "C:\\Windows\\x",
+      "C:addon/x",
+      "addon/C:/x",
+      "addon/a:b",
+      "addon/con",
+      "addon/CON.txt",
+      "addon/lpt1",
+      "addon/Com9.dat",
+      "addon/COM\xC2\xB9",
+      "addon/conin$",
+      "addon/aux .txt",
+      "addon/x.",
+      "addon/x ",
+      "addon/a<b",
+      "addon/a|b",
+      "addon/a?b",
+      "addon/a*b",
+      "addon/a\"b",
+      "addon/a\x01z",
+      "addon/a\x7fz",
+      "..",
+      "addon/..",
+      "\\\\server\\share\\x",
+      "./",
   };
   for (const char* n : unsafe) EXPECT_EQ(transfer::archive::safe_parts(n), std::nullopt) << n;
   std::string long_name = "addon/" + std::string(256, 'a');
@@ -60,23 +82,42 @@ TEST(ArchiveCheck, EveryRuleGivesItsText) {
   const std::string m = fixtures::manifest("1.0.0");
   const std::vector<CheckCase> cases = {
       {"no folder entry, other case", {{"addon-a/manifest.json", m}, {"addon-a/data.bin", "x"}}, {"ADDON-A"}, ""},
-      {"no packages", {{"addon-a/manifest.json", m}}, {}, "This archive contains addon-a, not the expected add-on. Contact us."},
-      {"file at the top", {{"addon-a/", ""}, {"readme.txt", "hi"}}, {"addon-a"},
+      {"no packages",
+       {{"addon-a/manifest.json", m}},
+       {},
+       "This archive contains addon-a, not the expected add-on. Contact us."},
+      {"file at the top",
+       {{"addon-a/", ""}, {"readme.txt", "hi"}},
+       {"addon-a"},
        "Unexpected file at the top of the archive: readme.txt. Contact us."},
-      {"two folders", {{"addon-a/x", "1"}, {"addon-b/y", "2"}}, {"addon-a", "addon-b"},
+      {"two folders",
+       {{"addon-a/x", "1"}, {"addon-b/y", "2"}},
+       {"addon-a", "addon-b"},
        "This archive holds several folders. Contact us."},
-      {"climbs out", {{"addon-a/manifest.json", m}, {"addon-a/../../evil", "x"}}, {"addon-a"},
+      {"climbs out",
+       {{"addon-a/manifest.json", m}, {"addon-a/../../evil", "x"}},
+       {"addon-a"},
        "This archive is unsafe: Tarnwick won't install it."},
-      {"absolute", {{"addon-a/manifest.json", m}, {"/tmp/evil", "x"}}, {"addon-a"},
+      {"absolute",
+       {{"addon-a/manifest.json", m}, {"/tmp/evil", "x"}},
+       {"addon-a"},
        "This archive is unsafe: Tarnwick won't install it."},
       {"no manifest", {{"addon-a/x", "1"}}, {"addon-a"}, "addon-a has no manifest.json. Contact us."},
-      {"manifest not JSON", {{"addon-a/manifest.json", "{"}}, {"addon-a"},
+      {"manifest not JSON",
+       {{"addon-a/manifest.json", "{"}},
+       {"addon-a"},
        "addon-a has no version in its manifest. Contact us."},
-      {"manifest not text", {{"addon-a/manifest.json", "\xFF\xFE"}}, {"addon-a"},
+      {"manifest not text",
+       {{"addon-a/manifest.json", "\xFF\xFE"}},
+       {"addon-a"},
        std::string(transfer::archive::kDamaged)},
-      {"wrong version", {{"addon-a/manifest.json", fixtures::manifest("1.9.9")}}, {"addon-a"},
+      {"wrong version",
+       {{"addon-a/manifest.json", fixtures::manifest("1.9.9")}},
+       {"addon-a"},
        "This archive is version 1.9.9, not 1.0.0. Contact us."},
-      {"nested manifest does not count", {{"addon-a/sub/manifest.json", m}}, {"addon-a"},
+      {"nested manifest does not count",
+       {{"addon-a/sub/manifest.json", m}},
+       {"addon-a"},
        "addon-a has no manifest.json. Contact us."},
   };
   for (const auto& c : cases) {
@@ -98,7 +139,8 @@ TEST(ArchiveCheck, NotAZipOrEmptyIsDamaged) {
   fixtures::write(dir / "junk.zip", "this is not a zip archive at all");
   auto r = transfer::archive::check(dir / "junk.zip", {"a"}, {});
   EXPECT_EQ(std::get<std::string>(r), transfer::archive::kDamaged);
-  EXPECT_EQ(std::get<std::string>(transfer::archive::check(dir / "missing.zip", {"a"}, {})), transfer::archive::kDamaged);
+  EXPECT_EQ(std::get<std::string>(transfer::archive::check(dir / "missing.zip", {"a"}, {})),
+            transfer::archive::kDamaged);
   // An empty archive: just the end-of-central-directory record.
   fixtures::write(dir / "empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
   EXPECT_EQ(std::get<std::string>(transfer::archive::check(dir / "empty.zip", {"a"}, {})), transfer::archive::kDamaged);

@@ -35,8 +35,9 @@ TEST_F(Transfer, FullInstallIntoAnEmptyCommunityFolder) {
   service.server().clear_requests();
   auto again = transfer::start(request);
   std::set<std::string> phases;
-  EXPECT_EQ(outcome_text(finish(again, [&](transfer::Job& j) { phases.insert(std::string(transfer::phase_text(j.phase))); })),
-            "Installed");
+  EXPECT_EQ(
+      outcome_text(finish(again, [&](transfer::Job& j) { phases.insert(std::string(transfer::phase_text(j.phase))); })),
+      "Installed");
   EXPECT_TRUE(service.server().requests_to(file_path("1.0.0")).empty());
   EXPECT_FALSE(phases.count("Downloading"));
 }
@@ -215,8 +216,8 @@ TEST(LinkRecord, AllFourKeysOfTheRightType) {
   for (const char* bad : {R"({"version":"1.0.0","filename":"a.zip","size":-1,"url":"u"})",
                           R"({"version":"1.0.0","filename":"a.zip","size":1.5,"url":"u"})",
                           R"({"version":"1.0.0","filename":"a.zip","size":"10","url":"u"})",
-                          R"({"version":"1.0.0","filename":"a.zip","url":"u"})", R"({"version":1,"filename":"a","size":1,"url":"u"})",
-                          "[]", "nope"})
+                          R"({"version":"1.0.0","filename":"a.zip","url":"u"})",
+                          R"({"version":1,"filename":"a","size":1,"url":"u"})", "[]", "nope"})
     EXPECT_FALSE(transfer::read_link(bad)) << bad;
 }
 
@@ -225,7 +226,10 @@ TEST(CachePaths, NamesAreSanitised) {
   struct Case {
     std::string filename, archive;
   };
-  const Case cases[] = {{"A b.zip", "A_b.zip"}, {"../..", ".._.."}, {"...", "download.zip"}, {"", "download.zip"},
+  const Case cases[] = {{"A b.zip", "A_b.zip"},
+                        {"../..", ".._.."},
+                        {"...", "download.zip"},
+                        {"", "download.zip"},
                         {"caf\xC3\xA9.zip", "caf_.zip"}};
   for (const auto& c : cases) {
     auto p = transfer::cache_paths("/c", r, c.filename);

@@ -77,8 +77,8 @@ TEST_F(Install, FreshInstallThenUpdateThenReinstall) {
 TEST_F(Install, NewerInstalledVersionIsLeftAlone) {
   fixtures::install_folder(community, kTop, "2.0.0");
   archive_of("1.9.9");
-  EXPECT_EQ(text_of(run("1.9.9")), "Failed(\"A newer version (2.0.0) is installed in " +
-                                       (community / kTop).string() + ": Tarnwick leaves it untouched.\")");
+  EXPECT_EQ(text_of(run("1.9.9")), "Failed(\"A newer version (2.0.0) is installed in " + (community / kTop).string() +
+                                       ": Tarnwick leaves it untouched.\")");
   EXPECT_TRUE(holds("2.0.0"));
   EXPECT_TRUE(fs::exists(archive));  // kept: the archive itself is fine
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "transfer/fixtures.h"
 #include "transfer/text.h"
-
-#include <map>
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(Scan, ListsPackagesAndFollowsLinks) {
   package(dir / "elsewhere" / "quillmoor-scenery-harbor", "4.0.0");
   fs::remove(community / "pkg-a");
   fs::create_directory_symlink(addons / "pkg-a", community / "pkg-a");  // named like its package
-  fs::create_directory_symlink(addons, community / "MyAddons");          // a folder of packages
+  fs::create_directory_symlink(addons, community / "MyAddons");         // a folder of packages
   fs::create_directory_symlink(dir / "elsewhere" / "quillmoor-scenery-harbor", community / "MyScenery");
   fs::create_directory_symlink(dir / "gone", community / "Broken");
 

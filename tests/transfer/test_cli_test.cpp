@@ -26,8 +26,14 @@ TEST(TransferHarness, ArgumentForms) {
     const char* arg;
     std::optional<std::uint64_t> limit;
   };
-  const Case cases[] = {{"5", 5242880}, {"+5", 5242880}, {"0", 0}, {"-5", std::nullopt}, {"5x", std::nullopt},
-                        {"", std::nullopt}, {"+", std::nullopt}, {"99999999999999999999999", std::nullopt}};
+  const Case cases[] = {{"5", 5242880},
+                        {"+5", 5242880},
+                        {"0", 0},
+                        {"-5", std::nullopt},
+                        {"5x", std::nullopt},
+                        {"", std::nullopt},
+                        {"+", std::nullopt},
+                        {"99999999999999999999999", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(transfer::pause_limit(c.arg), c.limit) << c.arg;
   EXPECT_EQ(transfer::remaining_text(1, 100, 1100, 300), "Some(4)");
   EXPECT_EQ(transfer::remaining_text(1, 2000, 1100, 300), "Some(0)");
@@ -43,8 +49,8 @@ TEST(TransferHarness, NotForUsWithoutTheSwitchOrALogFile) {
   };
   EXPECT_FALSE(transfer::test_cli({"tarnwick"}, never));
   EXPECT_FALSE(transfer::test_cli({"tarnwick", "--transfer-test", "vantor", "fs2020", (dir / "c").string()}, never));
-  EXPECT_FALSE(transfer::test_cli({"tarnwick", "--transfer-test", "vantor", "fs2020", "x", (dir / "no/dir/log").string()},
-                                  never));
+  EXPECT_FALSE(transfer::test_cli(
+      {"tarnwick", "--transfer-test", "vantor", "fs2020", "x", (dir / "no/dir/log").string()}, never));
   fs::path log = dir / "log.txt";
   fixtures::write(log, "old content\n");
   auto none = [](std::string_view, Simulator) -> std::optional<transfer::HarnessBuild> { return std::nullopt; };
@@ -76,7 +82,8 @@ TEST_F(Harness, ForcedPauseThenResumeThenInstall) {
   EXPECT_EQ(lines[0], "api " + service.base_url() + " \xC2\xB7 vantor build fs2020 \xC2\xB7 paquets [\"" + kTop +
                           "\", \"other-package\"] \xC2\xB7 dans " + community.string());
   const std::regex time(R"(^ {0,5}\d+\.\d s  )");
-  const std::regex status(R"(^ *\d+\.\d s  (Asking|Downloading|Checking|Installing)  \d+ / \d+  reste (None|Some\(\d+\)) s$)");
+  const std::regex status(
+      R"(^ *\d+\.\d s  (Asking|Downloading|Checking|Installing)  \d+ / \d+  reste (None|Some\(\d+\)) s$)");
   int pauses = 0, resumes = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto& l = lines[i];

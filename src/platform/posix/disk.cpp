@@ -12,7 +12,8 @@ std::optional<std::uint64_t> free_space(const std::filesystem::path& folder) {
 }
 
 std::optional<bool> same_volume(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return std::nullopt;
   return sa.st_dev == sb.st_dev;
 }

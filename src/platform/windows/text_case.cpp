@@ -19,8 +19,8 @@ std::string to_lower(std::string_view s) {
       out += c;
     }
   }
-  int m = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, out.c_str(), static_cast<int>(out.size()), nullptr,
-                        0, nullptr, nullptr, 0);
+  int m = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, out.c_str(), static_cast<int>(out.size()), nullptr, 0,
+                        nullptr, nullptr, 0);
   std::wstring lower(static_cast<size_t>(m), L'\0');
   LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, out.c_str(), static_cast<int>(out.size()), lower.data(), m,
                 nullptr, nullptr, 0);
