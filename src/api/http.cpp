@@ -1,0 +1,176 @@
+#include "api/http.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <cctype>
+#include <mutex>
+
+namespace http {
+
+namespace {
+
+std::once_flag global_once;
+
+void global_init() {
+  std::call_once(global_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::mutex ca_mutex;
+std::optional<std::filesystem::path> ca_file;
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+struct Sink {
+  Response* response;
+  std::size_t max_body;
+  bool too_large = false;
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const size_t n = size * count;
+  if (sink->response->body.size() + n > sink->max_body) {
+    sink->too_large = true;
+    return 0;  // makes curl stop with a write error
+  }
+  sink->response->body.append(data, n);
+  return n;
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* response = static_cast<Response*>(user);
+  const size_t n = size * count;
+  std::string_view line(data, n);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    // A new answer begins (after a redirect or an interim answer).
+    response->headers.clear();
+    return n;
+  }
+  auto colon = line.find(':');
+  if (colon == std::string_view::npos) return n;
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  response->headers.push_back({std::string(line.substr(0, colon)), std::string(value)});
+  return n;
+}
+
+}  // namespace
+
+struct Pool::Impl {
+  CURLSH* share = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+};
+
+Pool::Pool() : impl_(std::make_unique<Impl>()) {
+  global_init();
+  impl_->share = curl_share_init();
+  curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC,
+                    +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
+                      static_cast<Impl*>(user)->locks[data].lock();
+                    });
+  curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
+    static_cast<Impl*>(user)->locks[data].unlock();
+  });
+  curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
+  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+}
+
+Pool::~Pool() { curl_share_cleanup(impl_->share); }
+
+std::optional<std::string> Response::header(std::string_view name) const {
+  for (const auto& h : headers)
+    if (iequals(h.name, name)) return h.value;
+  return std::nullopt;
+}
+
+void set_ca_file(std::optional<std::filesystem::path> file) {
+  std::lock_guard lock(ca_mutex);
+  ca_file = std::move(file);
+}
+
+std::string origin_of(std::string_view url) {
+  auto sep = url.find("://");
+  if (sep == std::string_view::npos) return {};
+  auto end = url.find_first_of("/?#", sep + 3);
+  std::string out(url.substr(0, end));
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+Response perform(const Request& request, const Pool* pool) {
+  global_init();
+  Response response;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.failure = Failure::Network;
+    response.description = "The HTTP client could not be set up.";
+    return response;
+  }
+  char error[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
+  for (const auto& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+  // No "Expect: 100-continue" round trip for larger bodies.
+  headers = curl_slist_append(headers, "Expect:");
+
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body));
+  {
+    std::lock_guard lock(ca_mutex);
+    if (ca_file) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file->string().c_str());
+  }
+  if (pool) curl_easy_setopt(curl, CURLOPT_SHARE, pool->impl()->share);
+  if (request.method == "POST") {
+    const std::string& body = request.body ? *request.body : std::string();
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  Sink sink{&response, request.max_body};
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  response.status = static_cast<std::uint16_t>(status);
+  if (char* location = nullptr; curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+    response.redirect_url = location;
+  if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+    response.failure = Failure::TooLarge;
+    response.description = "The answer is larger than " + std::to_string(request.max_body) + " bytes.";
+    response.body.clear();
+  } else if (code != CURLE_OK) {
+    response.failure = Failure::Network;
+    response.description = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+    response.body.clear();
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+}  // namespace http

@@ -1,0 +1,168 @@
+#include "media/fetch.h"
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "api/base.h"
+#include "api/http.h"
+#include "media/paths.h"
+
+namespace media {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::chrono::milliseconds exchange_limit{30000};
+constexpr std::size_t file_limit = 64u << 20;
+constexpr int workers = 4;
+
+// Two batches may want the same file at once; the second leaves it to the
+// first instead of writing the same partial file alongside it.
+std::mutex in_flight_mutex;
+std::set<fs::path> in_flight;
+
+struct Claim {
+  fs::path file;
+  bool held = false;
+  explicit Claim(const fs::path& f) : file(f) {
+    std::lock_guard lock(in_flight_mutex);
+    held = in_flight.insert(file).second;
+  }
+  ~Claim() {
+    if (!held) return;
+    std::lock_guard lock(in_flight_mutex);
+    in_flight.erase(file);
+  }
+};
+
+bool file_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+}  // namespace
+
+bool is_missing(const std::string& url) {
+  auto file = path_for_url(url);
+  return file && !file_exists(*file);
+}
+
+Missing missing_files(const std::vector<std::string>& urls) {
+  Missing out;
+  for (const auto& url : urls)
+    if (auto file = path_for_url(url); file && !file_exists(*file)) out.emplace_back(url, *file);
+  return out;
+}
+
+Download download(const http::Pool& client, const std::string& url, const fs::path& file) {
+  Claim claim(file);
+  if (!claim.held) return Download::Skip;
+  http::Request req;
+  req.url = url;
+  req.timeout = exchange_limit;
+  req.max_body = file_limit;
+  req.headers.push_back({"User-Agent", api::user_agent});
+  http::Response res = http::perform(req, &client);
+  if (!res.ok()) return Download::Stop;
+  if (res.status >= 400) return Download::Skip;
+  if (!file.has_parent_path()) return Download::Skip;
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) return Download::Skip;
+  fs::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) return Download::Skip;
+    out.write(res.body.data(), static_cast<std::streamsize>(res.body.size()));
+    out.flush();
+    if (!out) return Download::Skip;
+  }
+  fs::rename(part, file, ec);
+  return ec ? Download::Skip : Download::Downloaded;
+}
+
+std::uint64_t fetch_all(std::vector<std::string> urls) {
+  if (mirror_mode()) return 0;
+  const Missing missing = missing_files(urls);
+  urls.clear();
+  const http::Pool client;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::atomic<std::uint64_t> downloaded{0};
+  auto work = [&] {
+    while (!stop.load()) {
+      const std::size_t i = next.fetch_add(1);
+      if (i >= missing.size()) return;
+      switch (download(client, missing[i].first, missing[i].second)) {
+        case Download::Downloaded: downloaded.fetch_add(1); break;
+        case Download::Stop: stop.store(true); break;
+        case Download::Skip: break;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < workers; ++i) threads.emplace_back(work);
+  for (auto& t : threads) t.join();
+  return downloaded.load();
+}
+
+std::optional<fs::path> fetch(const std::string& url) {
+  if (!mirror_mode()) fetch_all({url});
+  auto file = path_for_url(url);
+  if (file && file_exists(*file)) return file;
+  return std::nullopt;
+}
+
+bool in_keep_set(const std::vector<fs::path>& keep, const fs::path& file) {
+  for (const auto& k : keep)
+    if (k == file) return true;
+  return false;
+}
+
+void stale_files(const fs::path& folder, const std::vector<fs::path>& keep, std::vector<fs::path>& stale) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    std::error_code e;
+    const auto status = entry.symlink_status(e);
+    if (e) continue;
+    if (fs::is_symlink(status)) continue;
+#ifdef _WIN32
+    if (status.type() == fs::file_type::junction) continue;
+#endif
+    if (fs::is_directory(status)) {
+      stale_files(entry.path(), keep, stale);
+    } else if (!in_keep_set(keep, entry.path())) {
+      stale.push_back(entry.path());
+    }
+  }
+}
+
+void prune(const std::vector<std::string>& urls) {
+  if (mirror_mode()) return;
+  auto media_dir = dir();
+  if (!media_dir) return;
+  std::vector<fs::path> keep;
+  for (const auto& url : urls)
+    if (auto file = path_for_url(url)) keep.push_back(*file);
+  std::vector<fs::path> stale;
+  stale_files(*media_dir, keep, stale);
+  for (const auto& file : stale) {
+    std::error_code ec;
+    fs::remove(file, ec);
+  }
+}
+
+std::optional<CachedPicture> local_if_cached(const std::string& thumb, const std::string& full) {
+  auto t = path_for_url(thumb);
+  if (!t || !file_exists(*t)) return std::nullopt;
+  auto f = path_for_url(full);
+  return CachedPicture{*t, f && file_exists(*f) ? *f : *t};
+}
+
+}  // namespace media
