@@ -5,7 +5,6 @@
 
 namespace api {
 
-
 std::string ApiError::text() const {
   if (offline()) return "Can't reach " + site_host() + ". Check your connection and try again.";
   const Http& h = *as_http();

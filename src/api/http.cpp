@@ -71,13 +71,12 @@ struct Pool::Impl {
 Pool::Pool() : impl_(std::make_unique<Impl>()) {
   global_init();
   impl_->share = curl_share_init();
-  curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC,
-                    +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
-                      static_cast<Impl*>(user)->locks[data].lock();
-                    });
-  curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
-    static_cast<Impl*>(user)->locks[data].unlock();
-  });
+  curl_share_setopt(
+      impl_->share, CURLSHOPT_LOCKFUNC,
+      +[](CURL*, curl_lock_data data, curl_lock_access, void* user) { static_cast<Impl*>(user)->locks[data].lock(); });
+  curl_share_setopt(
+      impl_->share, CURLSHOPT_UNLOCKFUNC,
+      +[](CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->locks[data].unlock(); });
   curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
   curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);

@@ -98,9 +98,14 @@ std::uint64_t fetch_all(std::vector<std::string> urls) {
       const std::size_t i = next.fetch_add(1);
       if (i >= missing.size()) return;
       switch (download(client, missing[i].first, missing[i].second)) {
-        case Download::Downloaded: downloaded.fetch_add(1); break;
-        case Download::Stop: stop.store(true); break;
-        case Download::Skip: break;
+        case Download::Downloaded:
+          downloaded.fetch_add(1);
+          break;
+        case Download::Stop:
+          stop.store(true);
+          break;
+        case Download::Skip:
+          break;
       }
     }
   };

@@ -73,11 +73,8 @@ TEST_F(CacheTest, ConditionOnlyWhenBothFilesRead) {
     std::optional<std::string> sent;
   };
   const Case cases[] = {
-      {std::nullopt, "\"t\"", std::nullopt},
-      {"\xff\xfe", "\"t\"", std::nullopt},
-      {"[]", std::nullopt, std::nullopt},
-      {"[]", "\"t\"\r\n", "\"t\""},
-      {"[]", "  \"t\"  ", "\"t\""},
+      {std::nullopt, "\"t\"", std::nullopt}, {"\xff\xfe", "\"t\"", std::nullopt}, {"[]", std::nullopt, std::nullopt},
+      {"[]", "\"t\"\r\n", "\"t\""},          {"[]", "  \"t\"  ", "\"t\""},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir());
@@ -142,8 +139,12 @@ TEST(SanitizeFileName, KeepsLettersDigitsAndDashes) {
   struct Case {
     std::string in, out;
   };
-  for (const Case& c : {Case{"my_post.v2", "mypostv2"}, {"\xc3\xa9t\xc3\xa9-2024", "t-2024"}, {"", "_"}, {"...", "_"},
-                        {"../../etc/passwd", "etcpasswd"}, {"A-z 0 9", "A-z09"}})
+  for (const Case& c : {Case{"my_post.v2", "mypostv2"},
+                        {"\xc3\xa9t\xc3\xa9-2024", "t-2024"},
+                        {"", "_"},
+                        {"...", "_"},
+                        {"../../etc/passwd", "etcpasswd"},
+                        {"A-z 0 9", "A-z09"}})
     EXPECT_EQ(api::sanitize_file_name(c.in), c.out) << c.in;
 }
 

@@ -65,8 +65,15 @@ TEST_F(ClientTest, StatusRuleOverRealAnswers) {
     int status;
     bool success;
   };
-  for (const Case& c : {Case{200, true}, {204, true}, {299, true}, {300, false}, {304, false}, {400, false},
-                       {401, false}, {404, false}, {500, false}}) {
+  for (const Case& c : {Case{200, true},
+                        {204, true},
+                        {299, true},
+                        {300, false},
+                        {304, false},
+                        {400, false},
+                        {401, false},
+                        {404, false},
+                        {500, false}}) {
     answer("probe", c.status, R"({"message":"said so","n":1})");
     auto result = api::call("GET", "probe");
     if (c.success) {
@@ -257,17 +264,15 @@ TEST_F(ClientTest, StallPastTenSecondsIsOffline) {
 TEST_F(ClientTest, TokenNeverFollowsARedirectToAnotherOrigin) {
   Server other;
   other.handle("*", "/api/v1/me", [](const Request&) { return Response::json(R"({"elsewhere":true})"); });
-  server.handle("*", "/api/v1/me", [&](const Request&) {
-    return Response::json("{}", 302).with("Location", other.url("/api/v1/me"));
-  });
+  server.handle("*", "/api/v1/me",
+                [&](const Request&) { return Response::json("{}", 302).with("Location", other.url("/api/v1/me")); });
   auto result = api::call("GET", "me", std::string("secret-token"));
   EXPECT_EQ(std::get<api::ApiError>(result).status(), 302);
   for (const auto& r : other.requests()) EXPECT_FALSE(r.header("X-QM-Token")) << "token sent to another origin";
 
   // Within the same origin the redirect is followed, token and all.
-  server.handle("*", "/api/v1/old", [&](const Request&) {
-    return Response::json("{}", 301).with("Location", server.url("/api/v1/new"));
-  });
+  server.handle("*", "/api/v1/old",
+                [&](const Request&) { return Response::json("{}", 301).with("Location", server.url("/api/v1/new")); });
   server.handle("*", "/api/v1/new", [](const Request& r) {
     return Response::json(api::compact({{"token", r.header("X-QM-Token").value_or("")}}));
   });
@@ -275,9 +280,8 @@ TEST_F(ClientTest, TokenNeverFollowsARedirectToAnotherOrigin) {
   EXPECT_EQ(std::get<api::Json>(moved)["token"], "secret-token");
 
   // Without a token redirects are followed anywhere.
-  server.handle("*", "/api/v1/feedlike", [&](const Request&) {
-    return Response::json("{}", 302).with("Location", other.url("/api/v1/me"));
-  });
+  server.handle("*", "/api/v1/feedlike",
+                [&](const Request&) { return Response::json("{}", 302).with("Location", other.url("/api/v1/me")); });
   EXPECT_EQ(std::get<api::Json>(api::call("GET", "feedlike"))["elsewhere"], true);
 }
 

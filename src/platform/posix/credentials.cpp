@@ -34,7 +34,14 @@ const SecretSchema* schema() {
                                  {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                   {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                   {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
   return &s;
 }
 #endif
@@ -63,8 +70,8 @@ std::optional<std::string> read_credential(const std::string& service, const std
   if (!secret_service_reachable()) return run_store.read(service, user);
 #ifdef TARNWICK_HAVE_LIBSECRET
   GError* error = nullptr;
-  gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(), "user",
-                                              user.c_str(), nullptr);
+  gchar* secret =
+      secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(), "user", user.c_str(), nullptr);
   if (error) {
     g_error_free(error);
     fall_back();
@@ -89,9 +96,9 @@ bool write_credential(const std::string& service, const std::string& user, const
 #ifdef TARNWICK_HAVE_LIBSECRET
     GError* error = nullptr;
     const std::string label = "Tarnwick sign-in (" + user + ")";
-    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                             nullptr, &error, "service", service.c_str(), "user", user.c_str(),
-                                             nullptr);
+    gboolean ok =
+        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
+                                   "service", service.c_str(), "user", user.c_str(), nullptr);
     if (ok && !error) return true;
     if (error) {
       if (err) err->text = error->message;
@@ -110,8 +117,8 @@ bool delete_credential(const std::string& service, const std::string& user) {
   if (!secret_service_reachable()) return removed;
 #ifdef TARNWICK_HAVE_LIBSECRET
   GError* error = nullptr;
-  gboolean ok = secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(), "user",
-                                           user.c_str(), nullptr);
+  gboolean ok =
+      secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(), "user", user.c_str(), nullptr);
   if (error) {
     g_error_free(error);
     return removed;

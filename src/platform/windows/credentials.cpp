@@ -1,7 +1,7 @@
 #include "platform/credentials.h"
 
-#include <windows.h>
 #include <wincred.h>
+#include <windows.h>
 
 #include <atomic>
 #include <vector>
