@@ -22,6 +22,16 @@ class Shell {
   void invalidate_layout() const { flags_->layout = true; }
   void invalidate_widgets() const { flags_->widgets = true; }
 
+  // True while the runtime replays the pointer position and a redraw after a
+  // new layout: widgets update hover and report sizes then, but send nothing
+  // that a real pointer move or frame would send.
+  bool is_sync() const { return sync_; }
+  Shell as_sync() const {
+    Shell s = *this;
+    s.sync_ = true;
+    return s;
+  }
+
   bool redraw_requested() const { return flags_->redraw; }
   bool layout_invalid() const { return flags_->layout; }
   bool widgets_invalid() const { return flags_->widgets; }
@@ -43,6 +53,7 @@ class Shell {
   };
   Sink sink_;
   std::shared_ptr<Flags> flags_;
+  bool sync_ = false;
 };
 
 }  // namespace ui

@@ -1,0 +1,307 @@
+#include "ui/runtime/runtime.h"
+
+#include <chrono>
+#include <thread>
+
+namespace ui::runtime {
+
+namespace {
+std::uint64_t monotonic_ns() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+// Messages that cause messages (sensors reporting sizes that change the
+// view) settle within a few rounds; past this the rest waits for the next
+// turn of the event loop.
+constexpr int kMaxRounds = 16;
+}  // namespace
+
+struct Runtime::Inbox {
+  std::mutex mutex;
+  std::deque<std::pair<std::function<void(std::any)>, std::any>> ready;
+  WindowControl* window = nullptr;
+  Runtime* owner = nullptr;
+};
+
+Runtime::Runtime(ErasedApp app, Services services)
+    : app_(std::move(app)), services_(services), inbox_(std::make_shared<Inbox>()), alive_(std::make_shared<int>(0)) {
+  inbox_->owner = this;
+  root_ = app_.view();
+  tree_ = Tree::make(*root_);
+  refresh_subscriptions();
+}
+
+Runtime::~Runtime() {
+  std::lock_guard lock(inbox_->mutex);
+  inbox_->owner = nullptr;
+  inbox_->window = nullptr;
+  inbox_->ready.clear();
+}
+
+void Runtime::attach(WindowControl& window) {
+  window_ = &window;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    inbox_->window = &window;
+  }
+  size_ = window.size();
+  layout_dirty_ = true;
+  run_task(app_.boot, [this](std::any m) { enqueue(std::move(m)); });
+  process();
+}
+
+void Runtime::enqueue(std::any message) {
+  if (message.has_value()) queue_.push_back(std::move(message));
+}
+
+void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std::any)> sink) {
+  if (!task || exited_) return;
+  std::visit(
+      [&](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, task_detail::Done>) {
+          sink(k.message);
+        } else if constexpr (std::is_same_v<K, task_detail::Batch>) {
+          for (const auto& p : k.parts) run_task(p, sink);
+        } else if constexpr (std::is_same_v<K, task_detail::Map>) {
+          run_task(k.inner, [f = k.f, sink](std::any m) {
+            std::any r = f(std::move(m));
+            if (r.has_value()) sink(std::move(r));
+          });
+        } else if constexpr (std::is_same_v<K, task_detail::Then>) {
+          run_task(k.first, [this, next = k.next, sink](std::any m) { run_task(next(std::move(m)), sink); });
+        } else if constexpr (std::is_same_v<K, task_detail::Perform>) {
+          std::thread([inbox = inbox_, job = k.job, sink]() {
+            std::any r = job();
+            if (!r.has_value()) return;
+            std::lock_guard lock(inbox->mutex);
+            if (!inbox->window) return;
+            inbox->ready.emplace_back(sink, std::move(r));
+            inbox->window->post([inbox] {
+              Runtime* owner = nullptr;
+              {
+                std::lock_guard l(inbox->mutex);
+                owner = inbox->owner;
+              }
+              if (owner) owner->drain_inbox();
+            });
+          }).detach();
+        } else if constexpr (std::is_same_v<K, task_detail::Window>) {
+          if (!window_) return;
+          std::any r = k.action(*window_);
+          if (r.has_value()) sink(std::move(r));
+          size_ = window_->size();
+          layout_dirty_ = true;
+        } else if constexpr (std::is_same_v<K, task_detail::Widgets>) {
+          pending_ops_.push_back(k.make());
+        } else if constexpr (std::is_same_v<K, task_detail::Exit>) {
+          exited_ = true;
+          if (window_) window_->close();
+        }
+      },
+      task->kind);
+}
+
+void Runtime::drain_inbox() {
+  std::deque<std::pair<std::function<void(std::any)>, std::any>> ready;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    ready.swap(inbox_->ready);
+  }
+  for (auto& [sink, m] : ready) sink(std::move(m));
+  process();
+}
+
+void Runtime::process() {
+  if (processing_ || exited_) return;
+  processing_ = true;
+  int rounds = 0;
+  for (;;) {
+    if (!queue_.empty()) {
+      while (!queue_.empty() && !exited_) {
+        std::any m = std::move(queue_.front());
+        queue_.pop_front();
+        if (on_message) on_message(m);
+        run_task(app_.update(std::move(m)), [this](std::any r) { enqueue(std::move(r)); });
+      }
+      if (exited_) break;
+      rebuild();
+    }
+    ensure_layout();
+    run_pending_operations();
+    if (needs_sync_) {
+      needs_sync_ = false;
+      after_layout();
+    }
+    if (queue_.empty()) break;
+    if (++rounds >= kMaxRounds) {
+      if (window_) {
+        std::weak_ptr<int> alive = alive_;
+        window_->post([this, alive] {
+          if (alive.lock()) process();
+        });
+      }
+      break;
+    }
+  }
+  processing_ = false;
+  update_cursor();
+  if (window_) window_->request_redraw();
+}
+
+void Runtime::rebuild() {
+  root_ = app_.view();
+  tree_.diff(*root_);
+  ++rebuilds_;
+  layout_dirty_ = true;
+  refresh_subscriptions();
+}
+
+void Runtime::ensure_layout() {
+  if (!layout_dirty_) return;
+  node_ = root_->layout(tree_, Limits::up_to(size_), services_);
+  ++layouts_;
+  layout_dirty_ = false;
+  needs_sync_ = true;
+}
+
+const Node& Runtime::layout_root() {
+  ensure_layout();
+  return node_;
+}
+
+// After a new layout, widgets see the pointer where it is (so enter and exit
+// follow the new tree) and a redraw (so sensors and scrollables report).
+void Runtime::after_layout() {
+  if (cursor_.position) dispatch(mouse::Event{mouse::CursorMoved{*cursor_.position}}, true);
+  dispatch(window::Event{window::RedrawRequested{monotonic_ns()}}, true);
+}
+
+Shell Runtime::make_shell() {
+  return Shell([this](std::any m) { enqueue(std::move(m)); });
+}
+
+void Runtime::absorb(const Shell& shell) {
+  if (shell.redraw_requested()) redraw_requested_ = true;
+  if (shell.layout_invalid()) layout_dirty_ = true;
+  if (shell.widgets_invalid()) {
+    rebuild();
+  }
+}
+
+EventStatus Runtime::dispatch(const Event& event, bool sync) {
+  Shell shell = sync ? make_shell().as_sync() : make_shell();
+  const Layout root(node_);
+  const Rect viewport{0, 0, size_.width, size_.height};
+  Cursor base = cursor_;
+  EventStatus status = EventStatus::Ignored;
+  std::unique_ptr<Overlay> overlay = root_->overlay(tree_, root, services_);
+  if (overlay) {
+    Node on = overlay->layout(services_, size_);
+    const Layout ol(on);
+    status = overlay->on_event(event, ol, cursor_, shell);
+    if (cursor_.available && cursor_.position && overlay->mouse_interaction(ol, cursor_) != MouseInteraction::None)
+      base.available = false;
+  }
+  if (status != EventStatus::Captured) {
+    overlay.reset();
+    status = root_->on_event(tree_, event, root, base, shell, viewport);
+  }
+  absorb(shell);
+  return status;
+}
+
+void Runtime::on_event(const Event& event) {
+  if (exited_) return;
+  if (auto w = std::get_if<window::Event>(&event)) {
+    if (auto r = std::get_if<window::Resized>(w)) {
+      size_ = r->size;
+      layout_dirty_ = true;
+    }
+    if (std::holds_alternative<window::RedrawRequested>(*w)) redraw_requested_ = false;
+  }
+  if (auto m = std::get_if<mouse::Event>(&event)) {
+    if (auto moved = std::get_if<mouse::CursorMoved>(m)) cursor_.position = moved->position;
+    if (std::holds_alternative<mouse::CursorLeft>(*m)) cursor_.position.reset();
+  }
+  ensure_layout();
+  const EventStatus status = dispatch(event);
+  deliver_to_subscriptions(event, status);
+  process();
+}
+
+void Runtime::refresh_subscriptions() {
+  std::map<std::size_t, sub_detail::Recipe> next;
+  for (auto& r : app_.subscription()) {
+    if (next.contains(r.identity)) continue;
+    if (!subs_.contains(r.identity)) ++subs_started_;
+    next.emplace(r.identity, std::move(r));
+  }
+  subs_ = std::move(next);
+}
+
+void Runtime::deliver_to_subscriptions(const Event& event, EventStatus status) {
+  std::vector<std::function<std::any(const Event&, EventStatus)>> handlers;
+  for (const auto& [id, r] : subs_) handlers.push_back(r.handler);
+  for (auto& h : handlers) enqueue(h(event, status));
+}
+
+void Runtime::run_pending_operations() {
+  if (pending_ops_.empty()) return;
+  ensure_layout();
+  auto ops = std::move(pending_ops_);
+  pending_ops_.clear();
+  for (auto& op : ops) root_->operate(tree_, Layout(node_), *op);
+  needs_sync_ = true;
+}
+
+void Runtime::update_cursor() {
+  if (!window_) return;
+  const Layout root(node_);
+  const Rect viewport{0, 0, size_.width, size_.height};
+  MouseInteraction m = MouseInteraction::None;
+  if (auto overlay = root_->overlay(tree_, root, services_)) {
+    Node on = overlay->layout(services_, size_);
+    m = overlay->mouse_interaction(Layout(on), cursor_);
+  }
+  if (m == MouseInteraction::None) m = root_->mouse_interaction(tree_, root, cursor_, viewport);
+  window_->set_cursor(m == MouseInteraction::None ? MouseInteraction::Idle : m);
+}
+
+void Runtime::draw(Painter& painter, Size viewport) {
+  if (!services_.text) services_.text = &painter.text();
+  if (!services_.images) services_.images = &painter.images();
+  if (viewport != size_) {
+    size_ = viewport;
+    layout_dirty_ = true;
+  }
+  ensure_layout();
+  if (needs_sync_ && window_) {
+    std::weak_ptr<int> alive = alive_;
+    window_->post([this, alive] {
+      if (alive.lock()) process();
+    });
+  }
+  const Theme& theme = app_.theme();
+  DrawContext ctx(painter, theme, theme.palette.text, Rect{0, 0, size_.width, size_.height});
+  const Layout root(node_);
+  Cursor base = cursor_;
+  std::unique_ptr<Overlay> overlay = root_->overlay(tree_, root, services_);
+  Node on;
+  if (overlay) {
+    on = overlay->layout(services_, size_);
+    if (overlay->mouse_interaction(Layout(on), cursor_) != MouseInteraction::None) base.available = false;
+  }
+  root_->draw(tree_, ctx, root, base);
+  if (overlay) overlay->draw(ctx, Layout(on), cursor_);
+}
+
+bool Runtime::wants_frames() const {
+  if (redraw_requested_) return true;
+  for (const auto& [id, r] : subs_)
+    if (r.kind == sub_detail::Kind::Frames) return true;
+  return false;
+}
+
+}  // namespace ui::runtime

@@ -1,0 +1,192 @@
+#pragma once
+// Tasks are values that the runtime executes after `update`. Each task
+// yields its messages to `update` on the UI thread: `done` and `perform` one
+// each, `batch` one per part, window actions one or none, `exit` none.
+// `perform` runs its blocking job on a thread of its own; results are fed to
+// `update` in the order they arrive. A task the application drops delivers
+// nothing.
+#include <any>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "ui/widget/element.h"
+#include "ui/widget/operation.h"
+
+namespace ui::runtime {
+class WindowControl;
+}
+
+namespace ui {
+
+namespace task_detail {
+struct Node;
+using NodePtr = std::shared_ptr<const Node>;
+using Mapper = std::function<std::any(std::any)>;
+
+struct None {};
+struct Done {
+  std::any message;
+};
+struct Batch {
+  std::vector<NodePtr> parts;
+};
+struct Map {
+  NodePtr inner;
+  Mapper f;
+};
+struct Then {
+  NodePtr first;
+  std::function<NodePtr(std::any)> next;
+};
+// Runs on a thread of its own; an empty result delivers nothing.
+struct Perform {
+  std::function<std::any()> job;
+};
+// Runs on the UI thread with the window; yields its result when it has one.
+struct Window {
+  std::function<std::any(runtime::WindowControl&)> action;
+};
+// Runs an operation over the widget tree after the next layout.
+struct Widgets {
+  std::function<std::unique_ptr<Operation>()> make;
+};
+struct Exit {};
+
+struct Node {
+  std::variant<None, Done, Batch, Map, Then, Perform, Window, Widgets, Exit> kind;
+};
+
+template <class T>
+NodePtr make(T kind) {
+  return std::make_shared<const Node>(Node{std::move(kind)});
+}
+
+template <class T>
+struct unwrap_optional {
+  using type = T;
+};
+template <class T>
+struct unwrap_optional<std::optional<T>> {
+  using type = T;
+};
+}  // namespace task_detail
+
+template <class T>
+class Task {
+ public:
+  using Output = T;
+
+  Task() : node_(task_detail::make(task_detail::None{})) {}
+  explicit Task(task_detail::NodePtr node) : node_(std::move(node)) {}
+
+  static Task none() { return Task(); }
+  static Task done(T value) { return Task(task_detail::make(task_detail::Done{std::any(std::move(value))})); }
+  static Task batch(std::vector<Task> tasks) {
+    task_detail::Batch b;
+    for (auto& t : tasks) b.parts.push_back(t.node_);
+    return Task(task_detail::make(std::move(b)));
+  }
+  static Task exit() { return Task(task_detail::make(task_detail::Exit{})); }
+
+  template <class F>
+  auto map(F f) const {
+    using R = std::decay_t<std::invoke_result_t<F, T>>;
+    task_detail::Mapper m = [f = std::move(f)](std::any v) -> std::any {
+      if (auto* p = std::any_cast<T>(&v)) return std::any(R(f(std::move(*p))));
+      report_message_mismatch(typeid(T), v.type());
+      return {};
+    };
+    return Task<R>(task_detail::make(task_detail::Map{node_, std::move(m)}));
+  }
+
+  // Feeds this task's result to `f` and runs the task it returns.
+  template <class F>
+  auto then(F f) const {
+    using R = typename std::decay_t<std::invoke_result_t<F, T>>::Output;
+    auto next = [f = std::move(f)](std::any v) -> task_detail::NodePtr {
+      if (auto* p = std::any_cast<T>(&v)) return f(std::move(*p)).node();
+      report_message_mismatch(typeid(T), v.type());
+      return task_detail::make(task_detail::None{});
+    };
+    return Task<R>(task_detail::make(task_detail::Then{node_, std::move(next)}));
+  }
+
+  // Keeps the effect, drops the result, so it fits any message type.
+  template <class M>
+  Task<M> discard() const {
+    task_detail::Mapper m = [](std::any) -> std::any { return {}; };
+    return Task<M>(task_detail::make(task_detail::Map{node_, std::move(m)}));
+  }
+
+  const task_detail::NodePtr& node() const { return node_; }
+
+ private:
+  task_detail::NodePtr node_;
+};
+
+// Runs `job()` on a thread of its own and delivers `to_message(result)`.
+template <class Job, class ToMessage>
+auto perform(Job job, ToMessage to_message) {
+  using R = std::invoke_result_t<Job>;
+  using M = std::decay_t<std::invoke_result_t<ToMessage, R>>;
+  task_detail::Perform p{[job = std::move(job), to_message = std::move(to_message)]() -> std::any {
+    try {
+      return std::any(M(to_message(job())));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ui: a background task failed: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "ui: a background task failed\n");
+    }
+    return {};
+  }};
+  return Task<M>(task_detail::make(std::move(p)));
+}
+
+template <class M>
+Task<M> done(M message) {
+  return Task<M>::done(std::move(message));
+}
+
+template <class M>
+Task<M> batch(std::vector<Task<M>> tasks) {
+  return Task<M>::batch(std::move(tasks));
+}
+
+template <class M>
+Task<M> exit() {
+  return Task<M>::exit();
+}
+
+// Widget operations by id.
+template <class M>
+Task<M> scroll_to(std::string id, AbsoluteOffset offset) {
+  return Task<M>(task_detail::make(task_detail::Widgets{[id = std::move(id), offset]() -> std::unique_ptr<Operation> {
+    return std::make_unique<operation::ScrollTo>(id, offset);
+  }}));
+}
+template <class M>
+Task<M> snap_to(std::string id, RelativeOffset offset) {
+  return Task<M>(task_detail::make(task_detail::Widgets{[id = std::move(id), offset]() -> std::unique_ptr<Operation> {
+    return std::make_unique<operation::SnapTo>(id, offset);
+  }}));
+}
+template <class M>
+Task<M> scroll_by(std::string id, float dx, float dy) {
+  return Task<M>(task_detail::make(task_detail::Widgets{[id = std::move(id), dx, dy]() -> std::unique_ptr<Operation> {
+    return std::make_unique<operation::ScrollBy>(id, Vector{dx, dy});
+  }}));
+}
+// Focuses the widget with the id; no id takes the focus from every widget.
+template <class M>
+Task<M> focus(std::optional<std::string> id) {
+  return Task<M>(task_detail::make(task_detail::Widgets{
+      [id = std::move(id)]() -> std::unique_ptr<Operation> { return std::make_unique<operation::Focus>(id); }}));
+}
+
+}  // namespace ui
