@@ -38,7 +38,7 @@ class MonoTextEngine : public ui::TextEngine {
     ++shaped;
     auto p = std::make_shared<MonoParagraph>();
     const float adv = spec.size / 2;
-    p->line_h = spec.size * spec.line_height.factor;
+    p->line_h = spec.line_height.box(spec.size);
     float x = 0, y = 0, widest = 0;
     for (const auto& span : spec.spans) {
       std::size_t i = 0;

@@ -99,6 +99,7 @@ class Harness {
   }
 
   void event(const Event& e) { runtime_.on_event(e); }
+  void send(M m) { runtime_.send(std::any(std::move(m))); }
   void move_to(Point p) { event(mouse::Event{mouse::CursorMoved{p}}); }
   void leave() { event(mouse::Event{mouse::CursorLeft{}}); }
   void press(MouseButton b = MouseButton::Left) { event(mouse::Event{mouse::ButtonPressed{b}}); }

@@ -30,8 +30,8 @@ struct Application {
   std::function<Task<M>(S&, M)> update;
   std::function<Element<M>(const S&)> view;
   std::function<Subscription<M>(const S&)> subscription;  // optional
-  std::function<const Theme&(const S&)> theme;           // optional: light
-  Task<M> boot;                                          // the first task
+  std::function<const Theme&(const S&)> theme;            // optional: light
+  Task<M> boot;                                           // the first task
 };
 
 template <class S, class M>
@@ -69,6 +69,11 @@ class Runtime : public WindowClient {
   void draw(Painter& painter, Size viewport) override;
   bool wants_frames() const override;
 
+  // Feeds a message to update as if a widget had sent it.
+  void send(std::any message) {
+    enqueue(std::move(message));
+    process();
+  }
   // Results of background tasks that reached the UI thread.
   void drain_inbox();
 

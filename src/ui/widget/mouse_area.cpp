@@ -19,8 +19,7 @@ Node MouseAreaWidget::layout(Tree& tree, const Limits& limits, const Services& s
   return wrap(*content, tree.children[0], limits, services);
 }
 
-void MouseAreaWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout& layout,
-                           const Cursor& cursor) const {
+void MouseAreaWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor& cursor) const {
   content->draw(tree.children[0], ctx, layout.child(0), cursor);
 }
 
@@ -100,8 +99,8 @@ EventStatus OpaqueWidget::on_event(Tree& tree, const Event& event, const Layout&
                                    Shell& shell, const Rect& viewport) {
   if (content->on_event(tree.children[0], event, layout.child(0), cursor, shell, viewport) == EventStatus::Captured)
     return EventStatus::Captured;
-  const bool takes = widget_util::pressed_button(event) || widget_util::released_button(event) ||
-                     widget_util::wheel(event);
+  const bool takes =
+      widget_util::pressed_button(event) || widget_util::released_button(event) || widget_util::wheel(event);
   return takes && cursor.is_over(layout.bounds()) ? EventStatus::Captured : EventStatus::Ignored;
 }
 

@@ -15,8 +15,8 @@ class MouseAreaWidget : public Widget {
   explicit MouseAreaWidget(AnyElement content) : content(std::move(content)) {}
 
   AnyElement content;
-  std::function<std::any()> on_press, on_release, on_double_click, on_right_press, on_right_release,
-      on_middle_press, on_enter, on_exit;
+  std::function<std::any()> on_press, on_release, on_double_click, on_right_press, on_right_release, on_middle_press,
+      on_enter, on_exit;
   std::function<std::any(Point)> on_move;  // in the area's own coordinates
   std::function<std::any(mouse::WheelScrolled)> on_scroll;
   std::optional<MouseInteraction> interaction;

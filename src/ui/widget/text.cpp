@@ -1,7 +1,5 @@
 #include "ui/widget/text.h"
 
-#include <cmath>
-
 #include "ui/widget/container.h"
 
 namespace ui {
@@ -19,18 +17,15 @@ Node TextWidget::layout(Tree& tree, const Limits& limits, const Services& servic
   s.max_width = spec.wrapping == Wrapping::None ? kUnbounded : l.max.width;
   st.paragraph = services.text->shape(s);
   const Size size = l.resolve(width, height, st.paragraph->min_bounds());
-  // Lines align within the width they are shaped for; shape again for the
-  // width the text ends up with when that differs.
-  if (spec.align_x != Horizontal::Left && std::isfinite(size.width) && size.width != s.max_width) {
-    s.max_width = size.width;
-    st.paragraph = services.text->shape(s);
-  }
   return Node(size);
 }
 
 Point TextWidget::text_origin(const State& s, const Rect& bounds) const {
-  const float h = s.paragraph ? s.paragraph->min_bounds().height : 0;
-  return {bounds.x, bounds.y + (bounds.height - h) * vertical_factor(spec.align_y)};
+  // Paragraphs align their lines within their widest line; the paragraph
+  // itself is placed in the bounds.
+  const Size p = s.paragraph ? s.paragraph->min_bounds() : Size{};
+  return {bounds.x + (bounds.width - p.width) * horizontal_factor(spec.align_x),
+          bounds.y + (bounds.height - p.height) * vertical_factor(spec.align_y)};
 }
 
 void TextWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor&) const {

@@ -46,8 +46,9 @@ class Text {
     w_->spec.size = s;
     return *this;
   }
-  Text& line_height(float factor) {
-    w_->spec.line_height = {factor};
+  Text& line_height(float factor) { return line_height(LineHeight::relative(factor)); }
+  Text& line_height(LineHeight h) {
+    w_->spec.line_height = h;
     return *this;
   }
   Text& color(Color c) {

@@ -1,0 +1,17 @@
+#pragma once
+// Everything a screen needs of the toolkit.
+#include "ui/runtime/runtime.h"
+#include "ui/runtime/subscription.h"
+#include "ui/runtime/task.h"
+#include "ui/runtime/window.h"
+#include "ui/widget/button.h"
+#include "ui/widget/canvas.h"
+#include "ui/widget/container.h"
+#include "ui/widget/element.h"
+#include "ui/widget/image.h"
+#include "ui/widget/linear.h"
+#include "ui/widget/mouse_area.h"
+#include "ui/widget/rule.h"
+#include "ui/widget/space.h"
+#include "ui/widget/stack.h"
+#include "ui/widget/text.h"
