@@ -56,7 +56,10 @@ std::string purchase_count(const JsonOrError& result) {
   const auto* value = std::get_if<api::Json>(&result);
   if (!value || !value->is_object()) return {};
   auto found = value->find("found");
-  if (found == value->end() || !found->is_number_unsigned()) return {};
+  // Parsed answers hold non-negative integers as unsigned; values built in
+  // code may hold them as signed.
+  if (found == value->end() || !found->is_number_integer()) return {};
+  if (!found->is_number_unsigned() && found->get<std::int64_t>() < 0) return {};
   const auto n = found->get<std::uint64_t>();
   if (n == 0) return {};
   if (n == 1) return " We found 1 purchase with it.";
