@@ -131,11 +131,12 @@ void ImageStore::worker() {
       ++decodes_;
       insert_locked(handle.id(), std::move(image));
       pending_.erase(handle.id());
-      --busy_;
       notify = notify_;
-      if (queue_.empty() && busy_ == 0) idle_.notify_all();
     }
     if (notify) notify();
+    std::lock_guard lock(mutex_);
+    --busy_;  // only now: waiting for idle includes the notification
+    if (queue_.empty() && busy_ == 0) idle_.notify_all();
   }
 }
 

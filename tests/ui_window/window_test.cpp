@@ -1,0 +1,183 @@
+// Opens real windows (under Xvfb) and checks that what they show is what the
+// offscreen renderer draws.
+#include "ui/qt/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+
+#include "ui/qt/offscreen.h"
+#include "ui/qt/run.h"
+
+namespace {
+
+using namespace ui;
+
+// Draws a fixed scene; after its first frames it runs `check` and closes.
+struct SceneClient : runtime::WindowClient {
+  runtime::WindowControl* control = nullptr;
+  int draws = 0;
+  std::vector<Event> events;
+  std::function<void(SceneClient&)> check;
+  bool checked = false;
+
+  void attach(runtime::WindowControl& w) override { control = &w; }
+  void on_event(const Event& e) override { events.push_back(e); }
+  bool wants_frames() const override { return false; }
+  void draw(Painter& p, Size viewport) override {
+    ++draws;
+    p.fill_quad({0, 0, viewport.width, viewport.height}, Color::rgb(0.9f, 0.92f, 0.95f), {}, {});
+    p.fill_quad({40, 30, 160, 90}, Color::rgb(0.8f, 0.1f, 0.1f), Border{Color::black(), 2, Radius(16)},
+                Shadow{Color::rgba(0, 0, 0, 0.5f), {0, 8}, 20});
+    Gradient g(3.14159265f / 2);
+    g.add_stop(0, Color::rgb(0, 0, 1)).add_stop(1, Color::rgb(0, 1, 0));
+    p.fill_quad({240, 30, 120, 90}, g, {}, {});
+    ParagraphSpec spec;
+    spec.spans.push_back(Span{"Window ◆ text"});
+    spec.font.family = "Jost";
+    spec.size = 20;
+    p.draw_paragraph(*p.text().shape(spec), {40, 150}, Color::black(), {0, 0, viewport.width, viewport.height});
+    if (!checked && check) {
+      checked = true;
+      // Let the frame reach the screen before looking at it.
+      QTimer::singleShot(300, [this] {
+        check(*this);
+        control->close();
+      });
+    }
+  }
+};
+
+double mean_difference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  if (x.size() != y.size()) return 1e9;
+  double sum = 0;
+  for (int j = 0; j < x.height(); ++j)
+    for (int i = 0; i < x.width(); ++i) {
+      const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * x.width() * x.height());
+}
+
+QImage from_screenshot(const runtime::Screenshot& s) {
+  return QImage(s.rgba->data(), int(s.width), int(s.height), int(s.width * 4), QImage::Format_RGBA8888).copy();
+}
+
+runtime::WindowSettings settings(Size size) {
+  runtime::WindowSettings w;
+  w.title = "window test";
+  w.size = size;
+  w.decorations = false;
+  return w;
+}
+
+class WindowTest : public ::testing::TestWithParam<qt::Renderer> {};
+
+TEST_P(WindowTest, ShowsWhatTheOffscreenRendererDraws) {
+  ASSERT_TRUE(qt::ensure_application());
+  if (GetParam() == qt::Renderer::Gpu && !qt::opengl_available()) GTEST_SKIP() << "no OpenGL here";
+  SceneClient client;
+  client.check = [](SceneClient& c) {
+    auto* core = dynamic_cast<qt::WindowCore*>(c.control);
+    ASSERT_NE(core, nullptr);
+    const float scale = core->os_scale_factor() * core->zoom();
+    const auto shot = c.control->screenshot();
+    EXPECT_EQ(shot.width, 400u);
+    EXPECT_EQ(shot.height, 240u);
+    EXPECT_FLOAT_EQ(shot.scale_factor, scale);
+    const QImage offscreen = qt::render_frame(c, c.control->size(), scale, nullptr, Color::white());
+    EXPECT_LT(mean_difference(from_screenshot(shot), offscreen), 0.01);
+    // The pixels the window system shows.
+    QImage shown = QGuiApplication::primaryScreen()->grabWindow(c.control->native_handle()).toImage();
+    ASSERT_EQ(shown.size(), offscreen.size());
+    EXPECT_LT(mean_difference(shown, offscreen), 3.0);
+    // Probes inside the shapes agree exactly enough.
+    for (QPoint p : {QPoint(120, 75), QPoint(250, 75), QPoint(350, 75), QPoint(20, 200)}) {
+      const QColor a = shown.pixelColor(p), b = offscreen.pixelColor(p);
+      EXPECT_NEAR(a.red(), b.red(), 6) << p.x() << "," << p.y();
+      EXPECT_NEAR(a.green(), b.green(), 6) << p.x() << "," << p.y();
+      EXPECT_NEAR(a.blue(), b.blue(), 6) << p.x() << "," << p.y();
+    }
+  };
+  auto outcome = qt::run_window(client, settings({400, 240}), {}, GetParam());
+  EXPECT_EQ(outcome.error, std::nullopt);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_TRUE(client.checked);
+  EXPECT_GE(client.draws, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowTest, ::testing::Values(qt::Renderer::Software, qt::Renderer::Gpu),
+                         [](const auto& info) { return info.param == qt::Renderer::Gpu ? "Gpu" : "Software"; });
+
+TEST(Window, ScreenshotCoversAWindowLargerThanTheScreen) {
+  ASSERT_TRUE(qt::ensure_application());
+  SceneClient client;
+  client.check = [](SceneClient& c) {
+    const auto shot = c.control->screenshot();
+    EXPECT_EQ(shot.width, 1500u);
+    EXPECT_EQ(shot.height, 2300u);  // the screen is 1080 high
+    const QImage img = from_screenshot(shot);
+    EXPECT_EQ(img.pixelColor(700, 2250).red(), 230);  // the background reaches the bottom
+  };
+  auto outcome = qt::run_window(client, settings({1500, 2300}), {}, qt::Renderer::Software);
+  EXPECT_TRUE(client.checked);
+  EXPECT_EQ(outcome.exit_code, 0);
+}
+
+TEST(Window, ZoomTurnsEventsAndSizesIntoLayoutUnits) {
+  ASSERT_TRUE(qt::ensure_application());
+  SceneClient client;
+  client.check = [](SceneClient& c) {
+    c.control->set_zoom(1.6f);
+    EXPECT_NEAR(c.control->size().width, 400 / 1.6f, 1e-3);
+    c.control->set_zoom(5);  // clamped
+    EXPECT_FLOAT_EQ(c.control->zoom(), 2);
+    c.control->set_min_size({300, 100});
+    auto* core = dynamic_cast<qt::WindowCore*>(c.control);
+    EXPECT_EQ(core->window()->minimumSize(), QSize(600, 200));
+    c.events.clear();
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 50), QPointF(100, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(core->window(), &move);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 50), QPointF(100, 50), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(core->window(), &press);
+    ASSERT_GE(c.events.size(), 2u);
+    auto* first = std::get_if<mouse::Event>(&c.events[0]);
+    ASSERT_NE(first, nullptr);
+    auto* moved = std::get_if<mouse::CursorMoved>(first);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_FLOAT_EQ(moved->position.x, 50);
+    EXPECT_FLOAT_EQ(moved->position.y, 25);
+    bool pressed = false;
+    for (auto& e : c.events)
+      if (auto* m = std::get_if<mouse::Event>(&e))
+        pressed = pressed || std::holds_alternative<mouse::ButtonPressed>(*m);
+    EXPECT_TRUE(pressed);
+    const auto shot = c.control->screenshot();
+    EXPECT_FLOAT_EQ(shot.scale_factor, 2);  // physical pixels per layout unit
+    EXPECT_EQ(shot.width, 400u);
+  };
+  qt::run_window(client, settings({400, 240}), {}, qt::Renderer::Software);
+  EXPECT_TRUE(client.checked);
+}
+
+TEST(Window, RendererChoiceFollowsTheEnvironment) {
+  struct Case {
+    const char* value;
+    qt::Renderer expect;
+  };
+  for (const auto& c : {Case{"software", qt::Renderer::Software}, Case{"gpu", qt::Renderer::Gpu},
+                        Case{" GPU ", qt::Renderer::Gpu}, Case{"other", qt::Renderer::Auto}}) {
+    setenv("TARNWICK_RENDERER", c.value, 1);
+    EXPECT_EQ(qt::renderer_from_environment(), c.expect) << c.value;
+  }
+  unsetenv("TARNWICK_RENDERER");
+  EXPECT_EQ(qt::renderer_from_environment(), qt::Renderer::Auto);
+}
+
+}  // namespace
