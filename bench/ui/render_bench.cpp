@@ -1,0 +1,181 @@
+// Frames drawn offscreen at 1920x1080 in the software path: the toolkit's
+// painter against raw QPainter drawing the same shapes, a shadow-heavy frame
+// and a canvas frame of 40,000 image draws.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStaticText>
+#include <memory>
+
+#include "ui/canvas/frame.h"
+#include "ui/render/fonts.h"
+#include "ui/render/qpainter_painter.h"
+#include "ui/render/qt_util.h"
+
+namespace {
+
+QGuiApplication& app() {
+  static int argc = 1;
+  static char name[] = "ui_render_bench";
+  static char* argv[] = {name, nullptr};
+  static auto* a = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* app = new QGuiApplication(argc, argv);
+    ui::register_embedded_fonts();
+    return app;
+  }();
+  return *a;
+}
+
+constexpr int kW = 1920, kH = 1080;
+
+struct Card {
+  ui::Rect rect;
+  std::string title, body;
+};
+
+// 1,000 cards of 40 columns x 25 rows filling the screen.
+std::vector<Card> cards() {
+  std::vector<Card> out;
+  const float w = kW / 40.f, h = kH / 25.f;
+  for (int i = 0; i < 1000; ++i) {
+    const int c = i % 40, r = i / 40;
+    out.push_back({{c * w + 3, r * h + 3, w - 6, h - 6}, "Card " + std::to_string(i), "Body"});
+  }
+  return out;
+}
+
+ui::ParagraphSpec spec(const std::string& text, float size) {
+  ui::ParagraphSpec s;
+  s.spans.push_back(ui::Span{text});
+  s.font.family = "Jost";
+  s.font.weight = ui::Weight::SemiBold;
+  s.size = size;
+  return s;
+}
+
+const ui::Shadow kShadow{ui::Color::rgba(0, 0, 0, 0.3f), {0, 4}, 10};
+const ui::Border kBorder{ui::Color::rgba(1, 1, 1, 0.2f), 1, ui::Radius(10)};
+
+void BM_CardsToolkitPainter(benchmark::State& state) {
+  app();
+  const auto all = cards();
+  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext context;
+  for (auto _ : state) {
+    image.fill(Qt::black);
+    QPainter qp(&image);
+    ui::render::QPainterPainter p(qp, 1, context);
+    for (const auto& c : all) {
+      p.fill_quad(c.rect, ui::Color::rgb(0.15f, 0.16f, 0.2f), kBorder, kShadow);
+      const ui::Rect clip{0, 0, float(kW), float(kH)};
+      p.draw_paragraph(*p.text().shape(spec(c.title, 11)), {c.rect.x + 4, c.rect.y + 3}, ui::Color::white(), clip);
+      p.draw_paragraph(*p.text().shape(spec(c.body, 9)), {c.rect.x + 4, c.rect.y + 20}, ui::Color::white(), clip);
+    }
+  }
+}
+BENCHMARK(BM_CardsToolkitPainter)->Unit(benchmark::kMillisecond);
+
+// The same cards with raw QPainter: rounded paths, one pre-rendered shadow
+// image stretched per card, pre-shaped QStaticText.
+void BM_CardsRawQPainter(benchmark::State& state) {
+  app();
+  const auto all = cards();
+  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  // Pre-rendered shadow: the toolkit's own blurred rendering, reused as an image.
+  QImage shadow(int(all[0].rect.width) + 30, int(all[0].rect.height) + 30, QImage::Format_ARGB32_Premultiplied);
+  {
+    shadow.fill(Qt::transparent);
+    QPainter sp(&shadow);
+    ui::render::ShadowCache cache;
+    cache.draw(sp, QRectF(15, 15, all[0].rect.width, all[0].rect.height), ui::Radius(10),
+               {kShadow.color, {0, 0}, kShadow.blur_radius}, 1);
+  }
+  std::vector<std::pair<QStaticText, QStaticText>> texts;
+  QFont title = ui::render::make_font(spec("", 11).font, 11), body = ui::render::make_font(spec("", 9).font, 9);
+  for (const auto& c : all) {
+    QStaticText t(QString::fromStdString(c.title)), b(QString::fromStdString(c.body));
+    t.prepare(QTransform(), title);
+    b.prepare(QTransform(), body);
+    texts.emplace_back(t, b);
+  }
+  for (auto _ : state) {
+    image.fill(Qt::black);
+    QPainter qp(&image);
+    qp.setRenderHint(QPainter::Antialiasing);
+    qp.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const QRectF r = ui::render::to_qrect(all[i].rect);
+      qp.drawImage(r.adjusted(-15, -11, 15, 19), shadow);
+      QPainterPath path;
+      path.addRoundedRect(r, 10, 10);
+      qp.fillPath(path, QColor::fromRgbF(0.15f, 0.16f, 0.2f));
+      qp.strokePath(path, QPen(QColor(255, 255, 255, 51), 1));
+      qp.setPen(Qt::white);
+      qp.setFont(title);
+      qp.drawStaticText(r.topLeft() + QPointF(4, 3), texts[i].first);
+      qp.setFont(body);
+      qp.drawStaticText(r.topLeft() + QPointF(4, 20), texts[i].second);
+    }
+  }
+}
+BENCHMARK(BM_CardsRawQPainter)->Unit(benchmark::kMillisecond);
+
+// 300 cards whose shadows ease every frame (hover), over a static page.
+void BM_ShadowHeavyFrame(benchmark::State& state) {
+  app();
+  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext context;
+  int frame = 0;
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter qp(&image);
+    ui::render::QPainterPainter p(qp, 1, context);
+    const float t = (frame++ % 12) / 11.f;  // a 180 ms easing at 60 frames a second
+    for (int i = 0; i < 300; ++i) {
+      const ui::Rect r{float(i % 20) * 96 + 8, float(i / 20) * 72 + 8, 80, 56};
+      const bool hovered = i % 10 == 0;
+      const float h = hovered ? t : 0;
+      p.fill_quad(r, ui::Color::white(), ui::Border{ui::Color::rgba(0, 0, 0, 0.1f), 1, ui::Radius(10)},
+                  ui::Shadow{ui::Color::rgba(0, 0, 0, 0.16f + 0.3f * h), {0, 4 + 6 * h}, 10 + 16 * h});
+    }
+    p.fill_quad({600, 300, 700, 480}, ui::Color::white(), ui::Border{{}, 0, ui::Radius(14)},
+                ui::Shadow{ui::Color::rgba(0, 0, 0, 0.5f), {0, 24}, 80});
+  }
+  state.counters["shadow_renderings"] = double(context.shadows.misses());
+}
+BENCHMARK(BM_ShadowHeavyFrame)->Unit(benchmark::kMillisecond);
+
+// A 200 x 200 board of pieces (40,000 image draws) recorded and replayed.
+void BM_Canvas40000Images(benchmark::State& state) {
+  app();
+  std::vector<ui::ImageHandle> pieces;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::uint8_t> px(32 * 32 * 4);
+    for (std::size_t j = 0; j < px.size(); j += 4) px[j] = std::uint8_t(i * 30), px[j + 1] = 90, px[j + 3] = 255;
+    pieces.push_back(ui::ImageHandle::from_rgba(32, 32, std::move(px)));
+  }
+  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext context;
+  const float cell_w = kW / 200.f, cell_h = kH / 200.f;
+  for (auto _ : state) {
+    ui::canvas::Frame frame({float(kW), float(kH)});
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        frame.draw_image({x * cell_w + 0.3f, y * cell_h + 0.2f, cell_w * 1.2f, cell_h * 1.2f},
+                         ui::canvas::Image{pieces[(x + y) % pieces.size()], 1, 0, {}, ui::FilterMethod::Linear, false});
+    auto geometry = std::move(frame).into_geometry();
+    image.fill(Qt::white);
+    QPainter qp(&image);
+    ui::render::QPainterPainter p(qp, 1, context);
+    p.draw_geometry(geometry, {0, 0});
+  }
+}
+BENCHMARK(BM_Canvas40000Images)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
