@@ -1,5 +1,11 @@
 #include "contact/tasks.h"
 
+// GCC 12 warns about moving the result variant's strings as if they could be
+// uninitialized (a known false report for std::variant).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace contact {
 
 std::optional<api::ContactForm> fetch_contact_form() {
@@ -22,8 +28,8 @@ Task send_contact_task(std::optional<std::string> token, api::Json body) {
   return tasks::blocking_task(
       [token = std::move(token), body = std::move(body)] { return api::send_contact(token, body); },
       [](std::optional<api::ContactResult> r) -> Message {
-        if (!r) return Sent{api::ContactFailed{api::ApiError::Offline{}}};
-        return Sent{std::move(*r)};
+        static const api::ContactResult offline = api::ContactFailed{api::ApiError::Offline{}};
+        return Sent{r ? std::move(*r) : offline};
       });
 }
 
