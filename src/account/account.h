@@ -167,8 +167,8 @@ struct FocusWidget {
 struct OpenUrl {
   std::string url;
 };
-using Command = std::variant<StartSignIn, PollSignIn, Delay, FetchMe, AccountPost, AddEmailRequest,
-                             VerifyEmailRequest, FindPurchasesRequest, FocusWidget, OpenUrl>;
+using Command = std::variant<StartSignIn, PollSignIn, Delay, FetchMe, AccountPost, AddEmailRequest, VerifyEmailRequest,
+                             FindPurchasesRequest, FocusWidget, OpenUrl>;
 
 struct Outcome {
   std::optional<Command> command;

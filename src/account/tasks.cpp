@@ -26,32 +26,38 @@ std::variant<api::Me, api::ApiError> fetch_me(const std::string& token) {
 
 Task fetch_me_task(std::string token) {
   return account_task<std::variant<api::Me, api::ApiError>>([token = std::move(token)] { return fetch_me(token); },
-                                                           [](auto r) -> Message { return MeLoaded{std::move(r)}; });
+                                                            [](auto r) -> Message { return MeLoaded{std::move(r)}; });
 }
 
 Task start_sign_in_task(std::string address, std::string device_name) {
   return account_task<std::variant<api::AuthStart, api::ApiError>>(
       [address, device_name = std::move(device_name)] { return api::auth_start(address, device_name); },
-      [address](auto r) -> Message { return LinkSent{address, std::move(r)}; });
+      [address](auto r) -> Message {
+        return LinkSent{address, std::move(r)};
+      });
 }
 
 Task poll_sign_in_task(std::string request_id, std::uint32_t generation) {
   return account_task<api::PollResult>([id = std::move(request_id)] { return api::auth_poll(id); },
-                                       [generation](auto r) -> Message { return PollAnswered{generation, std::move(r)}; });
+                                       [generation](auto r) -> Message {
+                                         return PollAnswered{generation, std::move(r)};
+                                       });
 }
 
 Task account_post_task(std::string token, std::string path, api::Json body) {
-  return account_task<JsonOrError>(
-      [token = std::move(token), path = std::move(path), body = std::move(body)] {
-        return api::call("POST", path, token, body);
-      },
-      [](auto r) -> Message { return ActionDone{std::move(r)}; });
+  return account_task<JsonOrError>([token = std::move(token), path = std::move(path),
+                                    body = std::move(body)] { return api::call("POST", path, token, body); },
+                                   [](auto r) -> Message { return ActionDone{std::move(r)}; });
 }
 
 Task add_email_task(std::string token, std::string address) {
   return account_task<JsonOrError>(
-      [token = std::move(token), address] { return api::call("POST", "me/emails/add", token, api::Json{{"email", address}}); },
-      [address](auto r) -> Message { return CodeSent{std::move(r), address}; });
+      [token = std::move(token), address] {
+        return api::call("POST", "me/emails/add", token, api::Json{{"email", address}});
+      },
+      [address](auto r) -> Message {
+        return CodeSent{std::move(r), address};
+      });
 }
 
 Task verify_email_task(std::string token, std::string address, std::string code) {
@@ -59,13 +65,17 @@ Task verify_email_task(std::string token, std::string address, std::string code)
       [token = std::move(token), address, code = std::move(code)] {
         return api::call("POST", "me/emails/verify", token, api::Json{{"code", code}, {"email", address}});
       },
-      [address](auto r) -> Message { return Verified{std::move(r), address}; });
+      [address](auto r) -> Message {
+        return Verified{std::move(r), address};
+      });
 }
 
 Task find_purchases_task(std::string token, std::string address) {
   return account_task<JsonOrError>(
       [token = std::move(token)] { return api::call("POST", "me/find-purchases", token, api::Json::object()); },
-      [address = std::move(address)](auto r) -> Message { return PurchasesFound{std::move(r), address}; });
+      [address = std::move(address)](auto r) -> Message {
+        return PurchasesFound{std::move(r), address};
+      });
 }
 
 Task delay_task(std::chrono::seconds after, Message message) { return tasks::delay_task(after, std::move(message)); }

@@ -68,8 +68,17 @@ TEST(AddressTest, Table) {
     std::string text;
     bool ok;
   };
-  for (const Case& c : {Case{"a@b.c", true}, {"@b.c", false}, {"ab@.c", true}, {"a@.c", false}, {"@ab.cd", false}, {"a.b@cd", false},
-                        {"ab@cd.", true}, {"a b@c.d", true}, {"a@b@c.d", true}, {"abcdef", false}, {"", false}})
+  for (const Case& c : {Case{"a@b.c", true},
+                        {"@b.c", false},
+                        {"ab@.c", true},
+                        {"a@.c", false},
+                        {"@ab.cd", false},
+                        {"a.b@cd", false},
+                        {"ab@cd.", true},
+                        {"a b@c.d", true},
+                        {"a@b@c.d", true},
+                        {"abcdef", false},
+                        {"", false}})
     EXPECT_EQ(looks_like_email(c.text), c.ok) << c.text;
 }
 
@@ -318,8 +327,10 @@ TEST_F(AccountTest, CodeField) {
     std::string code;
     bool verifies;
   };
-  for (const Case& c : {Case{"12 3-4a5", "12345", false}, {"1a2b3 c4-5-6", "123456", true},
-                        {"1234567", "123456", true}, {"", "", false}}) {
+  for (const Case& c : {Case{"12 3-4a5", "12345", false},
+                        {"1a2b3 c4-5-6", "123456", true},
+                        {"1234567", "123456", true},
+                        {"", "", false}}) {
     State s = signed_in();
     s.pending_email = "new@b.co";
     s.add_error = "old";

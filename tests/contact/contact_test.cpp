@@ -101,8 +101,7 @@ TEST(ContactForm, Checks) {
   const std::string name_error = "Your name, so we know who we're answering.";
   const Case cases[] = {
       {"Ada", std::string(50, 'm'), std::nullopt, std::nullopt},
-      {"Ada", "  " + std::string(49, 'm') + "\n ", std::nullopt,
-       "At least 50 characters, so we can help (1 more)."},
+      {"Ada", "  " + std::string(49, 'm') + "\n ", std::nullopt, "At least 50 characters, so we can help (1 more)."},
       {"   ", std::string(50, 'm'), name_error, std::nullopt},
       {"", "", name_error, "At least 50 characters, so we can help (50 more)."},
   };

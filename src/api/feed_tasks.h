@@ -1,0 +1,39 @@
+#pragma once
+// The feed loads as tasks: each runs on a thread of its own and answers with
+// the message that `make` builds. The feed's name is both the request path
+// and the cache name ("catalog", "apps", "news", "articles", "jigsaws").
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/cache.h"
+#include "main/run_blocking.h"
+
+namespace api {
+
+// make(api::CachedResponse) -> M; a worker that died gives Failed "thread".
+template <class Make>
+auto fetch_feed_task(std::string name, Make make) {
+  return tasks::blocking_task([name = std::move(name)] { return get_cached(name, name); },
+                              [make = std::move(make)](std::optional<CachedResponse> r) {
+                                return make(r ? std::move(*r) : CachedResponse(Failed{"thread"}));
+                              });
+}
+
+// The number of article bodies that came fresh, one request after another.
+inline std::uint64_t fetch_articles(const std::vector<std::string>& slugs) {
+  std::uint64_t fresh = 0;
+  for (const auto& slug : slugs)
+    if (std::holds_alternative<Fresh>(fetch_article(slug))) ++fresh;
+  return fresh;
+}
+
+// make(std::uint64_t) -> M; a worker that died gives 0.
+template <class Make>
+auto fetch_article_task(std::vector<std::string> slugs, Make make) {
+  return tasks::blocking_task([slugs = std::move(slugs)] { return fetch_articles(slugs); },
+                              [make = std::move(make)](std::optional<std::uint64_t> n) { return make(n.value_or(0)); });
+}
+
+}  // namespace api

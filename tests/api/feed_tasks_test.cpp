@@ -1,0 +1,45 @@
+// The feed tasks carry the cache's answers back as messages.
+#include "api/feed_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include "run_task.h"
+#include "service.h"
+#include "test_env.h"
+
+namespace {
+
+using namespace local_service;
+
+struct FeedMessage {
+  std::string feed;
+  api::CachedResponse response;
+};
+
+TEST(FeedTasks, AnswerWithTheCachedResponse) {
+  Service service;
+  TempDir local;
+  ScopedEnv api("TARNWICK_API", service.base_url());
+  ScopedEnv appdata("LOCALAPPDATA", local.path().string());
+  service.set_feed("catalog", R"({"products":[]})");
+  auto make = [](const char* feed) {
+    return [feed](api::CachedResponse r) { return FeedMessage{feed, std::move(r)}; };
+  };
+  FeedMessage first = run_task(api::fetch_feed_task("catalog", make("catalog")));
+  EXPECT_EQ(first.feed, "catalog");
+  EXPECT_EQ(first.response, api::CachedResponse(api::Fresh{R"({"products":[]})"}));
+  EXPECT_EQ(run_task(api::fetch_feed_task("catalog", make("catalog"))).response,
+            api::CachedResponse(api::NotModified{}));
+  EXPECT_TRUE(std::holds_alternative<api::Failed>(run_task(api::fetch_feed_task("news", make("news"))).response));
+
+  service.set_feed("articles/one", "{}");
+  service.set_feed("articles/two", "{}");
+  auto count = [](std::uint64_t n) { return n; };
+  EXPECT_EQ(run_task(api::fetch_article_task({"one", "two", "missing"}, count)), 2u);
+  EXPECT_EQ(run_task(api::fetch_article_task({"one", "two"}, count)), 0u) << "unchanged bodies";
+  const auto before = service.server().requests().size();
+  EXPECT_EQ(run_task(api::fetch_article_task({}, count)), 0u);
+  EXPECT_EQ(service.server().requests().size(), before) << "no slugs, no request";
+}
+
+}  // namespace
