@@ -20,6 +20,7 @@ class MonoParagraph : public ui::Paragraph {
     std::optional<std::string> link;
   };
   ui::Size bounds;
+  std::string text;
   std::vector<Run> runs;
   ui::Size min_bounds() const override { return bounds; }
   std::optional<std::string> link_at(ui::Point p) const override {
@@ -37,6 +38,7 @@ class MonoTextEngine : public ui::TextEngine {
   std::shared_ptr<const ui::Paragraph> shape(const ui::ParagraphSpec& spec) override {
     ++shaped;
     auto p = std::make_shared<MonoParagraph>();
+    for (const auto& span : spec.spans) p->text += span.text;
     const float adv = spec.size / 2;
     p->line_h = spec.line_height.box(spec.size);
     float x = 0, y = 0, widest = 0;
@@ -90,6 +92,7 @@ class RecordingPainter : public ui::Painter {
     ui::Color color;
     ui::Shadow shadow;
     float scale = 1;
+    std::string label;  // the text of a paragraph
   };
   std::vector<Op> ops;
   MonoTextEngine engine;
@@ -99,7 +102,9 @@ class RecordingPainter : public ui::Painter {
     ops.push_back({"quad", b, bg, {}, s});
   }
   void draw_paragraph(const ui::Paragraph& p, ui::Point at, ui::Color c, const ui::Rect&) override {
-    ops.push_back({"text", ui::Rect::from(at, p.min_bounds()), {}, c});
+    Op op{"text", ui::Rect::from(at, p.min_bounds()), {}, c};
+    if (auto* m = dynamic_cast<const MonoParagraph*>(&p)) op.label = m->text;
+    ops.push_back(std::move(op));
   }
   void draw_image(const ui::ImageHandle&, const ui::Rect& b, const ui::ImageDraw& o) override {
     ops.push_back({"image", b, {}, ui::Color::rgba(1, 1, 1, o.opacity)});

@@ -94,7 +94,7 @@ class Text {
   std::shared_ptr<TextWidget> w_;
 };
 
-inline Text text(std::string content) { return Text({Span{std::move(content)}}); }
+inline Text text(std::string content) { return Text({text_span(std::move(content))}); }
 inline Text rich_text(std::vector<Span> spans) { return Text(std::move(spans)); }
 
 }  // namespace ui

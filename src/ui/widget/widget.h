@@ -16,6 +16,13 @@
 
 namespace ui {
 
+// A run of plain text in the paragraph's own font, size and colour.
+inline Span text_span(std::string text) {
+  Span s;
+  s.text = std::move(text);
+  return s;
+}
+
 // What layout needs besides the limits: text shaping and picture sizes.
 struct Services {
   TextEngine* text = nullptr;

@@ -1,0 +1,373 @@
+#include "ui/widget/text_editor.h"
+
+#include <algorithm>
+
+#include "ui/widget/container.h"
+#include "ui/widget/text_input.h"
+
+namespace ui::editor {
+
+namespace {
+const char* ending_text(LineEnding e) {
+  switch (e) {
+    case LineEnding::Lf:
+      return "\n";
+    case LineEnding::CrLf:
+      return "\r\n";
+    case LineEnding::Cr:
+      return "\r";
+    case LineEnding::LfCr:
+      return "\n\r";
+    case LineEnding::None:
+      return "";
+  }
+  return "";
+}
+
+std::vector<Line> split(std::string_view text) {
+  std::vector<Line> out;
+  Line cur;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      cur.text.push_back(c);
+      continue;
+    }
+    const bool pair = i + 1 < text.size() && text[i + 1] == (c == '\n' ? '\r' : '\n');
+    cur.ending = c == '\n' ? (pair ? LineEnding::LfCr : LineEnding::Lf) : (pair ? LineEnding::CrLf : LineEnding::Cr);
+    if (pair) ++i;
+    out.push_back(std::move(cur));
+    cur = Line{};
+  }
+  out.push_back(std::move(cur));
+  return out;
+}
+
+bool before(Position a, Position b) { return a.line < b.line || (a.line == b.line && a.column < b.column); }
+}  // namespace
+
+Content Content::with_text(std::string_view text) {
+  Content c;
+  c.lines_ = split(text);
+  return c;
+}
+
+std::string Content::text() const {
+  std::string out;
+  for (const auto& l : lines_) {
+    out += l.text;
+    out += ending_text(l.ending);
+  }
+  return out;
+}
+
+Position Content::clamp(Position p) const {
+  p.line = std::min(p.line, lines_.size() - 1);
+  p.column = std::min(p.column, lines_[p.line].text.size());
+  return p;
+}
+
+std::optional<std::string> Content::selection() const {
+  if (!anchor_ || *anchor_ == cursor_) return std::nullopt;
+  Position a = clamp(*anchor_), b = clamp(cursor_);
+  if (before(b, a)) std::swap(a, b);
+  std::string out;
+  for (std::size_t l = a.line; l <= b.line; ++l) {
+    const std::string& t = lines_[l].text;
+    const std::size_t from = l == a.line ? a.column : 0;
+    const std::size_t to = l == b.line ? b.column : t.size();
+    out += t.substr(from, to - from);
+    if (l != b.line) out += ending_text(lines_[l].ending);
+  }
+  return out;
+}
+
+void Content::move(Motion m) {
+  cursor_ = clamp(cursor_);
+  const std::string& t = lines_[cursor_.line].text;
+  if (m != Motion::Up && m != Motion::Down) goal_column_.reset();
+  switch (m) {
+    case Motion::Left:
+      if (cursor_.column > 0)
+        cursor_.column = utf8::prev(t, cursor_.column);
+      else if (cursor_.line > 0)
+        cursor_ = {cursor_.line - 1, lines_[cursor_.line - 1].text.size()};
+      break;
+    case Motion::Right:
+      if (cursor_.column < t.size())
+        cursor_.column = utf8::next(t, cursor_.column);
+      else if (cursor_.line + 1 < lines_.size())
+        cursor_ = {cursor_.line + 1, 0};
+      break;
+    case Motion::Up:
+    case Motion::Down: {
+      if (!goal_column_) goal_column_ = cursor_.column;
+      if (m == Motion::Up && cursor_.line == 0) {
+        cursor_.column = 0;
+        break;
+      }
+      if (m == Motion::Down && cursor_.line + 1 == lines_.size()) {
+        cursor_.column = t.size();
+        break;
+      }
+      cursor_.line += m == Motion::Up ? -1 : 1;
+      const std::string& n = lines_[cursor_.line].text;
+      std::size_t col = std::min(*goal_column_, n.size());
+      while (col > 0 && col < n.size() && (static_cast<unsigned char>(n[col]) & 0xc0) == 0x80) --col;
+      cursor_.column = col;
+      break;
+    }
+    case Motion::Home:
+      cursor_.column = 0;
+      break;
+    case Motion::End:
+      cursor_.column = t.size();
+      break;
+    case Motion::DocumentStart:
+      cursor_ = {0, 0};
+      break;
+    case Motion::DocumentEnd:
+      cursor_ = {lines_.size() - 1, lines_.back().text.size()};
+      break;
+  }
+}
+
+void Content::erase_selection() {
+  if (!anchor_ || *anchor_ == cursor_) {
+    anchor_.reset();
+    return;
+  }
+  Position a = clamp(*anchor_), b = clamp(cursor_);
+  if (before(b, a)) std::swap(a, b);
+  Line merged{lines_[a.line].text.substr(0, a.column) + lines_[b.line].text.substr(b.column), lines_[b.line].ending};
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(a.line),
+               lines_.begin() + static_cast<std::ptrdiff_t>(b.line) + 1);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(a.line), std::move(merged));
+  cursor_ = a;
+  anchor_.reset();
+}
+
+void Content::insert(std::string_view text) {
+  cursor_ = clamp(cursor_);
+  std::vector<Line> parts = split(text);
+  Line& line = lines_[cursor_.line];
+  const std::string tail = line.text.substr(cursor_.column);
+  const LineEnding tail_ending = line.ending;
+  line.text = line.text.substr(0, cursor_.column) + parts.front().text;
+  if (parts.size() == 1) {
+    cursor_.column = line.text.size();
+    line.text += tail;
+    return;
+  }
+  // Breaks typed into a line take the line's own ending (the file's style),
+  // or "\n" for a last line.
+  const LineEnding inner = tail_ending == LineEnding::None ? LineEnding::Lf : tail_ending;
+  line.ending = parts.front().ending == LineEnding::None ? inner : parts.front().ending;
+  std::size_t at = cursor_.line + 1;
+  for (std::size_t i = 1; i < parts.size(); ++i, ++at) {
+    Line l = std::move(parts[i]);
+    if (i + 1 == parts.size()) {
+      cursor_ = {at, l.text.size()};
+      l.text += tail;
+      l.ending = tail_ending;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(l));
+  }
+}
+
+void Content::perform(const Action& a) {
+  std::visit(
+      [&](const auto& act) {
+        using A = std::decay_t<decltype(act)>;
+        if constexpr (std::is_same_v<A, action::Move>) {
+          if (anchor_ && *anchor_ != cursor_ && (act.motion == Motion::Left || act.motion == Motion::Right)) {
+            Position a = clamp(*anchor_), b = clamp(cursor_);
+            if (before(b, a)) std::swap(a, b);
+            cursor_ = act.motion == Motion::Left ? a : b;
+          } else {
+            move(act.motion);
+          }
+          anchor_.reset();
+        } else if constexpr (std::is_same_v<A, action::Select>) {
+          if (!anchor_) anchor_ = cursor_;
+          move(act.motion);
+        } else if constexpr (std::is_same_v<A, action::SelectAll>) {
+          anchor_ = Position{0, 0};
+          cursor_ = {lines_.size() - 1, lines_.back().text.size()};
+        } else if constexpr (std::is_same_v<A, action::Insert>) {
+          erase_selection();
+          insert(act.text);
+        } else if constexpr (std::is_same_v<A, action::Enter>) {
+          erase_selection();
+          insert("\n");
+        } else if constexpr (std::is_same_v<A, action::Backspace>) {
+          if (anchor_ && *anchor_ != cursor_) return erase_selection();
+          anchor_ = cursor_;
+          move(Motion::Left);
+          std::swap(*anchor_, cursor_);
+          erase_selection();
+        } else if constexpr (std::is_same_v<A, action::Delete>) {
+          if (anchor_ && *anchor_ != cursor_) return erase_selection();
+          anchor_ = cursor_;
+          move(Motion::Right);
+          erase_selection();
+        }
+        if constexpr (!std::is_same_v<A, action::Move> && !std::is_same_v<A, action::Select>) goal_column_.reset();
+      },
+      a);
+}
+
+}  // namespace ui::editor
+
+namespace ui {
+
+namespace {
+ParagraphSpec line_spec(const TextEditorWidget& w, std::string text) {
+  ParagraphSpec s;
+  s.spans = {text_span(std::move(text))};
+  s.font = w.font;
+  s.size = w.text_size;
+  s.line_height = w.line_height;
+  s.wrapping = Wrapping::None;
+  return s;
+}
+
+TextInputStatus editor_status(const TextEditorWidget& w, const Tree& tree, const Layout& layout, const Cursor& cursor) {
+  const bool over = cursor.is_over(layout.bounds());
+  if (!w.on_action) return {TextInputStatus::Kind::Disabled, over};
+  if (tree.as<TextEditorWidget::State>().focused) return {TextInputStatus::Kind::Focused, over};
+  if (over) return {TextInputStatus::Kind::Hovered, true};
+  return {TextInputStatus::Kind::Active, false};
+}
+}  // namespace
+
+Node TextEditorWidget::layout(Tree&, const Limits& limits, const Services&) {
+  const Limits l = limits.width(width).height(height);
+  const float lines = static_cast<float>(std::max<std::size_t>(1, content->lines().size()));
+  return Node(
+      l.resolve(width, height, {padding.horizontal(), lines * line_height.box(text_size) + padding.vertical()}));
+}
+
+void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout& layout,
+                            const Cursor& cursor) const {
+  const Rect b = layout.bounds();
+  const TextInputStatus st = editor_status(*this, tree, layout, cursor);
+  const TextEditorStyle s = style ? style(ctx.theme(), st) : style::default_text_editor(ctx.theme(), st);
+  draw_box(ctx.painter(), b, s.background, s.border, Shadow{});
+  const Rect area{b.x + padding.left, b.y + padding.top, std::max(0.f, b.width - padding.horizontal()),
+                  std::max(0.f, b.height - padding.vertical())};
+  Painter::ClipScope clip(ctx.painter(), area);
+  const Rect visible = ctx.viewport.intersection(area);
+  TextEngine& engine = ctx.painter().text();
+  const float box = line_height.box(text_size);
+  if (content->is_empty() && !placeholder.empty())
+    ctx.painter().draw_paragraph(*engine.shape(line_spec(*this, placeholder)), area.position(), s.placeholder, visible);
+  const auto& lines = content->lines();
+  const auto cur = content->cursor();
+  auto anchor = content->selection_anchor();
+  editor::Position sa = cur, sb = cur;
+  if (anchor) {
+    sa = *anchor;
+    if (sb.line < sa.line || (sb.line == sa.line && sb.column < sa.column)) std::swap(sa, sb);
+  }
+  auto x_of = [&](std::size_t line, std::size_t col) {
+    const std::string& t = lines[line].text;
+    return col == 0 ? 0.f : engine.shape(line_spec(*this, t.substr(0, std::min(col, t.size()))))->min_bounds().width;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const float y = area.y + static_cast<float>(i) * box;
+    if (y > visible.bottom() || y + box < visible.y) continue;
+    if (anchor && sa != sb && i >= sa.line && i <= sb.line) {
+      const float l = i == sa.line ? x_of(i, sa.column) : 0.f;
+      const float r = i == sb.line ? x_of(i, sb.column) : x_of(i, lines[i].text.size()) + text_size / 3;
+      ctx.painter().fill_quad({area.x + l, y, r - l, box}, s.selection, Border{}, Shadow{});
+    }
+    if (!lines[i].text.empty())
+      ctx.painter().draw_paragraph(*engine.shape(line_spec(*this, lines[i].text)), {area.x, y}, s.value, visible);
+  }
+  if (tree.as<State>().focused && on_action && cur.line < lines.size())
+    ctx.painter().fill_quad({area.x + x_of(cur.line, cur.column), area.y + static_cast<float>(cur.line) * box, 1, box},
+                            s.value, Border{}, Shadow{});
+}
+
+EventStatus TextEditorWidget::on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor,
+                                       Shell& shell, const Rect&) {
+  auto& st = tree.as<State>();
+  if (widget_util::pressed_button(event) == MouseButton::Left) {
+    if (cursor.is_over(layout.bounds()) && on_action) {
+      st.focused = true;
+      return EventStatus::Captured;
+    }
+    st.focused = false;
+    return EventStatus::Ignored;
+  }
+  if (!st.focused || !on_action) return EventStatus::Ignored;
+  auto* k = std::get_if<keyboard::Event>(&event);
+  if (!k) return EventStatus::Ignored;
+  const auto* press = std::get_if<keyboard::KeyPressed>(k);
+  if (!press) return EventStatus::Captured;
+  using editor::Motion;
+  using keyboard::Named;
+  const bool command = press->modifiers.control || press->modifiers.logo;
+  auto send = [&](editor::Action a) { shell.publish(on_action(std::move(a))); };
+  auto motion = [&](Motion m) {
+    if (press->modifiers.shift)
+      send(editor::action::Select{m});
+    else
+      send(editor::action::Move{m});
+  };
+  if (command && press->physical == keyboard::Physical::KeyA) {
+    send(editor::action::SelectAll{});
+    return EventStatus::Captured;
+  }
+  switch (press->key) {
+    case Named::Enter:
+      send(editor::action::Enter{});
+      return EventStatus::Captured;
+    case Named::Backspace:
+      send(editor::action::Backspace{});
+      return EventStatus::Captured;
+    case Named::Delete:
+      send(editor::action::Delete{});
+      return EventStatus::Captured;
+    case Named::Escape:
+      st.focused = false;
+      return EventStatus::Captured;
+    case Named::ArrowLeft:
+      motion(Motion::Left);
+      return EventStatus::Captured;
+    case Named::ArrowRight:
+      motion(Motion::Right);
+      return EventStatus::Captured;
+    case Named::ArrowUp:
+      motion(Motion::Up);
+      return EventStatus::Captured;
+    case Named::ArrowDown:
+      motion(Motion::Down);
+      return EventStatus::Captured;
+    case Named::Home:
+      motion(command ? Motion::DocumentStart : Motion::Home);
+      return EventStatus::Captured;
+    case Named::End:
+      motion(command ? Motion::DocumentEnd : Motion::End);
+      return EventStatus::Captured;
+    default:
+      break;
+  }
+  if (!command && !press->modifiers.alt && utf8::is_insertable(press->text)) send(editor::action::Insert{press->text});
+  return EventStatus::Captured;
+}
+
+MouseInteraction TextEditorWidget::mouse_interaction(const Tree&, const Layout& layout, const Cursor& cursor,
+                                                     const Rect&) const {
+  if (!cursor.is_over(layout.bounds())) return MouseInteraction::None;
+  return on_action ? MouseInteraction::Text : MouseInteraction::Idle;
+}
+
+void TextEditorWidget::operate(Tree& tree, const Layout&, Operation& operation) {
+  auto& st = tree.as<State>();
+  operation.focusable(st, id);
+  if (!on_action) st.unfocus();
+}
+
+}  // namespace ui
