@@ -9,7 +9,7 @@ float vertical_factor(Vertical v) { return v == Vertical::Top ? 0.f : v == Verti
 
 Node layout_padded(Widget& child, Tree& child_tree, const Limits& limits, Length width, Length height,
                    const Padding& padding, Horizontal align_x, Vertical align_y, const Services& services) {
-  const Limits own = limits.loose().width(width).height(height);
+  const Limits own = limits.width(width).height(height);
   Node content = child.layout(child_tree, own.shrink(padding).loose(), services);
   const Size inner = own.shrink(padding).resolve(width, height, content.size());
   const float dx = (inner.width - content.size().width) * horizontal_factor(align_x);

@@ -70,14 +70,14 @@ class LazyWidget : public HostedContent {
 };
 
 // The content is built again only when `key` changes; so is its layout,
-// unless the space offered changes.
+// unless the space offered changes. The content is not built to make the
+// parent's layout, so its size hints are given here.
 template <class K, class F>
-AnyElement lazy(const K& key, F view) {
+AnyElement lazy(const K& key, F view, SizeHint hint = {}) {
   auto w = std::make_shared<LazyWidget>();
   w->key = std::hash<K>{}(key);
   w->view = [view = std::move(view)]() -> AnyElement { return AnyElement(view()); };
-  // Size hints come from a first build; rebuilt views must keep them.
-  w->hint = w->view()->size();
+  w->hint = hint;
   return AnyElement(std::move(w));
 }
 

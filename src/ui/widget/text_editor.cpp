@@ -159,13 +159,14 @@ void Content::insert(std::string_view text) {
     line.text += tail;
     return;
   }
-  // Breaks typed into a line take the line's own ending (the file's style),
-  // or "\n" for a last line.
+  // Breaks typed or pasted into a line take the line's own ending (the
+  // file's style), or "\n" on a last line.
   const LineEnding inner = tail_ending == LineEnding::None ? LineEnding::Lf : tail_ending;
-  line.ending = parts.front().ending == LineEnding::None ? inner : parts.front().ending;
+  line.ending = inner;
   std::size_t at = cursor_.line + 1;
   for (std::size_t i = 1; i < parts.size(); ++i, ++at) {
     Line l = std::move(parts[i]);
+    l.ending = inner;
     if (i + 1 == parts.size()) {
       cursor_ = {at, l.text.size()};
       l.text += tail;

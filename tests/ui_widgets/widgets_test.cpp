@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "ui/runtime/headless.h"
+#include "ui/ui.h"
+
+namespace {
+
+using Msg = std::string;
+using ui::Length;
+using ui::space;
+using Strings = std::vector<std::string>;
+
+// A row of equal cells as high as the tallest, written against the public
+// widget interface the way an application would write its own layouts.
+class GridRow : public ui::Widget {
+ public:
+  GridRow(std::vector<ui::AnyElement> cells, float spacing) : cells_(std::move(cells)), spacing_(spacing) {}
+  ui::SizeHint size() const override { return {Length::fill(), Length::shrink()}; }
+  std::span<const ui::AnyElement> children() const override { return cells_; }
+  ui::Node layout(ui::Tree& tree, const ui::Limits& limits, const ui::Services& services) override {
+    const float n = static_cast<float>(cells_.size());
+    const float c = std::max(0.f, (limits.max.width - (n - 1) * spacing_) / n);
+    std::vector<ui::Node> nodes;
+    float h = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      nodes.push_back(cells_[i]->layout(tree.children[i], {{c, 0}, {c, ui::kUnbounded}}, services));
+      h = std::max(h, nodes.back().size().height);
+    }
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      if (std::abs(nodes[i].size().height - h) > 0.5f)
+        nodes[i] = cells_[i]->layout(tree.children[i], ui::Limits::exact({c, h}), services);
+      nodes[i].move_to({static_cast<float>(i) * (c + spacing_), 0});
+    }
+    return ui::Node(ui::Size{limits.max.width, h}, std::move(nodes));
+  }
+  void draw(const ui::Tree& tree, const ui::DrawContext& ctx, const ui::Layout& layout,
+            const ui::Cursor& cursor) const override {
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+      if (layout.child(i).bounds().intersects(ctx.viewport))
+        cells_[i]->draw(tree.children[i], ctx, layout.child(i), cursor);
+  }
+
+ private:
+  std::vector<ui::AnyElement> cells_;
+  float spacing_;
+};
+
+struct Sheet {
+  int key = 0;
+  bool on = false;
+  ui::editor::Content notes;
+};
+
+ui::runtime::Application<Sheet, Msg> app(std::function<ui::Element<Msg>(const Sheet&)> view) {
+  ui::runtime::Application<Sheet, Msg> a;
+  a.state = std::make_shared<Sheet>();
+  a.update = [](Sheet& s, Msg m) {
+    if (m == "rekey") ++s.key;
+    if (m == "on") s.on = true;
+    if (m == "off") s.on = false;
+    return ui::Task<Msg>::none();
+  };
+  a.view = std::move(view);
+  return a;
+}
+
+TEST(Widgets, ApplicationLayoutsUseTheSameInterface) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Harness<Sheet, Msg> h(
+      app([](const Sheet&) -> ui::Element<Msg> {
+        std::vector<ui::AnyElement> cells{
+            ui::container(ui::text("short").size(10).width(Length::fill())).style(ui::style::rounded_box),
+            ui::column({ui::text("a much longer text that wraps").size(10).width(Length::fill()),
+                        ui::button(space(Length::fixed(20), Length::fixed(10))).on_press(Msg("cell 1"))}),
+            ui::container(space(Length::fill(), Length::fill())).style(ui::style::rounded_box)};
+        return ui::column({ui::AnyElement(std::make_shared<GridRow>(std::move(cells), 14))});
+      }),
+      {314, 300}, {&engine, nullptr});
+  // Cells of (314 - 2 x 14) / 3 = 95.33; the wrapping text takes 2 lines of 13.
+  const float c = (314 - 28) / 3.f;
+  const float row_h = 2 * 13 + 20;
+  struct Cell {
+    std::size_t i;
+    ui::Rect rect;
+  };
+  for (const Cell& cell :
+       {Cell{0, {0, 0, c, row_h}}, Cell{1, {c + 14, 0, c, row_h}}, Cell{2, {2 * (c + 14), 0, c, row_h}}}) {
+    const ui::Rect r = h.bounds_of({0, cell.i});
+    EXPECT_NEAR(r.x, cell.rect.x, 1e-3) << cell.i;
+    EXPECT_NEAR(r.width, cell.rect.width, 1e-3) << cell.i;
+    EXPECT_NEAR(r.height, cell.rect.height, 1e-3) << cell.i;
+  }
+  const ui::Rect b = h.bounds_of({0, 1, 1});
+  h.click({b.x + 5, b.y + 5});
+  EXPECT_EQ(h.messages(), (Strings{"cell 1"}));
+}
+
+TEST(Widgets, ResponsiveBuildsForItsSizeAndLazyOnlyForANewKey) {
+  fixtures::MonoTextEngine engine;
+  auto sizes = std::make_shared<std::vector<ui::Size>>();
+  auto builds = std::make_shared<int>(0);
+  ui::runtime::Harness<Sheet, Msg> h(
+      app([sizes, builds](const Sheet& s) -> ui::Element<Msg> {
+        return ui::column({ui::container(ui::responsive([sizes](ui::Size sz) -> ui::Element<Msg> {
+                             sizes->push_back(sz);
+                             return space(Length::fixed(sz.width > 500 ? 30.f : 10.f), Length::fixed(5));
+                           })).height(260),
+                           ui::lazy(s.key, [builds]() -> ui::Element<Msg> {
+                             ++*builds;
+                             return space(Length::fixed(10), Length::fixed(10));
+                           })});
+      }),
+      {800, 600}, {&engine, nullptr});
+  ASSERT_FALSE(sizes->empty());
+  EXPECT_EQ(sizes->back(), (ui::Size{800, 260}));
+  EXPECT_EQ(h.bounds_of({0, 0, 0}).width, 30);
+  const int after_start = *builds;
+  h.send("noop");
+  h.send("noop");
+  EXPECT_EQ(*builds, after_start);
+  h.send("rekey");
+  EXPECT_EQ(*builds, after_start + 1);
+  h.resize({400, 600});
+  EXPECT_EQ(sizes->back(), (ui::Size{400, 260}));
+  EXPECT_EQ(h.bounds_of({0, 0, 0}).width, 10);
+}
+
+TEST(Widgets, TogglersSendTheNewValueUnlessLocked) {
+  fixtures::MonoTextEngine engine;
+  for (bool locked : {false, true}) {
+    ui::runtime::Harness<Sheet, Msg> h(app([locked](const Sheet& s) -> ui::Element<Msg> {
+                                         auto t = ui::toggler(s.on).size(16);
+                                         if (!locked) t.on_toggle([](bool v) { return Msg(v ? "on" : "off"); });
+                                         return t;
+                                       }),
+                                       {300, 200}, {&engine, nullptr});
+    EXPECT_EQ(h.bounds_of({}), (ui::Rect{0, 0, 32, 16}));
+    h.click({8, 8});
+    h.click({8, 8});
+    EXPECT_EQ(h.messages(), (locked ? Strings{} : Strings{"on", "off"})) << locked;
+  }
+}
+
+TEST(Editor, LinesKeepTheirEndingKinds) {
+  struct Case {
+    const char* text;
+    std::vector<ui::editor::Line> lines;
+  };
+  using E = ui::editor::LineEnding;
+  const Case cases[] = {
+      {"", {{"", E::None}}},
+      {"a\nb", {{"a", E::Lf}, {"b", E::None}}},
+      {"a\r\nb\rc\n\rd\n", {{"a", E::CrLf}, {"b", E::Cr}, {"c", E::LfCr}, {"d", E::Lf}, {"", E::None}}},
+      {"\r\r\n", {{"", E::Cr}, {"", E::CrLf}, {"", E::None}}},
+  };
+  for (const auto& c : cases) {
+    const auto content = ui::editor::Content::with_text(c.text);
+    EXPECT_EQ(content.lines(), c.lines) << c.text;
+    EXPECT_EQ(content.text(), c.text);
+  }
+}
+
+TEST(Editor, EditsFollowTheCursorAcrossLines) {
+  using namespace ui::editor;
+  Content c = Content::with_text("ab\r\ncd");
+  struct Step {
+    Action action;
+    const char* text;
+  };
+  const Step steps[] = {
+      {action::Move{Motion::DocumentEnd}, "ab\r\ncd"},
+      {action::Insert{"é"}, "ab\r\ncdé"},
+      {action::Backspace{}, "ab\r\ncd"},
+      {action::Move{Motion::Up}, "ab\r\ncd"},
+      {action::Enter{}, "ab\r\n\r\ncd"},
+      {action::Backspace{}, "ab\r\ncd"},
+      {action::Move{Motion::Down}, "ab\r\ncd"},
+      {action::Move{Motion::Home}, "ab\r\ncd"},
+      {action::Backspace{}, "abcd"},
+      {action::SelectAll{}, "abcd"},
+      {action::Insert{"x\ny"}, "x\ny"},
+      {action::Move{Motion::DocumentStart}, "x\ny"},
+      {action::Select{Motion::Right}, "x\ny"},
+      {action::Select{Motion::Right}, "x\ny"},
+      {action::Delete{}, "y"},
+  };
+  for (const auto& s : steps) {
+    c.perform(s.action);
+    EXPECT_EQ(c.text(), s.text) << s.action.index();
+  }
+}
+
+TEST(Editor, TheWidgetSendsActionsWhileFocused) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Application<Sheet, ui::editor::Action> a;
+  a.state = std::make_shared<Sheet>();
+  a.update = [](Sheet& s, ui::editor::Action act) {
+    s.notes.perform(act);
+    return ui::Task<ui::editor::Action>::none();
+  };
+  a.view = [](const Sheet& s) -> ui::Element<ui::editor::Action> {
+    return ui::text_editor(s.notes).on_action([](ui::editor::Action act) { return act; }).height(100);
+  };
+  ui::runtime::Harness<Sheet, ui::editor::Action> h(std::move(a), {300, 200}, {&engine, nullptr});
+  h.type("lost");
+  h.click({10, 10});
+  h.type("hi");
+  h.key(ui::keyboard::Named::Enter);
+  h.type("there");
+  h.key(ui::keyboard::Named::ArrowUp, "", {true});
+  EXPECT_EQ(h.state().notes.text(), "hi\nthere");
+  EXPECT_EQ(h.state().notes.selection(), std::optional<std::string>("\nthere"));
+}
+
+}  // namespace
