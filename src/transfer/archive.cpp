@@ -31,7 +31,13 @@ using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
 Zip open_zip(const fs::path& p) {
   int err = 0;
+#ifdef _WIN32
+  // libzip takes UTF-8 names on Windows.
+  std::u8string name = p.u8string();
+  zip_t* z = zip_open(reinterpret_cast<const char*>(name.c_str()), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+#else
   zip_t* z = zip_open(p.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+#endif
   return Zip(z);
 }
 
