@@ -240,3 +240,36 @@ TEST(CachePaths, NamesAreSanitised) {
 }
 
 }  // namespace
+
+namespace {
+
+class Retries : public ::testing::Test, public fixtures::ServiceFixture {};
+
+TEST_F(Retries, SixFailuresInARowAreSurvivedTheSeventhGivesUp) {
+  std::string archive = publish("1.0.0");
+  local_service::Fault broken;
+  broken.status = 503;
+  broken.body = "busy";
+  broken.times = 6;
+  service.server().fault(file_path("1.0.0"), broken);
+  auto s = transfer::start(request);
+  EXPECT_EQ(transfer::outcome_text(finish(s)), "Installed");
+  EXPECT_EQ(ranges().size(), 7u);
+
+  fs::remove_all(cache_folder());
+  fs::remove_all(community / fixtures::kTop);
+  service.server().clear_requests();
+  broken.times = 7;
+  service.server().fault(file_path("1.0.0"), broken);
+  auto t0 = std::chrono::steady_clock::now();
+  auto gives_up = transfer::start(request);
+  EXPECT_EQ(transfer::outcome_text(finish(gives_up)),
+            "Failed(\"The download keeps failing. Check your connection, then try again: it will resume where it "
+            "stopped.\")");
+  EXPECT_EQ(ranges().size(), 7u);
+  // Waits of 1 + 2 + ... + 6 units before the 2nd to 7th request.
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(21 * transfer::retry_wait_unit_ms));
+  EXPECT_TRUE(fs::is_empty(community));
+}
+
+}  // namespace
