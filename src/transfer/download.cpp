@@ -5,6 +5,9 @@
 #include <limits>
 #include <thread>
 
+#include "api/base.h"
+#include "api/cache.h"
+#include "media/paths.h"
 #include "transfer/faults.h"
 #include "transfer/fsutil.h"
 #include "transfer/text.h"
@@ -205,8 +208,8 @@ struct CurlHandle {
 
 CachePaths cache_paths(const fs::path& cache, const Request& r, const std::string& filename) {
   CachePaths p;
-  p.folder = cache / "downloads" /
-             text::to_path(service::sanitize_file_name(r.product) + "-" + service::sanitize_file_name(r.build));
+  p.folder =
+      cache / "downloads" / text::to_path(api::sanitize_file_name(r.product) + "-" + api::sanitize_file_name(r.build));
   std::string name;
   service::sanitize_file_name_chars(filename, name);
   if (name.find_first_not_of('.') == std::string::npos) name = "download.zip";
@@ -220,7 +223,7 @@ std::variant<Downloaded, Outcome> download(const Request& request, Job& job, con
   auto asked = request_link(request, token);
   if (auto* o = std::get_if<Outcome>(&asked)) return *o;
   Link link = std::get<Link>(asked);
-  auto cache = service::cache_dir();
+  auto cache = media::cache_dir();
   if (!cache) return Failed{"No cache folder to download into."};
   CachePaths paths = cache_paths(*cache, request, link.filename);
   std::error_code ec;
@@ -244,7 +247,7 @@ std::variant<Downloaded, Outcome> download(const Request& request, Job& job, con
   curl_easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT, 15L);
   curl_easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.h, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl.h, CURLOPT_USERAGENT, "Tarnwick/" TARNWICK_VERSION);
+  curl_easy_setopt(curl.h, CURLOPT_USERAGENT, api::user_agent);
   curl_easy_setopt(curl.h, CURLOPT_BUFFERSIZE, static_cast<long>(kChunk));
   curl_easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
 

@@ -1,6 +1,5 @@
 #pragma once
-// What the transfer needs of the service client: the token, the cache
-// folder, file-name sanitising, and the download-link request.
+// The download-link request and the token it is sent with.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,16 +7,12 @@
 #include <string_view>
 #include <variant>
 
+#include "api/records.h"
 #include "transfer/job.h"
 
 namespace transfer {
 
-struct Link {
-  std::string version;
-  std::string filename;
-  std::uint64_t size = 0;
-  std::string url;
-};
+using Link = api::Link;
 
 // The Link record of a JSON text; nothing when a key is missing or of the
 // wrong type (a negative or fractional size included).
@@ -30,9 +25,8 @@ std::optional<std::string> download_token();
 std::variant<Link, Outcome> request_link(const Request& request, const std::string& token);
 
 namespace service {
-std::string base_url();
-std::optional<std::filesystem::path> cache_dir();
-std::string sanitize_file_name(std::string_view s);
+// Appends each character of `s` to `out`: ASCII letters, digits, ".", "_"
+// and "-" as they are, any other character (non-ASCII ones whole) as "_".
 void sanitize_file_name_chars(std::string_view s, std::string& out);
 }  // namespace service
 

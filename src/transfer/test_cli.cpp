@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "api/base.h"
 #include "transfer/job.h"
 #include "transfer/service.h"
 #include "transfer/text.h"
@@ -82,7 +83,7 @@ bool test_cli(const std::vector<std::string>& args, const BuildLookup& lookup) {
     return true;
   }
   Request request{product, build->sim, build->packages, text::to_path(arg(3)), std::nullopt, sim};
-  log.line("api " + service::base_url() + " \xC2\xB7 " + product + " build " + build->sim + " \xC2\xB7 paquets " +
+  log.line("api " + api::base_url() + " \xC2\xB7 " + product + " build " + build->sim + " \xC2\xB7 paquets " +
            package_list(build->packages) + " \xC2\xB7 dans " + arg(3));
 
   auto limit = pause_limit(arg(5));

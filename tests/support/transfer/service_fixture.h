@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "media/paths.h"
 #include "platform/processes.h"
 #include "service.h"
 #include "transfer/download.h"
@@ -73,9 +74,7 @@ class ServiceFixture {
   }
   static std::string file_name(const std::string& version) { return "vantor-" + version + ".zip"; }
   std::string file_path(const std::string& version) const { return "/files/" + file_name(version); }
-  fs::path cache_folder() const {
-    return dir / "local" / "Quillmoor" / "Tarnwick" / "cache" / "127.0.0.1" / "downloads" / "vantor-fs2020";
-  }
+  fs::path cache_folder() const { return *media::cache_dir() / "downloads" / "vantor-fs2020"; }
 
   // Runs a job to its end, calling `watch` on every poll.
   template <typename F>
