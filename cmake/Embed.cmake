@@ -27,7 +27,8 @@ function(tarnwick_embed)
     COMMAND ${CMAKE_COMMAND} -DOUT_CPP=${out_cpp} -DOUT_H=${out_h} -DNS=${ARG_NAMESPACE}
             "-DSPECS=${specs_arg}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedGenerate.cmake
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedGenerate.cmake
-    COMMENT "Embedding files into ${ARG_TARGET}")
+    COMMENT "Embedding files into ${ARG_TARGET}"
+    VERBATIM)
   add_library(${ARG_TARGET} STATIC ${out_cpp} ${out_h})
   target_include_directories(${ARG_TARGET} PUBLIC ${out_dir})
   target_link_libraries(${ARG_TARGET} PUBLIC tarnwick_options)

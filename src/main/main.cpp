@@ -1,13 +1,29 @@
-// Program entry: reads the command line and chooses the road to take.
+// Program entry: reads the command line and chooses the road to take: the
+// elevated setup mode, the transfer test harness, or the window (normal or
+// screenshot mode).
 #include <cstdio>
-#include <string>
-#include <vector>
 
+#include "main/app.h"
+#include "main/boot.h"
+#include "main/setup_mode.h"
+#include "platform/paths.h"
 #include "transfer/test_cli.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+  const std::vector<std::string> args = platform::command_line(argc, argv);
+  if (setup_mode::run_if_requested(args)) return 0;
   if (transfer::test_cli(args)) return 0;
-  std::fprintf(stderr, "Tarnwick %s\n", TARNWICK_VERSION);
-  return 0;
+
+  BootOptions boot = boot_options(args);
+  auto shots_at = platform::env("TARNWICK_SHOTS_AT");
+  ui::runtime::WindowSettings window =
+      window_settings(boot, shots_at ? std::optional<std::string_view>(*shots_at) : std::nullopt);
+  (void)window;
+
+  // Until the toolkit's window drives the runtime, the state is built here so
+  // the start-up records (visit stamp, version) are kept.
+  App app = App::create(std::move(boot));
+  (void)app;
+  std::fprintf(stderr, "Error: this build has no window yet\n");
+  return 1;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,9 @@ std::filesystem::path temp_dir();
 std::filesystem::path system_temp_dir();
 // The computer's name (COMPUTERNAME on Windows).
 std::string device_name();
+// The program's arguments as UTF-8 texts, the program's own name first.
+// Linux: argv unchanged.
+std::vector<std::string> command_line(int argc, char** argv);
 // The running executable's own path.
 std::optional<std::filesystem::path> current_executable();
 

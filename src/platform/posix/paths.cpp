@@ -46,6 +46,8 @@ std::string device_name() {
   return "computer";
 }
 
+std::vector<std::string> command_line(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 std::optional<std::filesystem::path> current_executable() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);

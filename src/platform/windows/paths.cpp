@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <shellapi.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -34,6 +35,22 @@ std::filesystem::path system_temp_dir() {
 std::string device_name() {
   if (auto v = env("COMPUTERNAME"); v && !v->empty()) return *v;
   return "computer";
+}
+
+std::vector<std::string> command_line(int, char**) {
+  std::vector<std::string> out;
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args) return out;
+  for (int i = 0; i < count; ++i) {
+    std::wstring_view w(args[i]);
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    out.push_back(std::move(s));
+  }
+  LocalFree(args);
+  return out;
 }
 
 std::optional<std::filesystem::path> current_executable() {

@@ -1,0 +1,51 @@
+#pragma once
+// The small JSON documents the program keeps in its data folder. Reading is
+// forgiving (a broken file is put aside as "<name>.bak" and the caller uses
+// its defaults); writing replaces the file atomically, so a crash leaves
+// either the old or the new content, never a mix.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/read.h"
+
+// The text of a state file with every leading byte-order mark skipped; absent
+// when it cannot be read or is not UTF-8 (the file is then left alone).
+std::optional<std::string> read_state_text(const std::filesystem::path& path);
+
+// Moves a file that does not parse to its name plus ".bak", replacing an
+// older copy; a failed move is ignored.
+void set_aside_state_file(const std::filesystem::path& path);
+
+// Reads a state file with `read` (text -> optional record); a document that
+// `read` refuses is put aside.
+template <class Read>
+auto read_state_file(const std::filesystem::path& path, Read&& read) -> decltype(read(std::string_view{})) {
+  auto text = read_state_text(path);
+  if (!text) return std::nullopt;
+  auto record = read(std::string_view(*text));
+  if (!record) set_aside_state_file(path);
+  return record;
+}
+
+// Reads a state file as a record described by its `json_fields`.
+template <json::Record T>
+std::optional<T> read_state_file(const std::filesystem::path& path) {
+  return read_state_file(path, [](std::string_view text) -> std::optional<T> {
+    auto r = json::parse<T>(text, json::Duplicates::Fail);
+    if (!r) return std::nullopt;
+    return std::move(*r.value);
+  });
+}
+
+// Writes `bytes` through "<name>.tmp" and a rename, creating missing folders
+// first; true when the file now holds exactly `bytes`.
+bool write_state_file(const std::filesystem::path& path, std::string_view bytes);
+
+// A document as state files are written: two-space indentation, keys in the
+// order given, no newline after the last brace. A number that is exactly a
+// 32-bit float is written in the shortest form that reads back as that float
+// (1440 as 1440.0, 0.7f as 0.7).
+std::string state_json(const nlohmann::ordered_json& document);

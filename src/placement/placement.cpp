@@ -1,0 +1,29 @@
+#include "placement/placement.h"
+
+namespace placement {
+
+std::optional<Rect> read_normal_rect(NativeHandle window) { return platform::normal_rect(window); }
+
+std::optional<AreaSize> work_area(NativeHandle window) {
+  auto area = platform::work_area(window);
+  if (!area) return std::nullopt;
+  return AreaSize{area->width(), area->height()};
+}
+
+void clamp_to_monitor(NativeHandle window) {
+  auto outer = platform::outer_rect(window);
+  auto work = platform::work_area(window);
+  if (!outer || !work) return;
+  if (auto target = clamp_rect(*outer, *work)) platform::set_outer_rect(window, *target);
+}
+
+void restore_hidden(NativeHandle window, Rect rect) {
+  platform::set_normal_placement(window, rect, false);
+  clamp_to_monitor(window);
+}
+
+void restore_shown(NativeHandle window, Rect rect) { platform::set_normal_placement(window, rect, true); }
+
+void clamp_only(NativeHandle window) { clamp_to_monitor(window); }
+
+}  // namespace placement
