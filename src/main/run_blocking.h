@@ -15,6 +15,8 @@
 #include <utility>
 #include <variant>
 
+#include "ui/runtime/task.h"
+
 namespace tasks {
 
 // What one poll of a waiting stage reports.
@@ -103,6 +105,22 @@ class Blocking {
     }
   }
 
+  // Runs the worker on the calling thread instead (a thread the toolkit made
+  // for this task), with the same failure handling; only before any poll.
+  Output run_here() {
+    Output out;
+    if (!worker_) return out;
+    try {
+      out.emplace(worker_->run());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "worker failed: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "worker failed with an unknown error\n");
+    }
+    worker_.reset();
+    return out;
+  }
+
   // `wake` is called (from any thread) once the output is ready; a wake-up
   // may also come while the stage is still pending.
   Poll<Output> poll(std::function<void()> wake) {
@@ -157,9 +175,12 @@ class Future {
   struct Base {
     virtual ~Base() = default;
     virtual Poll<M> poll(std::function<void()> wake) = 0;
+    virtual M run_here() = 0;
   };
   explicit Future(std::unique_ptr<Base> impl) : impl_(std::move(impl)) {}
   Poll<M> poll(std::function<void()> wake) { return impl_->poll(std::move(wake)); }
+  // Runs the whole task on the calling thread and returns its message.
+  M run_here() { return impl_->run_here(); }
 
  private:
   std::unique_ptr<Base> impl_;
@@ -175,6 +196,7 @@ struct Mapped final : Future<M>::Base {
     if (std::holds_alternative<Abandoned>(p)) return Abandoned{};
     return make(std::move(std::get<2>(p)));
   }
+  M run_here() override { return make(stage.run_here()); }
   Blocking<T> stage;
   C make;
 };
@@ -188,6 +210,18 @@ auto blocking_task(F worker, C make) {
   using T = detail::ResultOf<F>;
   using M = std::invoke_result_t<C&, std::optional<T>>;
   return Future<M>(std::make_unique<detail::Mapped<M, T, C>>(run_blocking(std::move(worker)), std::move(make)));
+}
+
+}  // namespace tasks
+
+namespace tasks {
+
+// Hands a task to the toolkit's runtime: the worker runs on the thread the
+// runtime starts for it, so a value nobody waits for any more is freed there.
+template <class M>
+ui::Task<M> to_task(Future<M> future) {
+  auto held = std::make_shared<Future<M>>(std::move(future));
+  return ui::perform([held] { return held->run_here(); }, [](M message) { return message; });
 }
 
 }  // namespace tasks

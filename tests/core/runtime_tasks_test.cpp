@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "main/delay_task.h"
+#include "main/dialog_tasks.h"
+#include "main/run_blocking.h"
+#include "ui/runtime/headless.h"
+#include "ui/runtime/runtime.h"
+#include "ui/widget/space.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Msg = std::string;
+struct State {};
+
+// A runtime without a screen whose update starts the task given for "start".
+struct Runner {
+  std::function<ui::Task<Msg>()> start;
+  std::unique_ptr<ui::runtime::Harness<State, Msg>> harness;
+
+  explicit Runner(std::function<ui::Task<Msg>()> s) : start(std::move(s)) {
+    ui::runtime::Application<State, Msg> app;
+    app.state = std::make_shared<State>();
+    app.update = [this](State&, Msg m) { return m == "start" ? start() : ui::Task<Msg>::none(); };
+    app.view = [](const State&) -> ui::Element<Msg> { return ui::space(); };
+    harness = std::make_unique<ui::runtime::Harness<State, Msg>>(std::move(app), ui::Size{100, 100});
+  }
+  std::vector<Msg> run_until(std::size_t count, std::chrono::milliseconds limit = 5s) {
+    harness->send("start");
+    harness->wait_until([&] { return harness->messages().size() >= count + 1; }, limit);
+    auto out = harness->messages();
+    out.erase(out.begin());
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(RuntimeTasks, WorkerValueBecomesOneMessage) {
+  Runner r([] {
+    return tasks::to_task(tasks::blocking_task(
+        [] { return 41 + 1; }, [](std::optional<int> v) { return v ? std::to_string(*v) : Msg("none"); }));
+  });
+  EXPECT_EQ(r.run_until(1), std::vector<Msg>{"42"});
+  std::this_thread::sleep_for(50ms);
+  r.harness->pump();
+  EXPECT_EQ(r.harness->messages().size(), 2u);  // exactly one answer
+}
+
+TEST(RuntimeTasks, FailedWorkerGivesTheFallbackAndIsReported) {
+  testing::internal::CaptureStderr();
+  Runner r([] {
+    return tasks::to_task(tasks::blocking_task([]() -> int { throw std::runtime_error("disk on fire"); },
+                                               [](std::optional<int> v) { return v ? Msg("value") : Msg("thread"); }));
+  });
+  auto got = r.run_until(1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(got, std::vector<Msg>{"thread"});
+  EXPECT_NE(err.find("disk on fire"), std::string::npos);
+}
+
+TEST(RuntimeTasks, MoveOnlyWorkersAndValues) {
+  Runner r([] {
+    auto owned = std::make_unique<int>(7);
+    return tasks::to_task(
+        tasks::blocking_task([owned = std::move(owned)] { return std::make_shared<int>(*owned * 6); },
+                             [](std::optional<std::shared_ptr<int>> v) { return std::to_string(**v); }));
+  });
+  EXPECT_EQ(r.run_until(1), std::vector<Msg>{"42"});
+}
+
+namespace {
+// Records the thread that frees it.
+struct Tracked {
+  std::shared_ptr<std::atomic<std::thread::id>> freed_on;
+  ~Tracked() {
+    if (freed_on) freed_on->store(std::this_thread::get_id());
+  }
+};
+}  // namespace
+
+TEST(RuntimeTasks, ValueOfAGoneRuntimeIsFreedOnTheWorkerThread) {
+  auto freed_on = std::make_shared<std::atomic<std::thread::id>>();
+  auto made_on = std::make_shared<std::atomic<std::thread::id>>();
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  {
+    Runner r([&] {
+      return tasks::to_task(tasks::blocking_task(
+          [freed_on, made_on, release] {
+            while (!*release) std::this_thread::sleep_for(1ms);
+            made_on->store(std::this_thread::get_id());
+            return std::make_shared<Tracked>(Tracked{freed_on});
+          },
+          [](std::optional<std::shared_ptr<Tracked>>) { return Msg("delivered"); }));
+    });
+    r.harness->send("start");
+  }  // the runtime and its window are gone while the worker waits
+  *release = true;
+  for (int i = 0; i < 2000 && freed_on->load() == std::thread::id(); ++i) std::this_thread::sleep_for(1ms);
+  EXPECT_NE(made_on->load(), std::thread::id());
+  EXPECT_EQ(freed_on->load(), made_on->load());
+}
+
+TEST(RuntimeTasks, TwoTasksRunOnTheirOwnThreadsAndAnswerInFinishingOrder) {
+  Runner r([] {
+    auto slow = tasks::blocking_task(
+        [] {
+          std::this_thread::sleep_for(150ms);
+          return std::this_thread::get_id();
+        },
+        [](auto) { return Msg("slow"); });
+    auto fast = tasks::blocking_task([] { return std::this_thread::get_id(); }, [](auto) { return Msg("fast"); });
+    return ui::batch<Msg>({tasks::to_task(std::move(slow)), tasks::to_task(std::move(fast))});
+  });
+  EXPECT_EQ(r.run_until(2), (std::vector<Msg>{"fast", "slow"}));
+}
+
+TEST(RuntimeDelay, AnswersWithTheCapturedMessageCountedFromTheStart) {
+  auto task = tasks::to_task(tasks::delay_task(std::chrono::milliseconds(120), Msg("tick 7")));
+  std::this_thread::sleep_for(150ms);  // longer than the delay, before the runtime has it
+  Runner r([task] { return task; });
+  auto start = std::chrono::steady_clock::now();
+  auto got = r.run_until(1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
+  EXPECT_EQ(got, std::vector<Msg>{"tick 7"});
+}
+
+TEST(DialogTasks, Titles) {
+  EXPECT_EQ(tasks::community_folder_title(false), "Your FS2020 add-ons folder");
+  EXPECT_EQ(tasks::product_folder_title("Kodiak", true, false), "Folder for Kodiak on FS2024");
+  EXPECT_EQ(tasks::product_folder_title("Kodiak", false, true), "Move Kodiak to");
+}
+
+TEST(DialogTasks, WithoutADialogProgramTheAnswerIsNoFolder) {
+  // An empty PATH finds no dialog program: the dialog counts as closed.
+  std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);
+  Runner r([] {
+    return tasks::to_task(tasks::folder_dialog_task("Pick", std::nullopt, [](std::optional<std::filesystem::path> p) {
+      return p ? Msg("folder " + p->string()) : Msg("no folder");
+    }));
+  });
+  auto got = r.run_until(1);
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(got, std::vector<Msg>{"no folder"});
+}
