@@ -1,5 +1,6 @@
 #pragma once
 // Everything a screen needs of the toolkit.
+#include "ui/runtime/images.h"
 #include "ui/runtime/runtime.h"
 #include "ui/runtime/subscription.h"
 #include "ui/runtime/task.h"
@@ -9,6 +10,7 @@
 #include "ui/widget/container.h"
 #include "ui/widget/dynamic.h"
 #include "ui/widget/element.h"
+#include "ui/widget/extra.h"
 #include "ui/widget/image.h"
 #include "ui/widget/linear.h"
 #include "ui/widget/mouse_area.h"

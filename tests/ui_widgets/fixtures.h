@@ -92,7 +92,8 @@ class RecordingPainter : public ui::Painter {
     ui::Color color;
     ui::Shadow shadow;
     float scale = 1;
-    std::string label;  // the text of a paragraph
+    std::string label;     // the text of a paragraph
+    std::uint64_t id = 0;  // the picture drawn
   };
   std::vector<Op> ops;
   MonoTextEngine engine;
@@ -106,8 +107,10 @@ class RecordingPainter : public ui::Painter {
     if (auto* m = dynamic_cast<const MonoParagraph*>(&p)) op.label = m->text;
     ops.push_back(std::move(op));
   }
-  void draw_image(const ui::ImageHandle&, const ui::Rect& b, const ui::ImageDraw& o) override {
-    ops.push_back({"image", b, {}, ui::Color::rgba(1, 1, 1, o.opacity)});
+  void draw_image(const ui::ImageHandle& h, const ui::Rect& b, const ui::ImageDraw& o) override {
+    Op op{"image", b, {}, ui::Color::rgba(1, 1, 1, o.opacity)};
+    op.id = h.id();
+    ops.push_back(std::move(op));
   }
   void draw_svg(const ui::SvgHandle&, const ui::Rect& b, std::optional<ui::Color> tint, float) override {
     ops.push_back({"svg", b, {}, tint.value_or(ui::Color::transparent())});

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "ui/render/image_store.h"
+#include "ui/render/text_engine.h"
+
 namespace ui::runtime {
 
 namespace {
@@ -15,6 +18,16 @@ std::uint64_t monotonic_ns() {
 // view) settle within a few rounds; past this the rest waits for the next
 // turn of the event loop.
 constexpr int kMaxRounds = 16;
+
+// Picture sizes from the renderer's image store (decoded once, cached).
+class StoreImages : public ImageInfo {
+ public:
+  std::optional<Size> image_size(const ImageHandle& handle) override {
+    auto decoded = render::ImageStore::instance().get(handle);
+    if (!decoded) return std::nullopt;
+    return Size{float(decoded->width()), float(decoded->height())};
+  }
+};
 }  // namespace
 
 struct Runtime::Inbox {
@@ -27,6 +40,10 @@ struct Runtime::Inbox {
 Runtime::Runtime(ErasedApp app, Services services)
     : app_(std::move(app)), services_(services), inbox_(std::make_shared<Inbox>()), alive_(std::make_shared<int>(0)) {
   inbox_->owner = this;
+  static StoreImages store_images;
+  if (!services_.text) services_.text = &render::shared_text_engine();
+  if (!services_.images) services_.images = &store_images;
+  services_.unknown_images = &unknown_images_;
   root_ = app_.view();
   tree_ = Tree::make(*root_);
   refresh_subscriptions();
@@ -160,6 +177,7 @@ void Runtime::rebuild() {
 
 void Runtime::ensure_layout() {
   if (!layout_dirty_) return;
+  unknown_images_ = 0;
   node_ = root_->layout(tree_, Limits::up_to(size_), services_);
   ++layouts_;
   layout_dirty_ = false;
@@ -270,8 +288,8 @@ void Runtime::update_cursor() {
 }
 
 void Runtime::draw(Painter& painter, Size viewport) {
-  if (!services_.text) services_.text = &painter.text();
-  if (!services_.images) services_.images = &painter.images();
+  // Pictures that were still decoding at the last layout may have a size now.
+  if (unknown_images_ > 0) layout_dirty_ = true;
   if (viewport != size_) {
     size_ = viewport;
     layout_dirty_ = true;

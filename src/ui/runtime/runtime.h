@@ -106,6 +106,7 @@ class Runtime : public WindowClient {
 
   ErasedApp app_;
   Services services_;
+  std::size_t unknown_images_ = 0;
   WindowControl* window_ = nullptr;
   AnyElement root_;
   Tree tree_;

@@ -30,8 +30,13 @@ Node ImageWidget::layout(Tree&, const Limits& limits, const Services& services) 
   Size natural{0, 0};
   if (options.crop)
     natural = options.crop->size();
-  else if (services.images)
-    natural = services.images->image_size(handle).value_or(Size{0, 0});
+  else if (services.images) {
+    auto known = services.images->image_size(handle);
+    if (known)
+      natural = *known;
+    else if (services.unknown_images && handle.valid())
+      ++*services.unknown_images;
+  }
   const Limits l = limits.width(width).height(height);
   const Size final_size = l.resolve(width, height, natural);
   const Size full = fit_size(options.fit, natural, final_size);

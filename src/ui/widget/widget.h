@@ -27,6 +27,9 @@ inline Span text_span(std::string text) {
 struct Services {
   TextEngine* text = nullptr;
   ImageInfo* images = nullptr;
+  // Counts pictures whose size was not known yet (still decoding): the
+  // runtime lays out again until they are.
+  std::size_t* unknown_images = nullptr;
 };
 
 struct DrawContext {
