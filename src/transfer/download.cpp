@@ -20,8 +20,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr size_t kChunk = 256 * 1024;
-constexpr auto kHeadLimit = std::chrono::seconds(30);
-constexpr auto kBodyLimit = std::chrono::seconds(1200);
 constexpr int kGiveUpAfter = 6;
 constexpr std::string_view kKeepsFailing =
     "The download keeps failing. Check your connection, then try again: it will resume where it stopped.";
@@ -40,9 +38,12 @@ struct Attempt {
   std::uint64_t size;
   std::uint64_t done;  // bytes in the partial file
   fsutil::OutFile file;
+  // The head of an answer (status and headers) is timed from the request,
+  // its body from the end of the head: a server that stalls between them, or
+  // half-way through the headers, must not hold the attempt forever.
   Clock::time_point started_at = Clock::now();
   Clock::time_point body_at{};
-  bool body_started = false;
+  bool head_done = false;
   long status = 0;
   bool opened = false;
   bool wrote = false;
@@ -89,10 +90,6 @@ struct Attempt {
   static size_t on_body(char* data, size_t sz, size_t n, void* user) {
     auto& a = *static_cast<Attempt*>(user);
     size_t len = sz * n;
-    if (!a.body_started) {
-      a.body_started = true;
-      a.body_at = Clock::now();
-    }
     if (!a.opened) {
       if (a.status != 200 && a.status != 206) return 0;
       if (!a.open_for(a.status)) return 0;
@@ -127,6 +124,11 @@ struct Attempt {
       size_t sp = line.find(' ');
       if (sp != std::string_view::npos)
         a.status = std::strtol(std::string(line.substr(sp + 1, 3)).c_str(), nullptr, 10);
+      a.head_done = false;
+    } else if (line == "\r\n" || line == "\n") {
+      // The end of one head; after a redirect the next one is timed from here.
+      a.head_done = true;
+      a.body_at = a.started_at = Clock::now();
     }
     return sz * n;
   }
@@ -134,11 +136,11 @@ struct Attempt {
   static int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& a = *static_cast<Attempt*>(user);
     auto now = Clock::now();
-    if (!a.body_started && a.status == 0 && now - a.started_at > kHeadLimit) {
+    if (!a.head_done && now - a.started_at > std::chrono::milliseconds(head_limit_ms.load())) {
       a.timed_out = true;
       return 1;
     }
-    if (a.body_started && now - a.body_at > kBodyLimit) {
+    if (a.head_done && now - a.body_at > std::chrono::milliseconds(body_limit_ms.load())) {
       a.timed_out = true;
       return 1;
     }

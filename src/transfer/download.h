@@ -32,5 +32,9 @@ std::variant<Downloaded, Outcome> download(const Request& request, Job& job, con
 // The wait between failed attempts is this many milliseconds times the
 // number of failures in a row; tests shorten it.
 inline std::atomic<int> retry_wait_unit_ms{2000};
+// How long an answer's status and headers, then its whole body, may take
+// before the attempt counts as failed; tests shorten them.
+inline std::atomic<int> head_limit_ms{30000};
+inline std::atomic<int> body_limit_ms{1200000};
 
 }  // namespace transfer
