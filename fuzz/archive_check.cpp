@@ -58,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const auto& ok = std::get<transfer::archive::Checked>(checked);
+  for (const auto& entry : ok.entries) {
+    fuzz::require(ok.unpacked >= entry.size, "the unpacked size is less than one entry's", bytes);
+  }
   if (ok.unpacked > kExtractLimit) return 0;
 
   std::set<fs::path> expected{staging};

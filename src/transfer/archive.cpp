@@ -186,7 +186,9 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
     e.parts.assign(parts->begin() + 1, parts->end());
     e.is_folder = folder;
     e.size = st.size;
-    out.unpacked += st.size;
+    // Declared sizes are the archive's word: their sum saturates rather than
+    // wrapping round to a small number that would pass the space check.
+    out.unpacked = st.size > UINT64_MAX - out.unpacked ? UINT64_MAX : out.unpacked + st.size;
     out.entries.push_back(std::move(e));
   }
   if (out.entries.empty()) return std::string(kDamaged);

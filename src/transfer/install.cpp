@@ -109,7 +109,7 @@ Outcome install_from_archive(const Request& request, Job& job, const Downloaded&
                 " first: add-ons can't be installed while it runs.");
   auto free = platform::free_space(request.folder);
   if (!free) return fail("The folder " + path_text(request.folder) + " can't be reached. Check it in Settings.");
-  std::uint64_t needed = checked.unpacked + kSpaceMargin;
+  std::uint64_t needed = checked.unpacked > UINT64_MAX - kSpaceMargin ? UINT64_MAX : checked.unpacked + kSpaceMargin;
   if (*free < needed)
     return fail("Not enough space on the drive of " + path_text(request.folder) + ": " + catalog::format_size(needed) +
                 " needed, " + catalog::format_size(*free) + " free.");

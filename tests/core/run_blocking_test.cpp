@@ -127,13 +127,23 @@ TEST(RunBlocking, WakeUpWithoutValueLeavesTheTaskPendingAndValueArrivesAtNextPol
 TEST(RunBlocking, TwoTasksRunOnTheirOwnThreadsAndAnswerInFinishingOrder) {
   std::vector<std::string> order;
   std::mutex m;
+  // The fast worker waits until the slow one runs: two threads alive at one
+  // time have different ids, while a thread that already ended may pass its
+  // id on to the next one.
+  std::atomic<bool> slow_runs{false};
   auto slow = tasks::blocking_task(
-      [] {
+      [&] {
+        slow_runs = true;
         std::this_thread::sleep_for(150ms);
         return std::this_thread::get_id();
       },
       [](auto id) { return id.value(); });
-  auto fast = tasks::blocking_task([] { return std::this_thread::get_id(); }, [](auto id) { return id.value(); });
+  auto fast = tasks::blocking_task(
+      [&] {
+        while (!slow_runs) std::this_thread::sleep_for(1ms);
+        return std::this_thread::get_id();
+      },
+      [](auto id) { return id.value(); });
   std::thread::id a, b;
   std::thread t1([&] {
     a = *drive(slow);

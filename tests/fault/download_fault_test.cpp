@@ -180,7 +180,9 @@ TEST_P(Matrix, EndsAsExpectedInstallsNothingDamagedAndTheNextJobRecovers) {
     // A damaged archive never stays in the cache; a partial file holds only
     // the archive's own first bytes.
     EXPECT_FALSE(fs::exists(archive()));
-    if (fs::exists(part())) EXPECT_EQ(fixtures::read(part()), bytes.substr(0, fs::file_size(part())));
+    if (fs::exists(part())) {
+      EXPECT_EQ(fixtures::read(part()), bytes.substr(0, fs::file_size(part())));
+    }
   }
 
   // The next job resumes from what the first one kept.
@@ -200,5 +202,24 @@ TEST_P(Matrix, EndsAsExpectedInstallsNothingDamagedAndTheNextJobRecovers) {
 
 INSTANTIATE_TEST_SUITE_P(Wire, Matrix, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Two entries that each declare 2^63 bytes: their sum must not wrap round to
+// a size that fits on any drive.
+TEST_F(DownloadFaults, ArchiveDeclaringMoreThanAnyDriveHoldsIsRefusedForSpace) {
+  const fs::path huge = dir / "huge-declared.zip";
+  fs::copy_file(fs::path(TARNWICK_SOURCE_DIR) / "fuzz/corpus/archive_check/huge-declared.zip", huge);
+  transfer::Request addon_a = request;
+  addon_a.packages = {"addon-a"};
+  transfer::Job job;
+  const transfer::Outcome o =
+      transfer::install_from_archive(addon_a, job, {huge, {"1.0.0", "huge-declared.zip", fs::file_size(huge), ""}});
+  EXPECT_EQ(outcome_text(o).rfind("Failed(\"Not enough space on the drive of " + community.string() + ": ", 0), 0u)
+      << outcome_text(o);
+  expect_clean_community(false);
+}
 
 }  // namespace
