@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <variant>
 
@@ -125,6 +126,44 @@ TEST(Render, ColoursThatAreNoColoursPaintBlack) {
     EXPECT_EQ(square[2], 0);
     EXPECT_NEAR(square[3], 0.18 * 255, 1.5);
   }
+}
+
+TEST(Render, AirwaysAreDashedAndFainter) {
+  atc::Scene scene = empty_scene();
+  scene.fixes = {{"BIPGI", 200, 500}, {"DLOMA", 800, 500}};
+  scene.airways = {{0, 1}};
+  auto picture = atc::render(scene, 1000, 1000, 1, kLight);
+  ASSERT_TRUE(picture);
+  const auto& p = pixels_of(*picture);
+  // 6 units on and 4 off from the first fix, at 0.7 of the line layer's alpha;
+  // the line 1 unit wide lies half in row 499 and half in row 500.
+  auto column = [&](int x) { return at(p, x, 499)[3] + at(p, x, 500)[3]; };
+  for (int on : {13, 23, 33, 303}) EXPECT_NEAR(column(200 + on), 0.7 * 0.18 * 255, 2) << on;
+  for (int off : {18, 28, 38, 308}) EXPECT_EQ(column(200 + off), 0) << off;
+  EXPECT_EQ(at(p, 213, 498)[3], 0);
+  EXPECT_EQ(at(p, 213, 501)[3], 0);
+  // The fixes are triangles pointing up: wide at the bottom, narrow at the top.
+  EXPECT_GT(at(p, 196, 502)[3], 0);
+  EXPECT_EQ(at(p, 196, 495)[3], 0);
+  EXPECT_GT(at(p, 200, 495)[3], 0);
+}
+
+TEST(Render, TakesItsColoursFromThePalette) {
+  // Colour 15 draws the lines and symbols, colour 16 the weather.
+  std::array<ui::Color, 17> palette{};
+  palette.fill(ui::Color::white());
+  palette[15] = ui::Color::from_hex(0x6A7385);
+  palette[16] = ui::Color::from_hex(0x3A4050);
+  atc::Scene scene = empty_scene();
+  scene.traffic.push_back({"SAS123", "300 - 40", 500, 500, 0});
+  atc::Storm storm;
+  storm.blobs.push_back({{{100, 100}, {300, 100}, {300, 300}, {100, 300}}, 2});
+  scene.storms.push_back(storm);
+  auto from_palette = atc::render(scene, 1000, 1000, 1, palette);
+  auto from_inks = atc::render(scene, 1000, 1000, 1, atc::Inks{palette[15], palette[16]});
+  ASSERT_TRUE(from_palette && from_inks);
+  EXPECT_EQ(pixels_of(*from_palette).pixels, pixels_of(*from_inks).pixels);
+  EXPECT_NEAR(at(pixels_of(*from_palette), 501, 501)[0], 0x6A, 3);
 }
 
 // Mean alpha over a square of the picture.
