@@ -186,30 +186,33 @@ std::vector<float> box_pass(std::span<const float> source, unsigned width, unsig
 std::vector<std::uint8_t> floats_to_rgba8(std::vector<float>&& floats) {
   std::vector<float> consumed = std::move(floats);
   std::vector<std::uint8_t> out(consumed.size());
+  const float* in = consumed.data();
+  std::uint8_t* o = out.data();
   for (std::size_t i = 0; i < consumed.size(); ++i) {
-    const float v = consumed[i];
-    // Round half away from zero; anything below 0.5 (and NaN) ends at 0 after
-    // the clamp, so only positive values need rounding. v - trunc(v) is exact.
-    std::uint8_t byte = 0;
-    if (v >= 255.f) {
-      byte = 255;
-    } else if (v > 0.f) {
-      const auto whole = static_cast<std::uint32_t>(v);
-      byte = static_cast<std::uint8_t>(std::min<std::uint32_t>(whole + (v - static_cast<float>(whole) >= 0.5f), 255));
-    }
-    out[i] = byte;
+    // Clamping first changes no result (NaN goes to 0); rounding half away
+    // from zero is then the whole part plus one from a half up, and
+    // v - trunc(v) is exact.
+    float v = in[i] > 0.f ? in[i] : 0.f;
+    v = v < 255.f ? v : 255.f;
+    const auto whole = static_cast<std::uint32_t>(v);
+    o[i] = static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1u : 0u));
   }
   return out;
 }
 
 void grade(std::span<std::uint8_t> pixels) {
-  const std::size_t whole = pixels.size() / 4 * 4;
-  for (std::size_t i = 0; i < whole; i += 4) {
-    const float r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+  const std::size_t count = pixels.size() / 4;
+  std::uint8_t* px = pixels.data();
+  for (std::size_t p = 0; p < count; ++p) {
+    std::uint8_t* q = px + p * 4;
+    const float r = q[0], g = q[1], b = q[2];
     const float l = luma_of(r, g, b);
+    const float in[3] = {r, g, b};
     for (std::size_t c = 0; c < 3; ++c) {
-      const float v = pixels[i + c];
-      pixels[i + c] = truncate_to_byte(((v - l) * 1.4f + l) * 1.12f + 6.f);
+      float v = ((in[c] - l) * 1.4f + l) * 1.12f + 6.f;
+      v = v > 0.f ? v : 0.f;
+      v = v < 255.f ? v : 255.f;
+      q[c] = static_cast<std::uint8_t>(v);
     }
   }
 }
