@@ -1,24 +1,26 @@
 #pragma once
 // Small pure helpers between the catalog records and the screens.
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "catalog/records.h"
+#include "ui/core/color.h"
 
 namespace catalog {
 
-// A byte count for people: 512 B, 3.4 MB, 512 MB.
-inline std::string format_size(std::uint64_t n) {
-  if (n < 1024) return std::to_string(n) + " B";
-  static const char* units[] = {"KB", "MB", "GB", "TB"};
-  double v = static_cast<double>(n);
-  int u = -1;
-  while (u < 3 && v >= 1024) {
-    v /= 1024;
-    ++u;
-  }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, v < 10 ? "%.1f %s" : "%.0f %s", v, units[u]);
-  return buf;
-}
+// "0 B", "1.5 KB", "10 KB", ... up to TB, one decimal below 10.
+std::string format_size(std::uint64_t bytes);
+
+// A colour from "#" and six hexadecimal digits; never fails (bad pairs give 0).
+ui::Color parse_hex_color(std::string_view text);
+
+// The short label beside a resource link: the file type of the maker's own
+// files, else the host of the page.
+std::string resource_link_label(const Resource& resource);
+
+// The file name of a checklist address: before any "?", after the last "/",
+// without its ".json" endings. May be empty.
+std::string checklist_file_key(std::string_view url);
 
 }  // namespace catalog

@@ -226,7 +226,9 @@ bool read_elements(Reader& r, Value v, Each&& each) {
   Nested nested(r);
   if (!nested) return false;
   simdjson::ondemand::array array;
-  if (auto e = v.get_array().get(array)) return r.fail(e);
+  if (auto e = v.get_array().get(array)) {
+    return e == simdjson::INCORRECT_TYPE ? r.fail("invalid type: expected an array") : r.fail(e);
+  }
   for (auto element : array) {
     Value item;
     if (auto e = std::move(element).get(item)) return r.fail(e);
@@ -241,7 +243,9 @@ bool read_members(Reader& r, Value v, Each&& each) {
   Nested nested(r);
   if (!nested) return false;
   simdjson::ondemand::object object;
-  if (auto e = v.get_object().get(object)) return r.fail(e);
+  if (auto e = v.get_object().get(object)) {
+    return e == simdjson::INCORRECT_TYPE ? r.fail("invalid type: expected an object") : r.fail(e);
+  }
   for (auto member : object) {
     simdjson::ondemand::field field;
     if (auto e = std::move(member).get(field)) return r.fail(e);

@@ -1,0 +1,106 @@
+#include "product/media.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "catalog/helpers.h"
+#include "product/product.h"
+
+namespace product {
+
+namespace {
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+bool valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t c = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xe0) == 0xc0) {
+      n = 1, c = b & 0x1f;
+    } else if ((b & 0xf0) == 0xe0) {
+      n = 2, c = b & 0x0f;
+    } else if ((b & 0xf8) == 0xf0) {
+      n = 3, c = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto cb = static_cast<unsigned char>(s[i + k]);
+      if ((cb & 0xc0) != 0x80) return false;
+      c = (c << 6) | (cb & 0x3f);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> cached_file(const Sources& sources, std::string_view url) {
+  if (!sources.path_for_url) return std::nullopt;
+  auto path = sources.path_for_url(url);
+  if (!path) return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(*path, error)) return std::nullopt;
+  return path;
+}
+
+std::vector<std::filesystem::path> cached_hero_paths(const Sources& sources, const std::vector<std::string>& heroes) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& url : heroes) {
+    if (auto path = cached_file(sources, url)) paths.push_back(std::move(*path));
+  }
+  return paths;
+}
+
+std::vector<std::pair<std::filesystem::path, std::filesystem::path>> cached_gallery(
+    const Sources& sources, const std::vector<catalog::RawShot>& gallery) {
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> shots;
+  for (const auto& shot : gallery) {
+    auto thumb = cached_file(sources, shot.thumb);
+    if (!thumb) continue;
+    auto full = cached_file(sources, shot.full);
+    shots.emplace_back(*thumb, full ? std::move(*full) : *thumb);
+  }
+  return shots;
+}
+
+std::vector<Checklist> loaded_checklists(const Sources& sources, const std::vector<catalog::ChecklistRef>& refs) {
+  std::vector<Checklist> lists;
+  if (!sources.read_checklist) return lists;
+  for (const auto& ref : refs) {
+    auto file = cached_file(sources, ref.url);
+    if (!file) continue;
+    auto text = read_whole_file(*file);
+    if (!text || !valid_utf8(*text)) continue;
+    auto loaded = sources.read_checklist(*text);
+    if (!loaded || !loaded->doc || loaded->phases == 0) continue;
+    Checklist list;
+    list.key = ref.aircraft ? *ref.aircraft : catalog::checklist_file_key(ref.url);
+    list.title = ref.title;
+    list.doc = std::move(loaded->doc);
+    list.tagline = ref.tagline;
+    if (ref.hero) list.hero = cached_file(sources, *ref.hero);
+    lists.push_back(std::move(list));
+  }
+  return lists;
+}
+
+}  // namespace product
