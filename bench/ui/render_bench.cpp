@@ -69,15 +69,19 @@ void BM_CardsToolkitPainter(benchmark::State& state) {
     image.fill(Qt::black);
     QPainter qp(&image);
     ui::render::QPainterPainter p(qp, 1, context);
+    const int parts = int(state.range(0));
     for (const auto& c : all) {
-      p.fill_quad(c.rect, ui::Color::rgb(0.15f, 0.16f, 0.2f), kBorder, kShadow);
+      p.fill_quad(c.rect, (parts & 1) ? ui::Background(ui::Color::rgb(0.15f, 0.16f, 0.2f)) : ui::Background{},
+                  (parts & 2) ? kBorder : ui::Border{}, (parts & 4) ? kShadow : ui::Shadow{});
       const ui::Rect clip{0, 0, float(kW), float(kH)};
-      p.draw_paragraph(*p.text().shape(spec(c.title, 11)), {c.rect.x + 4, c.rect.y + 3}, ui::Color::white(), clip);
-      p.draw_paragraph(*p.text().shape(spec(c.body, 9)), {c.rect.x + 4, c.rect.y + 20}, ui::Color::white(), clip);
+      if (parts & 8)
+        p.draw_paragraph(*p.text().shape(spec(c.title, 11)), {c.rect.x + 4, c.rect.y + 3}, ui::Color::white(), clip);
+      if (parts & 8)
+        p.draw_paragraph(*p.text().shape(spec(c.body, 9)), {c.rect.x + 4, c.rect.y + 20}, ui::Color::white(), clip);
     }
   }
 }
-BENCHMARK(BM_CardsToolkitPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardsToolkitPainter)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // The same cards with raw QPainter: rounded paths, one pre-rendered shadow
 // image stretched per card, pre-shaped QStaticText.
@@ -163,6 +167,7 @@ void BM_Canvas40000Images(benchmark::State& state) {
   const float cell_w = kW / 200.f, cell_h = kH / 200.f;
   for (auto _ : state) {
     ui::canvas::Frame frame({float(kW), float(kH)});
+    frame.reserve(40000);
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 200; ++x)
         frame.draw_image({x * cell_w + 0.3f, y * cell_h + 0.2f, cell_w * 1.2f, cell_h * 1.2f},

@@ -208,3 +208,70 @@ TEST(Svg, TintReplacesTheColourAndKeepsCoverage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 64 x 40 red picture with a white frame line covering 2..6 px inside.
+ui::ImageHandle framed() {
+  std::vector<std::uint8_t> px(64 * 40 * 4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) {
+      auto* p = &px[(y * 64 + x) * 4];
+      auto band = [](int v, int size) { return (v >= 2 && v < 6) || (v >= size - 6 && v < size - 2); };
+      const bool line = (band(x, 64) && y >= 2 && y < 38) || (band(y, 40) && x >= 2 && x < 62);
+      p[0] = 255;
+      p[1] = p[2] = line ? 255 : 0;
+      p[3] = 255;
+    }
+  return ui::ImageHandle::from_rgba(64, 40, std::move(px));
+}
+
+TEST(Image, RoundedAndSquareDrawsPlaceThePictureAlike) {
+  const auto pic = framed();
+  for (float radius : {0.f, 6.f})
+    for (float scale : {1.f, 2.f}) {
+      auto out = test::draw(
+          80, 50,
+          [&](ui::Painter& p) {
+            ui::ImageDraw d;
+            d.fit = ui::ContentFit::Fill;
+            d.radius = ui::Radius(radius);
+            p.draw_image(pic, {8, 5, 64, 40}, d);
+          },
+          scale);
+      const int s = int(scale);
+      auto white = [&](int x, int y) { return test::at(out, x * s, y * s).g > 200; };
+      EXPECT_TRUE(white(8 + 4, 5 + 20)) << radius << " " << scale;   // left line
+      EXPECT_TRUE(white(8 + 60, 5 + 20)) << radius << " " << scale;  // right line
+      EXPECT_TRUE(white(8 + 30, 5 + 4)) << radius << " " << scale;   // top line
+      EXPECT_TRUE(white(8 + 30, 5 + 36)) << radius << " " << scale;  // bottom line
+      EXPECT_FALSE(white(8 + 0, 5 + 20)) << radius << " " << scale;
+      EXPECT_FALSE(white(8 + 30, 5 + 20)) << radius << " " << scale;
+      EXPECT_FALSE(white(8 + 63, 5 + 20)) << radius << " " << scale;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Image, ShrunkPicturesKeepTheirPlace) {
+  // Drawn at half size the picture goes through the smooth scaled copy.
+  const auto pic = framed();
+  for (float radius : {0.f, 4.f}) {
+    auto out = test::draw(60, 40, [&](ui::Painter& p) {
+      ui::ImageDraw d;
+      d.fit = ui::ContentFit::Fill;
+      d.radius = ui::Radius(radius);
+      p.draw_image(pic, {8, 5, 32, 20}, d);
+    });
+    auto white = [&](int x, int y) { return test::at(out, x, y).g > 150; };
+    EXPECT_TRUE(white(8 + 2, 5 + 10)) << radius;   // left line
+    EXPECT_TRUE(white(8 + 30, 5 + 10)) << radius;  // right line
+    EXPECT_TRUE(white(8 + 16, 5 + 2)) << radius;   // top line
+    EXPECT_TRUE(white(8 + 16, 5 + 18)) << radius;  // bottom line
+    EXPECT_FALSE(white(8 + 16, 5 + 10)) << radius;
+  }
+}
+
+}  // namespace

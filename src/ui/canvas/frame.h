@@ -10,6 +10,8 @@ namespace ui::canvas {
 class Frame {
  public:
   explicit Frame(Size size) : size_(size) {}
+  // Room for `commands` draws ahead (large boards know their piece count).
+  void reserve(std::size_t commands) { commands_.reserve(commands); }
 
   Size size() const { return size_; }
   float width() const { return size_.width; }

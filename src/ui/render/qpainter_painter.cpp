@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "ui/canvas/geometry.h"
 #include "ui/render/image_store.h"
@@ -61,18 +62,22 @@ void QPainterPainter::fill_quad(const Rect& bounds, const Background& background
       painter_.drawPath(rounded_rect_path(rect, radius));
   }
   if (stroke) {
-    // The border lies inside the bounds; its inner edge follows smaller radii.
+    // The border lies inside the bounds: a pen along the rectangle inset by
+    // half its width, with radii shrunk alike (a filled ring of two rounded
+    // outlines costs far more to rasterise).
     const float w = std::min(border.width, std::min(bounds.width, bounds.height) / 2);
-    QPainterPath ring = rounded_rect_path(rect, radius);
-    const QRectF inner = rect.adjusted(w, w, -w, -w);
-    if (inner.width() > 0 && inner.height() > 0) {
-      const Radius ir(std::max(0.f, radius.top_left - w), std::max(0.f, radius.top_right - w),
-                      std::max(0.f, radius.bottom_right - w), std::max(0.f, radius.bottom_left - w));
-      ring.addPath(rounded_rect_path(inner, ir));
-    }
-    ring.setFillRule(Qt::OddEvenFill);
-    painter_.setBrush(to_qcolor(border.color));
-    painter_.drawPath(ring);
+    const float h = w / 2;
+    const QRectF inset = rect.adjusted(h, h, -h, -h);
+    const Radius r(std::max(0.f, radius.top_left - h), std::max(0.f, radius.top_right - h),
+                   std::max(0.f, radius.bottom_right - h), std::max(0.f, radius.bottom_left - h));
+    QPen pen(to_qcolor(border.color), w);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    if (r.is_zero())
+      painter_.drawRect(inset);
+    else
+      painter_.drawPath(rounded_rect_path(inset, r));
   }
 }
 
@@ -131,7 +136,7 @@ void fit_rects(ContentFit fit, QRectF src, const QRectF& bounds, QRectF& source,
 }  // namespace
 
 void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& image, const QRectF& bounds,
-                  const ImageDraw& options, float scale, bool exact_edges) {
+                  const ImageDraw& options, float scale, bool exact_edges, PictureMemo* memo) {
   if (image.isNull() || options.opacity <= 0 || bounds.width() <= 0 || bounds.height() <= 0) return;
   QRectF src(0, 0, image.width(), image.height());
   if (options.crop) src = src.intersected(to_qrect(*options.crop));
@@ -140,41 +145,73 @@ void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& im
   fit_rects(options.fit, src, bounds, source, target);
   if (target.width() <= 0 || target.height() <= 0) return;
   // Sample by physical pixels: a smooth copy at the device size of the target.
-  const double sx = device_scale(painter);
+  const QTransform& device_t = painter.deviceTransform();
+  const double sx = std::hypot(device_t.m11(), device_t.m12());
   const double dev = sx > 0 ? sx : scale;
   const int dw = std::max(1, int(std::lround(target.width() * dev)));
   const int dh = std::max(1, int(std::lround(target.height() * dev)));
-  QImage drawn = image;
+  const QImage* drawn = &image;
+  QImage scaled;
   QRectF from = source;
   const bool linear = options.filter == FilterMethod::Linear;
   const bool shrinking = source.width() > dw * 1.25 || source.height() > dh * 1.25;
-  if (linear && shrinking && !painter.deviceTransform().isRotating()) {
-    drawn = ImageStore::instance().scaled(handle, image, source.toAlignedRect(), dw, dh);
+  const bool rotating = device_t.isRotating();
+  if (linear && shrinking && !rotating) {
+    const QRect cut = source.toAlignedRect();
+    if (memo) {
+      std::uint64_t key = handle.id();
+      for (int v : {cut.x(), cut.y(), cut.width(), cut.height(), dw, dh})
+        key = hash_mix(key, std::uint64_t(std::uint32_t(v)));
+      auto it = memo->scaled.find(key);
+      if (it == memo->scaled.end())
+        it = memo->scaled.emplace(key, ImageStore::instance().scaled(handle, image, cut, dw, dh)).first;
+      drawn = &it->second;
+    } else {
+      scaled = ImageStore::instance().scaled(handle, image, cut, dw, dh);
+      drawn = &scaled;
+    }
     from = QRectF(0, 0, dw, dh);
   }
-  painter.save();
-  painter.setOpacity(painter.opacity() * std::clamp(options.opacity, 0.f, 1.f));
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, linear);
+  const float opacity = std::clamp(options.opacity, 0.f, 1.f);
+  const bool restyle = opacity < 1 || painter.testRenderHint(QPainter::SmoothPixmapTransform) != linear;
+  if (restyle) {
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, linear);
+  }
   const Radius radius = options.radius.clamped({float(target.width()), float(target.height())});
-  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
-  const QRectF device = painter.deviceTransform().mapRect(target);
-  const bool aligned = !painter.deviceTransform().isRotating() && whole(device.x()) && whole(device.y()) &&
-                       whole(device.width()) && whole(device.height());
-  if (radius.is_zero() && (aligned || !exact_edges)) {
-    painter.drawImage(target, drawn, from);
+  bool plain = radius.is_zero();
+  if (plain && exact_edges && !rotating) {
+    // Qt places an unscaled picture on whole pixels; a moving sprite needs
+    // its partial edge pixels, which the brush fill below gives.
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+    const QRectF device = device_t.mapRect(target);
+    const bool unscaled =
+        std::abs(device.width() - from.width()) < 1e-3 && std::abs(device.height() - from.height()) < 1e-3;
+    plain = !unscaled || (whole(device.x()) && whole(device.y()));
+  }
+  if (plain) {
+    painter.drawImage(target, *drawn, from);
   } else {
     // A brush keeps the rounded edge antialiased, which a clip would not.
     QTransform t;
     t.translate(target.x(), target.y());
     t.scale(target.width() / from.width(), target.height() / from.height());
     t.translate(-from.x(), -from.y());
-    QBrush brush(drawn);
+    QBrush brush(*drawn);
     brush.setTransform(t);
+    const QPen pen = painter.pen();
+    const QBrush old = painter.brush();
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
-    painter.drawPath(rounded_rect_path(target, radius));
+    if (radius.is_zero())
+      painter.drawRect(target);
+    else
+      painter.drawPath(rounded_rect_path(target, radius));
+    painter.setPen(pen);
+    painter.setBrush(old);
   }
-  painter.restore();
+  if (restyle) painter.restore();
 }
 
 void QPainterPainter::draw_image(const ImageHandle& image, const Rect& bounds, const ImageDraw& options) {
@@ -290,6 +327,9 @@ ParagraphSpec text_spec(const canvas::Text& t) {
 void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float scale, QtTextEngine& text) {
   using namespace canvas;
   int saved = 0;
+  // Pieces repeat: look each picture up in the shared store once per replay.
+  PictureMemo memo;
+  std::unordered_map<std::uint64_t, std::optional<QImage>> decoded_memo;
   for (const auto& command : geometry.commands()) {
     std::visit(
         [&](const auto& c) {
@@ -312,7 +352,10 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
             if (c.text.align_y == Vertical::Bottom) y -= s.height;
             p->draw(painter, QPointF(x, y), to_qcolor(c.text.color));
           } else if constexpr (std::is_same_v<T, op::DrawImage>) {
-            auto decoded = ImageStore::instance().get(c.image.handle);
+            auto found = decoded_memo.find(c.image.handle.id());
+            if (found == decoded_memo.end())
+              found = decoded_memo.emplace(c.image.handle.id(), ImageStore::instance().get(c.image.handle)).first;
+            const auto& decoded = found->second;
             if (!decoded) return;
             QRectF r = to_qrect(c.bounds);
             if (c.image.snap) {
@@ -330,10 +373,10 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
               painter.translate(mid);
               painter.rotate(c.image.rotation * 180.0 / std::numbers::pi);
               painter.translate(-mid);
-              draw_picture(painter, c.image.handle, *decoded, r, draw, scale, !c.image.snap);
+              draw_picture(painter, c.image.handle, *decoded, r, draw, scale, !c.image.snap, &memo);
               painter.restore();
             } else {
-              draw_picture(painter, c.image.handle, *decoded, r, draw, scale, !c.image.snap);
+              draw_picture(painter, c.image.handle, *decoded, r, draw, scale, !c.image.snap, &memo);
             }
           } else if constexpr (std::is_same_v<T, op::DrawSvg>) {
             const double dev = device_scale(painter);

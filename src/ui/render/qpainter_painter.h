@@ -4,6 +4,7 @@
 // device pixels that is, so shadows, pictures and SVGs are rendered at the
 // device's resolution.
 #include <QPainter>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/render/painter.h"
@@ -54,10 +55,15 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
 
 // Draws a picture into `target` (layout units) by the fit, crop, radii,
 // opacity and filter of `options`.
+// Scaled copies already fetched during one replay.
+struct PictureMemo {
+  std::unordered_map<std::uint64_t, QImage> scaled;
+};
+
 // `exact_edges`: cover partial pixels at the edges (moving sprites), instead
 // of Qt's whole-pixel placement.
 void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& image, const QRectF& target,
-                  const ImageDraw& options, float scale, bool exact_edges = false);
+                  const ImageDraw& options, float scale, bool exact_edges = false, PictureMemo* memo = nullptr);
 
 // Background brush: a colour, or a gradient by angle over `bounds`.
 QBrush background_brush(const Background& background, const QRectF& bounds);

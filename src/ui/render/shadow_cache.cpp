@@ -148,8 +148,11 @@ void ShadowCache::draw(QPainter& painter, const QRectF& bounds, const Radius& ra
   // stretch that column.
   const float left = std::max(radii[0], radii[3]), right = std::max(radii[1], radii[2]);
   const float top = std::max(radii[0], radii[1]), bottom = std::max(radii[3], radii[2]);
-  const float flat_w = std::ceil(left) + std::ceil(right) + 2 * reach + 4;
-  const float flat_h = std::ceil(top) + std::ceil(bottom) + 2 * reach + 4;
+  // A rendering whose middle band is flat (8 pixels past every corner's and
+  // blur's reach) stands for any larger rectangle: the band is stretched.
+  constexpr int kFlat = 8;
+  const float flat_w = std::ceil(left) + std::ceil(right) + 2 * reach + kFlat;
+  const float flat_h = std::ceil(top) + std::ceil(bottom) + 2 * reach + kFlat;
   const bool slice_x = dw > flat_w, slice_y = dh > flat_h;
   const float mw = slice_x ? flat_w : dw, mh = slice_y ? flat_h : dh;
   Key key{int(std::lround(mw * 4)), int(std::lround(mh * 4)), {}, int(blur_q * 2), rgba8(shadow.color)};
@@ -165,21 +168,45 @@ void ShadowCache::draw(QPainter& painter, const QRectF& bounds, const Radius& ra
   if (!slice_x && !slice_y) {
     painter.drawImage(target, img, QRectF(0, 0, mw + 2 * m, mh + 2 * m));
   } else {
-    // Column and row cuts: [0, a) corner, [a, b) stretched, [b, end) corner.
+    // Cut in the middle of the flat band: the two halves are drawn 1:1 and one
+    // pixel from the band's centre stretches between them, so filtering only
+    // ever reads flat pixels there.
     const float iw = float(img.width()), ih = float(img.height());
-    const float sx[4] = {0, slice_x ? std::ceil(left) + 2 * m + 1 : iw,
-                         slice_x ? iw - std::ceil(right) - 2 * m - 1 : iw, iw};
-    const float sy[4] = {0, slice_y ? std::ceil(top) + 2 * m + 1 : ih,
-                         slice_y ? ih - std::ceil(bottom) - 2 * m - 1 : ih, ih};
-    const float tx[4] = {float(target.left()), float(target.left()) + sx[1] / scale,
-                         float(target.right()) - (sx[3] - sx[2]) / scale, float(target.right())};
-    const float ty[4] = {float(target.top()), float(target.top()) + sy[1] / scale,
-                         float(target.bottom()) - (sy[3] - sy[2]) / scale, float(target.bottom())};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        if (sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j]) continue;
-        painter.drawImage(QRectF(tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]), img,
-                          QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+    const float cx = std::ceil(left) + 2 * m + kFlat / 2.f, cy = std::ceil(top) + 2 * m + kFlat / 2.f;
+    struct Cut {
+      float src0, src1, dst0, dst1;
+    };
+    const QTransform t = painter.deviceTransform();
+    const bool plain = !t.isRotating() && t.m11() != 0 && t.m22() != 0;
+    bool horizontal = true;
+    auto snap = [&](float v, bool x) {
+      if (!plain) return v;
+      const double d = x ? t.m11() * v + t.dx() : t.m22() * v + t.dy();
+      return float(x ? (std::round(d) - t.dx()) / t.m11() : (std::round(d) - t.dy()) / t.m22());
+    };
+    auto cuts = [&](bool sliced, float c, float size, float t0, float t1, Cut out[3]) {
+      if (!sliced) {
+        out[0] = {0, size, t0, t1};
+        out[1] = out[2] = {0, 0, 0, 0};
+        return;
+      }
+      // The joins sit on whole device pixels: antialiased edges meeting
+      // inside a pixel would leave a visible seam.
+      const float a = snap(t0 + c / scale, horizontal), b = snap(t1 - (size - c) / scale, horizontal);
+      out[0] = {0, c, t0, a};
+      out[1] = {c - 0.5f, c + 0.5f, a, b};
+      out[2] = {c, size, b, t1};
+    };
+    Cut xs[3], ys[3];
+    horizontal = true;
+    cuts(slice_x, cx, iw, float(target.left()), float(target.right()), xs);
+    horizontal = false;
+    cuts(slice_y, cy, ih, float(target.top()), float(target.bottom()), ys);
+    for (const auto& y : ys)
+      for (const auto& x : xs) {
+        if (x.src1 <= x.src0 || y.src1 <= y.src0 || x.dst1 <= x.dst0 || y.dst1 <= y.dst0) continue;
+        painter.drawImage(QRectF(x.dst0, y.dst0, x.dst1 - x.dst0, y.dst1 - y.dst0), img,
+                          QRectF(x.src0, y.src0, x.src1 - x.src0, y.src1 - y.src0));
       }
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

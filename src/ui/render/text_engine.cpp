@@ -55,13 +55,14 @@ QtParagraph::QtParagraph(const ParagraphSpec& spec) {
   for (const auto& r : ranges) {
     const Span& s = *r.span;
     if (r.length == 0) continue;
-    if (s.font || s.size || s.underline || s.strikethrough || s.link) {
+    if (s.font || s.size || s.underline || s.strikethrough || s.link || (s.color && spec.spans.size() > 1)) {
       QTextLayout::FormatRange f;
       f.start = r.start;
       f.length = r.length;
       f.format.setFont(make_font(s.font.value_or(spec.font), s.size.value_or(spec.size) / unit_));
       f.format.setFontUnderline(s.underline);
       f.format.setFontStrikeOut(s.strikethrough);
+      if (s.color) f.format.setForeground(QBrush(to_qcolor(*s.color)));
       formats.push_back(f);
     }
     if (s.link) links_.push_back({r.start, r.length, *s.link});
@@ -95,13 +96,12 @@ QtParagraph::QtParagraph(const ParagraphSpec& spec) {
     line.setPosition(QPointF(x, float(i) * box_u + (box_u - glyphs) / 2));
   }
   bounds_ = {widest * unit_, float(lines_) * box_};
-  // Glyph runs per span so each keeps its own colour; drawing them is as
-  // cheap as pre-shaped static text.
-  for (const auto& r : ranges) {
-    if (r.length == 0) continue;
-    std::optional<QColor> color;
-    if (r.span->color) color = to_qcolor(*r.span->color);
-    for (auto& g : layout_->glyphRuns(r.start, r.length)) runs_.push_back({g, color});
+  // A plain paragraph draws its pre-shaped glyph runs (as cheap as static
+  // text); rich spans go through the layout, which draws their decorations.
+  rich_ = !formats.isEmpty();
+  if (!rich_) {
+    if (spec.spans.size() == 1 && spec.spans[0].color) color_ = to_qcolor(*spec.spans[0].color);
+    glyphs_ = layout_->glyphRuns();
   }
 }
 
@@ -119,21 +119,15 @@ std::optional<std::string> QtParagraph::link_at(Point p) const {
 }
 
 void QtParagraph::draw(QPainter& painter, QPointF top_left, const QColor& color) const {
-  if (runs_.empty()) return;
+  if (!rich_ && glyphs_.isEmpty()) return;
   painter.save();
   painter.translate(top_left);
   painter.scale(unit_, unit_);
-  QColor current;
-  bool has_pen = false;
-  for (const auto& run : runs_) {
-    const QColor& c = run.color ? *run.color : color;
-    if (c.alpha() == 0) continue;
-    if (!has_pen || c != current) {
-      painter.setPen(c);
-      current = c;
-      has_pen = true;
-    }
-    painter.drawGlyphRun(QPointF(0, 0), run.glyphs);
+  painter.setPen(color_ ? *color_ : color);
+  if (rich_) {
+    layout_->draw(&painter, QPointF(0, 0));
+  } else if (painter.pen().color().alpha() > 0) {
+    for (const auto& run : glyphs_) painter.drawGlyphRun(QPointF(0, 0), run);
   }
   painter.restore();
 }

@@ -34,16 +34,14 @@ class QtParagraph final : public Paragraph {
   float line_box() const { return box_; }
 
  private:
-  struct Run {
-    QGlyphRun glyphs;
-    std::optional<QColor> color;
-  };
   struct LinkRange {
     int start, length;
     std::string link;
   };
   std::unique_ptr<QTextLayout> layout_;
-  std::vector<Run> runs_;
+  QList<QGlyphRun> glyphs_;      // plain paragraphs
+  std::optional<QColor> color_;  // a plain paragraph's own colour
+  bool rich_ = false;
   std::vector<LinkRange> links_;
   Size bounds_;
   float box_ = 0;
