@@ -14,6 +14,11 @@
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"
 #include "ui/render/qt_util.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/container.h"
+#include "ui/widget/linear.h"
+#include "ui/widget/text.h"
 
 namespace {
 
@@ -81,7 +86,9 @@ void BM_CardsToolkitPainter(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_CardsToolkitPainter)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+// Argument: bit mask of what is drawn (1 fill, 2 border, 4 shadow, 8 text);
+// 15 is the whole card.
+BENCHMARK(BM_CardsToolkitPainter)->Arg(15)->Unit(benchmark::kMillisecond);
 
 // The same cards with raw QPainter: rounded paths, one pre-rendered shadow
 // image stretched per card, pre-shaped QStaticText.
@@ -180,6 +187,76 @@ void BM_Canvas40000Images(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Canvas40000Images)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 cards as toolkit widgets: a column of 25 rows of 40
+// containers, each a column of two texts. Every iteration rebuilds the view,
+// lays it out and draws it, as a frame of the application does.
+struct Grid {
+  int generation = 0;
+};
+
+ui::runtime::Application<Grid, int> grid_app() {
+  ui::runtime::Application<Grid, int> app;
+  app.state = std::make_shared<Grid>();
+  app.update = [](Grid& g, int) {
+    ++g.generation;
+    return ui::Task<int>::none();
+  };
+  app.view = [](const Grid&) -> ui::Element<int> {
+    ui::ContainerStyle card;
+    card.background = ui::Color::rgb(0.15f, 0.16f, 0.2f);
+    card.border = kBorder;
+    card.shadow = kShadow;
+    ui::Font title{"Jost", ui::Weight::SemiBold, {}};
+    std::vector<ui::AnyElement> rows;
+    for (int r = 0; r < 25; ++r) {
+      std::vector<ui::AnyElement> cells;
+      for (int c = 0; c < 40; ++c) {
+        const int i = r * 40 + c;
+        cells.push_back(ui::container(ui::column({ui::text("Card " + std::to_string(i)).font(title).size(11),
+                                                  ui::text("Body").font(title).size(9)}))
+                            .padding(ui::Padding(3, 4))
+                            .width(ui::Length::fill())
+                            .height(ui::Length::fill())
+                            .style(card));
+      }
+      rows.push_back(ui::row(std::move(cells)).spacing(6).height(ui::Length::fill()));
+    }
+    return ui::column(std::move(rows))
+        .spacing(6)
+        .padding(ui::Padding(3))
+        .width(ui::Length::fill())
+        .height(ui::Length::fill());
+  };
+  return app;
+}
+
+void grid_frames(benchmark::State& state, bool cold) {
+  app();
+  ui::Services services{&ui::render::default_text_engine(), &ui::render::default_image_info()};
+  ui::runtime::Harness<Grid, int> h(grid_app(), {float(kW), float(kH)}, services);
+  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext context;
+  for (auto _ : state) {
+    if (cold) {
+      ui::render::shared_text_engine().clear();
+      context.shadows.clear();
+    }
+    h.send(1);  // update, rebuild the view, lay it out
+    image.fill(Qt::black);
+    QPainter qp(&image);
+    ui::render::QPainterPainter p(qp, 1, context);
+    h.draw(p);
+  }
+  state.counters["rebuilds"] = double(h.runtime().rebuilds());
+}
+
+// Steady frames: text, shadow and picture caches warm from the frame before.
+void BM_CardGridWidgets(benchmark::State& state) { grid_frames(state, false); }
+BENCHMARK(BM_CardGridWidgets)->Unit(benchmark::kMillisecond);
+// Every frame from empty caches: all text shaped and every shadow rendered anew.
+void BM_CardGridWidgetsColdCaches(benchmark::State& state) { grid_frames(state, true); }
+BENCHMARK(BM_CardGridWidgetsColdCaches)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
