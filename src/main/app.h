@@ -6,6 +6,7 @@
 #include "main/boot.h"
 #include "main/palette.h"
 #include "main/prefs.h"
+#include "placement/placement.h"
 #include "ui/core/geometry.h"
 
 inline constexpr const char* app_version = TARNWICK_VERSION;
@@ -19,6 +20,7 @@ struct App {
   float zoom = 1;
   ui::Size window_size;
   float scale_factor = 1;
+  std::optional<placement::AreaSize> monitor;  // work area of the window's monitor
 
   // Builds the state from what the entry decided. In normal mode the visit
   // stamp and the running version are saved at once.

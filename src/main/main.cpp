@@ -1,11 +1,9 @@
 // Program entry: reads the command line and chooses the road to take: the
 // elevated setup mode, the transfer test harness, or the window (normal or
 // screenshot mode).
-#include <cstdio>
-
-#include "main/app.h"
 #include "main/boot.h"
 #include "main/setup_mode.h"
+#include "main/startup.h"
 #include "platform/paths.h"
 #include "transfer/test_cli.h"
 
@@ -18,12 +16,5 @@ int main(int argc, char** argv) {
   auto shots_at = platform::env("TARNWICK_SHOTS_AT");
   ui::runtime::WindowSettings window =
       window_settings(boot, shots_at ? std::optional<std::string_view>(*shots_at) : std::nullopt);
-  (void)window;
-
-  // Until the toolkit's window drives the runtime, the state is built here so
-  // the start-up records (visit stamp, version) are kept.
-  App app = App::create(std::move(boot));
-  (void)app;
-  std::fprintf(stderr, "Error: this build has no window yet\n");
-  return 1;
+  return run_windowed(std::move(boot), window);
 }
