@@ -185,3 +185,43 @@ TEST(Text, CentredLinesAlignWithinTheWidestLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, UnderlineAndStrikethroughAreDrawnWhereTheyBelong) {
+  // Rows nearly fully inked across "mmmm" only come from a decoration line.
+  struct Case {
+    bool underline, strike;
+  };
+  std::vector<int> full_rows[3];
+  const Case cases[] = {{false, false}, {true, false}, {false, true}};
+  int glyph_bottom = 0;
+  for (int k = 0; k < 3; ++k) {
+    ui::ParagraphSpec s = spec("", 24);
+    s.spans = {ui::Span{"x"}, ui::Span{"mmmm"}};  // two spans: the rich path
+    s.spans[1].underline = cases[k].underline;
+    s.spans[1].strikethrough = cases[k].strike;
+    const float x_w = ui::render::shared_text_engine().shape(spec("x", 24))->min_bounds().width;
+    auto img = test::draw(200, 40, [&](ui::Painter& p) {
+      p.draw_paragraph(*p.text().shape(s), {0, 0}, ui::Color::black(), {0, 0, 200, 40});
+    });
+    const int from = int(x_w) + 2;
+    int right = from;
+    for (int y = 0; y < 40; ++y)
+      for (int x = from; x < 200; ++x)
+        if (test::at(img, x, y).a > 100) right = std::max(right, x);
+    for (int y = 0; y < 40; ++y) {
+      int inked = 0;
+      for (int x = from; x <= right; ++x) inked += test::at(img, x, y).a > 100;
+      if (inked >= 0.9 * (right - from + 1)) full_rows[k].push_back(y);
+      if (k == 0 && inked > 0) glyph_bottom = y;
+    }
+  }
+  EXPECT_TRUE(full_rows[0].empty());
+  ASSERT_FALSE(full_rows[1].empty());
+  ASSERT_FALSE(full_rows[2].empty());
+  EXPECT_GE(full_rows[1].front(), glyph_bottom - 1);  // under the letters
+  EXPECT_LT(full_rows[2].back(), glyph_bottom - 3);   // through them
+}
+
+}  // namespace

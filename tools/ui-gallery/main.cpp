@@ -12,6 +12,16 @@
 #include "ui/qt/run.h"
 #include "ui/render/fonts.h"
 #include "ui/render/images.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/button.h"
+#include "ui/widget/container.h"
+#include "ui/widget/dynamic.h"
+#include "ui/widget/linear.h"
+#include "ui/widget/pick_list.h"
+#include "ui/widget/text.h"
+#include "ui/widget/text_input.h"
+#include "ui/widget/toggler.h"
 
 namespace {
 
@@ -254,7 +264,7 @@ void sheet_canvas(Painter& p, const ImageHandle& pic) {
         c.fill(stripe, i % 2 ? amber : Color::rgb(0.1f, 0.1f, 0.1f));
       }
     });
-    Text t;
+    canvas::Text t;
     t.content = "ROTATED 09 →";
     t.font = Font{"Verdana", Weight::Bold, {}};
     t.size = 14;
@@ -266,14 +276,14 @@ void sheet_canvas(Painter& p, const ImageHandle& pic) {
   });
   for (int i = 0; i < 6; ++i)
     f.draw_image({60.f + i * 90, 430, 70, 44},
-                 Image{pic, 1 - i * 0.12f, i * kPi / 10, Radius(i ? 6 : 0), FilterMethod::Linear, false});
+                 canvas::Image{pic, 1 - i * 0.12f, i * kPi / 10, Radius(i ? 6 : 0), FilterMethod::Linear, false});
   // Canvas text anchors.
   const Vertical vs[] = {Vertical::Top, Vertical::Center, Vertical::Bottom};
   const char* vnames[] = {"top", "centre", "bottom"};
   for (int i = 0; i < 3; ++i) {
     f.stroke(Path::line({40.f + i * 200, 600}, {200.f + i * 200, 600}),
              Stroke().with_color(Color::rgba(1, 0, 0, 0.8f)));
-    Text t;
+    canvas::Text t;
     t.content = std::string("anchored ") + vnames[i];
     t.font = Font{"Jost", Weight::SemiBold, {}};
     t.size = 10.5f;
@@ -284,7 +294,7 @@ void sheet_canvas(Painter& p, const ImageHandle& pic) {
     t.line_height = LineHeight::relative(1.2f);
     f.fill_text(t);
   }
-  Text wrap;
+  canvas::Text wrap;
   wrap.content = "Canvas text with a max width wraps at words like a paragraph does.";
   wrap.font = Font{"Jost", Weight::Regular, {}};
   wrap.size = 13;
@@ -294,6 +304,150 @@ void sheet_canvas(Painter& p, const ImageHandle& pic) {
   f.fill_text(wrap);
   f.stroke_rectangle({700, 560}, {200, 60}, Stroke().with_color(Color::rgba(1, 1, 1, 0.3f)));
   p.draw_geometry(std::move(f).into_geometry(), {0, 0});
+}
+
+// ---- widget sheets (through the headless runtime) ----
+
+using Msg = std::string;
+
+struct Scene {
+  int unused = 0;
+};
+
+runtime::Application<Scene, Msg> scene_app(std::function<Element<Msg>()> view) {
+  runtime::Application<Scene, Msg> a;
+  a.state = std::make_shared<Scene>();
+  a.update = [](Scene&, Msg) { return Task<Msg>::none(); };
+  a.view = [view](const Scene&) { return view(); };
+  return a;
+}
+
+Services services() { return {&render::default_text_engine(), &render::default_image_info()}; }
+
+// The accent look: a vertical gradient, a border and a glow that change with the status.
+ButtonStyle accent(const Theme&, ButtonStatus status) {
+  ButtonStyle s;
+  const Color c = kAccent;
+  const Color white = Color::white(), brown = Color::rgb(0.42f, 0.26f, 0.04f);
+  Gradient g(kPi);
+  switch (status) {
+    case ButtonStatus::Hovered:
+      g.add_stop(0, mix(c, white, 0.34f)).add_stop(1, mix(c, white, 0.06f));
+      s.shadow = Shadow{c.with_alpha(0.55f), {0, 3}, 14};
+      break;
+    case ButtonStatus::Pressed:
+      g.add_stop(0, mix(c, brown, 0.12f)).add_stop(1, mix(c, white, 0.04f));
+      break;
+    default:
+      g.add_stop(0, mix(c, white, 0.24f)).add_stop(1, mix(c, brown, 0.10f));
+      s.shadow = Shadow{c.with_alpha(0.42f), {0, 3}, 14};
+  }
+  if (status == ButtonStatus::Disabled) g = g.scale_alpha(0.45f);
+  s.background = g;
+  s.text_color = Color::white();
+  s.border = Border{mix(c, brown, 0.35f), 1, Radius(8)};
+  return s;
+}
+
+// Draws one frame of a view at `size`, after `act` moved the pointer about.
+void draw_view(Painter& p, Point at, Size size, std::function<Element<Msg>()> view,
+               std::function<void(runtime::Harness<Scene, Msg>&)> act = {}) {
+  runtime::Harness<Scene, Msg> h(scene_app(std::move(view)), size, services());
+  if (act) act(h);
+  Painter::TransformScope move(p, {at.x, at.y}, 1, {0, 0});
+  Painter::ClipScope clip(p, {0, 0, size.width, size.height});
+  h.draw(p);
+}
+
+Element<Msg> caption(const std::string& s) { return Element<Msg>(text(s).size(12).color(kInk)); }
+
+void sheet_buttons(Painter& p) {
+  p.fill_quad({0, 0, 1000, 420}, kPaper, {}, {});
+  label(p, "Button statuses (accent look) and the default look", {24, 16}, 18);
+  const char* names[] = {"active", "hovered", "pressed", "disabled"};
+  for (int i = 0; i < 4; ++i) {
+    auto view = [i, &names]() -> Element<Msg> {
+      auto b = button(text(std::string("Install · ") + names[i]).font(Font{"Jost", Weight::SemiBold, {}}).size(13))
+                   .padding(Padding(8, 16))
+                   .style(accent);
+      if (i != 3) b.on_press(Msg("press"));
+      return Element<Msg>(container(b).padding(Padding(24)));
+    };
+    draw_view(p, {24.f + i * 240, 60}, {230, 100}, view, [i](auto& h) {
+      if (i == 1 || i == 2) h.move_to({60, 40});
+      if (i == 2) h.press();
+    });
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto view = [i, &names]() -> Element<Msg> {
+      auto b = button(text(names[i]).size(13)).padding(Padding(6, 12));
+      if (i != 3) b.on_press(Msg("press"));
+      return Element<Msg>(container(b).padding(Padding(24)));
+    };
+    draw_view(p, {24.f + i * 240, 180}, {230, 90}, view, [i](auto& h) {
+      if (i == 1 || i == 2) h.move_to({50, 40});
+      if (i == 2) h.press();
+    });
+  }
+  // Togglers and a text input.
+  draw_view(p, {24, 290}, {950, 110}, []() -> Element<Msg> {
+    return Element<Msg>(row({toggler(true).label("On").on_toggle([](bool) { return Msg("t"); }),
+                             toggler(false).label("Off").on_toggle([](bool) { return Msg("t"); }),
+                             text_input("Your name", "").width(220.f).on_input([](std::string s) { return s; }),
+                             text_input("6-digit code", "123456").width(220.f)})
+                            .spacing(24)
+                            .padding(Padding(16)));
+  });
+}
+
+void sheet_overlays(Painter& p) {
+  p.fill_quad({0, 0, 1000, 520}, kPaper, {}, {});
+  label(p, "A pick list open over its neighbours; a float layer displaced with its shadow", {24, 16}, 18);
+  // Open the list by clicking it.
+  draw_view(
+      p, {24, 60}, {440, 420},
+      []() -> Element<Msg> {
+        std::vector<std::string> topics = {"Question", "Bug report", "Purchase", "Something else"};
+        return Element<Msg>(
+            column({pick_list(topics, std::optional<std::string>("Purchase"), [](std::string s) { return s; })
+                        .width(260.f)
+                        .placeholder("Topic"),
+                    container(text("A card beneath the open menu").size(13))
+                        .padding(Padding(30))
+                        .width(Length::fill())
+                        .style(ContainerStyle{{},
+                                              Color::white(),
+                                              Border{{}, 0, Radius(10)},
+                                              Shadow{Color::rgba(0, 0, 0, 0.2f), {0, 4}, 10}})})
+                .spacing(12)
+                .padding(Padding(20)));
+      },
+      [](auto& h) {
+        h.click({60, 36});
+        h.move_to({60, 110});
+      });
+  draw_view(p, {500, 60}, {480, 420}, []() -> Element<Msg> {
+    FloatStyle modal{Shadow{Color::rgba(0, 0, 0, 0.55f), {0, 24}, 80}, Radius(14)};
+    auto card = container(column({text("Modal card").size(18).font(Font{"Jost", Weight::SemiBold, {}}),
+                                  text("Scaled 1.05 about its centre and moved up 6 px, above the others.").size(13)})
+                              .spacing(8))
+                    .padding(Padding(20))
+                    .width(Length::fill())
+                    .style(ContainerStyle{{}, Color::white(), Border{{}, 0, Radius(14)}, {}});
+    return Element<Msg>(
+        column({float_layer(card)
+                    .scale(1.05f)
+                    .offset([](Rect, Rect) {
+                      return Vector{0, -6};
+                    })
+                    .style(modal),
+                container(text("A neighbour drawn later but beneath").size(13))
+                    .padding(Padding(20))
+                    .width(Length::fill())
+                    .style(ContainerStyle{{}, Color::rgb(0.85f, 0.88f, 0.95f), Border{{}, 0, Radius(10)}, {}})})
+            .spacing(16)
+            .padding(Padding(50)));
+  });
 }
 
 }  // namespace
@@ -322,6 +476,8 @@ int main(int argc, char** argv) {
       {"images", {1200, 560}, [&](Painter& p) { sheet_images(p, pic, icon); }},
       {"text", {1200, 760}, sheet_text},
       {"canvas", {1200, 700}, [&](Painter& p) { sheet_canvas(p, pic); }},
+      {"buttons", {1000, 420}, sheet_buttons},
+      {"overlays", {1000, 520}, sheet_overlays},
   };
   int failures = 0;
   if (auto rgba = images::decode_rgba(pic)) {
@@ -339,6 +495,5 @@ int main(int argc, char** argv) {
       }
     }
   }
-  (void)mix;
   return failures ? 1 : 0;
 }
