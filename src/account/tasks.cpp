@@ -4,18 +4,6 @@
 
 namespace account {
 
-namespace {
-
-template <class T, class Make>
-Task account_task(std::function<T()> worker, Make make) {
-  return tasks::blocking_task(std::move(worker), [make = std::move(make)](std::optional<T> result) -> Message {
-    if (!result) return ActionDone{api::ApiError::Offline{}};
-    return make(std::move(*result));
-  });
-}
-
-}  // namespace
-
 std::variant<api::Me, api::ApiError> fetch_me(const std::string& token) {
   auto result = api::call("GET", "me", token, std::nullopt);
   if (auto* e = std::get_if<api::ApiError>(&result)) return *e;

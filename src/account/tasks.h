@@ -2,12 +2,24 @@
 // The account's requests as tasks: each runs one blocking call on a thread of
 // its own and answers with one account message. When a worker ends without a
 // result, every account task answers ActionDone with ApiError::Offline.
+#include <functional>
+
 #include "account/account.h"
 #include "main/run_blocking.h"
 
 namespace account {
 
 using Task = tasks::Future<Message>;
+
+// A worker and the message built from its result; a worker that ends
+// without one (it threw) gives ActionDone with ApiError::Offline.
+template <class T, class Make>
+Task account_task(std::function<T()> worker, Make make) {
+  return tasks::blocking_task(std::move(worker), [make = std::move(make)](std::optional<T> result) -> Message {
+    if (!result) return ActionDone{api::ApiError::Offline{}};
+    return make(std::move(*result));
+  });
+}
 
 Task fetch_me_task(std::string token);
 Task start_sign_in_task(std::string address, std::string device_name);

@@ -165,6 +165,9 @@ Response perform(const Request& request, const Pool* pool) {
   } else if (code != CURLE_OK) {
     response.failure = Failure::Network;
     response.description = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+    while (!response.description.empty() &&
+           (response.description.back() == '\n' || response.description.back() == '\r'))
+      response.description.pop_back();
     response.body.clear();
   }
   curl_slist_free_all(headers);

@@ -512,6 +512,16 @@ TEST(AccountRoad, SignInReadActSignOut) {
   platform::use_memory_credentials(false);
 }
 
+TEST(AccountTasks, AWorkerThatDiesAnswersActionDoneOffline) {
+  testing::internal::CaptureStderr();
+  Message m = local_service::run_task(account_task<std::variant<api::Me, api::ApiError>>(
+      []() -> std::variant<api::Me, api::ApiError> { throw std::runtime_error("boom"); },
+      [](auto r) -> Message { return MeLoaded{std::move(r)}; }));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(std::holds_alternative<ActionDone>(m));
+  EXPECT_EQ(std::get<api::ApiError>(std::get<ActionDone>(m).result), api::ApiError(api::ApiError::Offline{}));
+}
+
 TEST(AccountTasks, UnreadableAccountIsOffline) {
   local_service::Service service;
   ScopedEnv api("TARNWICK_API", service.base_url());
