@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <csignal>
 #include <mutex>
 
 namespace http {
@@ -13,7 +14,14 @@ namespace {
 std::once_flag global_once;
 
 void global_init() {
-  std::call_once(global_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(global_once, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+#ifndef _WIN32
+    // Exchanges run without signals (they run on many threads); a peer that
+    // hangs up mid-write must end the exchange, not the program.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+  });
 }
 
 std::mutex ca_mutex;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "api/files.h"
 #include "media/paths.h"
@@ -156,6 +158,23 @@ TEST_F(CacheTest, ArticlesUseTheSanitisedSlug) {
   EXPECT_TRUE(fs::exists(dir() / "article-mypost.etag"));
   EXPECT_EQ(api::cached_article("my.post"), R"({"html":"<p>hi</p>"})");
   EXPECT_EQ(api::fetch_article("my_post"), api::CachedResponse(api::NotModified{}));
+}
+
+TEST_F(CacheTest, ConcurrentLoadsKeepBodyAndEtagTogether) {
+  // Each answer is another body, so any mix-up of two answers shows.
+  std::atomic<int> n{0};
+  server.handle("GET", "/api/v1/apps", [&](const Request&) {
+    const std::string body = "[" + std::to_string(n.fetch_add(1)) + "]";
+    return Response::json(body).with("ETag", etag_of(body));
+  });
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::thread> loads;
+    for (int i = 0; i < 8; ++i) loads.emplace_back([] { api::get_cached("apps", "apps"); });
+    for (auto& t : loads) t.join();
+    auto json = file("apps.json");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(file("apps.etag"), etag_of(*json));
+  }
 }
 
 }  // namespace

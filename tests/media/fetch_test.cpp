@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "api/files.h"
 #include "media/paths.h"
@@ -164,6 +165,26 @@ TEST_F(MediaFetch, MirrorModeNeitherDownloadsNorPrunes) {
   media::set_mirror_mode(false);
   EXPECT_EQ(media_requests(), 0u);
   EXPECT_TRUE(fs::exists(stale));
+}
+
+TEST_F(MediaFetch, TwoBatchesAtOnceWriteWholeFiles) {
+  std::vector<std::string> urls;
+  for (int i = 0; i < 30; ++i) {
+    const std::string path = "m/c/" + std::to_string(i) + ".bin";
+    service.set_media(path, std::string(200'000, static_cast<char>('a' + i % 26)));
+    urls.push_back(url(path));
+  }
+  std::uint64_t first = 0, second = 0;
+  std::thread a([&] { first = media::fetch_all(urls); });
+  std::thread b([&] { second = media::fetch_all(urls); });
+  a.join();
+  b.join();
+  EXPECT_GE(first + second, 30u);
+  for (int i = 0; i < 30; ++i) {
+    auto bytes = api::read_file(file("m/c/" + std::to_string(i) + ".bin"));
+    ASSERT_TRUE(bytes) << i;
+    EXPECT_EQ(*bytes, std::string(200'000, static_cast<char>('a' + i % 26))) << i;
+  }
 }
 
 }  // namespace

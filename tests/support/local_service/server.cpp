@@ -14,8 +14,10 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <list>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -459,6 +461,10 @@ struct Server::Impl {
 };
 
 Server::Server(std::optional<TlsIdentity> tls) : impl_(std::make_unique<Impl>()), tls_(tls.has_value()) {
+  // TLS writes go through OpenSSL's socket calls, which do not pass
+  // MSG_NOSIGNAL: a client that hangs up must not kill the process.
+  static std::once_flag ignore_sigpipe;
+  std::call_once(ignore_sigpipe, [] { std::signal(SIGPIPE, SIG_IGN); });
   if (tls) {
     impl_->ssl_ctx.reset(SSL_CTX_new(TLS_server_method()));
     if (!impl_->ssl_ctx) throw std::runtime_error("SSL_CTX_new failed");
