@@ -256,15 +256,16 @@ bool read_members(Reader& r, Value v, Each&& each) {
   return true;
 }
 
+namespace detail {
+// Reads into a value that is still in its initial state (records in place).
+template <class T>
+bool read_fresh(Reader& r, Value v, T& out);
+}  // namespace detail
+
 template <class T>
 bool read_value(Reader& r, Value v, std::vector<T>& out) {
   out.clear();
-  return read_elements(r, v, [&](Value item) {
-    T value{};
-    if (!read_value(r, item, value)) return false;
-    out.push_back(std::move(value));
-    return true;
-  });
+  return read_elements(r, v, [&](Value item) { return detail::read_fresh(r, item, out.emplace_back()); });
 }
 
 template <class T>
@@ -338,12 +339,21 @@ bool read_array(Reader& r, Value v, T& out) {
 
 }  // namespace detail
 
+template <class T>
+bool detail::read_fresh(Reader& r, Value v, T& out) {
+  if constexpr (Record<T>) {
+    bool is_object = false;
+    if (!object_or_array(r, v, is_object)) return false;
+    return is_object ? read_object(r, v, out) : read_array(r, v, out);
+  } else {
+    return read_value(r, v, out);
+  }
+}
+
 template <Record T>
 bool read_value(Reader& r, Value v, T& out) {
   T record{};
-  bool is_object = false;
-  if (!detail::object_or_array(r, v, is_object)) return false;
-  if (!(is_object ? detail::read_object(r, v, record) : detail::read_array(r, v, record))) return false;
+  if (!detail::read_fresh(r, v, record)) return false;
   out = std::move(record);
   return true;
 }
