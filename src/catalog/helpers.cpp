@@ -72,4 +72,26 @@ std::string checklist_file_key(std::string_view url) {
   return std::string(url);
 }
 
+MediaBatches media_batches(const Doc& doc) {
+  MediaBatches batches;
+  for (const auto& p : doc.products) {
+    if (p.media.cover) batches.first.push_back(*p.media.cover);
+    if (!p.media.heroes.empty()) batches.first.push_back(p.media.heroes.front());
+    for (const auto& c : p.checklists) {
+      batches.first.push_back(c.url);
+      if (c.hero) batches.first.push_back(*c.hero);
+    }
+  }
+  for (const auto& p : doc.products) {
+    for (std::size_t i = 1; i < p.media.heroes.size(); ++i) batches.later.push_back(p.media.heroes[i]);
+  }
+  for (const auto& p : doc.products) {
+    for (const auto& shot : p.media.gallery) batches.later.push_back(shot.thumb);
+  }
+  for (const auto& p : doc.products) {
+    for (const auto& shot : p.media.gallery) batches.later.push_back(shot.full);
+  }
+  return batches;
+}
+
 }  // namespace catalog

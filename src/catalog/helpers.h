@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/records.h"
 #include "ui/core/color.h"
@@ -22,5 +23,15 @@ std::string resource_link_label(const Resource& resource);
 // The file name of a checklist address: before any "?", after the last "/",
 // without its ".json" endings. May be empty.
 std::string checklist_file_key(std::string_view url);
+
+// The media addresses of a catalog in the order they are fetched: the first
+// batch holds, product by product, the cover, the first hero and the
+// checklists' documents and pictures; the later one every other hero, then
+// every gallery thumbnail, then every full gallery picture.
+struct MediaBatches {
+  std::vector<std::string> first;
+  std::vector<std::string> later;
+};
+MediaBatches media_batches(const Doc& doc);
 
 }  // namespace catalog

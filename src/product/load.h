@@ -14,6 +14,12 @@ namespace catalog {
 std::optional<std::vector<product::Product>> products_from_bytes(std::string_view bytes,
                                                                  const product::Sources& sources);
 
+// The same from a text.
+inline std::optional<std::vector<product::Product>> parse_products(std::string_view text,
+                                                                   const product::Sources& sources) {
+  return products_from_bytes(text, sources);
+}
+
 // The cached catalog when allowed and readable, else the demo catalog. Never fails.
 std::vector<product::Product> load(bool use_cache, const product::Sources& sources);
 

@@ -123,3 +123,29 @@ TEST(ServiceCatalog, ParsesAsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut short or with one byte changed, the demo catalog never reads halfway:
+// either the whole document reads or nothing does, and nothing crashes.
+TEST(DemoCatalog, DamagedCopiesFailWhole) {
+  const std::string text(catalog::demo_catalog_bytes());
+  for (std::size_t cut = 0; cut + 2 < text.size(); cut += 89) {
+    EXPECT_FALSE(catalog::parse(std::string_view(text).substr(0, cut))) << "cut at " << cut;
+  }
+  std::size_t read = 0;
+  for (std::size_t at = 0; at < text.size(); at += 61) {
+    for (char c : {'"', '}', ']', ',', '\\', '\x01', '9', '-'}) {
+      std::string damaged = text;
+      damaged[at] = c;
+      auto doc = catalog::parse(damaged);
+      if (doc) {
+        ++read;
+        EXPECT_EQ(doc->products.size(), 9u);
+      }
+    }
+  }
+  EXPECT_GT(read, 0u);  // a changed letter inside a text still reads
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "catalog/parse.h"
 #include "catalog/title_font.h"
 
 namespace {
@@ -131,6 +132,22 @@ TEST(TitleFont, ForKeyAndStyledText) {
                 .text,
             "STRASSE");  // full upper-casing
   EXPECT_EQ(catalog::title_text("rajdhani", "\xc3\xa9t\xc3\xa9").text, "\xc3\x89\u2009T\u2009\xc3\x89");
+}
+
+TEST(MediaBatches, FetchOrder) {
+  auto doc = catalog::parse(R"({"products":[
+    {"slug":"a","name":"A","color":"","title_font":"","available":true,
+     "media":{"cover":"a/c","heroes":["a/h1","a/h2","a/h3"],"gallery":[["a/t1","a/f1"],["a/t2","a/f2"]]},
+     "resources":[],"checklists":[{"title":"T","url":"a/list.json","hero":"a/list.jpg"}],"builds":[],"sims":{}},
+    {"slug":"b","name":"B","color":"","title_font":"","available":true,
+     "media":{"heroes":["b/h1","b/h2"],"gallery":[["b/t1","b/f1"]]},
+     "resources":[],"checklists":[{"title":"T","url":"b/list.json"}],"builds":[],"sims":{}}]})");
+  ASSERT_TRUE(doc) << doc.error;
+  const auto batches = catalog::media_batches(*doc);
+  EXPECT_EQ(batches.first,
+            (std::vector<std::string>{"a/c", "a/h1", "a/list.json", "a/list.jpg", "b/h1", "b/list.json"}));
+  EXPECT_EQ(batches.later,
+            (std::vector<std::string>{"a/h2", "a/h3", "b/h2", "a/t1", "a/t2", "b/t1", "a/f1", "a/f2", "b/f1"}));
 }
 
 }  // namespace
