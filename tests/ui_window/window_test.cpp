@@ -3,12 +3,15 @@
 #include "ui/qt/window.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ui/qt/offscreen.h"
 #include "ui/qt/run.h"
@@ -161,9 +164,43 @@ TEST(Window, ZoomTurnsEventsAndSizesIntoLayoutUnits) {
     const auto shot = c.control->screenshot();
     EXPECT_FLOAT_EQ(shot.scale_factor, 2);  // physical pixels per layout unit
     EXPECT_EQ(shot.width, 400u);
+    // The window system (a user's drag) makes the window smaller: the layout follows.
+    c.control->set_min_size({100, 50});
+    core->window()->resize(QSize(360, 180));
+    for (int i = 0; i < 100 && core->window()->width() != 360; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(core->window()->width(), 360);
+    EXPECT_FLOAT_EQ(c.control->size().width, 180);
+    EXPECT_FLOAT_EQ(c.control->size().height, 90);
   };
   qt::run_window(client, settings({400, 240}), {}, qt::Renderer::Software);
   EXPECT_TRUE(client.checked);
+}
+
+// Run in a child process without a display: the window cannot open, the
+// failure is printed as "Error: ..." and the exit code is 1.
+TEST(Window, NoDisplayIsAnErrorLine) {
+  if (std::getenv("TW_NO_DISPLAY_CHILD")) {
+    SceneClient client;
+    const int code = qt::run(client, settings({400, 240}), {});
+    std::fflush(stderr);
+    std::_Exit(code);
+  }
+  const std::string err = ::testing::TempDir() + "no_display_err.txt";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb TW_NO_DISPLAY_CHILD=1 '" + self +
+                              "' --gtest_filter=Window.NoDisplayIsAnErrorLine 2> '" + err + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::FILE* f = std::fopen(err.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[256] = {};
+  std::fgets(line, sizeof line, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(line).rfind("Error: ", 0), 0u) << line;
 }
 
 TEST(Window, RendererChoiceFollowsTheEnvironment) {

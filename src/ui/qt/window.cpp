@@ -289,8 +289,14 @@ void WindowCore::set_zoom(float zoom) {
 
 Size WindowCore::size() const {
   if (!window_) return {};
-  // A window clamped by its screen still lays out at its requested size.
-  const QSize s = requested_.isValid() ? requested_.expandedTo(window_->size()) : window_->size();
+  // The window's size, except where the screen cut a larger requested size
+  // short: that part is still laid out and captured.
+  const QSize now = window_->size();
+  const QScreen* screen = window_->screen();
+  const QSize avail = screen ? screen->availableVirtualSize() : now;
+  const bool cut_w = requested_.isValid() && requested_.width() > avail.width() && now.width() <= avail.width();
+  const bool cut_h = requested_.isValid() && requested_.height() > avail.height() && now.height() <= avail.height();
+  const QSize s(cut_w ? requested_.width() : now.width(), cut_h ? requested_.height() : now.height());
   return {float(s.width() / zoom_), float(s.height() / zoom_)};
 }
 
