@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "placement/zoom.h"
+#include "tw_icon_embedded.h"
 
 std::optional<ShotsArgs> parse_shots(const std::vector<std::string>& args) {
   auto it = std::find(args.begin(), args.end(), "--shots");
@@ -50,5 +51,7 @@ ui::runtime::WindowSettings window_settings(const BootOptions& boot, std::option
   w.visible = boot.shots.has_value();
   w.resizable = true;
   w.decorations = false;
+  // The toolkit leaves the window without an icon when the picture does not decode.
+  if (auto png = icon::embedded("window"); !png.empty()) w.icon = ui::ImageHandle::from_static_bytes(png);
   return w;
 }

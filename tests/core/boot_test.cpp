@@ -75,6 +75,7 @@ TEST(Boot, WindowDescription) {
   EXPECT_FALSE(w.maximized);  // restored later from the saved placement
   EXPECT_FALSE(w.decorations);
   EXPECT_FALSE(w.position);  // the variable only counts in screenshot mode
+  ASSERT_TRUE(w.icon);
   ASSERT_TRUE(w.min_size);
   EXPECT_EQ(w.min_size->width, 900);
 
@@ -125,4 +126,19 @@ TEST(Boot, AppStartRecordsTheVisitAndVersion) {
   EXPECT_EQ(sfx::volume(), 0.0f);
   EXPECT_FALSE(fs::exists(dir.path / "Quillmoor"));
   unsetenv("APPDATA");
+}
+
+TEST(Boot, WindowIconIsA256PixelRgbaPng) {
+  auto w = window_settings(BootOptions{}, std::nullopt);
+  ASSERT_TRUE(w.icon);
+  const auto* bytes = std::get_if<ui::ImageHandle::Bytes>(w.icon->source());
+  ASSERT_NE(bytes, nullptr);
+  auto b = bytes->data;
+  ASSERT_GT(b.size(), 33u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), 8), "\x89PNG\r\n\x1a\n");
+  auto u32 = [&](std::size_t at) { return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]; };
+  EXPECT_EQ(u32(16), 256);  // width
+  EXPECT_EQ(u32(20), 256);  // height
+  EXPECT_EQ(b[24], 8);      // bits per channel
+  EXPECT_EQ(b[25], 6);      // RGBA
 }
