@@ -70,7 +70,8 @@ void clean_swap_leftovers(const fs::path& d) {
       fsutil::remove_tree(b);
     }
   }
-  if (exists_following(s)) fsutil::remove_tree(s);
+  // Our own staging name: whatever stands there goes, a dangling link too.
+  if (fsutil::stands(s)) fsutil::remove_tree(s);
 }
 
 Outcome install(const Request& request, Job& job) {

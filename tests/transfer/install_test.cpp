@@ -271,3 +271,15 @@ TEST(JobRecord, OutcomeIsTakenOnceAndTextForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Install, DanglingLinkUnderTheStagingNameIsCleared) {
+  fs::create_directory_symlink(dir / "nowhere", community / (std::string(kTop) + ".tarnwick-new"));
+  archive_of("1.0.0");
+  EXPECT_EQ(text_of(run("1.0.0")), "Installed");
+  EXPECT_EQ(top_level(), std::vector<std::string>{kTop});
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+}  // namespace
