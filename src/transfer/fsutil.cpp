@@ -80,6 +80,11 @@ std::error_code OutFile::write(const char* data, size_t n) {
   return {};
 }
 
+std::error_code OutFile::flush() {
+  if (f_ && std::fflush(f_) != 0) return {errno ? errno : EIO, std::generic_category()};
+  return {};
+}
+
 std::error_code OutFile::close() {
   if (!f_) return {};
   int r = std::fclose(f_);

@@ -36,6 +36,7 @@ class OutFile {
   ~OutFile();
   std::error_code open(const std::filesystem::path& p, bool append);
   std::error_code write(const char* data, size_t n);
+  std::error_code flush();
   std::error_code close();
   bool is_open() const { return f_ != nullptr; }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "api/base.h"
+#include "transfer/fsutil.h"
 #include "transfer/job.h"
 #include "transfer/service.h"
 #include "transfer/text.h"
@@ -17,15 +18,15 @@ namespace {
 
 class Log {
  public:
-  explicit Log(const std::string& path) : f_(path.empty() ? nullptr : std::fopen(path.c_str(), "wb")) {}
-  ~Log() {
-    if (f_) std::fclose(f_);
+  explicit Log(const std::string& path) {
+    if (!path.empty()) ok_ = !file_.open(text::to_path(path), false);
   }
-  bool ok() const { return f_ != nullptr; }
+  bool ok() const { return ok_; }
+  // Write errors are ignored: the log is for a developer watching it.
   void line(const std::string& s) {
-    std::fputs(s.c_str(), f_);
-    std::fputc('\n', f_);
-    std::fflush(f_);
+    std::string l = s + "\n";
+    (void)file_.write(l.data(), l.size());
+    (void)file_.flush();
   }
   void timed(Clock::time_point start, const std::string& rest) {
     char t[32];
@@ -34,7 +35,8 @@ class Log {
   }
 
  private:
-  std::FILE* f_;
+  fsutil::OutFile file_;
+  bool ok_ = false;
 };
 
 std::string package_list(const std::vector<std::string>& packages) {
