@@ -29,6 +29,7 @@ TEST(PackagesLine, ReadsOnlyTheFirstKeywordLine) {
       {"Other 1\r\nInstalledPackagesPath \"C:\\A\"\r\nMore\r\n", "C:\\A"},
       {"InstalledPackagesPathX \"C:\\B\"", "C:\\B"},
       {"\xC2\xA0\xE3\x80\x80InstalledPackagesPath \"C:\\C\"", "C:\\C"},
+      {"InstalledPackagesPath \"\xE3\x80\x80\xC3\xA9t\xC3\xA9\xE2\x80\xAF\"", "\xC3\xA9t\xC3\xA9"},
       {"\xFF\xFEI\0n\0", std::nullopt},
       {"", std::nullopt},
   };
