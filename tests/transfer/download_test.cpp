@@ -1,6 +1,7 @@
 // Downloads and installs over real HTTP against the local service.
 #include <gtest/gtest.h>
 
+#include "transfer/faults.h"
 #include "transfer/scan.h"
 #include "transfer/service_fixture.h"
 
@@ -270,6 +271,46 @@ TEST_F(Retries, SixFailuresInARowAreSurvivedTheSeventhGivesUp) {
   // Waits of 1 + 2 + ... + 6 units before the 2nd to 7th request.
   EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(21 * transfer::retry_wait_unit_ms));
   EXPECT_TRUE(fs::is_empty(community));
+}
+
+}  // namespace
+
+namespace {
+
+class OverHttp : public ::testing::Test, public fixtures::ServiceFixture {
+ protected:
+  void TearDown() override { transfer::faults::set({}); }
+  std::vector<std::string> community_names() {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(community)) out.push_back(e.path().filename().string());
+    return out;
+  }
+};
+
+TEST_F(OverHttp, UpdateThatFailsHalfWayPutsTheOldVersionBack) {
+  fixtures::install_folder(community, fixtures::kTop, "1.0.0");
+  publish("1.1.0");
+  transfer::faults::set([](std::string_view p) {
+    return p == "swap-in" ? std::make_error_code(std::errc::permission_denied) : std::error_code{};
+  });
+  auto s = transfer::start(request);
+  std::string o = transfer::outcome_text(finish(s));
+  EXPECT_EQ(o.rfind("Failed(\"Can't install into ", 0), 0u) << o;
+  EXPECT_TRUE(fixtures::holds_addon(community, fixtures::kTop, "1.0.0"));
+  EXPECT_EQ(community_names(), std::vector<std::string>{fixtures::kTop});
+}
+
+TEST_F(OverHttp, ArchiveThatClimbsOutIsRefusedAndNothingLandsOutside) {
+  auto entries = fixtures::addon_entries(fixtures::kTop, "1.0.0");
+  entries.push_back({std::string(fixtures::kTop) + "/../../outside.txt", "escaped"});
+  entries.push_back({std::string(fixtures::kTop) + "/../sibling.txt", "escaped"});
+  service.add_download("vantor", "fs2020", "1.0.0", "evil.zip", fixtures::zip_bytes(dir, entries));
+  auto s = transfer::start(request);
+  EXPECT_EQ(transfer::outcome_text(finish(s)), "Failed(\"This archive is unsafe: Tarnwick won't install it.\")");
+  EXPECT_TRUE(fs::is_empty(community));
+  EXPECT_FALSE(fs::exists(dir / "outside.txt"));
+  EXPECT_FALSE(fs::exists(community / "sibling.txt"));
+  EXPECT_FALSE(fs::exists(cache_folder() / "evil.zip"));
 }
 
 }  // namespace
