@@ -1,8 +1,18 @@
+#include "product/load.h"
+#include "product/service_sources.h"
 #include "transfer/test_cli.h"
 
 namespace transfer {
 
-// Filled in from the catalog module once it is part of the build.
-std::optional<HarnessBuild> catalog_build(std::string_view, Simulator) { return std::nullopt; }
+std::optional<HarnessBuild> catalog_build(std::string_view key, Simulator sim) {
+  auto products = catalog::load(true, product::service_sources());
+  for (const auto& p : products) {
+    if (p.slug != key) continue;
+    const catalog::Build* b = p.build_for(sim);
+    if (!b) return std::nullopt;
+    return HarnessBuild{b->sim, b->packages};
+  }
+  return std::nullopt;
+}
 
 }  // namespace transfer
