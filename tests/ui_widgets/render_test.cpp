@@ -73,3 +73,24 @@ TEST(Render, TheHarnessRendersThroughTheQPainterPainter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Render, HarnessFramesComeAsRgbaPixels) {
+  ui::runtime::Application<Screen, Msg> a;
+  a.state = std::make_shared<Screen>();
+  a.update = [](Screen&, Msg) { return ui::Task<Msg>::none(); };
+  a.view = [](const Screen&) -> ui::Element<Msg> {
+    return ui::container(ui::space(Length::fixed(20), Length::fixed(10)))
+        .padding(5)
+        .style(ui::ContainerStyle{std::nullopt, ui::Color::rgb(0, 0, 1), {}, {}, true});
+  };
+  ui::runtime::Harness<Screen, Msg> h(std::move(a), {40, 30});
+  const auto shot = h.render(2);
+  ASSERT_EQ(shot.width, 80u);
+  ASSERT_EQ(shot.height, 60u);
+  EXPECT_EQ(ui::runtime::pixel(shot, 10, 10), ui::Color::rgb(0, 0, 1));
+  EXPECT_EQ(ui::runtime::pixel(shot, 70, 50).a, 0);
+}
+
+}  // namespace

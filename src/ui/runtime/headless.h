@@ -75,6 +75,14 @@ class HeadlessWindow : public WindowControl {
   std::deque<std::function<void()>> jobs_;
 };
 
+// The frame of `client` drawn offscreen by the QPainter painter, as RGBA
+// bytes (a QGuiApplication on the offscreen platform is made when there is
+// none). `background` fills the frame first when given.
+Screenshot render_offscreen(WindowClient& client, Size layout_size, float scale = 1,
+                            std::optional<Color> background = std::nullopt);
+// Straight-alpha colour of a pixel of a rendered frame.
+Color pixel(const Screenshot& shot, std::uint32_t x, std::uint32_t y);
+
 template <class S, class M>
 class Harness {
  public:
@@ -153,6 +161,10 @@ class Harness {
   }
 
   void draw(Painter& painter) { runtime_.draw(painter, window_.size()); }
+  // The current frame drawn by the real renderer.
+  Screenshot render(float scale = 1, std::optional<Color> background = std::nullopt) {
+    return render_offscreen(runtime_, window_.size(), scale, background);
+  }
 
  private:
   std::shared_ptr<S> state_;

@@ -108,8 +108,10 @@ void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std:
           if (!window_) return;
           std::any r = k.action(*window_);
           if (r.has_value()) sink(std::move(r));
-          size_ = window_->size();
-          layout_dirty_ = true;
+          if (window_->size() != size_) {
+            size_ = window_->size();
+            layout_dirty_ = true;
+          }
         } else if constexpr (std::is_same_v<K, task_detail::Widgets>) {
           pending_ops_.push_back(k.make());
         } else if constexpr (std::is_same_v<K, task_detail::Exit>) {

@@ -1,5 +1,6 @@
 #include "ui/widget/dynamic.h"
 
+#include <cmath>
 #include <optional>
 
 namespace ui {
@@ -45,11 +46,17 @@ std::unique_ptr<Overlay> HostedContent::overlay(Tree& tree, const Layout& layout
 
 Node ResponsiveWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   auto& st = tree.as<State>();
+  // An unbounded axis (inside a scrollable) is passed on as unbounded; the
+  // content then decides the size on it.
   const Limits l = limits.width(width).height(height);
-  const Size size = l.resolve(width, height, l.max.min({1e6f, 1e6f}));
-  st.set(view(size));
+  const Size room{std::isfinite(l.max.width) ? l.resolve_width(width, l.max.width) : kUnbounded,
+                  std::isfinite(l.max.height) ? l.resolve_height(height, l.max.height) : kUnbounded};
+  st.set(view(room));
+  Node child = (*st.content)->layout(st.tree, Limits::up_to(room), services);
+  const Size size{std::isfinite(room.width) ? room.width : child.size().width,
+                  std::isfinite(room.height) ? room.height : child.size().height};
   std::vector<Node> kids;
-  kids.push_back((*st.content)->layout(st.tree, Limits::up_to(size), services));
+  kids.push_back(std::move(child));
   return Node(size, std::move(kids));
 }
 
