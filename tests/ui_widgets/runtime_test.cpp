@@ -153,3 +153,26 @@ TEST(Subscriptions, AreDiffedByIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, ZoomChangesTheLayoutUnitsWithinItsRange) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Application<Counter, Msg> a;
+  a.state = std::make_shared<Counter>();
+  a.update = [](Counter&, Msg m) { return ui::window::set_zoom<Msg>(std::stof(m)); };
+  a.view = [](const Counter&) -> ui::Element<Msg> { return ui::space(ui::Length::fill(), ui::Length::fill()); };
+  ui::runtime::Harness<Counter, Msg> h(std::move(a), {1200, 800}, {&engine, nullptr});
+  struct Case {
+    const char* zoom;
+    ui::Size layout;
+  };
+  for (const Case& c :
+       {Case{"2", {600, 400}}, Case{"5", {600, 400}}, Case{"0.5", {1600, 1066.6667f}}, Case{"1", {1200, 800}}}) {
+    h.send(c.zoom);
+    EXPECT_NEAR(h.layout().size().width, c.layout.width, 1e-2) << c.zoom;
+    EXPECT_NEAR(h.layout().size().height, c.layout.height, 1e-2) << c.zoom;
+  }
+}
+
+}  // namespace
