@@ -214,3 +214,56 @@ TEST(Editor, TheWidgetSendsActionsWhileFocused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Form {
+  std::string value = "hello";
+  ui::editor::Content notes = ui::editor::Content::with_text("ab\ncd");
+};
+struct FormMsg {
+  std::optional<std::string> input;
+  std::optional<ui::editor::Action> edit;
+};
+
+TEST(Editor, ThePointerPlacesTheCaretAndDragsASelection) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Application<Form, FormMsg> a;
+  a.state = std::make_shared<Form>();
+  a.update = [](Form& f, FormMsg m) {
+    if (m.input) f.value = *m.input;
+    if (m.edit) f.notes.perform(*m.edit);
+    return ui::Task<FormMsg>::none();
+  };
+  a.view = [](const Form& f) -> ui::Element<FormMsg> {
+    return ui::column({ui::text_input("", f.value).size(10).width(200).on_input([](std::string s) {
+                         return FormMsg{std::move(s), std::nullopt};
+                       }),
+                       ui::text_editor(f.notes).size(10).on_action([](ui::editor::Action act) {
+                         return FormMsg{std::nullopt, std::move(act)};
+                       })});
+  };
+  ui::runtime::Harness<Form, FormMsg> h(std::move(a), {300, 200}, {&engine, nullptr});
+  // Characters advance 5 px after a padding of 5: x = 17 is nearest the boundary after "he".
+  h.click({17, 10});
+  h.type("X");
+  EXPECT_EQ(h.state().value, "heXllo");
+  h.move_to({5, 10});
+  h.press();
+  h.move_to({20, 10});
+  h.release();
+  h.type("Y");
+  EXPECT_EQ(h.state().value, "Yllo");
+  // The editor's second line starts 13 px below its first (size 10 x 1.3).
+  const ui::Rect ed = h.bounds_of({1});
+  h.click({ed.x + 10, ed.y + 5 + 13 + 2});
+  h.type("Z");
+  EXPECT_EQ(h.state().notes.text(), "ab\ncZd");
+  h.move_to({ed.x + 5, ed.y + 7});
+  h.press();
+  h.move_to({ed.x + 100, ed.y + 5 + 13 + 2});
+  h.release();
+  EXPECT_EQ(h.state().notes.selection(), std::optional<std::string>("ab\ncZd"));
+}
+
+}  // namespace

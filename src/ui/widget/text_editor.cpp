@@ -207,6 +207,12 @@ void Content::perform(const Action& a) {
           move(Motion::Left);
           std::swap(*anchor_, cursor_);
           erase_selection();
+        } else if constexpr (std::is_same_v<A, action::Click>) {
+          cursor_ = clamp(act.at);
+          anchor_.reset();
+        } else if constexpr (std::is_same_v<A, action::Drag>) {
+          if (!anchor_) anchor_ = cursor_;
+          cursor_ = clamp(act.at);
         } else if constexpr (std::is_same_v<A, action::Delete>) {
           if (anchor_ && *anchor_ != cursor_) return erase_selection();
           anchor_ = cursor_;
@@ -242,7 +248,29 @@ TextInputStatus editor_status(const TextEditorWidget& w, const Tree& tree, const
 }
 }  // namespace
 
-Node TextEditorWidget::layout(Tree&, const Limits& limits, const Services&) {
+editor::Position TextEditorWidget::position_at(const State& st, const Rect& b, Point p) const {
+  const auto& lines = content->lines();
+  const float box = line_height.box(text_size);
+  const float y = p.y - b.y - padding.top;
+  const std::size_t line = y <= 0 ? 0 : std::min(lines.size() - 1, static_cast<std::size_t>(y / std::max(box, 1.f)));
+  const std::string& t = lines[line].text;
+  if (!st.engine || t.empty()) return {line, p.x <= b.x + padding.left ? 0 : t.size()};
+  const float x = p.x - b.x - padding.left;
+  std::size_t best = 0;
+  float best_d = std::abs(x);
+  for (std::size_t i = utf8::next(t, 0);; i = utf8::next(t, i)) {
+    const float d = std::abs(st.engine->shape(line_spec(*this, t.substr(0, i)))->min_bounds().width - x);
+    if (d < best_d) {
+      best = i;
+      best_d = d;
+    }
+    if (i >= t.size()) break;
+  }
+  return {line, best};
+}
+
+Node TextEditorWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
+  tree.as<State>().engine = services.text;
   const Limits l = limits.width(width).height(height);
   const float lines = static_cast<float>(std::max<std::size_t>(1, content->lines().size()));
   return Node(
@@ -297,10 +325,20 @@ EventStatus TextEditorWidget::on_event(Tree& tree, const Event& event, const Lay
   if (widget_util::pressed_button(event) == MouseButton::Left) {
     if (cursor.is_over(layout.bounds()) && on_action) {
       st.focused = true;
+      st.dragging = true;
+      shell.publish(on_action(editor::action::Click{position_at(st, layout.bounds(), *cursor.position)}));
       return EventStatus::Captured;
     }
     st.focused = false;
     return EventStatus::Ignored;
+  }
+  if (st.dragging && widget_util::is_cursor_moved(event) && cursor.position && !shell.is_sync()) {
+    shell.publish(on_action(editor::action::Drag{position_at(st, layout.bounds(), *cursor.position)}));
+    return EventStatus::Ignored;
+  }
+  if (st.dragging && widget_util::released_button(event) == MouseButton::Left) {
+    st.dragging = false;
+    return EventStatus::Captured;
   }
   if (!st.focused || !on_action) return EventStatus::Ignored;
   auto* k = std::get_if<keyboard::Event>(&event);

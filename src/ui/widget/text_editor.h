@@ -44,9 +44,17 @@ struct Insert {
 struct Enter {};
 struct Backspace {};
 struct Delete {};
+// The pointer pressed at a place (the cursor goes there) or dragged to one
+// (the selection grows to it).
+struct Click {
+  Position at;
+};
+struct Drag {
+  Position at;
+};
 }  // namespace action
 using Action = std::variant<action::Move, action::Select, action::SelectAll, action::Insert, action::Enter,
-                            action::Backspace, action::Delete>;
+                            action::Backspace, action::Delete, action::Click, action::Drag>;
 
 inline bool is_edit(const Action& a) {
   return std::holds_alternative<action::Insert>(a) || std::holds_alternative<action::Enter>(a) ||
@@ -101,6 +109,8 @@ class TextEditorWidget : public Widget {
 
   struct State : WidgetState, FocusTarget {
     bool focused = false;
+    bool dragging = false;
+    TextEngine* engine = nullptr;  // from the last layout, to find the place under the pointer
     bool is_focused() const override { return focused; }
     void focus() override { focused = true; }
     void unfocus() override { focused = false; }
@@ -115,6 +125,9 @@ class TextEditorWidget : public Widget {
   MouseInteraction mouse_interaction(const Tree& tree, const Layout& layout, const Cursor& cursor,
                                      const Rect& viewport) const override;
   void operate(Tree& tree, const Layout& layout, Operation& operation) override;
+
+ private:
+  editor::Position position_at(const State& st, const Rect& bounds, Point p) const;
 };
 
 class TextEditor {

@@ -39,7 +39,42 @@ ParagraphSpec TextInputWidget::spec_of(std::string text) const {
   return s;
 }
 
-Node TextInputWidget::layout(Tree&, const Limits& limits, const Services&) {
+float TextInputWidget::width_of(TextEngine& engine, const std::string& text) const {
+  return text.empty() ? 0.f : engine.shape(spec_of(text))->min_bounds().width;
+}
+
+Rect TextInputWidget::text_area(const Rect& b, TextEngine* engine) const {
+  Rect area{b.x + padding.left, b.y + padding.top, std::max(0.f, b.width - padding.horizontal()),
+            std::max(0.f, b.height - padding.vertical())};
+  if (icon && engine) {
+    const float w = width_of(*engine, *icon) + text_size * 0.4f;
+    area.x += w;
+    area.width = std::max(0.f, area.width - w);
+  }
+  return area;
+}
+
+// The character boundary nearest to `x` (window coordinates).
+std::size_t TextInputWidget::index_at(const State& st, const Rect& bounds, float x) const {
+  if (!st.engine || value.empty()) return value.size();
+  const Rect area = text_area(bounds, st.engine);
+  const float caret = width_of(*st.engine, value.substr(0, std::min(st.cursor, value.size())));
+  const float local = x - area.x + std::max(0.f, caret - area.width + 1);
+  std::size_t best = 0;
+  float best_d = std::abs(local);
+  for (std::size_t i = utf8::next(value, 0);; i = utf8::next(value, i)) {
+    const float d = std::abs(width_of(*st.engine, value.substr(0, i)) - local);
+    if (d < best_d) {
+      best = i;
+      best_d = d;
+    }
+    if (i >= value.size()) break;
+  }
+  return best;
+}
+
+Node TextInputWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
+  tree.as<State>().engine = services.text;
   const Limits l = limits.width(width);
   const float h = line_height.box(text_size) + padding.vertical();
   return Node(l.resolve(width, Length::shrink(), {padding.horizontal(), h}));
@@ -98,12 +133,22 @@ EventStatus TextInputWidget::on_event(Tree& tree, const Event& event, const Layo
   if (widget_util::pressed_button(event) == MouseButton::Left) {
     if (cursor.is_over(layout.bounds()) && on_input) {
       st.focused = true;
-      st.cursor = value.size();
-      st.selected.reset();
+      st.cursor = index_at(st, layout.bounds(), cursor.position->x);
+      st.selected = st.cursor;
+      st.dragging = true;
       return EventStatus::Captured;
     }
     st.unfocus();
     return EventStatus::Ignored;
+  }
+  if (st.dragging && widget_util::is_cursor_moved(event) && cursor.position && !shell.is_sync()) {
+    st.cursor = index_at(st, layout.bounds(), cursor.position->x);
+    return EventStatus::Ignored;
+  }
+  if (st.dragging && widget_util::released_button(event) == MouseButton::Left) {
+    st.dragging = false;
+    if (st.selected == st.cursor) st.selected.reset();
+    return EventStatus::Captured;
   }
   if (!st.focused || !on_input) return EventStatus::Ignored;
   auto* k = std::get_if<keyboard::Event>(&event);

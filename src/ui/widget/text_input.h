@@ -29,6 +29,8 @@ class TextInputWidget : public Widget {
     bool focused = false;
     std::size_t cursor = 0;               // byte offset into the value
     std::optional<std::size_t> selected;  // the other end of a selection
+    bool dragging = false;
+    TextEngine* engine = nullptr;  // from the last layout, to find the caret under the pointer
     bool is_focused() const override { return focused; }
     void focus() override { focused = true; }
     void unfocus() override {
@@ -51,6 +53,9 @@ class TextInputWidget : public Widget {
 
  private:
   ParagraphSpec spec_of(std::string text) const;
+  Rect text_area(const Rect& bounds, TextEngine* engine) const;
+  float width_of(TextEngine& engine, const std::string& text) const;
+  std::size_t index_at(const State& st, const Rect& bounds, float x) const;
 };
 
 class TextInput {
