@@ -220,3 +220,34 @@ TEST(Interaction, AnimatedPicturesAdvanceWithFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Interaction, NestedScrollablesTakeTheWheelWhereThePointerIs) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Harness<App, Msg> h(
+      app([] {
+        auto inner =
+            ui::scrollable(space(Length::fixed(80), Length::fixed(300))).height(100).on_scroll([](ui::Viewport v) {
+              return Msg{"inner " + std::to_string(int(v.offset.y))};
+            });
+        auto strip = ui::scrollable(ui::row({space(Length::fixed(500), Length::fixed(20))}))
+                         .direction(ui::ScrollDirection::Horizontal)
+                         .width(100)
+                         .on_scroll([](ui::Viewport v) { return Msg{"strip " + std::to_string(int(v.offset.x))}; });
+        return ui::scrollable(ui::column({inner, strip, space(Length::fixed(10), Length::fixed(400))}))
+            .height(Length::fill())
+            .on_scroll([](ui::Viewport v) { return Msg{"outer " + std::to_string(int(v.offset.y))}; });
+      }),
+      {200, 200}, {&engine, nullptr});
+  h.state().log.clear();
+  h.move_to({40, 50});
+  h.wheel(0, -1);  // over the inner list
+  h.move_to({40, 110});
+  h.wheel(0, -1);  // over the horizontal strip: a plain wheel moves it sideways
+  h.move_to({50, 150});
+  h.wheel(0, -1);  // below them: the page
+  EXPECT_EQ(h.state().log, (Strings{"inner 60", "strip 60", "outer 60"}));
+}
+
+}  // namespace
