@@ -10,13 +10,14 @@
 #include <variant>
 
 #include "atc/render.h"
+#include "main/palette.h"
 #include "ui/render/image_codec.h"
 
 namespace {
 
 struct Theme {
   const char* name;
-  ui::Color background, lines, weather;  // the page, Palette colours 15 and 16
+  const Palette& palette;
 };
 
 // The picture laid over an opaque background colour.
@@ -63,28 +64,25 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const std::uint64_t seed = argc > 2 ? std::stoull(argv[2]) : 2026;
   const atc::Scene scene = atc::generate(seed);
-  const Theme themes[] = {
-      {"light", ui::Color::from_hex(0xFFFFFF), ui::Color::from_hex(0xD4C089), ui::Color::from_hex(0xF5EDD0)},
-      {"dark", ui::Color::from_hex(0x0E0E10), ui::Color::from_hex(0x6A7385), ui::Color::from_hex(0x3A4050)},
-  };
-  const struct { float w, h; } sizes[] = {{1920, 1080}, {1280, 720}};
+  const Theme themes[] = {{"light", Palette::light()}, {"dark", Palette::dark_table()}};
+  const struct { float w, h, scale; } sizes[] = {{1920, 1080, 1}, {1280, 720, 1}, {1280, 720, 2}};
   for (const auto& theme : themes) {
     for (const auto& size : sizes) {
       // The backdrop lies under the 38-pixel title strip.
       const float height = std::max(size.h - 38, 1.f);
-      auto picture = atc::render(scene, size.w, height, 1, atc::Inks{theme.lines, theme.weather});
+      auto picture = atc::render(scene, size.w, height, size.scale, theme.palette);
       if (!picture) {
         std::fprintf(stderr, "no picture at %gx%g\n", size.w, height);
         return 1;
       }
       const auto& rgba = std::get<ui::ImageHandle::Rgba>(*picture->source());
-      const std::string stem =
-          "radar-" + std::to_string(int(size.w)) + "x" + std::to_string(int(size.h)) + "-" + theme.name;
-      write(folder / (stem + ".png"), {rgba.width, rgba.height, over(rgba, theme.background)});
+      const std::string stem = "radar-" + std::to_string(int(size.w)) + "x" + std::to_string(int(size.h)) +
+                               (size.scale == 1 ? "" : "@" + std::to_string(int(size.scale)) + "x") + "-" + theme.name;
+      write(folder / (stem + ".png"), {rgba.width, rgba.height, over(rgba, theme.palette[0])});
       write(folder / (stem + "-alpha.png"), rgba);
-      const atc::Transform tr = atc::cover_transform(size.w, height, 1);
+      const atc::Transform tr = atc::cover_transform(size.w, height, size.scale);
       write(folder / (stem + "-detail.png"),
-            detail({rgba.width, rgba.height, over(rgba, theme.background)}, tr(scene.centre)));
+            detail({rgba.width, rgba.height, over(rgba, theme.palette[0])}, tr(scene.centre)));
       std::printf("%s\n", (folder / (stem + ".png")).c_str());
     }
   }
