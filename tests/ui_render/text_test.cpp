@@ -225,3 +225,26 @@ TEST(Text, UnderlineAndStrikethroughAreDrawnWhereTheyBelong) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, AMissingWeightUsesTheNearestFaceOfTheFamily) {
+  // No Jost Bold is embedded: bold Jost is the SemiBold face, not a smeared
+  // synthetic emboldening; DejaVu (standing in for Verdana) has a real bold.
+  auto ink = [](std::string family, ui::Weight w) {
+    ui::ParagraphSpec s = spec("bold text", 14, 1.3f, std::move(family));
+    s.font.weight = w;
+    auto img = test::draw(120, 30, [&](ui::Painter& p) {
+      p.draw_paragraph(*p.text().shape(s), {0, 0}, ui::Color::black(), {0, 0, 120, 30});
+    });
+    long sum = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 120; ++x) sum += test::at(img, x, y).a;
+    return sum;
+  };
+  EXPECT_EQ(ink("Jost", ui::Weight::Bold), ink("Jost", ui::Weight::SemiBold));
+  EXPECT_GT(ink("Jost", ui::Weight::SemiBold), ink("Jost", ui::Weight::Regular));
+  EXPECT_GT(ink("Verdana", ui::Weight::Bold), ink("Verdana", ui::Weight::Regular) * 1.2);
+}
+
+}  // namespace

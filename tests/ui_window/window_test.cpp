@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "ui/qt/offscreen.h"
 #include "ui/qt/run.h"
@@ -177,6 +178,23 @@ TEST(Window, ZoomTurnsEventsAndSizesIntoLayoutUnits) {
   };
   qt::run_window(client, settings({400, 240}), {}, qt::Renderer::Software);
   EXPECT_TRUE(client.checked);
+}
+
+TEST(Window, JobsPostedFromOtherThreadsRunOnTheWindowThread) {
+  ASSERT_TRUE(qt::ensure_application());
+  SceneClient client;
+  std::vector<std::thread::id> ran;
+  const auto ui_thread = std::this_thread::get_id();
+  client.check = [&](SceneClient& c) {
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+      workers.emplace_back([&c, &ran] { c.control->post([&ran] { ran.push_back(std::this_thread::get_id()); }); });
+    for (auto& w : workers) w.join();
+    for (int i = 0; i < 100 && ran.size() < 4; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  qt::run_window(client, settings({200, 100}), {}, qt::Renderer::Software);
+  ASSERT_EQ(ran.size(), 4u);
+  for (auto id : ran) EXPECT_EQ(id, ui_thread);
 }
 
 // Run in a child process without a display: the window cannot open, the

@@ -1,9 +1,12 @@
 #include "ui/render/text_engine.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTextOption>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "ui/render/qt_util.h"
 
@@ -13,9 +16,33 @@ Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace ui::render {
 
+namespace {
+// The family's own weight nearest to `wanted`. Qt would otherwise embolden a
+// lighter face itself, which goes far too heavy when text is shaped large and
+// drawn scaled (as every paragraph here is).
+int available_weight(const QString& family, int wanted) {
+  static std::mutex mutex;
+  static std::map<std::pair<QString, int>, int> known;
+  std::lock_guard lock(mutex);
+  const auto key = std::make_pair(family, wanted);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  int best = wanted, distance = 1 << 20;
+  const QStringList styles = QFontDatabase::styles(family);
+  for (const QString& style : styles) {
+    if (QFontDatabase::italic(family, style)) continue;
+    const int w = QFontDatabase::weight(family, style);
+    if (w > 0 && std::abs(w - wanted) < distance) best = w, distance = std::abs(w - wanted);
+  }
+  if (styles.isEmpty()) best = wanted;  // a stand-in family: let Qt match it
+  known.emplace(key, best);
+  return best;
+}
+}  // namespace
+
 QFont make_font(const Font& font, float size) {
-  QFont q(to_qstring(font.family));
-  q.setWeight(static_cast<QFont::Weight>(static_cast<int>(font.weight)));
+  const QString family = to_qstring(font.family);
+  QFont q(family);
+  q.setWeight(static_cast<QFont::Weight>(available_weight(family, static_cast<int>(font.weight))));
   q.setStyle(font.style == FontStyle::Italic ? QFont::StyleItalic : QFont::StyleNormal);
   q.setPointSizeF(std::max(0.1, double(size) * 72.0 / qt_defaultDpiY()));
   q.setHintingPreference(QFont::PreferNoHinting);
