@@ -51,9 +51,11 @@ void remove_tree(const fs::path& p) {
 }
 
 fs::path with_suffix(const fs::path& p, std::string_view suffix) {
-  fs::path name = p.filename();
+  // A path that ends in a separator names the folder before it.
+  fs::path base = !p.has_filename() && p.has_parent_path() ? p.parent_path() : p;
+  fs::path name = base.filename();
   name += fs::path(std::string(suffix));
-  return p.parent_path() / name;
+  return base.parent_path() / name;
 }
 
 }  // namespace transfer::fsutil

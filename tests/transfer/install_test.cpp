@@ -8,6 +8,7 @@
 #include "transfer/archive.h"
 #include "transfer/faults.h"
 #include "transfer/fixtures.h"
+#include "transfer/fsutil.h"
 #include "transfer/scan.h"
 
 namespace {
@@ -280,6 +281,17 @@ TEST_F(Install, DanglingLinkUnderTheStagingNameIsCleared) {
   EXPECT_EQ(text_of(run("1.0.0")), "Installed");
   EXPECT_EQ(top_level(), std::vector<std::string>{kTop});
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Install, UninstallOfAPathWithATrailingSeparator) {
+  fixtures::install_folder(community, kTop, "1.0.0");
+  EXPECT_EQ(transfer::uninstall(community / kTop / "", Simulator::fs2020), std::nullopt);
+  EXPECT_FALSE(fs::exists(community / kTop));
+  EXPECT_EQ(transfer::fsutil::with_suffix(community / kTop / "", ".x"), community / (std::string(kTop) + ".x"));
 }
 
 }  // namespace
