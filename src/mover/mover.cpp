@@ -42,6 +42,9 @@ bool less_by_components(const FileEntry& a, const FileEntry& b) {
   return a.size < b.size;
 }
 
+// A path that ends in a separator names the folder before it.
+fs::path folder_of(const fs::path& p) { return !p.has_filename() && p.has_parent_path() ? p.parent_path() : p; }
+
 std::error_code rename_step(std::string_view point, const fs::path& from, const fs::path& to) {
   if (auto ec = transfer::faults::hit(point)) return ec;
   std::error_code ec;
@@ -121,7 +124,8 @@ std::string in_use_message(const fs::path& p, const std::error_code& ec) {
          "). Close what uses it (simulator, Explorer), then try again.";
 }
 
-std::optional<std::string> check_destination(const fs::path& source, const fs::path& destination) {
+std::optional<std::string> check_destination(const fs::path& given_source, const fs::path& destination) {
+  const fs::path source = folder_of(given_source);
   auto src = parts_of(fs::path(platform::to_lower(path_text(source))));
   auto dst = parts_of(fs::path(platform::to_lower(path_text(destination))));
   if (dst.size() >= src.size() && std::equal(src.begin(), src.end(), dst.begin()))
@@ -209,7 +213,8 @@ std::optional<std::string> verify_copy(const fs::path& copy, const std::vector<F
   return std::nullopt;
 }
 
-Result run(const fs::path& source, const fs::path& destination, Counters& counters) {
+Result run(const fs::path& given_source, const fs::path& destination, Counters& counters) {
+  const fs::path source = folder_of(given_source);
   if (auto m = check_destination(source, destination)) return *m;
   fs::path name = source.filename();
   fs::path target = destination / name;

@@ -76,7 +76,8 @@ TEST(Mover, SameVolumeIsOneRename) {
   fixtures::install_folder(dir / "Community", kTop, "1.0.0");
   fs::create_directory_symlink(dir / "x", dir / "Community" / kTop / "link");  // fine for a rename
   fs::create_directories(dir / "Addons");
-  auto job = mover::start(dir / "Community" / kTop, dir / "Addons");
+  // A trailing separator on the add-on's folder changes nothing.
+  auto job = mover::start(dir / "Community" / kTop / "", dir / "Addons");
   std::optional<mover::Result> r;
   for (int i = 0; i < 500 && !(r = job->take_result()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(r);
