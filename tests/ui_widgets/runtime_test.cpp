@@ -112,8 +112,16 @@ TEST(Subscriptions, AFrameSubscriptionRunsWhileItExists) {
   while (h.runtime().wants_frames() && now < 10000) h.frame(now += 16);
   EXPECT_EQ(h.state().ticks, (std::vector<std::uint64_t>{1016, 1032, 1048}));
   EXPECT_FALSE(h.runtime().wants_frames());
+  // With nothing animating a frame asks for no further frame.
+  const auto asked = h.window().redraw_requests;
+  h.frame(now += 16);
+  fixtures::RecordingPainter p;
+  h.draw(p);
   h.frame(now += 16);
   EXPECT_EQ(h.state().ticks.size(), 3u);
+  EXPECT_EQ(h.window().redraw_requests, asked);
+  h.move_to({1, 1});
+  EXPECT_GT(h.window().redraw_requests, asked) << "input asks for a frame";
 }
 
 TEST(Subscriptions, AreDiffedByIdentity) {

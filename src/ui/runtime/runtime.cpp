@@ -138,6 +138,7 @@ void Runtime::process() {
   int rounds = 0;
   for (;;) {
     if (!queue_.empty()) {
+      frame_stale_ = true;
       while (!queue_.empty() && !exited_) {
         std::any m = std::move(queue_.front());
         queue_.pop_front();
@@ -166,7 +167,11 @@ void Runtime::process() {
   }
   processing_ = false;
   update_cursor();
-  if (window_) window_->request_redraw();
+  // A frame that changed nothing asks for no other: the window idles.
+  if (window_ && frame_stale_) {
+    frame_stale_ = false;
+    window_->request_redraw();
+  }
 }
 
 void Runtime::rebuild() {
@@ -182,6 +187,7 @@ void Runtime::ensure_layout() {
   unknown_images_ = 0;
   node_ = root_->layout(tree_, Limits::up_to(size_), services_);
   ++layouts_;
+  frame_stale_ = true;
   layout_dirty_ = false;
   needs_sync_ = true;
 }
@@ -239,8 +245,11 @@ void Runtime::on_event(const Event& event) {
       size_ = r->size;
       layout_dirty_ = true;
     }
+    if (!std::holds_alternative<window::RedrawRequested>(*w)) frame_stale_ = true;
     if (std::holds_alternative<window::RedrawRequested>(*w)) redraw_requested_ = false;
   }
+  // Input may change hover, press or focus, which the next frame shows.
+  if (!std::holds_alternative<window::Event>(event)) frame_stale_ = true;
   if (auto m = std::get_if<mouse::Event>(&event)) {
     if (auto moved = std::get_if<mouse::CursorMoved>(m)) cursor_.position = moved->position;
     if (std::holds_alternative<mouse::CursorLeft>(*m)) cursor_.position.reset();
@@ -274,6 +283,7 @@ void Runtime::run_pending_operations() {
   pending_ops_.clear();
   for (auto& op : ops) root_->operate(tree_, Layout(node_), *op);
   needs_sync_ = true;
+  frame_stale_ = true;
 }
 
 void Runtime::update_cursor() {
@@ -315,6 +325,7 @@ void Runtime::draw(Painter& painter, Size viewport) {
   }
   root_->draw(tree_, ctx, root, base);
   if (overlay) overlay->draw(ctx, Layout(on), cursor_);
+  frame_stale_ = false;
 }
 
 bool Runtime::wants_frames() const {

@@ -120,6 +120,7 @@ class Runtime : public WindowClient {
   std::map<std::size_t, sub_detail::Recipe> subs_;
   std::size_t subs_started_ = 0;
   bool redraw_requested_ = false;
+  bool frame_stale_ = false;  // something changed since the last frame was drawn
   bool exited_ = false;
   bool processing_ = false;
   std::size_t rebuilds_ = 0, layouts_ = 0;
