@@ -43,7 +43,8 @@ void draw_page_wipe(ui::canvas::Frame& frame, const PageTransition& transition,
   const float w = std::max(frame.width(), 0.f), h = frame.height();
   const float front = wipe_front(transition, now, w, h);
   const float k = 0.6f * h;
-  const ui::canvas::Image image{transition.picture};
+  ui::canvas::Image image;
+  image.handle = transition.picture;
   for (float y = 0; y < h;) {
     const float s = std::min(h - y, strip);
     const float f = std::clamp((y + s / 2) * k / h + front, 0.f, w);

@@ -29,7 +29,11 @@ void radar_label(ui::canvas::Frame& frame, const SceneFit& fit, ui::Point point,
 void draw_radar_backdrop(ui::canvas::Frame& frame, const atc::Scene& scene, const ui::ImageHandle* picture,
                          const Palette& palette) {
   const float w = frame.width(), h = frame.height();
-  if (picture && picture->valid()) frame.draw_image({0, 0, w, h}, ui::canvas::Image{*picture});
+  if (picture && picture->valid()) {
+    ui::canvas::Image image;
+    image.handle = *picture;
+    frame.draw_image({0, 0, w, h}, image);
+  }
   const SceneFit fit = fit_scene(w, h);
   const ui::Color ink = palette[15];
   for (const atc::Fix& fix : scene.fixes) radar_label(frame, fit, {fix.x + 8, fix.y + 5}, fix.name, 9, 1.0f, ink);

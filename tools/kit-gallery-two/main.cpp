@@ -37,7 +37,9 @@ const Theme& any_theme = Theme::light();
 
 void label(Painter& p, const std::string& s, Point at, Color c, float size = 11) {
   ParagraphSpec spec;
-  spec.spans.push_back(Span{s});
+  Span span;
+  span.text = s;
+  spec.spans.push_back(span);
   spec.font.family = "Jost";
   spec.font.weight = Weight::Medium;
   spec.size = size;
