@@ -349,7 +349,7 @@ void input_sheet(Painter& p, const ::Palette& P) {
 }
 
 void medal_sheet(Painter& p, const ::Palette& P) {
-  p.fill_quad({0, 0, 900, 260}, P[0], {}, {});
+  p.fill_quad({0, 0, 1020, 260}, P[0], {}, {});
   const char* names[] = {"bronze", "silver", "gold", "diamond"};
   for (int i = 0; i < 4; ++i) {
     p.draw_image(tower::medal_pictures()[i], {24 + float(i) * 216, 20, 192, 192}, {});
@@ -362,7 +362,7 @@ void medal_sheet(Painter& p, const ::Palette& P) {
   f.stroke(canvas::Path::make_circle({12, 12}, 11), canvas::Stroke().with_color(P[4].scale_alpha(0.25f)));
   f.fill(tower::scene::wind_arrow_path({12, 12}, std::sin(theta), -std::cos(theta), std::cos(theta), std::sin(theta)),
          P.dark ? Color::from_hex(0xF0EDE5) : Color::from_hex(0x252525));
-  p.draw_geometry(std::move(f).into_geometry(), {890 - 96, 60});
+  p.draw_geometry(std::move(f).into_geometry(), {900, 60});
 }
 
 // The window's backdrop: page background, radar picture and its labels.
@@ -448,7 +448,7 @@ int main(int argc, char** argv) {
     sheet("games", {1400, 560}, [&](Painter& p) { swatch_sheet(p, *P, "Game screens and the NEW badge", games(*P)); });
     sheet("buttons", {1400, 780}, [&](Painter& p) { button_sheet(p, *P); });
     sheet("inputs", {1100, 680}, [&](Painter& p) { input_sheet(p, *P); });
-    sheet("medals", {900, 260}, [&](Painter& p) { medal_sheet(p, *P); });
+    sheet("medals", {1020, 260}, [&](Painter& p) { medal_sheet(p, *P); });
     for (Size s : {Size{1920, 1080}, Size{1280, 720}})
       save(radar_shot(scene, *P, s),
            "radar-" + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)) + "-" + theme);
