@@ -7,8 +7,10 @@
 #include "atc/scene.h"
 #include "main/palette.h"
 #include "ui/render/image_codec.h"
+#include "ui/widget/space.h"
 #include "widgets/medals.h"
 #include "widgets/page_wipe.h"
+#include "widgets/pulse.h"
 #include "widgets/radar_canvas.h"
 #include "widgets/seasonal.h"
 
@@ -194,6 +196,29 @@ TEST(Medals, OneTableOfFourPictures) {
   }
   EXPECT_EQ(ids.size(), 4u);
   EXPECT_EQ(a[2].id(), b[2].id());
+}
+
+struct Rings : ui::canvas::Program<int> {
+  std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect&,
+                                         const ui::Cursor&) const override {
+    return {};
+  }
+};
+
+TEST(Pulse, RingsFloatOverTheElementAtItsSize) {
+  ui::Space space;
+  space.width(100).height(40);
+  const ui::Element<int> element(space);
+  const ui::Element<int> pulsed = widgets::pulse_with(element, Rings{});
+  const auto children = pulsed.widget()->children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0].widget(), element.widget());  // the base layer fixes the size
+  const auto* layer = dynamic_cast<const ui::FloatWidget*>(children[1].widget().get());
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FLOAT_EQ(layer->scale, 1.7f);
+  EXPECT_FALSE(layer->offset);
+  EXPECT_FALSE(layer->style);
+  EXPECT_EQ(layer->content.widget()->size().width, ui::Length::fill());
 }
 
 }  // namespace
