@@ -114,7 +114,8 @@ TEST(Seasonal, FramesAreFunctionsOfTime) {
     ui::canvas::Frame frame({800, 600});
     draw(frame, s);
     std::vector<float> out;
-    for (const auto& c : std::move(frame).into_geometry().commands()) {
+    const ui::canvas::Geometry geometry = std::move(frame).into_geometry();
+    for (const auto& c : geometry.commands()) {
       if (auto f = std::get_if<op::FillPath>(&c)) out.push_back(std::get<ui::Color>(f->fill.style).a);
       if (auto k = std::get_if<op::StrokePath>(&c)) out.push_back(std::get<ui::Color>(k->stroke.style).a);
     }
