@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+
 namespace api {
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
@@ -15,19 +17,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 }
 
 bool write_state_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  return platform::write_file_durably(path, bytes);
 }
 
 }  // namespace api

@@ -112,19 +112,7 @@ void set_aside_state_file(const fs::path& path) {
 }
 
 bool write_state_file(const fs::path& path, std::string_view bytes) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  const fs::path tmp = with_suffix(path, ".tmp");
-  // The temporary file reaches the disk before it replaces the target.
-  if (platform::write_file_synced(tmp, bytes)) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  if (platform::replace_file(tmp, path)) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return platform::write_file_durably(path, bytes);
 }
 
 std::string state_json(const nlohmann::ordered_json& document) {

@@ -5,16 +5,15 @@
 #include <cstring>
 #include <memory>
 
+#include "text/white_space.h"
+
 namespace rich {
 
 namespace {
 
 // ---- Text ----------------------------------------------------------------
 
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
+using text::is_white_space;
 
 // The character at `i` and its length in bytes; the parser hands out valid UTF-8.
 char32_t decode(std::string_view s, std::size_t i, std::size_t& length) {
@@ -27,26 +26,10 @@ char32_t decode(std::string_view s, std::size_t i, std::size_t& length) {
   return c;
 }
 
-std::string_view trim_start(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t n = 1;
-    if (!is_white_space(decode(s, i, n))) break;
-    i += n;
-  }
-  return s.substr(i);
-}
-
-std::string_view trim_end(std::string_view s) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = 1;
-    const char32_t c = decode(s, i, n);
-    i += n;
-    if (!is_white_space(c)) end = i;
-  }
-  return s.substr(0, end);
-}
+// On the parser's valid UTF-8 the lenient forms read every character as
+// `decode` does.
+std::string_view trim_start(std::string_view s) { return text::trim_start_lenient(s); }
+std::string_view trim_end(std::string_view s) { return text::trim_end_lenient(s); }
 
 // ---- The parsed tree -----------------------------------------------------
 

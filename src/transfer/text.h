@@ -4,22 +4,23 @@
 #include <string>
 #include <string_view>
 
+#include "text/utf8.h"
+#include "text/white_space.h"
+
 namespace transfer::text {
 
-bool is_valid_utf8(std::string_view bytes);
-// The bytes as UTF-8, each invalid sequence replaced by U+FFFD.
-std::string decode_lossy(std::string_view bytes);
-// Bytes of code page 437 (the old ZIP name encoding) as UTF-8.
-std::string from_cp437(std::string_view bytes);
+using ::text::decode_lossy;
+using ::text::from_cp437;
+using ::text::is_valid_utf8;
+
 // A path as UTF-8 text; what cannot be represented becomes U+FFFD.
 std::string path_text(const std::filesystem::path& p);
 // A UTF-8 text as a path.
 std::filesystem::path to_path(std::string_view utf8);
 
-// Unicode White_Space trimming.
-std::string_view trim_start(std::string_view s);
-std::string_view trim_end(std::string_view s);
-inline std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
+using ::text::trim;
+using ::text::trim_end;
+using ::text::trim_start;
 
 bool iequals_ascii(std::string_view a, std::string_view b);
 // A text as a double-quoted literal: backslash before quotes and

@@ -11,20 +11,15 @@
 
 #include "api/files.h"
 #include "media/paths.h"
-#include "service.h"
-#include "test_env.h"
+#include "service_test.h"
 
 namespace {
 
 using namespace local_service;
 namespace fs = std::filesystem;
 
-class CacheTest : public ::testing::Test {
+class CacheTest : public ServiceTest {
  protected:
-  Service service;
-  TempDir local;
-  ScopedEnv api{"TARNWICK_API", service.base_url()};
-  ScopedEnv appdata{"LOCALAPPDATA", local.path().string()};
   Server& server = service.server();
 
   fs::path dir() const { return media::cache_dir().value(); }

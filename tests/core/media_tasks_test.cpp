@@ -6,20 +6,15 @@
 #include "api/files.h"
 #include "media/paths.h"
 #include "run_task.h"
-#include "service.h"
-#include "test_env.h"
+#include "service_test.h"
 
 namespace {
 
 using namespace local_service;
 namespace fs = std::filesystem;
 
-class MediaTasks : public ::testing::Test {
+class MediaTasks : public ServiceTest {
  protected:
-  Service service;
-  TempDir local;
-  ScopedEnv api{"TARNWICK_API", service.base_url()};
-  ScopedEnv appdata{"LOCALAPPDATA", local.path().string()};
   std::string url(const std::string& path) { return service.media_url(path); }
 };
 

@@ -9,20 +9,15 @@
 
 #include "api/files.h"
 #include "media/paths.h"
-#include "service.h"
-#include "test_env.h"
+#include "service_test.h"
 
 namespace {
 
 using namespace local_service;
 namespace fs = std::filesystem;
 
-class MediaFetch : public ::testing::Test {
+class MediaFetch : public ServiceTest {
  protected:
-  Service service;
-  TempDir local;
-  ScopedEnv api{"TARNWICK_API", service.base_url()};
-  ScopedEnv appdata{"LOCALAPPDATA", local.path().string()};
   Server& server = service.server();
 
   std::string url(const std::string& path) { return service.media_url(path); }

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "text/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -14,24 +16,6 @@ locale_t utf8_locale() {
     return l;
   }();
   return loc;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -59,7 +43,7 @@ std::string to_lower(std::string_view s) {
       out += "i\xCC\x87";
     } else {
       char32_t l = loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc)) : c;
-      append_utf8(out, l);
+      text::append_utf8(out, l);
     }
     i += len;
   }
