@@ -3,6 +3,9 @@
 // User-Agent. Read from the environment on every call.
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "text/utf8.h"
 
 namespace api {
 
@@ -20,6 +23,6 @@ std::optional<std::string> host_of(const std::string& base);
 // The host name of the built-in address, named in the error sentences.
 std::string site_host();
 
-bool valid_utf8(std::string_view text);
+inline bool valid_utf8(std::string_view text) { return text::is_valid_utf8(text); }
 
 }  // namespace api

@@ -6,6 +6,7 @@
 
 #include "catalog/helpers.h"
 #include "product/product.h"
+#include "text/utf8.h"
 
 namespace product {
 
@@ -17,38 +18,6 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return text;
-}
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    char32_t c = 0;
-    if (b < 0x80) {
-      ++i;
-      continue;
-    } else if ((b & 0xe0) == 0xc0) {
-      n = 1, c = b & 0x1f;
-    } else if ((b & 0xf0) == 0xe0) {
-      n = 2, c = b & 0x0f;
-    } else if ((b & 0xf8) == 0xf0) {
-      n = 3, c = b & 0x07;
-    } else {
-      return false;
-    }
-    if (i + n >= s.size()) return false;
-    for (std::size_t k = 1; k <= n; ++k) {
-      const auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb & 0xc0) != 0x80) return false;
-      c = (c << 6) | (cb & 0x3f);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (c < least[n] || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff) return false;
-    i += n + 1;
-  }
-  return true;
 }
 
 }  // namespace
@@ -89,7 +58,7 @@ std::vector<Checklist> loaded_checklists(const Sources& sources, const std::vect
     auto file = cached_file(sources, ref.url);
     if (!file) continue;
     auto text = read_whole_file(*file);
-    if (!text || !valid_utf8(*text)) continue;
+    if (!text || !text::is_valid_utf8(*text)) continue;
     auto loaded = sources.read_checklist(*text);
     if (!loaded || !loaded->doc || loaded->phases == 0) continue;
     Checklist list;

@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 class CacheTest : public ServiceTest {
  protected:
-  Server& server = service.server();
-
   fs::path dir() const { return media::cache_dir().value(); }
   std::optional<std::string> file(const std::string& name) const { return api::read_file(dir() / name); }
   void put(const std::string& name, const std::string& bytes) const {

@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 class MediaFetch : public ServiceTest {
  protected:
-  Server& server = service.server();
-
   std::string url(const std::string& path) { return service.media_url(path); }
   fs::path file(const std::string& path) { return media::path_for_url(url(path)).value(); }
   void put(const fs::path& p, const std::string& bytes = "x") {

@@ -14,6 +14,7 @@ class ServiceTest : public ::testing::Test {
   TempDir local;
   ScopedEnv api{"TARNWICK_API", service.base_url()};
   ScopedEnv appdata{"LOCALAPPDATA", local.path().string()};
+  Server& server = service.server();
 };
 
 }  // namespace local_service
