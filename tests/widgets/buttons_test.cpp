@@ -1,0 +1,114 @@
+#include "widgets/buttons.h"
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+#include "widgets/link.h"
+#include "widgets/sim_switch.h"
+
+namespace {
+
+using kit_test::Msg;
+const Palette& light = Palette::light();
+
+ui::Point centre(const ui::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+struct PressCase {
+  const char* name;
+  std::function<ui::Element<Msg>()> view;
+  std::size_t sent;  // messages after one click
+};
+
+// One full click sends the message once; a press released elsewhere sends
+// nothing; a button without a message never sends.
+TEST(KitButtons, APressSendsTheMessageOnceAndDisabledSendsNothing) {
+  const PressCase cases[] = {
+      {"primary", [] { return widgets::primary_button("Install", light, Msg("go")); }, 1},
+      {"secondary", [] { return widgets::secondary_button("Cancel", light, std::optional<Msg>("go")); }, 1},
+      {"secondary without message", [] { return widgets::secondary_button<Msg>("Cancel", light, std::nullopt); }, 0},
+      {"text", [] { return widgets::text_button("Read more", light, Msg("go")); }, 1},
+      {"close", [] { return widgets::close_button(16, light, Msg("go")); }, 1},
+      {"danger", [] { return widgets::danger_button("Uninstall", Msg("go")); }, 1},
+      {"link", [] { return widgets::link("details", 13, light[8], Msg("go")); }, 1},
+  };
+  for (const auto& c : cases) {
+    auto h = kit_test::harness(c.view);
+    const ui::Rect b = h.bounds_of({});
+    ASSERT_GT(b.width, 0) << c.name;
+    h.click(centre(b));
+    EXPECT_EQ(h.messages().size(), c.sent) << c.name;
+    for (const auto& m : h.messages()) EXPECT_EQ(m, "go");
+    h.clear_messages();
+    h.move_to(centre(b));
+    h.press();
+    h.move_to({b.x + b.width + 50, b.y + b.height + 50});
+    h.release();
+    EXPECT_TRUE(h.messages().empty()) << c.name;
+  }
+}
+
+TEST(KitButtons, SizesOfTheCloseAndCallToActionButtons) {
+  auto close = kit_test::harness([] { return widgets::close_button(16, light, Msg("x")); });
+  EXPECT_EQ(close.bounds_of({}).width, 28);
+  EXPECT_EQ(close.bounds_of({}).height, 28);
+
+  auto cta = kit_test::harness([] { return widgets::cta_button("Buy now", ui::Color::from_hex(0x0F76EF), Msg("buy")); },
+                               {360, 200});
+  EXPECT_EQ(cta.bounds_of({}).width, 360);
+  EXPECT_EQ(cta.bounds_of({}).height, 46);
+  cta.click({300, 40});
+  EXPECT_EQ(cta.messages(), std::vector<Msg>{"buy"});
+}
+
+TEST(KitButtons, TheGlowFollowsThePointerWithoutTakingEvents) {
+  auto h = kit_test::harness([] { return widgets::primary_button("Go", light, Msg("go")); });
+  const ui::Rect button = h.bounds_of({0});
+  const ui::Rect light_layer = h.bounds_of({1});
+  EXPECT_EQ(button, light_layer);
+  const auto before = h.window().redraw_requests;
+  h.move_to(centre(button));
+  EXPECT_GT(h.window().redraw_requests, before);
+  h.click(centre(button));
+  EXPECT_EQ(h.messages().size(), 1u);
+}
+
+TEST(KitLink, UnderlineSpansTheLabelOneRowBelowIt) {
+  auto h = kit_test::harness([] { return widgets::link("Mixed Case", 13, light[8], Msg("l")); });
+  // button > stack > [column > [label, spacer], holder > rule]
+  const ui::Rect label = h.bounds_of({0, 0, 0});
+  const ui::Rect rule = h.bounds_of({0, 1, 0});
+  EXPECT_EQ(rule.width, label.width);
+  EXPECT_EQ(rule.height, 1);
+  EXPECT_FLOAT_EQ(rule.y, label.y + label.height + 1);
+}
+
+TEST(KitLink, DotsEveryThreeUnitsAtHalfAlpha) {
+  const widgets::DottedRule rule(ui::Color::rgba(1, 0, 0, 0.6f).scale_alpha(0.5f));
+  struct Case {
+    float width;
+    std::size_t dots;
+  };
+  for (const auto& c : {Case{7, 3}, Case{6, 2}, Case{0, 0}}) {
+    const auto g = rule.draw_at({c.width, 1});
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].commands().size(), c.dots) << c.width;
+  }
+  EXPECT_NEAR(rule.color.a, 0.3f, 1e-6);
+}
+
+TEST(SimSwitch, SegmentsAlwaysSendTheirMessage) {
+  auto h = kit_test::harness(
+      [] { return widgets::sim_switch(0.f, light[8], ui::Color::white(), light[5], Msg("2020"), Msg("2024")); });
+  EXPECT_EQ(h.bounds_of({}).width, 151);
+  EXPECT_EQ(h.bounds_of({}).height, 26);
+  h.click({30, 13});
+  h.click({120, 13});
+  EXPECT_EQ(h.messages(), (std::vector<Msg>{"2020", "2024"}));
+}
+
+TEST(KitText, LabelsAreUpperCasedWithTheFullMapping) {
+  EXPECT_EQ(widgets::upper("Straße 1 →"), "STRASSE 1 →");
+  EXPECT_EQ(widgets::upper(""), "");
+}
+
+}  // namespace
