@@ -5,12 +5,20 @@
 namespace ui {
 
 void StackWidget::push(AnyElement e) {
-  if (layers.empty()) {
+  if (layers.size() == base) {
     const SizeHint h = e->size();
     if (!width_set) width = enclose(width, h.width);
     if (!height_set) height = enclose(height, h.height);
   }
   layers.push_back(std::move(e));
+}
+
+void StackWidget::set_base(std::size_t layer) {
+  base = layer;
+  if (layer >= layers.size()) return;
+  const SizeHint h = layers[layer]->size();
+  if (!width_set) width = enclose(Length::shrink(), h.width);
+  if (!height_set) height = enclose(Length::shrink(), h.height);
 }
 
 Node StackWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
@@ -21,8 +29,8 @@ Node StackWidget::layout(Tree& tree, const Limits& limits, const Services& servi
   Size size{0, 0};
   for (std::size_t i = 0; i < n; ++i) {
     const SizeHint h = layers[i]->size();
-    const bool sizes_w = i == 0 || !h.width.is_fill();
-    const bool sizes_h = i == 0 || !h.height.is_fill();
+    const bool sizes_w = i == base || !h.width.is_fill();
+    const bool sizes_h = i == base || !h.height.is_fill();
     if (!sizes_w && !sizes_h) continue;
     nodes[i] = layers[i]->layout(tree.children[i], own, services);
     done[i] = true;

@@ -15,8 +15,12 @@ class StackWidget : public Widget {
   Length width = Length::shrink(), height = Length::shrink();
   bool width_set = false, height_set = false;
   bool clip = false;
+  // The layer whose size is the stack's (the others are laid out in it);
+  // layers below it are still drawn first.
+  std::size_t base = 0;
 
   void push(AnyElement e);
+  void set_base(std::size_t layer);
 
   SizeHint size() const override { return {width, height}; }
   std::span<const AnyElement> children() const override { return layers; }
@@ -51,6 +55,12 @@ class Stack {
   Stack& height(float v) { return height(Length::fixed(v)); }
   Stack& clip(bool c = true) {
     w_->clip = c;
+    return *this;
+  }
+  // Sizes the stack by `layer` instead of the first one, so layers can lie
+  // under the one that decides the size (frosted layers under a card).
+  Stack& base(std::size_t layer) {
+    w_->set_base(layer);
     return *this;
   }
   std::shared_ptr<Widget> widget() const { return w_; }

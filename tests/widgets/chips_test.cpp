@@ -1,0 +1,95 @@
+#include "widgets/chips.h"
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+#include "ui/widget/space.h"
+#include "ui/widget/text.h"
+#include "widgets/product_art.h"
+
+namespace {
+
+const Palette& light = Palette::light();
+
+// Colour of the text widget at `path` in the built view.
+const ui::TextWidget* text_at(const ui::AnyElement& root, std::initializer_list<std::size_t> path) {
+  std::shared_ptr<ui::Widget> w = root.widget();
+  for (auto i : path) w = w->children()[i].widget();
+  return dynamic_cast<const ui::TextWidget*>(w.get());
+}
+
+std::string text_of(const ui::TextWidget* t) { return t ? t->spec.spans.at(0).text : "?"; }
+
+TEST(Chips, VersionAndUpdateTexts) {
+  const auto chip = widgets::version_chip({10, 0, 11}, light);
+  EXPECT_EQ(text_of(text_at(chip, {0})), "10.0.11");
+  const auto update = widgets::update_chip({1, 2, 0}, {1, 3, 0}, light);
+  EXPECT_EQ(text_of(text_at(update, {0, 0})), "1.2.0");
+  EXPECT_EQ(text_of(text_at(update, {0, 1})), "\u2192 1.3.0");
+  EXPECT_EQ(text_at(update, {0, 0})->color, light[4]);
+  EXPECT_EQ(text_at(update, {0, 1})->color, light[8]);
+  const auto badge = widgets::update_badge(std::nullopt, {2, 0, 0}, 0.5f);
+  EXPECT_EQ(text_of(text_at(badge, {0})), "2.0.0");
+  EXPECT_EQ(text_at(badge, {0})->color, ui::Color::white().with_alpha(0.5f));
+  const auto count = widgets::count_badge(18446744073709551615ull, light);
+  EXPECT_EQ(text_of(text_at(count, {0})), "18446744073709551615");
+}
+
+TEST(Chips, SubReleaseLinesAreMutedWhateverTheBullet) {
+  const auto sub = widgets::release_line("Fixed", ui::Color::rgb(1, 0, 0), light, true);
+  EXPECT_EQ(text_at(sub, {0})->color, light[5]);
+  EXPECT_EQ(text_at(sub, {1})->color, light[5]);
+  const auto main = widgets::release_line("Added", ui::Color::rgb(1, 0, 0), light, false);
+  EXPECT_EQ(text_at(main, {0})->color, ui::Color::rgb(1, 0, 0));
+  EXPECT_EQ(text_at(main, {1})->color, light[4]);
+}
+
+TEST(Chips, StripeIsAsTallAsTheContent) {
+  auto h = kit_test::harness([] {
+    return widgets::stripe_card(ui::space(ui::Length::fixed(50), ui::Length::fixed(73)), ui::Color::rgb(1, 0, 0),
+                                light);
+  });
+  EXPECT_EQ(h.bounds_of({}).width, 400);
+  EXPECT_EQ(h.bounds_of({0, 0}).height, 73);
+  EXPECT_EQ(h.bounds_of({0, 0}).width, 4);
+}
+
+// Products without a cover get a gradient dark enough for white text.
+TEST(ProductArt, ReadableColourOfProductsWithoutCover) {
+  struct Case {
+    ui::Color color;
+    ui::Color to;
+  };
+  const Case cases[] = {
+      {{0.7607843f, 0.6f, 0.11764706f, 1}, {0.7607843f, 0.6f, 0.11764706f, 1}},
+      {{0.9f, 0.9f, 0.9f, 1}, {0.45f, 0.45f, 0.45f, 1}},
+      {{1, 1, 1, 1}, {0.46f, 0.46f, 0.46f, 1}},
+  };
+  for (const auto& c : cases) {
+    const auto stops = widgets::plain_art_stops(c.color, 1);
+    EXPECT_NEAR(stops.to.r, c.to.r, 2e-3);
+    EXPECT_NEAR(stops.to.g, c.to.g, 2e-3);
+    EXPECT_NEAR(stops.to.b, c.to.b, 2e-3);
+    EXPECT_GE(contrast_ratio(relative_luminance(stops.to), 1), c.color == c.to ? 0.f : 4.5f);
+    EXPECT_NEAR(stops.from.r, 0.45f * c.color.r, 1e-6);
+  }
+  const auto gold = widgets::plain_art_stops({0.7607843f, 0.6f, 0.11764706f, 1}, 0.5f);
+  EXPECT_NEAR(gold.from.r, 0.342f, 1e-3);
+  EXPECT_NEAR(gold.from.b, 0.053f, 1e-3);
+  EXPECT_FLOAT_EQ(gold.from.a, 0.5f);
+  EXPECT_FLOAT_EQ(gold.to.a, 0.5f);
+}
+
+TEST(ProductArt, RowIsOneHundredSeventyEightHigh) {
+  auto h = kit_test::harness([] {
+    product::Product p;
+    p.name = "Harbour Field";
+    p.color = ui::Color::from_hex(0x3A7BD5);
+    return widgets::product_row(p, std::nullopt, "1.2.0", ui::space(), 1, 1, 10);
+  });
+  EXPECT_EQ(h.bounds_of({}).height, 178);
+  EXPECT_EQ(h.bounds_of({1, 1}).y, 120);
+  EXPECT_EQ(h.bounds_of({1, 1}).height, 58);
+}
+
+}  // namespace

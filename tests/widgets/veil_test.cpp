@@ -1,0 +1,181 @@
+#include "widgets/veil.h"
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+#include "ui/widget/container.h"
+#include "ui/widget/space.h"
+#include "widgets/frosted.h"
+#include "widgets/modal.h"
+
+namespace {
+
+using widgets::VeilAnchor;
+
+// A uniform snapshot: `value` everywhere, 100 x 70 cells over a 1000 x 700 area.
+widgets::SharedSnapshot uniform(std::uint8_t value, std::uint32_t columns = 100, std::uint32_t rows = 70) {
+  auto s = std::make_shared<blur::WindowSnapshot>();
+  s->luma = std::make_shared<std::vector<std::uint8_t>>(std::size_t(columns) * rows, value);
+  s->columns = columns;
+  s->pixel_size = {1000, 700};
+  s->logical_size = {1000, 700};
+  s->image = ui::ImageHandle::from_rgba(1, 1, {value, value, value, 255});
+  return s;
+}
+
+widgets::ContrastVeil veil(widgets::SharedSnapshot snap, bool dark, float base = 0.5f) {
+  widgets::ContrastVeil v;
+  v.color = ui::Color::rgb(0.11f, 0.11f, 0.12f);
+  v.snapshot = std::move(snap);
+  v.base_alpha = base;
+  v.dark = dark;
+  return v;
+}
+
+TEST(VeilAnchor, PlacesTheCanvasInTheArea) {
+  const ui::Size area{1000, 700}, card{520, 300};
+  struct Case {
+    VeilAnchor anchor;
+    ui::Point at;
+  };
+  const Case cases[] = {
+      {VeilAnchor::center(), {240, 200}},          {VeilAnchor::center_offset({10, -20}), {250, 180}},
+      {VeilAnchor::top_left({5, 6}), {5, 6}},      {VeilAnchor::top_right({5, 6}), {475, 6}},
+      {VeilAnchor::bottom_left({5, 6}), {5, 394}}, {VeilAnchor::bottom_right({5, 6}), {475, 394}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.anchor.place(area, card), c.at);
+}
+
+TEST(ContrastVeil, OpacityEachBandNeeds) {
+  struct Case {
+    std::uint8_t luma;
+    bool dark;
+    float base;
+    float alpha;
+  };
+  const Case cases[] = {
+      {0, true, 0.5f, 0},                                 // black under a dark card: calm
+      {255, true, 0.5f, 1 - (1 - 0.73f / 0.89f) / 0.5f},  // white under a dark card
+      {0, false, 0.5f, 0.56f},                            // black under a light card
+      {255, false, 0.5f, 0},                              // white under a light card
+      {0, false, 0.8f, 0},                                // the card covers enough itself
+  };
+  for (const auto& c : cases) {
+    const auto o = veil(uniform(c.luma), c.dark, c.base).band_opacities({520, 300});
+    ASSERT_EQ(o.size(), 8u);
+    for (float v : o) EXPECT_NEAR(v, c.alpha, 1e-4) << int(c.luma) << " dark " << c.dark;
+  }
+  EXPECT_TRUE(veil(uniform(0), true).draw_at({520, 300}).empty());
+  EXPECT_EQ(veil(uniform(255), true).draw_at({520, 300}).size(), 1u);
+}
+
+TEST(ContrastVeil, BandsAreAtMostFortyHigh) {
+  const auto v = veil(uniform(255), true);
+  EXPECT_EQ(v.band_opacities({100, 40}).size(), 1u);
+  EXPECT_EQ(v.band_opacities({100, 41}).size(), 2u);
+  EXPECT_EQ(v.band_opacities({100, 0}).size(), 1u);
+  // Two caps and n - 1 blends.
+  EXPECT_EQ(v.draw_at({100, 41})[0].commands().size(), 3u);
+  EXPECT_EQ(v.draw_at({100, 40})[0].commands().size(), 2u);
+}
+
+// The percentile picks the brightest tenth under a dark card and the darkest
+// under a light one; a bright band widens onto its neighbours.
+TEST(ContrastVeil, PercentileAndWidening) {
+  auto s = std::make_shared<blur::WindowSnapshot>(*uniform(0));
+  auto luma = std::make_shared<std::vector<std::uint8_t>>(*s->luma);
+  // Rows 40..43 white: the band of the canvas that covers y 400..440.
+  for (std::size_t row = 40; row < 44; ++row)
+    for (std::size_t col = 0; col < 100; ++col) (*luma)[row * 100 + col] = 255;
+  s->luma = luma;
+  const auto o = veil(s, true).band_opacities({1000, 700});
+  ASSERT_EQ(o.size(), 18u);  // 700 / 40 rounded up; bands 38.9 high
+  const float bright = 1 - (1 - 0.73f / 0.89f) / 0.5f;
+  std::size_t lit = 0;
+  for (float v : o) lit += v > 0;
+  EXPECT_GE(lit, 3u);
+  EXPECT_LE(lit, 4u);
+  EXPECT_NEAR(*std::max_element(o.begin(), o.end()), bright, 1e-4);
+  EXPECT_FLOAT_EQ(o.front(), 0);
+  EXPECT_FLOAT_EQ(o.back(), 0);
+}
+
+TEST(ContrastVeil, NothingToSampleNeedsNothing) {
+  auto empty = std::make_shared<blur::WindowSnapshot>();
+  empty->pixel_size = {0, 0};
+  empty->logical_size = {0, 0};
+  for (float v : veil(empty, true).band_opacities({300, 200})) EXPECT_EQ(v, 0);
+  auto away = veil(uniform(255), true);
+  away.anchor = VeilAnchor::top_left({5000, 0});
+  for (float v : away.band_opacities({300, 200})) EXPECT_EQ(v, 0);
+}
+
+TEST(FrostedPane, PictureLinesUpWithTheWindow) {
+  widgets::FrostedPane pane;
+  EXPECT_TRUE(pane.draw_at({520, 300}).empty());
+  pane.snapshot = uniform(128);
+  pane.picture_size = {2000, 1400};
+  pane.area_size = {1000, 700};
+  EXPECT_EQ(pane.picture_rect({520, 300}), (ui::Rect{-240, -200, 1000, 700}));
+  pane.anchor = VeilAnchor::top_left({30, 40});
+  EXPECT_EQ(pane.picture_rect({520, 300}), (ui::Rect{-30, -40, 1000, 700}));
+  pane.snapshot = nullptr;
+  pane.bands.push_back({{0, 0}, {1000, 0}, {{0, ui::Color::white()}, {1, ui::Color::black()}}});
+  const auto g = pane.draw_at({520, 300});
+  ASSERT_EQ(g.size(), 1u);
+  const auto& fill = std::get<ui::canvas::op::FillPath>(g[0].commands().at(0));
+  const auto& grad = std::get<ui::canvas::LinearGradient>(fill.fill.style);
+  EXPECT_EQ(grad.start, (ui::Point{-30, -40}));
+  EXPECT_EQ(grad.end, (ui::Point{970, -40}));
+}
+
+TEST(Modal, LayersTakeTheCardsSizeAndNeedASnapshot) {
+  auto card = [] { return ui::container(ui::space(ui::Length::fixed(520), ui::Length::fixed(300))); };
+  const ui::Color c = ui::Color::white();
+  auto plain = kit_test::harness(
+      [&] {
+        return widgets::modal_layers(card(), nullptr, 14, VeilAnchor::center(), false, 1, {c, 0.5f});
+      },
+      {800, 600});
+  EXPECT_EQ(plain.bounds_of({}), (ui::Rect{0, 0, 520, 300}));
+  EXPECT_EQ(plain.layout().children.size(), 1u);  // the card itself
+
+  auto snap = uniform(255);
+  auto frosted = kit_test::harness(
+      [&] {
+        return widgets::modal_layers(card(), snap, 14, VeilAnchor::center(), false, 1, {c, 0.5f});
+      },
+      {800, 600});
+  EXPECT_EQ(frosted.bounds_of({}), (ui::Rect{0, 0, 520, 300}));
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(frosted.bounds_of({i}), (ui::Rect{0, 0, 520, 300})) << i;
+}
+
+TEST(Modal, RiseAndShadows) {
+  EXPECT_EQ(widgets::rise_offset(0), (ui::Vector{0, 6}));
+  EXPECT_EQ(widgets::rise_offset(0.5f), (ui::Vector{0, 3}));
+  EXPECT_EQ(widgets::rise_offset(1), (ui::Vector{0, 0}));
+  const auto& theme = ui::Theme::light();
+  EXPECT_FLOAT_EQ(style::modal_float(style::ModalShadow::Strong, 1)(theme).shadow.color.a, 0.55f);
+  EXPECT_FLOAT_EQ(style::modal_float(style::ModalShadow::Standard, 0.5f)(theme).shadow.color.a, 0.25f);
+  EXPECT_EQ(style::modal_float(style::ModalShadow::Standard, 1)(theme).shadow.blur_radius, 80);
+}
+
+TEST(Modal, FixedHeightOrScrolledContent) {
+  const auto& p = Palette::light();
+  auto fixed = kit_test::harness(
+      [&] {
+        return widgets::modal(ui::space(ui::Length::fill(), ui::Length::fixed(900)), p, 520, 300, 0.5f, nullptr, 1);
+      },
+      {800, 1200});
+  EXPECT_EQ(fixed.bounds_of({}).height, 300);
+  EXPECT_EQ(fixed.bounds_of({}).width, 520);
+  auto scrolled = kit_test::harness(
+      [&] {
+        return widgets::modal(ui::space(ui::Length::fill(), ui::Length::fixed(900)), p, 520, 0, 0.5f, nullptr, 1);
+      },
+      {800, 600});
+  EXPECT_LE(scrolled.bounds_of({}).height, 600);
+  EXPECT_EQ(scrolled.bounds_of({}).width, 520);
+}
+
+}  // namespace
