@@ -21,9 +21,21 @@ std::vector<ui::canvas::Geometry> FrostedPane::draw_at(ui::Size size) const {
     ui::canvas::Image img;
     img.handle = snapshot->image;
     img.opacity = opacity;
-    img.radius = ui::Radius(radius);
-    f.with_clip({0, 0, size.width, size.height},
-                [&](ui::canvas::Frame& inner) { inner.draw_image(picture_rect(size), img); });
+    const ui::Rect full = picture_rect(size);
+    const ui::Rect card{0, 0, size.width, size.height};
+    const ui::Rect shown = full.intersection(card);
+    const float columns = float(snapshot->columns);
+    const float rows = snapshot->luma && snapshot->columns ? float(snapshot->luma->size() / snapshot->columns) : 0;
+    if (shown == card && columns > 0 && rows > 0 && full.width > 0 && full.height > 0) {
+      // Only the part under the card, so the card's rounded corners round it.
+      img.crop = ui::Rect{(shown.x - full.x) / full.width * columns, (shown.y - full.y) / full.height * rows,
+                          shown.width / full.width * columns, shown.height / full.height * rows};
+      img.radius = ui::Radius(radius);
+      f.draw_image(card, img);
+    } else {
+      img.radius = ui::Radius(radius);
+      f.with_clip(card, [&](ui::canvas::Frame& inner) { inner.draw_image(full, img); });
+    }
   }
   const ui::Point at = anchor.place(area_size, size);
   const auto shape = ui::canvas::Path::make_rounded_rectangle({0, 0}, size, ui::Radius(radius));

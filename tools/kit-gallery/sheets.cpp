@@ -1,13 +1,21 @@
 #include <numbers>
 
+#include "blur/blur.h"
+#include "blur/picture.h"
 #include "gallery.h"
 #include "ui/canvas/frame.h"
+#include "ui/canvas/picture.h"
 #include "ui/render/services.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
+#include "widgets/chips.h"
 #include "widgets/container_styles.h"
+#include "widgets/decorations.h"
 #include "widgets/icons.h"
+#include "widgets/layout_helpers.h"
 #include "widgets/link.h"
+#include "widgets/modal.h"
+#include "widgets/product_art.h"
 #include "widgets/rule_and_sheen.h"
 #include "widgets/running_light.h"
 #include "widgets/sim_switch.h"
@@ -239,6 +247,255 @@ void sheet_lights(ui::Painter& p, const Palette& pal) {
   draw_geometry(p, widgets::DottedRule(pal[8]).draw_at({7, 1}), {24, 470});
 }
 
+// A picture with bright and dark areas, as a cover or a window.
+ui::canvas::Picture busy_picture(std::uint32_t w, std::uint32_t h) {
+  return *ui::canvas::render_picture(
+      w, h,
+      [w, h](ui::canvas::Frame& f) {
+        ui::canvas::LinearGradient g{{0, 0}, {float(w), float(h)}, {}};
+        g.add_stop(0, ui::Color::from_hex(0x16324F))
+            .add_stop(0.5f, ui::Color::from_hex(0xE8C26A))
+            .add_stop(1, ui::Color::from_hex(0x0B0B12));
+        f.fill_rectangle({0, 0}, {float(w), float(h)}, g);
+        f.fill(ui::canvas::Path::make_circle({w * 0.7f, h * 0.3f}, h * 0.18f), ui::Color::white());
+        for (int i = 0; i < 6; ++i)
+          f.fill_rectangle({float(i) * w / 6.f, h * 0.8f}, {w / 12.f, h * 0.2f}, ui::Color::rgba(1, 1, 1, 0.15f * i));
+      },
+      ui::canvas::Alpha::Straight);
+}
+
+ui::ImageHandle handle_of(ui::canvas::Picture pic) { return std::move(pic).into_handle(); }
+
+blur::BlurredPicture blurred_cover(const ui::canvas::Picture& pic) {
+  // The same shrink and blur the blur jobs apply to a cover (factor 3).
+  auto px = blur::shrink_blur(pic.rgba, pic.width, pic.height, 0, 3, 6);
+  return {ui::ImageHandle::from_rgba(px.width, px.height, std::move(px.pixels)), {float(pic.width), float(pic.height)}};
+}
+
+void sheet_layout(ui::Painter& p, const Palette& pal) {
+  label(p, "grid of 7 in 3 columns (cells 60, 90, 60 high: the row takes 90), icon tiles, scroll area", {24, 16}, pal,
+        16);
+  draw_view(p, {24, 50}, {560, 420}, [&pal]() -> Element<Msg> {
+    std::vector<ui::AnyElement> cells;
+    const float heights[] = {60, 90, 60, 40, 40, 120, 50};
+    for (int i = 0; i < 7; ++i)
+      cells.push_back(ui::container(widgets::kit_text("cell " + std::to_string(i), widgets::jost(), 13, pal[4]))
+                          .width(Length::fill())
+                          .height(Length::fixed(heights[i]))
+                          .padding(8)
+                          .style(style::card(pal)));
+    return widgets::grid(std::move(cells), 3);
+  });
+  draw_view(p, {620, 50}, {300, 60}, [&pal]() -> Element<Msg> {
+    std::vector<ui::AnyElement> tiles;
+    for (auto body : kIcons) tiles.push_back(widgets::icon_tile(body, pal));
+    return ui::row(std::move(tiles)).spacing(8);
+  });
+  draw_view(
+      p, {620, 130}, {300, 200},
+      [&pal]() -> Element<Msg> {
+        std::vector<ui::AnyElement> lines;
+        for (int i = 0; i < 20; ++i)
+          lines.push_back(widgets::plain_text("Line " + std::to_string(i) + " of the scrolled content", 12.5f, pal[4]));
+        return ui::container(widgets::scroll(ui::column(std::move(lines)).spacing(6).width(Length::fill()), pal))
+            .width(Length::fixed(300))
+            .height(Length::fixed(200))
+            .style(style::card(pal));
+      },
+      [](Harness& h) {
+        h.move_to({294, 20});
+      });
+  label(p, "scroll bar hovered (pointer over the bar)", {620, 336}, pal, 11);
+  label(p, "breadcrumb: active, second link hovered, pressed", {24, 480}, pal, 13);
+  for (int i = 0; i < 3; ++i)
+    draw_view(
+        p, {24.f + i * 380, 505}, {370, 40},
+        [&pal]() -> Element<Msg> {
+          std::vector<widgets::Crumb<Msg>> items{{"Airports", Msg("a")}, {"Europe", Msg("b")}, {"EGLL", std::nullopt}};
+          return widgets::breadcrumb(std::move(items), pal, 13);
+        },
+        [i](Harness& h) {
+          if (i == 0) return;
+          const ui::Rect b = h.bounds_of({2});
+          h.move_to({b.x + b.width / 2, b.y + b.height / 2});
+          if (i == 2) h.press();
+        });
+  label(p, "cover band: the blurred band lines up with the sharp picture above it (band 120..178 of a 178 box)",
+        {24, 560}, pal, 13);
+  static const auto pic = busy_picture(900, 600);
+  static const auto sharp = handle_of(busy_picture(900, 600));
+  static const auto cover = blurred_cover(pic);
+  draw_view(p, {24, 585}, {300, 178}, []() -> Element<Msg> {
+    auto band = ui::responsive(
+        [](ui::Size s) {
+          return widgets::cover_band(cover.image, cover.source_size, s, 120, 58, ui::Radius(0, 0, 10, 10), 1);
+        },
+        Length::fill(), Length::fixed(58));
+    return ui::stack({ui::image(sharp)
+                          .width(Length::fill())
+                          .height(178)
+                          .content_fit(ui::ContentFit::Cover)
+                          .border_radius(ui::Radius(10)),
+                      ui::column({ui::space(Length::fill(), Length::fixed(120)), band})});
+  });
+}
+
+void sheet_chips(ui::Painter& p, const Palette& pal) {
+  label(p, "chips, badges (alpha 1, 0.5, 0), release lines, stripe cards", {24, 16}, pal, 16);
+  draw_view(p, {24, 50}, {1150, 60}, [&pal]() -> Element<Msg> {
+    return ui::row({widgets::version_chip({1, 2, 0}, pal), widgets::version_chip({10, 0, 11}, pal),
+                    widgets::update_chip({1, 2, 0}, {1, 3, 0}, pal), widgets::count_badge(0, pal),
+                    widgets::count_badge(42, pal), widgets::count_badge(18446744073709551615ull, pal)})
+        .spacing(14)
+        .align_items(ui::Alignment::Center);
+  });
+  const ui::Rect under{24, 110, 600, 50};
+  {
+    static const auto pic = handle_of(busy_picture(600, 50));
+    p.draw_image(pic, under, {});
+  }
+  draw_view(p, {under.x, under.y}, {600, 50}, []() -> Element<Msg> {
+    return ui::container(ui::row({widgets::update_badge(catalog::Version{1, 2, 0}, {1, 3, 0}, 1),
+                                  widgets::update_badge(std::nullopt, {1, 3, 0}, 1),
+                                  widgets::update_badge(catalog::Version{1, 2, 0}, {1, 3, 0}, 0.5f),
+                                  widgets::update_badge(catalog::Version{1, 2, 0}, {1, 3, 0}, 0)})
+                             .spacing(14))
+        .padding(12);
+  });
+  draw_view(p, {24, 180}, {520, 200}, [&pal]() -> Element<Msg> {
+    return ui::column(
+               {widgets::release_line("Added a second runway layout and night lighting for the apron.", pal[8], pal,
+                                      false),
+                widgets::release_line("Taxiway signs now follow the chart.", pal[8], pal, true),
+                widgets::release_line("Ground textures are sharper at low altitude; the old ones are gone.", pal[8],
+                                      pal, true),
+                widgets::release_line("Fixed a crash when the scenery folder was missing.", pal[12], pal, false)})
+        .spacing(6)
+        .width(Length::fill());
+  });
+  draw_view(p, {580, 180}, {560, 220}, [&pal]() -> Element<Msg> {
+    return ui::column(
+               {widgets::stripe_card(
+                    ui::container(widgets::kit_text("UPDATE READY", widgets::jost(), 13, pal[4])).padding(14), pal[8],
+                    pal),
+                widgets::stripe_card(
+                    ui::container(ui::column({widgets::section_title("SIDE COLUMN", pal),
+                                              widgets::plain_text("A taller card: the stripe follows.", 12.5f, pal[4]),
+                                              widgets::plain_text("Third line.", 12.5f, pal[4])})
+                                      .spacing(6))
+                        .padding(14),
+                    pal[9], pal)})
+        .spacing(14);
+  });
+  label(p,
+        "Hatch at 0, 0.01, 0.35 (offset 0 and 8), 1.2; on a light and a dark track; CardStripes; EdgeStripe; Pulse at "
+        "0.3 s and 1.1 s",
+        {24, 420}, pal, 13);
+  const ui::Color bar = pal[10];
+  const ui::Color tracks[] = {pal[6], ui::Color::from_hex(0x222228)};
+  for (int t = 0; t < 2; ++t) {
+    const float progress[] = {0, 0.01f, 0.35f, 0.35f, 1.2f};
+    const float offsets[] = {0, 0, 0, 8, 0};
+    for (int i = 0; i < 5; ++i)
+      draw_geometry(p, widgets::Hatch(bar, tracks[t], progress[i], offsets[i]).draw_at({200, 8}),
+                    {24.f + i * 220, 450.f + t * 24});
+  }
+  const ui::Rect area{24, 510, 300, 120};
+  p.fill_quad(area, pal[9], {pal[6], 1, ui::Radius(10, 10, 0, 0)}, {});
+  draw_geometry(p, widgets::CardStripes(ui::Color::rgba(1, 1, 1, 0.12f), 10).draw_at(area.size()), area.position());
+  p.fill_quad({360, 510, 220, 120}, pal[1], {pal[6], 1, ui::Radius(10)}, {});
+  draw_geometry(p, widgets::EdgeStripe(pal[8], 10).draw_at({4, 120}), {360, 510});
+  for (int i = 0; i < 2; ++i) {
+    const ui::Point c{660.f + i * 140, 570};
+    p.fill_quad({c.x - 30, c.y - 30, 60, 60}, pal[8], {pal[8], 0, ui::Radius(30)}, {});
+    // The pulse canvas lies in a layer scaled 1.7 about the element.
+    ui::Painter::TransformScope scale(p, {0, 0}, 1.7f, c);
+    draw_geometry(p, widgets::Pulse(pal[8]).draw_at({60, 60}, i == 0 ? 0.3f : 1.1f), {c.x - 30, c.y - 30});
+  }
+}
+
+product::Product sample_product(bool cover, ui::Color color) {
+  product::Product pr;
+  pr.name = "Harbour Field";
+  pr.color = color;
+  if (cover) pr.cover = handle_of(busy_picture(900, 600));
+  return pr;
+}
+
+void sheet_product(ui::Painter& p, const Palette& pal) {
+  label(p,
+        "product_art without a cover (gold, light grey, blue) and with a cover (blurred ready, not yet); product_row",
+        {24, 16}, pal, 16);
+  static const auto pic = busy_picture(900, 600);
+  static const auto cover = blurred_cover(pic);
+  const ui::Color colours[] = {pal[8], ui::Color::rgb(0.9f, 0.9f, 0.9f), ui::Color::from_hex(0x3A7BD5)};
+  for (int i = 0; i < 3; ++i) {
+    const auto pr = sample_product(false, colours[i]);
+    draw_view(p, {24.f + i * 300, 50}, {280, 70}, [pr]() -> Element<Msg> {
+      return widgets::product_art(pr, std::nullopt, widgets::kit_text(pr.name, widgets::jost(), 16, ui::Color::white()),
+                                  0, 70, 1, 1, ui::Radius(10));
+    });
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto pr = sample_product(true, ui::Color::from_hex(0x3A7BD5));
+    pr.cover = handle_of(pic);
+    const bool ready = i == 0;
+    draw_view(p, {24.f + i * 300, 140}, {280, 70}, [pr, ready]() -> Element<Msg> {
+      std::optional<blur::BlurredPicture> b;
+      if (ready) b = cover;
+      return widgets::product_art(pr, b, widgets::kit_text(pr.name, widgets::jost(), 16, ui::Color::white()), 0, 70, 1,
+                                  1, ui::Radius(10));
+    });
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto pr = sample_product(i != 2, ui::Color::from_hex(0xB7791F));
+    if (i != 2) pr.cover = handle_of(pic);
+    const float a = i == 1 ? 0.5f : 1;
+    draw_view(p, {24.f + i * 380, 240}, {360, 200}, [pr, a, &pal]() -> Element<Msg> {
+      return ui::container(widgets::product_row(pr, cover, "1.4.2",
+                                                ui::container(widgets::count_badge(3, pal)).padding(10), a, 1, 10))
+          .padding({0, 0, 20, 0});
+    });
+  }
+  label(p, "rows: with cover; at opacity 0.5; without cover", {24, 450}, pal, 12);
+}
+
+void sheet_modals(ui::Painter& p, const Palette& pal) {
+  // Two windows side by side, each 600 x 700 below its title strip, with the
+  // snapshot the application makes of it and a centred modal card.
+  static const auto sharp = handle_of(busy_picture(1200, 700));
+  const float ts[] = {0.3f, 1};
+  p.draw_image(sharp, {0, 0, 1200, 700}, {});
+  for (int i = 0; i < 2; ++i) {
+    const float t = ts[i];
+    const float x0 = 600.f * i;
+    auto shot = *ui::canvas::render_picture(
+        600, 738,
+        [x0](ui::canvas::Frame& f) {
+          f.draw_image({-x0, 38, 1200, 700}, {sharp});
+        },
+        ui::canvas::Alpha::Straight);
+    const auto snapshot = std::make_shared<blur::WindowSnapshot>(blur::window_snapshot(shot.rgba, 600, 738, 1));
+    draw_view(p, {x0, 0}, {600, 700}, [&, t]() -> Element<Msg> {
+      auto content =
+          ui::container(ui::column({widgets::eyebrow("YOUR VERSION", pal),
+                                    widgets::kit_text(std::string("Modal card at t = ") + (t == 1 ? "1" : "0.3"),
+                                                      widgets::jost(), 16, pal[4]),
+                                    widgets::plain_text("The window shows through; the veil keeps the text readable.",
+                                                        12.5f, pal[4]),
+                                    ui::row({widgets::secondary_button("Cancel", pal, std::optional<Msg>("c")),
+                                             widgets::primary_button("Install", pal, Msg("i"))})
+                                        .spacing(10)})
+                            .spacing(10))
+              .padding({30, 44});
+      return ui::container(widgets::modal_card(content, pal, 460, snapshot, t))
+          .width(Length::fill())
+          .height(Length::fill())
+          .center();
+    });
+  }
+}
+
 }  // namespace
 
 const char* pose_name(Pose p) {
@@ -284,7 +541,9 @@ std::vector<Sheet> sheets() {
   return {
       {"text", {960, 480}, sheet_text},      {"containers", {1200, 680}, sheet_containers},
       {"icons", {1200, 560}, sheet_icons},   {"buttons", {1200, 800}, sheet_buttons},
-      {"lights", {1200, 500}, sheet_lights},
+      {"lights", {1200, 500}, sheet_lights}, {"layout", {1200, 780}, sheet_layout},
+      {"chips", {1200, 660}, sheet_chips},   {"product", {1200, 480}, sheet_product},
+      {"modals", {1200, 700}, sheet_modals},
   };
 }
 

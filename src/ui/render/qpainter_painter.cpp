@@ -365,6 +365,7 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
             ImageDraw draw;
             draw.fit = ContentFit::Fill;
             draw.radius = c.image.radius;
+            draw.crop = c.image.crop;
             draw.opacity = c.image.opacity;
             draw.filter = c.image.filter;
             if (c.image.rotation != 0) {
