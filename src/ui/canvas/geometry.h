@@ -35,10 +35,10 @@ struct Image {
   float opacity = 1;
   float rotation = 0;  // radians, clockwise, about the centre of the bounds
   Radius radius;
-  std::optional<Rect> crop;  // source pixels; the whole picture when absent
   FilterMethod filter = FilterMethod::Linear;
   // Round the bounds to whole device pixels (sprites want false: they move smoothly).
   bool snap = false;
+  std::optional<Rect> crop;  // source pixels; the whole picture when absent
 };
 
 namespace op {
