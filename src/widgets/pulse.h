@@ -6,6 +6,7 @@
 #include "ui/widget/dynamic.h"
 #include "ui/widget/element.h"
 #include "ui/widget/stack.h"
+#include "widgets/decorations.h"
 
 namespace widgets {
 
@@ -20,6 +21,12 @@ ui::Element<M> pulse_with(ui::Element<M> element, Rings rings) {
   stack.push(element.any());
   stack.push(ui::AnyElement(layer.widget()));
   return ui::Element<M>(stack);
+}
+
+// The kit's growing and fading rings in `colour`.
+template <class M>
+ui::Element<M> pulse(ui::Element<M> element, const ui::Color& colour) {
+  return pulse_with(std::move(element), Pulse(colour));
 }
 
 }  // namespace widgets

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "widgets/button_styles.h"
 #include "widgets/colour_ops.h"
 
 namespace style {
@@ -58,6 +59,12 @@ ui::ButtonStyleFn folder_choice_button(Color c, Color ac, bool chosen, bool hove
     if (chosen && accent) return accent(ac, s, 7);
     return face(fill_if(hoverable && hovered(s), c), Border{Color::transparent(), 0, 7});
   };
+}
+ui::ButtonStyleFn choice_button(Color c, Color ac, bool selected) {
+  return choice_button(c, ac, selected, style::accent_look);
+}
+ui::ButtonStyleFn folder_choice_button(Color c, Color ac, bool chosen, bool hoverable) {
+  return folder_choice_button(c, ac, chosen, hoverable, style::accent_look);
 }
 ui::ButtonStyleFn detection_card_button(Color c, Color bc, Color hc) {
   return [=](const ui::Theme&, ButtonStatus s) { return face(hovered(s) ? hc : c, Border{bc, 1, 8}); };

@@ -15,6 +15,9 @@ ui::ButtonStyleFn rail_entry(ui::Color c, bool active, bool lit);
 ui::ButtonStyleFn caption_button(ui::Color c, bool close);
 ui::ButtonStyleFn choice_button(ui::Color c, ui::Color ac, bool selected, AccentLook accent);
 ui::ButtonStyleFn folder_choice_button(ui::Color c, ui::Color ac, bool chosen, bool hoverable, AccentLook accent);
+// The same with the kit's own accent look.
+ui::ButtonStyleFn choice_button(ui::Color c, ui::Color ac, bool selected);
+ui::ButtonStyleFn folder_choice_button(ui::Color c, ui::Color ac, bool chosen, bool hoverable);
 ui::ButtonStyleFn detection_card_button(ui::Color c, ui::Color bc, ui::Color hc);
 ui::ButtonStyleFn settings_row_button(ui::Color fc, ui::Color bc);
 

@@ -220,6 +220,12 @@ TEST(Pulse, RingsFloatOverTheElementAtItsSize) {
   EXPECT_FALSE(layer->offset);
   EXPECT_FALSE(layer->style);
   EXPECT_EQ(layer->content.widget()->size().width, ui::Length::fill());
+  // The kit's own rings in the caller's colour.
+  const ui::Element<int> rings = widgets::pulse(element, ui::Color::rgb(0.76f, 0.6f, 0.12f));
+  ASSERT_EQ(rings.widget()->children().size(), 2u);
+  const auto* kit_layer = dynamic_cast<const ui::FloatWidget*>(rings.widget()->children()[1].widget().get());
+  ASSERT_NE(kit_layer, nullptr);
+  EXPECT_FLOAT_EQ(kit_layer->scale, 1.7f);
 }
 
 }  // namespace

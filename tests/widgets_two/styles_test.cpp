@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "main/palette.h"
+#include "widgets/button_styles.h"
 #include "widgets/fills.h"
 #include "widgets/game_styles.h"
 #include "widgets/input_styles.h"
@@ -208,6 +209,12 @@ TEST(ScreenButtons, StatusesPickTheFace) {
   };
   EXPECT_EQ(style::choice_button(c, c, true, accent)(theme, ButtonStatus::Pressed).border.radius.top_left, 7);
   EXPECT_EQ(asked, 1);
+  // With the kit's accent look: the selected choice is that look in every status.
+  for (auto s : {ButtonStatus::Active, ButtonStatus::Hovered, ButtonStatus::Pressed})
+    EXPECT_EQ(style::choice_button(c, Palette::light()[8], true)(theme, s).background,
+              style::accent_look(Palette::light()[8], s, 7).background);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(
+      style::folder_choice_button(c, c, false, false)(theme, ButtonStatus::Hovered).background));
   auto row = style::settings_row_button(c, Color::black());
   EXPECT_EQ(row(theme, ButtonStatus::Active).border.color.a, 0);
   EXPECT_NEAR(row(theme, ButtonStatus::Pressed).border.color.a, 0.55f, 1e-6f);
