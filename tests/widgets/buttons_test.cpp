@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "ui/qt/offscreen.h"
 #include "widgets/link.h"
 #include "widgets/sim_switch.h"
 
@@ -109,6 +110,33 @@ TEST(SimSwitch, SegmentsAlwaysSendTheirMessage) {
 TEST(KitText, LabelsAreUpperCasedWithTheFullMapping) {
   EXPECT_EQ(widgets::upper("Straße 1 →"), "STRASSE 1 →");
   EXPECT_EQ(widgets::upper(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Jost's heaviest embedded cut is SemiBold: a rich span asking for Bold must
+// draw that cut, not a second, synthesised emboldening of it.
+TEST(KitText, JostBoldIsTheSemiBoldCutNotASynthesisedOne) {
+  kit_test::qt();
+  auto render = [](ui::Weight w) {
+    return ui::qt::render_painter(
+        {300, 40}, 1,
+        [w](ui::Painter& p) {
+          ui::ParagraphSpec spec;
+          spec.spans.push_back(ui::Span{"Rich: "});
+          ui::Span bold{"Harbour Field 1.2"};
+          bold.font = widgets::jost(w);
+          spec.spans.push_back(bold);
+          spec.font = widgets::jost(ui::Weight::Regular);
+          spec.size = 20;
+          p.draw_paragraph(*p.text().shape(spec), {4, 4}, ui::Color::black(), {0, 0, 1e5, 1e5});
+        },
+        nullptr, ui::Color::white());
+  };
+  EXPECT_EQ(render(ui::Weight::Bold), render(ui::Weight::SemiBold));
+  EXPECT_NE(render(ui::Weight::Medium), render(ui::Weight::SemiBold));
 }
 
 }  // namespace
