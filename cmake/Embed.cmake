@@ -8,7 +8,7 @@ function(tarnwick_embed)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/embed_${ARG_TARGET})
   set(out_cpp ${out_dir}/embedded.cpp)
   set(out_h ${out_dir}/${ARG_TARGET}_embedded.h)
-  set(specs "")
+  set(entries "")
   set(inputs "")
   foreach(entry IN LISTS ARG_FILES)
     string(FIND "${entry}" "=" eq)
@@ -18,14 +18,14 @@ function(tarnwick_embed)
     if(NOT IS_ABSOLUTE "${path}")
       set(path ${CMAKE_CURRENT_SOURCE_DIR}/${path})
     endif()
-    list(APPEND specs "${name}=${path}")
+    list(APPEND entries "${name}=${path}")
     list(APPEND inputs ${path})
   endforeach()
-  string(REPLACE ";" "|" specs_arg "${specs}")
+  string(REPLACE ";" "|" entries_arg "${entries}")
   add_custom_command(
     OUTPUT ${out_cpp} ${out_h}
     COMMAND ${CMAKE_COMMAND} -DOUT_CPP=${out_cpp} -DOUT_H=${out_h} -DNS=${ARG_NAMESPACE}
-            "-DSPECS=${specs_arg}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedGenerate.cmake
+            "-DENTRIES=${entries_arg}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedGenerate.cmake
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedGenerate.cmake
     COMMENT "Embedding files into ${ARG_TARGET}"
     VERBATIM)

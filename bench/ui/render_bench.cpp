@@ -53,8 +53,8 @@ std::vector<Card> cards() {
   return out;
 }
 
-ui::ParagraphSpec spec(const std::string& text, float size) {
-  ui::ParagraphSpec s;
+ui::ParagraphText paragraph_text(const std::string& text, float size) {
+  ui::ParagraphText s;
   s.spans.push_back(ui::Span{text});
   s.font.family = "Jost";
   s.font.weight = ui::Weight::SemiBold;
@@ -80,9 +80,11 @@ void BM_CardsToolkitPainter(benchmark::State& state) {
                   (parts & 2) ? kBorder : ui::Border{}, (parts & 4) ? kShadow : ui::Shadow{});
       const ui::Rect clip{0, 0, float(kW), float(kH)};
       if (parts & 8)
-        p.draw_paragraph(*p.text().shape(spec(c.title, 11)), {c.rect.x + 4, c.rect.y + 3}, ui::Color::white(), clip);
+        p.draw_paragraph(*p.text().shape(paragraph_text(c.title, 11)), {c.rect.x + 4, c.rect.y + 3}, ui::Color::white(),
+                         clip);
       if (parts & 8)
-        p.draw_paragraph(*p.text().shape(spec(c.body, 9)), {c.rect.x + 4, c.rect.y + 20}, ui::Color::white(), clip);
+        p.draw_paragraph(*p.text().shape(paragraph_text(c.body, 9)), {c.rect.x + 4, c.rect.y + 20}, ui::Color::white(),
+                         clip);
     }
   }
 }
@@ -106,7 +108,8 @@ void BM_CardsRawQPainter(benchmark::State& state) {
                {kShadow.color, {0, 0}, kShadow.blur_radius}, 1);
   }
   std::vector<std::pair<QStaticText, QStaticText>> texts;
-  QFont title = ui::render::make_font(spec("", 11).font, 11), body = ui::render::make_font(spec("", 9).font, 9);
+  QFont title = ui::render::make_font(paragraph_text("", 11).font, 11),
+        body = ui::render::make_font(paragraph_text("", 9).font, 9);
   for (const auto& c : all) {
     QStaticText t(QString::fromStdString(c.title)), b(QString::fromStdString(c.body));
     t.prepare(QTransform(), title);

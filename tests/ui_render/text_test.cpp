@@ -6,8 +6,8 @@
 
 namespace {
 
-ui::ParagraphSpec spec(std::string text, float size = 16, float factor = 1.3f, std::string family = "Jost") {
-  ui::ParagraphSpec s;
+ui::ParagraphText paragraph_text(std::string text, float size = 16, float factor = 1.3f, std::string family = "Jost") {
+  ui::ParagraphText s;
   s.spans.push_back(ui::Span{std::move(text)});
   s.font.family = std::move(family);
   s.size = size;
@@ -35,12 +35,12 @@ TEST(Fonts, EmbeddedFilesRegisterInOrderWithTheirTableNames) {
 TEST(Fonts, MissingSystemFamiliesFallBackToARealFace) {
   test::app();
   for (auto family : {ui::fonts::kVerdana, ui::fonts::kCourierNew, ui::fonts::kConsolas}) {
-    auto p = ui::render::shared_text_engine().shape(spec("Hello", 16, 1.3f, std::string(family)));
+    auto p = ui::render::shared_text_engine().shape(paragraph_text("Hello", 16, 1.3f, std::string(family)));
     EXPECT_GT(p->min_bounds().width, 20) << family;
   }
   // Monospace stand-in: every character advances the same.
-  auto narrow = ui::render::shared_text_engine().shape(spec("iiiiiiiiii", 11, 1.3f, "Courier New"));
-  auto wide = ui::render::shared_text_engine().shape(spec("WWWWWWWWWW", 11, 1.3f, "Courier New"));
+  auto narrow = ui::render::shared_text_engine().shape(paragraph_text("iiiiiiiiii", 11, 1.3f, "Courier New"));
+  auto wide = ui::render::shared_text_engine().shape(paragraph_text("WWWWWWWWWW", 11, 1.3f, "Courier New"));
   EXPECT_NEAR(narrow->min_bounds().width, wide->min_bounds().width, 0.5);
 }
 
@@ -60,7 +60,7 @@ TEST(Text, LineBoxIsSizeTimesFactor) {
       {"a few words that wrap inside a narrow column", 14, 1.3f, 80, 0},
   };
   for (const auto& c : cases) {
-    auto s = spec(c.text, c.size, c.factor);
+    auto s = paragraph_text(c.text, c.size, c.factor);
     s.max_width = c.max_width;
     auto p = std::static_pointer_cast<const ui::render::QtParagraph>(engine.shape(s));
     const int lines = p->line_count();
@@ -71,31 +71,31 @@ TEST(Text, LineBoxIsSizeTimesFactor) {
     EXPECT_FLOAT_EQ(p->min_bounds().height, float(lines) * c.size * c.factor) << c.text;
     if (std::isfinite(c.max_width)) EXPECT_LE(p->min_bounds().width, c.max_width) << c.text;
   }
-  auto fixed = spec("x", 11);
+  auto fixed = paragraph_text("x", 11);
   fixed.line_height = ui::LineHeight::pixels(12);
   EXPECT_FLOAT_EQ(engine.shape(fixed)->min_bounds().height, 12);
-  EXPECT_EQ(engine.shape(spec(""))->min_bounds().width, 0);
+  EXPECT_EQ(engine.shape(paragraph_text(""))->min_bounds().width, 0);
 }
 
 TEST(Text, FractionalSizesAndWeightsChangeTheMeasure) {
   test::app();
   ui::render::QtTextEngine engine;
-  const float w12 = engine.shape(spec("Measure this text", 12))->min_bounds().width;
-  const float w125 = engine.shape(spec("Measure this text", 12.5f))->min_bounds().width;
+  const float w12 = engine.shape(paragraph_text("Measure this text", 12))->min_bounds().width;
+  const float w125 = engine.shape(paragraph_text("Measure this text", 12.5f))->min_bounds().width;
   EXPECT_NEAR(w125 / w12, 12.5f / 12, 0.02);
-  auto bold = spec("Measure this text", 12);
+  auto bold = paragraph_text("Measure this text", 12);
   bold.font.weight = ui::Weight::SemiBold;
   EXPECT_GT(engine.shape(bold)->min_bounds().width, w12);
 }
 
-TEST(Text, ShapesEachSpecOnce) {
+TEST(Text, ShapesEachTextOnce) {
   test::app();
   ui::render::QtTextEngine engine;
-  auto a = engine.shape(spec("same"));
-  auto b = engine.shape(spec("same"));
+  auto a = engine.shape(paragraph_text("same"));
+  auto b = engine.shape(paragraph_text("same"));
   EXPECT_EQ(a.get(), b.get());
   EXPECT_EQ(engine.shaped_count(), 1u);
-  engine.shape(spec("same", 17));
+  engine.shape(paragraph_text("same", 17));
   EXPECT_EQ(engine.shaped_count(), 2u);
 }
 
@@ -103,7 +103,7 @@ TEST(Text, SymbolsComeFromAFallbackFace) {
   // Jost has none of these; they must still be drawn.
   for (std::string symbol : {"◆", "→", "›", "∞", "✓", "▸"}) {
     auto img = test::draw(40, 40, [&](ui::Painter& p) {
-      auto para = p.text().shape(spec(symbol, 24));
+      auto para = p.text().shape(paragraph_text(symbol, 24));
       EXPECT_GT(para->min_bounds().width, 4) << symbol;
       p.draw_paragraph(*para, {4, 4}, ui::Color::black(), {0, 0, 40, 40});
     });
@@ -117,7 +117,7 @@ TEST(Text, SymbolsComeFromAFallbackFace) {
 TEST(Text, GlyphsSitCentredInTheirLineBox) {
   // "H" at 40 px in a 2x line box: the ink is centred vertically.
   auto img = test::draw(100, 100, [&](ui::Painter& p) {
-    auto para = p.text().shape(spec("H", 40, 2));
+    auto para = p.text().shape(paragraph_text("H", 40, 2));
     p.draw_paragraph(*para, {0, 0}, ui::Color::black(), {0, 0, 100, 100});
   });
   int top = 100, bottom = -1;
@@ -133,7 +133,7 @@ TEST(Text, GlyphsSitCentredInTheirLineBox) {
 
 TEST(Text, RichSpansKeepTheirColoursAndLinksHitTest) {
   test::app();
-  ui::ParagraphSpec s;
+  ui::ParagraphText s;
   s.font.family = "Jost";
   s.size = 20;
   s.spans.push_back(ui::Span{"Read "});
@@ -146,7 +146,7 @@ TEST(Text, RichSpansKeepTheirColoursAndLinksHitTest) {
   ui::render::QtTextEngine engine;
   auto p = engine.shape(s);
   const float h = p->min_bounds().height;
-  const float read_w = engine.shape(spec("Read ", 20))->min_bounds().width;
+  const float read_w = engine.shape(paragraph_text("Read ", 20))->min_bounds().width;
   EXPECT_EQ(p->link_at({2, h / 2}), std::nullopt);
   EXPECT_EQ(p->link_at({read_w + 10, h / 2}), "https://example.org/notes");
   EXPECT_EQ(p->link_at({read_w + 10, h + 5}), std::nullopt);  // below the text
@@ -168,7 +168,7 @@ TEST(Text, RichSpansKeepTheirColoursAndLinksHitTest) {
 
 TEST(Text, CentredLinesAlignWithinTheWidestLine) {
   test::app();
-  auto s = spec("a\nmuch longer line", 16);
+  auto s = paragraph_text("a\nmuch longer line", 16);
   s.align_x = ui::Horizontal::Center;
   auto img = test::draw(300, 60, [&](ui::Painter& p) {
     p.draw_paragraph(*p.text().shape(s), {0, 0}, ui::Color::black(), {0, 0, 300, 60});
@@ -197,11 +197,11 @@ TEST(Text, UnderlineAndStrikethroughAreDrawnWhereTheyBelong) {
   const Case cases[] = {{false, false}, {true, false}, {false, true}};
   int glyph_bottom = 0;
   for (int k = 0; k < 3; ++k) {
-    ui::ParagraphSpec s = spec("", 24);
+    ui::ParagraphText s = paragraph_text("", 24);
     s.spans = {ui::Span{"x"}, ui::Span{"mmmm"}};  // two spans: the rich path
     s.spans[1].underline = cases[k].underline;
     s.spans[1].strikethrough = cases[k].strike;
-    const float x_w = ui::render::shared_text_engine().shape(spec("x", 24))->min_bounds().width;
+    const float x_w = ui::render::shared_text_engine().shape(paragraph_text("x", 24))->min_bounds().width;
     auto img = test::draw(200, 40, [&](ui::Painter& p) {
       p.draw_paragraph(*p.text().shape(s), {0, 0}, ui::Color::black(), {0, 0, 200, 40});
     });
@@ -232,7 +232,7 @@ TEST(Text, AMissingWeightUsesTheNearestFaceOfTheFamily) {
   // No Jost Bold is embedded: bold Jost is the SemiBold face, not a smeared
   // synthetic emboldening; DejaVu (standing in for Verdana) has a real bold.
   auto ink = [](std::string family, ui::Weight w) {
-    ui::ParagraphSpec s = spec("bold text", 14, 1.3f, std::move(family));
+    ui::ParagraphText s = paragraph_text("bold text", 14, 1.3f, std::move(family));
     s.font.weight = w;
     auto img = test::draw(120, 30, [&](ui::Painter& p) {
       p.draw_paragraph(*p.text().shape(s), {0, 0}, ui::Color::black(), {0, 0, 120, 30});

@@ -35,14 +35,14 @@ class MonoParagraph : public ui::Paragraph {
 class MonoTextEngine : public ui::TextEngine {
  public:
   int shaped = 0;
-  std::shared_ptr<const ui::Paragraph> shape(const ui::ParagraphSpec& spec) override {
+  std::shared_ptr<const ui::Paragraph> shape(const ui::ParagraphText& paragraph_text) override {
     ++shaped;
     auto p = std::make_shared<MonoParagraph>();
-    for (const auto& span : spec.spans) p->text += span.text;
-    const float adv = spec.size / 2;
-    p->line_h = spec.line_height.box(spec.size);
+    for (const auto& span : paragraph_text.spans) p->text += span.text;
+    const float adv = paragraph_text.size / 2;
+    p->line_h = paragraph_text.line_height.box(paragraph_text.size);
     float x = 0, y = 0, widest = 0;
-    for (const auto& span : spec.spans) {
+    for (const auto& span : paragraph_text.spans) {
       std::size_t i = 0;
       const std::string& t = span.text;
       while (i < t.size()) {
@@ -57,7 +57,7 @@ class MonoTextEngine : public ui::TextEngine {
         if (j == std::string::npos) j = t.size();
         if (j < t.size() && t[j] == ' ') ++j;
         const float w = static_cast<float>(j - i) * adv;
-        if (x > 0 && x + w > spec.max_width + 0.01f) {
+        if (x > 0 && x + w > paragraph_text.max_width + 0.01f) {
           widest = std::max(widest, x);
           x = 0;
           y += p->line_h;

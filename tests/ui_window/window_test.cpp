@@ -40,11 +40,12 @@ struct SceneClient : runtime::WindowClient {
     Gradient g(3.14159265f / 2);
     g.add_stop(0, Color::rgb(0, 0, 1)).add_stop(1, Color::rgb(0, 1, 0));
     p.fill_quad({240, 30, 120, 90}, g, {}, {});
-    ParagraphSpec spec;
-    spec.spans.push_back(Span{"Window ◆ text"});
-    spec.font.family = "Jost";
-    spec.size = 20;
-    p.draw_paragraph(*p.text().shape(spec), {40, 150}, Color::black(), {0, 0, viewport.width, viewport.height});
+    ParagraphText paragraph_text;
+    paragraph_text.spans.push_back(Span{"Window ◆ text"});
+    paragraph_text.font.family = "Jost";
+    paragraph_text.size = 20;
+    p.draw_paragraph(*p.text().shape(paragraph_text), {40, 150}, Color::black(),
+                     {0, 0, viewport.width, viewport.height});
     if (!checked && check) {
       checked = true;
       // Let the frame reach the screen before looking at it.

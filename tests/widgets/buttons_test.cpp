@@ -124,14 +124,14 @@ TEST(KitText, JostBoldIsTheSemiBoldCutNotASynthesisedOne) {
     return ui::qt::render_painter(
         {300, 40}, 1,
         [w](ui::Painter& p) {
-          ui::ParagraphSpec spec;
-          spec.spans.push_back(ui::Span{"Rich: "});
+          ui::ParagraphText paragraph_text;
+          paragraph_text.spans.push_back(ui::Span{"Rich: "});
           ui::Span bold{"Harbour Field 1.2"};
           bold.font = widgets::jost(w);
-          spec.spans.push_back(bold);
-          spec.font = widgets::jost(ui::Weight::Regular);
-          spec.size = 20;
-          p.draw_paragraph(*p.text().shape(spec), {4, 4}, ui::Color::black(), {0, 0, 1e5, 1e5});
+          paragraph_text.spans.push_back(bold);
+          paragraph_text.font = widgets::jost(ui::Weight::Regular);
+          paragraph_text.size = 20;
+          p.draw_paragraph(*p.text().shape(paragraph_text), {4, 4}, ui::Color::black(), {0, 0, 1e5, 1e5});
         },
         nullptr, ui::Color::white());
   };

@@ -18,7 +18,7 @@ const ui::TextWidget* text_at(const ui::AnyElement& root, std::initializer_list<
   return dynamic_cast<const ui::TextWidget*>(w.get());
 }
 
-std::string text_of(const ui::TextWidget* t) { return t ? t->spec.spans.at(0).text : "?"; }
+std::string text_of(const ui::TextWidget* t) { return t ? t->paragraph_text.spans.at(0).text : "?"; }
 
 TEST(Chips, VersionAndUpdateTexts) {
   const auto chip = widgets::version_chip({10, 0, 11}, light);

@@ -36,14 +36,14 @@ using namespace ui;
 const Theme& any_theme = Theme::light();
 
 void label(Painter& p, const std::string& s, Point at, Color c, float size = 11) {
-  ParagraphSpec spec;
+  ParagraphText paragraph_text;
   Span span;
   span.text = s;
-  spec.spans.push_back(span);
-  spec.font.family = "Jost";
-  spec.font.weight = Weight::Medium;
-  spec.size = size;
-  p.draw_paragraph(*p.text().shape(spec), at, c, {0, 0, 1e5, 1e5});
+  paragraph_text.spans.push_back(span);
+  paragraph_text.font.family = "Jost";
+  paragraph_text.font.weight = Weight::Medium;
+  paragraph_text.size = size;
+  p.draw_paragraph(*p.text().shape(paragraph_text), at, c, {0, 0, 1e5, 1e5});
 }
 
 // A stand-in for a blurred picture under the glass and scrim styles.

@@ -513,11 +513,11 @@ const char* pose_name(Pose p) {
 }
 
 void label(ui::Painter& p, const std::string& s, ui::Point at, const Palette& palette, float size) {
-  ui::ParagraphSpec spec;
-  spec.spans.push_back(ui::Span{s});
-  spec.font = widgets::jost(ui::Weight::Medium);
-  spec.size = size;
-  p.draw_paragraph(*p.text().shape(spec), at, palette[5], {0, 0, 1e5, 1e5});
+  ui::ParagraphText paragraph_text;
+  paragraph_text.spans.push_back(ui::Span{s});
+  paragraph_text.font = widgets::jost(ui::Weight::Medium);
+  paragraph_text.size = size;
+  p.draw_paragraph(*p.text().shape(paragraph_text), at, palette[5], {0, 0, 1e5, 1e5});
 }
 
 void draw_view(ui::Painter& p, ui::Point at, ui::Size size, std::function<Element<Msg>()> view,

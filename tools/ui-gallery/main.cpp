@@ -32,12 +32,12 @@ const Color kPaper = Color::rgb(0.95f, 0.95f, 0.97f);
 const Color kAccent = Color::from_hex(0x2E8BDB);
 
 void label(Painter& p, const std::string& s, Point at, float size = 12, Color c = kInk) {
-  ParagraphSpec spec;
-  spec.spans.push_back(Span{s});
-  spec.font.family = "Jost";
-  spec.font.weight = Weight::Medium;
-  spec.size = size;
-  p.draw_paragraph(*p.text().shape(spec), at, c, {0, 0, 1e5, 1e5});
+  ParagraphText paragraph_text;
+  paragraph_text.spans.push_back(Span{s});
+  paragraph_text.font.family = "Jost";
+  paragraph_text.font.weight = Weight::Medium;
+  paragraph_text.size = size;
+  p.draw_paragraph(*p.text().shape(paragraph_text), at, c, {0, 0, 1e5, 1e5});
 }
 
 Color mix(Color a, Color b, float t) {
@@ -156,12 +156,12 @@ void sheet_text(Painter& p) {
   p.fill_quad({0, 0, 1200, 900}, Color::white(), {}, {});
   float y = 16;
   auto line = [&](const std::string& s, Font f, float size, float lh = 1.3f) {
-    ParagraphSpec spec;
-    spec.spans.push_back(Span{s});
-    spec.font = f;
-    spec.size = size;
-    spec.line_height = LineHeight::relative(lh);
-    auto para = p.text().shape(spec);
+    ParagraphText paragraph_text;
+    paragraph_text.spans.push_back(Span{s});
+    paragraph_text.font = f;
+    paragraph_text.size = size;
+    paragraph_text.line_height = LineHeight::relative(lh);
+    auto para = p.text().shape(paragraph_text);
     p.fill_quad({24, y, para->min_bounds().width, para->min_bounds().height}, Color::rgba(0.2f, 0.5f, 1, 0.08f), {},
                 {});
     p.draw_paragraph(*para, {24, y}, kInk, {0, 0, 1200, 900});
@@ -179,7 +179,7 @@ void sheet_text(Painter& p) {
   line("Fractional 12.5 / 13.5 / 10.5 px sizes", Font{"Jost", Weight::SemiBold, {}}, 13.5f);
   line("Jost bold (synthesised from the nearest weight)", Font{"Jost", Weight::Bold, {}}, 16);
   // Rich text with links, wrapping at 520 with line height 1.8.
-  ParagraphSpec rich;
+  ParagraphText rich;
   rich.font.family = "Verdana";
   rich.size = 14;
   rich.line_height = LineHeight::relative(1.8f);
@@ -195,7 +195,7 @@ void sheet_text(Painter& p) {
   auto para = p.text().shape(rich);
   p.fill_quad({24, y, 520, para->min_bounds().height}, Color::rgba(0.2f, 0.5f, 1, 0.08f), {}, {});
   p.draw_paragraph(*para, {24, y}, kInk, {0, 0, 1200, 900});
-  ParagraphSpec centred = rich;
+  ParagraphText centred = rich;
   centred.align_x = Horizontal::Center;
   centred.spans = {Span{"Centred caption\nover two lines, the second longer"}};
   auto c = p.text().shape(centred);

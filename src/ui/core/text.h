@@ -46,7 +46,7 @@ struct Span {
 
 // Everything needed to shape a paragraph; the renderer caches shaped
 // paragraphs by this value.
-struct ParagraphSpec {
+struct ParagraphText {
   std::vector<Span> spans;
   Font font;
   float size = 16;
@@ -55,7 +55,7 @@ struct ParagraphSpec {
   Vertical align_y = Vertical::Top;
   Wrapping wrapping = Wrapping::Word;
   float max_width = kUnbounded;
-  friend bool operator==(const ParagraphSpec&, const ParagraphSpec&) = default;
+  friend bool operator==(const ParagraphText&, const ParagraphText&) = default;
 };
 
 }  // namespace ui

@@ -27,7 +27,7 @@ struct ImageDraw {
   FilterMethod filter = FilterMethod::Linear;
 };
 
-// A shaped paragraph, cached by the renderer; measuring and drawing one spec
+// A shaped paragraph, cached by the renderer; measuring and drawing one text
 // twice in a frame shapes it once.
 class Paragraph {
  public:
@@ -40,7 +40,7 @@ class Paragraph {
 class TextEngine {
  public:
   virtual ~TextEngine() = default;
-  virtual std::shared_ptr<const Paragraph> shape(const ParagraphSpec& spec) = 0;
+  virtual std::shared_ptr<const Paragraph> shape(const ParagraphText& paragraph_text) = 0;
 };
 
 // Size of a picture in pixels once decoded, if it is known yet.

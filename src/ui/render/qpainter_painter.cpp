@@ -311,15 +311,15 @@ QPen stroke_pen(const canvas::Stroke& s) {
   return pen;
 }
 
-ParagraphSpec text_spec(const canvas::Text& t) {
-  ParagraphSpec spec;
-  spec.spans.push_back(Span{t.content, {}, {}, {}, false, false, {}});
-  spec.font = t.font;
-  spec.size = t.size;
-  spec.line_height = t.line_height;
-  spec.align_x = t.align_x;
-  spec.max_width = t.max_width;
-  return spec;
+ParagraphText canvas_paragraph(const canvas::Text& t) {
+  ParagraphText paragraph_text;
+  paragraph_text.spans.push_back(Span{t.content, {}, {}, {}, false, false, {}});
+  paragraph_text.font = t.font;
+  paragraph_text.size = t.size;
+  paragraph_text.line_height = t.line_height;
+  paragraph_text.align_x = t.align_x;
+  paragraph_text.max_width = t.max_width;
+  return paragraph_text;
 }
 
 }  // namespace
@@ -343,7 +343,7 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(to_qpath(c.path));
           } else if constexpr (std::is_same_v<T, op::FillText>) {
-            const auto p = text.shape_qt(text_spec(c.text));
+            const auto p = text.shape_qt(canvas_paragraph(c.text));
             const Size s = p->min_bounds();
             float x = c.text.position.x, y = c.text.position.y;
             if (c.text.align_x == Horizontal::Center) x -= s.width / 2;

@@ -58,35 +58,35 @@ QString layout_text(std::string_view s) {
 }
 }  // namespace
 
-QtParagraph::QtParagraph(const ParagraphSpec& spec) {
+QtParagraph::QtParagraph(const ParagraphText& paragraph_text) {
   QString text;
   struct Range {
     int start, length;
     const Span* span;
   };
   std::vector<Range> ranges;
-  for (const auto& span : spec.spans) {
+  for (const auto& span : paragraph_text.spans) {
     const QString part = layout_text(span.text);
     ranges.push_back({int(text.size()), int(part.size()), &span});
     text += part;
   }
-  box_ = spec.line_height.box(spec.size);
+  box_ = paragraph_text.line_height.box(paragraph_text.size);
   // Qt matches fonts at whole pixel sizes, so shape at four times the size
   // (rounded) and scale back exactly: any fractional size is honoured.
-  const float shaped_size = std::max(1.f, std::round(spec.size * 4));
-  unit_ = spec.size > 0 ? spec.size / shaped_size : 1;
+  const float shaped_size = std::max(1.f, std::round(paragraph_text.size * 4));
+  unit_ = paragraph_text.size > 0 ? paragraph_text.size / shaped_size : 1;
   const float box_u = box_ / unit_;
-  const QFont base = make_font(spec.font, shaped_size);
+  const QFont base = make_font(paragraph_text.font, shaped_size);
   layout_ = std::make_unique<QTextLayout>(text, base);
   QList<QTextLayout::FormatRange> formats;
   for (const auto& r : ranges) {
     const Span& s = *r.span;
     if (r.length == 0) continue;
-    if (s.font || s.size || s.underline || s.strikethrough || s.link || (s.color && spec.spans.size() > 1)) {
+    if (s.font || s.size || s.underline || s.strikethrough || s.link || (s.color && paragraph_text.spans.size() > 1)) {
       QTextLayout::FormatRange f;
       f.start = r.start;
       f.length = r.length;
-      f.format.setFont(make_font(s.font.value_or(spec.font), s.size.value_or(spec.size) / unit_));
+      f.format.setFont(make_font(s.font.value_or(paragraph_text.font), s.size.value_or(paragraph_text.size) / unit_));
       f.format.setFontUnderline(s.underline);
       f.format.setFontStrikeOut(s.strikethrough);
       if (s.color) f.format.setForeground(QBrush(to_qcolor(*s.color)));
@@ -96,8 +96,9 @@ QtParagraph::QtParagraph(const ParagraphSpec& spec) {
   }
   layout_->setFormats(formats);
   QTextOption option;
-  const bool bounded = std::isfinite(spec.max_width);
-  option.setWrapMode(spec.wrapping == Wrapping::Word && bounded ? QTextOption::WordWrap : QTextOption::NoWrap);
+  const bool bounded = std::isfinite(paragraph_text.max_width);
+  option.setWrapMode(paragraph_text.wrapping == Wrapping::Word && bounded ? QTextOption::WordWrap
+                                                                          : QTextOption::NoWrap);
   option.setUseDesignMetrics(true);
   layout_->setTextOption(option);
   layout_->setCacheEnabled(true);
@@ -106,7 +107,7 @@ QtParagraph::QtParagraph(const ParagraphSpec& spec) {
   for (;;) {
     QTextLine line = layout_->createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(bounded ? std::max(0.f, spec.max_width) / unit_ : 1e7);
+    line.setLineWidth(bounded ? std::max(0.f, paragraph_text.max_width) / unit_ : 1e7);
     lines.push_back(line);
   }
   layout_->endLayout();
@@ -117,8 +118,8 @@ QtParagraph::QtParagraph(const ParagraphSpec& spec) {
     auto& line = lines[i];
     const float w = float(line.naturalTextWidth());
     float x = 0;
-    if (spec.align_x == Horizontal::Center) x = (widest - w) / 2;
-    if (spec.align_x == Horizontal::Right) x = widest - w;
+    if (paragraph_text.align_x == Horizontal::Center) x = (widest - w) / 2;
+    if (paragraph_text.align_x == Horizontal::Right) x = widest - w;
     const float glyphs = float(line.ascent() + line.descent());
     line.setPosition(QPointF(x, float(i) * box_u + (box_u - glyphs) / 2));
   }
@@ -127,7 +128,8 @@ QtParagraph::QtParagraph(const ParagraphSpec& spec) {
   // text); rich spans go through the layout, which draws their decorations.
   rich_ = !formats.isEmpty();
   if (!rich_) {
-    if (spec.spans.size() == 1 && spec.spans[0].color) color_ = to_qcolor(*spec.spans[0].color);
+    if (paragraph_text.spans.size() == 1 && paragraph_text.spans[0].color)
+      color_ = to_qcolor(*paragraph_text.spans[0].color);
     glyphs_ = layout_->glyphRuns();
   }
 }
@@ -159,14 +161,14 @@ void QtParagraph::draw(QPainter& painter, QPointF top_left, const QColor& color)
   painter.restore();
 }
 
-std::size_t hash_spec(const ParagraphSpec& spec) {
+std::size_t hash_text(const ParagraphText& paragraph_text) {
   std::uint64_t h = 1469598103934665603ull;
   auto str = [&](const std::string& s) { h = hash_mix(h, std::hash<std::string>{}(s)); };
   auto font = [&](const Font& f) {
     str(f.family);
     h = hash_mix(h, (std::uint64_t(f.weight) << 8) | std::uint64_t(f.style));
   };
-  for (const auto& s : spec.spans) {
+  for (const auto& s : paragraph_text.spans) {
     str(s.text);
     if (s.font) font(*s.font);
     if (s.size) h = hash_mix(h, hash_float(*s.size));
@@ -174,23 +176,24 @@ std::size_t hash_spec(const ParagraphSpec& spec) {
     h = hash_mix(h, (s.underline ? 1 : 0) | (s.strikethrough ? 2 : 0) | (s.link ? 4 : 0));
     if (s.link) str(*s.link);
   }
-  font(spec.font);
-  for (float f : {spec.size, spec.line_height.factor, spec.line_height.absolute, spec.max_width})
+  font(paragraph_text.font);
+  for (float f : {paragraph_text.size, paragraph_text.line_height.factor, paragraph_text.line_height.absolute,
+                  paragraph_text.max_width})
     h = hash_mix(h, hash_float(f));
-  h = hash_mix(h,
-               (std::uint64_t(spec.align_x) << 16) | (std::uint64_t(spec.align_y) << 8) | std::uint64_t(spec.wrapping));
+  h = hash_mix(h, (std::uint64_t(paragraph_text.align_x) << 16) | (std::uint64_t(paragraph_text.align_y) << 8) |
+                      std::uint64_t(paragraph_text.wrapping));
   return static_cast<std::size_t>(h);
 }
 
-std::shared_ptr<const QtParagraph> QtTextEngine::shape_qt(const ParagraphSpec& spec) {
-  const std::size_t h = hash_spec(spec);
+std::shared_ptr<const QtParagraph> QtTextEngine::shape_qt(const ParagraphText& paragraph_text) {
+  const std::size_t h = hash_text(paragraph_text);
   std::lock_guard lock(mutex_);
   auto [lo, hi] = map_.equal_range(h);
   for (auto it = lo; it != hi; ++it)
-    if (it->second.first == spec) return it->second.second;
-  auto paragraph = std::make_shared<const QtParagraph>(spec);
+    if (it->second.first == paragraph_text) return it->second.second;
+  auto paragraph = std::make_shared<const QtParagraph>(paragraph_text);
   ++shaped_;
-  map_.emplace(h, std::make_pair(spec, paragraph));
+  map_.emplace(h, std::make_pair(paragraph_text, paragraph));
   order_.push_front(h);
   // Drop the oldest entries once over capacity.
   while (map_.size() > capacity_ && !order_.empty()) {
@@ -201,7 +204,9 @@ std::shared_ptr<const QtParagraph> QtTextEngine::shape_qt(const ParagraphSpec& s
   return paragraph;
 }
 
-std::shared_ptr<const Paragraph> QtTextEngine::shape(const ParagraphSpec& spec) { return shape_qt(spec); }
+std::shared_ptr<const Paragraph> QtTextEngine::shape(const ParagraphText& paragraph_text) {
+  return shape_qt(paragraph_text);
+}
 
 void QtTextEngine::clear() {
   std::lock_guard lock(mutex_);

@@ -1,7 +1,7 @@
 #pragma once
 // Paragraphs shaped by Qt (QTextLayout) with exact line boxes: every line is
 // size x line-height high and its glyphs are centred in it; an empty text
-// still takes one line. Shaped paragraphs are cached by their spec, so
+// still takes one line. Shaped paragraphs are cached by their paragraph_text, so
 // measuring and drawing a text in one frame shapes it once. Usable from any
 // thread.
 #include <QColor>
@@ -24,7 +24,7 @@ QFont make_font(const Font& font, float size);
 
 class QtParagraph final : public Paragraph {
  public:
-  explicit QtParagraph(const ParagraphSpec& spec);
+  explicit QtParagraph(const ParagraphText& paragraph_text);
   Size min_bounds() const override { return bounds_; }
   std::optional<std::string> link_at(Point p) const override;
   // Lines are aligned within the widest line; the top-left of the first line
@@ -52,8 +52,8 @@ class QtParagraph final : public Paragraph {
 class QtTextEngine final : public TextEngine {
  public:
   explicit QtTextEngine(std::size_t capacity = 8192) : capacity_(capacity) {}
-  std::shared_ptr<const Paragraph> shape(const ParagraphSpec& spec) override;
-  std::shared_ptr<const QtParagraph> shape_qt(const ParagraphSpec& spec);
+  std::shared_ptr<const Paragraph> shape(const ParagraphText& paragraph_text) override;
+  std::shared_ptr<const QtParagraph> shape_qt(const ParagraphText& paragraph_text);
   std::uint64_t shaped_count() const { return shaped_; }  // cache misses
   void clear();
 
@@ -61,11 +61,11 @@ class QtTextEngine final : public TextEngine {
   std::mutex mutex_;
   std::size_t capacity_;
   std::uint64_t shaped_ = 0;
-  std::unordered_multimap<std::size_t, std::pair<ParagraphSpec, std::shared_ptr<const QtParagraph>>> map_;
+  std::unordered_multimap<std::size_t, std::pair<ParagraphText, std::shared_ptr<const QtParagraph>>> map_;
   std::list<std::size_t> order_;  // hashes, newest first (for a coarse bound)
 };
 
-std::size_t hash_spec(const ParagraphSpec& spec);
+std::size_t hash_text(const ParagraphText& paragraph_text);
 
 // The engine shared by the renderer and offscreen pictures.
 QtTextEngine& shared_text_engine();

@@ -17,7 +17,7 @@ class MenuOverlay : public Overlay {
     float width = anchor_.width;
     if (services.text)
       for (const auto& l : w_.labels)
-        width = std::max(width, services.text->shape(w_.spec_of(l))->min_bounds().width + w_.padding.horizontal());
+        width = std::max(width, services.text->shape(w_.text_of(l))->min_bounds().width + w_.padding.horizontal());
     const float height = w_.item_height() * static_cast<float>(w_.labels.size());
     const bool below = anchor_.bottom() + height <= viewport.height || anchor_.y < height;
     Node n(Size{width, height});
@@ -35,7 +35,7 @@ class MenuOverlay : public Overlay {
       const Rect item{b.x, b.y + h * static_cast<float>(i), b.width, h};
       const bool hot = st_.hovered == i;
       if (hot) ctx.painter().fill_quad(item.shrink(s.border.width), s.selected_background, Border{}, Shadow{});
-      ctx.painter().draw_paragraph(*engine.shape(w_.spec_of(w_.labels[i])),
+      ctx.painter().draw_paragraph(*engine.shape(w_.text_of(w_.labels[i])),
                                    {item.x + w_.padding.left, item.y + w_.padding.top},
                                    hot ? s.selected_text_color : s.text_color, b);
     }
@@ -79,8 +79,8 @@ class MenuOverlay : public Overlay {
 };
 }  // namespace
 
-ParagraphSpec PickListWidget::spec_of(const std::string& text) const {
-  ParagraphSpec s;
+ParagraphText PickListWidget::text_of(const std::string& text) const {
+  ParagraphText s;
   s.spans = {text_span(text)};
   s.font = font;
   s.size = text_size;
@@ -92,8 +92,8 @@ ParagraphSpec PickListWidget::spec_of(const std::string& text) const {
 Node PickListWidget::layout(Tree&, const Limits& limits, const Services& services) {
   float widest = 0;
   if (services.text) {
-    for (const auto& l : labels) widest = std::max(widest, services.text->shape(spec_of(l))->min_bounds().width);
-    if (!placeholder.empty()) widest = std::max(widest, services.text->shape(spec_of(placeholder))->min_bounds().width);
+    for (const auto& l : labels) widest = std::max(widest, services.text->shape(text_of(l))->min_bounds().width);
+    if (!placeholder.empty()) widest = std::max(widest, services.text->shape(text_of(placeholder))->min_bounds().width);
   }
   const float handle = text_size;
   const Limits l = limits.width(width);
@@ -114,9 +114,9 @@ void PickListWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout
   const bool has = selected && *selected < labels.size();
   const std::string& label = has ? labels[*selected] : placeholder;
   if (!label.empty())
-    ctx.painter().draw_paragraph(*engine.shape(spec_of(label)), {b.x + padding.left, b.y + padding.top},
+    ctx.painter().draw_paragraph(*engine.shape(text_of(label)), {b.x + padding.left, b.y + padding.top},
                                  has ? s.text_color : s.placeholder_color, clip);
-  auto arrow = engine.shape(spec_of(kHandle));
+  auto arrow = engine.shape(text_of(kHandle));
   ctx.painter().draw_paragraph(*arrow, {b.right() - padding.right - arrow->min_bounds().width, b.y + padding.top},
                                s.handle_color, clip);
 }

@@ -30,7 +30,7 @@ class PickListWidget : public Widget {
     std::optional<std::size_t> hovered;
   };
 
-  ParagraphSpec spec_of(const std::string& text) const;
+  ParagraphText text_of(const std::string& text) const;
   float item_height() const { return line_height.box(text_size) + padding.vertical(); }
 
   SizeHint size() const override { return {width, Length::shrink()}; }

@@ -13,8 +13,8 @@ Node TextWidget::layout(Tree& tree, const Limits& limits, const Services& servic
     st.paragraph.reset();
     return Node(l.resolve(width, height, {0, 0}));
   }
-  ParagraphSpec s = spec;
-  s.max_width = spec.wrapping == Wrapping::None ? kUnbounded : l.max.width;
+  ParagraphText s = paragraph_text;
+  s.max_width = paragraph_text.wrapping == Wrapping::None ? kUnbounded : l.max.width;
   st.paragraph = services.text->shape(s);
   const Size size = l.resolve(width, height, st.paragraph->min_bounds());
   return Node(size);
@@ -24,8 +24,8 @@ Point TextWidget::text_origin(const State& s, const Rect& bounds) const {
   // Paragraphs align their lines within their widest line; the paragraph
   // itself is placed in the bounds.
   const Size p = s.paragraph ? s.paragraph->min_bounds() : Size{};
-  return {bounds.x + (bounds.width - p.width) * horizontal_factor(spec.align_x),
-          bounds.y + (bounds.height - p.height) * vertical_factor(spec.align_y)};
+  return {bounds.x + (bounds.width - p.width) * horizontal_factor(paragraph_text.align_x),
+          bounds.y + (bounds.height - p.height) * vertical_factor(paragraph_text.align_y)};
 }
 
 void TextWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor&) const {

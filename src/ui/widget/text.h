@@ -11,7 +11,7 @@ namespace ui {
 
 class TextWidget : public Widget {
  public:
-  ParagraphSpec spec;
+  ParagraphText paragraph_text;
   std::optional<Color> color;  // inherited from the enclosing style when absent
   Length width = Length::shrink(), height = Length::shrink();
   std::function<std::any(std::string)> on_link;
@@ -37,18 +37,20 @@ class TextWidget : public Widget {
 
 class Text {
  public:
-  explicit Text(std::vector<Span> spans) : w_(std::make_shared<TextWidget>()) { w_->spec.spans = std::move(spans); }
+  explicit Text(std::vector<Span> spans) : w_(std::make_shared<TextWidget>()) {
+    w_->paragraph_text.spans = std::move(spans);
+  }
   Text& font(Font f) {
-    w_->spec.font = std::move(f);
+    w_->paragraph_text.font = std::move(f);
     return *this;
   }
   Text& size(float s) {
-    w_->spec.size = s;
+    w_->paragraph_text.size = s;
     return *this;
   }
   Text& line_height(float factor) { return line_height(LineHeight::relative(factor)); }
   Text& line_height(LineHeight h) {
-    w_->spec.line_height = h;
+    w_->paragraph_text.line_height = h;
     return *this;
   }
   Text& color(Color c) {
@@ -70,16 +72,16 @@ class Text {
   }
   Text& height(float v) { return height(Length::fixed(v)); }
   Text& align_x(Horizontal h) {
-    w_->spec.align_x = h;
+    w_->paragraph_text.align_x = h;
     return *this;
   }
   Text& align_y(Vertical v) {
-    w_->spec.align_y = v;
+    w_->paragraph_text.align_y = v;
     return *this;
   }
   Text& center() { return align_x(Horizontal::Center).align_y(Vertical::Center); }
   Text& wrapping(Wrapping w) {
-    w_->spec.wrapping = w;
+    w_->paragraph_text.wrapping = w;
     return *this;
   }
   // A click on a linked span sends `f(link)`.

@@ -229,8 +229,8 @@ void Content::perform(const Action& a) {
 namespace ui {
 
 namespace {
-ParagraphSpec line_spec(const TextEditorWidget& w, std::string text) {
-  ParagraphSpec s;
+ParagraphText line_text(const TextEditorWidget& w, std::string text) {
+  ParagraphText s;
   s.spans = {text_span(std::move(text))};
   s.font = w.font;
   s.size = w.text_size;
@@ -259,7 +259,7 @@ editor::Position TextEditorWidget::position_at(const State& st, const Rect& b, P
   std::size_t best = 0;
   float best_d = std::abs(x);
   for (std::size_t i = utf8::next(t, 0);; i = utf8::next(t, i)) {
-    const float d = std::abs(st.engine->shape(line_spec(*this, t.substr(0, i)))->min_bounds().width - x);
+    const float d = std::abs(st.engine->shape(line_text(*this, t.substr(0, i)))->min_bounds().width - x);
     if (d < best_d) {
       best = i;
       best_d = d;
@@ -290,7 +290,7 @@ void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layo
   TextEngine& engine = ctx.painter().text();
   const float box = line_height.box(text_size);
   if (content->is_empty() && !placeholder.empty())
-    ctx.painter().draw_paragraph(*engine.shape(line_spec(*this, placeholder)), area.position(), s.placeholder, visible);
+    ctx.painter().draw_paragraph(*engine.shape(line_text(*this, placeholder)), area.position(), s.placeholder, visible);
   const auto& lines = content->lines();
   const auto cur = content->cursor();
   auto anchor = content->selection_anchor();
@@ -301,7 +301,7 @@ void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layo
   }
   auto x_of = [&](std::size_t line, std::size_t col) {
     const std::string& t = lines[line].text;
-    return col == 0 ? 0.f : engine.shape(line_spec(*this, t.substr(0, std::min(col, t.size()))))->min_bounds().width;
+    return col == 0 ? 0.f : engine.shape(line_text(*this, t.substr(0, std::min(col, t.size()))))->min_bounds().width;
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const float y = area.y + static_cast<float>(i) * box;
@@ -312,7 +312,7 @@ void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layo
       ctx.painter().fill_quad({area.x + l, y, r - l, box}, s.selection, Border{}, Shadow{});
     }
     if (!lines[i].text.empty())
-      ctx.painter().draw_paragraph(*engine.shape(line_spec(*this, lines[i].text)), {area.x, y}, s.value, visible);
+      ctx.painter().draw_paragraph(*engine.shape(line_text(*this, lines[i].text)), {area.x, y}, s.value, visible);
   }
   if (tree.as<State>().focused && on_action && cur.line < lines.size())
     ctx.painter().fill_quad({area.x + x_of(cur.line, cur.column), area.y + static_cast<float>(cur.line) * box, 1, box},

@@ -29,8 +29,8 @@ bool is_insertable(const std::string& s) {
 }
 }  // namespace utf8
 
-ParagraphSpec TextInputWidget::spec_of(std::string text) const {
-  ParagraphSpec s;
+ParagraphText TextInputWidget::text_of(std::string text) const {
+  ParagraphText s;
   s.spans = {text_span(std::move(text))};
   s.font = font;
   s.size = text_size;
@@ -40,7 +40,7 @@ ParagraphSpec TextInputWidget::spec_of(std::string text) const {
 }
 
 float TextInputWidget::width_of(TextEngine& engine, const std::string& text) const {
-  return text.empty() ? 0.f : engine.shape(spec_of(text))->min_bounds().width;
+  return text.empty() ? 0.f : engine.shape(text_of(text))->min_bounds().width;
 }
 
 Rect TextInputWidget::text_area(const Rect& b, TextEngine* engine) const {
@@ -99,7 +99,7 @@ void TextInputWidget::draw(const Tree& tree, const DrawContext& ctx, const Layou
   Rect area{b.x + padding.left, b.y + padding.top, std::max(0.f, b.width - padding.horizontal()),
             std::max(0.f, b.height - padding.vertical())};
   if (icon) {
-    auto p = engine.shape(spec_of(*icon));
+    auto p = engine.shape(text_of(*icon));
     ctx.painter().draw_paragraph(*p, area.position(), s.icon, ctx.viewport);
     const float w = p->min_bounds().width + text_size * 0.4f;
     area.x += w;
@@ -109,19 +109,19 @@ void TextInputWidget::draw(const Tree& tree, const DrawContext& ctx, const Layou
   const Rect visible = ctx.viewport.intersection(area);
   if (value.empty()) {
     if (!placeholder.empty())
-      ctx.painter().draw_paragraph(*engine.shape(spec_of(placeholder)), area.position(), s.placeholder, visible);
+      ctx.painter().draw_paragraph(*engine.shape(text_of(placeholder)), area.position(), s.placeholder, visible);
   }
   const std::size_t cur = std::min(st.cursor, value.size());
-  const float caret = value.empty() ? 0.f : engine.shape(spec_of(value.substr(0, cur)))->min_bounds().width;
+  const float caret = value.empty() ? 0.f : engine.shape(text_of(value.substr(0, cur)))->min_bounds().width;
   const float scroll = std::max(0.f, caret - area.width + 1);
   const Point origin{area.x - scroll, area.y};
   if (st.focused && st.selected && *st.selected != cur) {
     const std::size_t a = std::min(*st.selected, value.size());
-    const float other = engine.shape(spec_of(value.substr(0, a)))->min_bounds().width;
+    const float other = engine.shape(text_of(value.substr(0, a)))->min_bounds().width;
     const float l = std::min(caret, other), r = std::max(caret, other);
     ctx.painter().fill_quad({origin.x + l, area.y, r - l, area.height}, s.selection, Border{}, Shadow{});
   }
-  if (!value.empty()) ctx.painter().draw_paragraph(*engine.shape(spec_of(value)), origin, s.value, visible);
+  if (!value.empty()) ctx.painter().draw_paragraph(*engine.shape(text_of(value)), origin, s.value, visible);
   if (st.focused && on_input)
     ctx.painter().fill_quad({origin.x + caret, area.y, 1, area.height}, s.value, Border{}, Shadow{});
 }

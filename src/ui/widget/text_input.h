@@ -52,7 +52,7 @@ class TextInputWidget : public Widget {
   void operate(Tree& tree, const Layout& layout, Operation& operation) override;
 
  private:
-  ParagraphSpec spec_of(std::string text) const;
+  ParagraphText text_of(std::string text) const;
   Rect text_area(const Rect& bounds, TextEngine* engine) const;
   float width_of(TextEngine& engine, const std::string& text) const;
   std::size_t index_at(const State& st, const Rect& bounds, float x) const;

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-ParagraphSpec TogglerWidget::label_spec() const {
-  ParagraphSpec s;
+ParagraphText TogglerWidget::label_text() const {
+  ParagraphText s;
   Span span;
   span.text = label.value_or("");
   s.spans = {std::move(span)};
@@ -20,7 +20,7 @@ ParagraphSpec TogglerWidget::label_spec() const {
 Node TogglerWidget::layout(Tree&, const Limits& limits, const Services& services) {
   float w = 2 * track, h = track;
   if (label && services.text) {
-    const Size t = services.text->shape(label_spec())->min_bounds();
+    const Size t = services.text->shape(label_text())->min_bounds();
     w += t.width + spacing;
     h = std::max(h, t.height);
   }
@@ -38,7 +38,7 @@ void TogglerWidget::draw(const Tree&, const DrawContext& ctx, const Layout& layo
   const TogglerStatus st = status(layout, cursor);
   const TogglerStyle s = style ? style(ctx.theme(), st) : style::default_toggler(ctx.theme(), st);
   if (label) {
-    auto p = ctx.painter().text().shape(label_spec());
+    auto p = ctx.painter().text().shape(label_text());
     ctx.painter().draw_paragraph(*p, {b.x, b.y + (b.height - p->min_bounds().height) / 2},
                                  s.text_color.value_or(ctx.text_color), ctx.viewport);
   }

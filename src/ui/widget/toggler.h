@@ -22,7 +22,7 @@ class TogglerWidget : public Widget {
   TogglerStyleFn style;
 
   TogglerStatus status(const Layout& layout, const Cursor& cursor) const;
-  ParagraphSpec label_spec() const;
+  ParagraphText label_text() const;
 
   SizeHint size() const override { return {width, Length::shrink()}; }
   Node layout(Tree& tree, const Limits& limits, const Services& services) override;
