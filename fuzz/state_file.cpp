@@ -2,7 +2,7 @@
 // untouched; one that does not is moved aside to "<name>.bak" with its bytes
 // intact and nothing is left under its own name; a text that is not UTF-8 is
 // not read at all and stays where it is.
-#include "main/state_file.h"
+#include "json/state_file.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "main/state_file.h"
+#include "json/state_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main/state_file.h"
+#include "json/state_file.h"
 #include "placement/zoom.h"
 #include "platform/paths.h"
 

@@ -1,4 +1,4 @@
-#include "main/state_file.h"
+#include "json/state_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
