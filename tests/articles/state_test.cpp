@@ -344,7 +344,7 @@ TEST(ArticleSections, CutAtHeadingsAndPlaced) {
   using rich::Heading;
   using rich::Paragraph;
   using rich::Subheading;
-  const rich::Spans text{rich::Text{"Intro"}};
+  const rich::Spans text{rich::Text{"Intro", std::nullopt, false, false}};
   const rich::Spans emoji{rich::Emoji{"e.gif"}, rich::Break{}};
   const std::vector<rich::RichBlock> body{Paragraph{text}, Heading{text},  Subheading{text},
                                           Paragraph{text}, Heading{emoji}, Heading{text}};
