@@ -7,8 +7,8 @@
 namespace checklists {
 
 json::Result<ChecklistDoc> ChecklistDoc::from_json(std::string_view text) {
-  // A byte-order mark is not white space: the document would otherwise read
-  // in one place and not in another.
+  // A byte-order mark is not white space; refusing it here keeps that so
+  // whatever the JSON library makes of one.
   if (text.starts_with("\xEF\xBB\xBF")) return {std::nullopt, "a byte-order mark before the document"};
   return json::parse<ChecklistDoc>(text, json::Duplicates::Fail);
 }
