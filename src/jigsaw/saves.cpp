@@ -93,7 +93,16 @@ bool read_float(json::Reader& r, json::Value v, float& out) {
                                                 : simdjson::error_message(e));
   }
   if (std::fabs(d) >= float_overflow) return r.fail("a number too large for a 32-bit float");
-  out = static_cast<float>(d);
+  // Rounding the decimal text straight to a float: going through the double
+  // first rounds twice and misses a few values by one step.
+  std::string_view token = v.raw_json_token();
+  while (!token.empty() &&
+         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+    token.remove_suffix(1);
+  float f = 0;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), f);
+  // Values too small for a float come out of the double as zero or subnormal.
+  out = ec == std::errc{} && end == token.data() + token.size() ? f : static_cast<float>(d);
   return true;
 }
 

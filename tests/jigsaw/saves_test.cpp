@@ -142,21 +142,26 @@ TEST(JigsawSaves, WrittenForm) {
 
 TEST(JigsawSaves, FloatsReadBackExactly) {
   Saves saves;
-  const std::vector<float> values{0.1f,
-                                  1.0f / 3.0f,
-                                  -0.0f,
-                                  16777217.0f,
-                                  std::numeric_limits<float>::max(),
-                                  std::numeric_limits<float>::lowest(),
-                                  std::numeric_limits<float>::min(),
-                                  std::numeric_limits<float>::denorm_min(),
-                                  123456.789f};
+  const std::vector<float> values{0.1f, 1.0f / 3.0f, -0.0f, 16777217.0f, std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
+                                  std::numeric_limits<float>::denorm_min(), 123456.789f,
+                                  // Read through a double, its shortest text gives the next float.
+                                  7.038531e-26f};
   for (std::size_t i = 0; i < values.size(); ++i)
     saves.solved["s" + std::to_string(i)] = Solved{values[i], true, values[i]};
   const auto back = Saves::deserialize(saves.serialize());
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, saves);
   EXPECT_EQ(back->serialize(), saves.serialize());
+}
+
+TEST(JigsawSaves, NumbersBelowTheFloatRangeReadAsZeroOrSubnormal) {
+  for (const auto& [text, value] : std::vector<std::pair<std::string, float>>{
+           {"1e-50", 0.0f}, {"-1e-50", -0.0f}, {"1e-45", std::numeric_limits<float>::denorm_min()}, {"0", 0.0f}}) {
+    const auto saves = Saves::deserialize(doc(group_ok, R"("elapsed":)" + text));
+    ASSERT_TRUE(saves) << text;
+    EXPECT_EQ(saves->plays.at("box").elapsed, value) << text;
+  }
 }
 
 TEST(JigsawSaves, NumbersWithoutAJsonFormStillWriteAReadableFile) {
