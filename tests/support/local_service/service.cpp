@@ -189,6 +189,17 @@ void Service::set_media(const std::string& path, std::string bytes) {
   server_.serve_file("/" + path, std::move(bytes), tag);
 }
 
+void Service::set_update_manifest(std::string body) {
+  std::string tag = etag_of(body);
+  server_.serve_file("/version/apps.json", std::move(body), tag, "application/json");
+}
+
+std::string Service::add_installer(const std::string& path, std::string bytes) {
+  std::string tag = etag_of(bytes);
+  server_.serve_file("/" + path, std::move(bytes), tag, "application/zip");
+  return media_url(path);
+}
+
 void Service::set_contact_form(std::string body) {
   server_.handle("GET", "/api/v1/contact", [body](const Request&) { return Response::json(body); });
 }

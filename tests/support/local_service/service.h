@@ -19,6 +19,9 @@
 //   POST downloads/{product}/{build}   a Link to an archive served with Range
 //                                      (add_download), 403 when not owned
 //   GET  any media path          set_media(), served as a file (ETag, Range)
+//   GET  /version/apps.json      set_update_manifest(): the self-update manifest,
+//                                at the site's root, outside "/api/v1/"
+//   GET  any installer archive   add_installer(), served as a file (ETag, Range)
 //
 // Tokens: valid_token() is accepted from the start; each approved sign-in
 // issues a new one. The Server underneath keeps its fault and recording hooks.
@@ -53,6 +56,10 @@ class Service {
   // A feed or article body: name "catalog", "news", "articles/my-post", ...
   void set_feed(const std::string& name, std::string body);
   void set_media(const std::string& path, std::string bytes);
+  // The self-update manifest, as JSON text.
+  void set_update_manifest(std::string body);
+  // A companion app's installer archive at origin + "/" + path; its address.
+  std::string add_installer(const std::string& path, std::string bytes);
   void set_contact_form(std::string json);
   void set_sign_in(SignInSettings settings);
   // The account answered by GET me, as JSON text of an object.
