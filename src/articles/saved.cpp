@@ -1,6 +1,5 @@
 #include "articles/saved.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -52,19 +51,10 @@ constexpr auto json_fields(const SavedRecord*) {
 }
 
 bool read_value(json::Reader& r, json::Value v, F32& out) {
-  // Straight from the digits, so the float is the nearest one to the text
-  // rather than to the double in between.
-  std::string_view token = v.raw_json_token();
-  while (!token.empty() &&
-         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-    token.remove_suffix(1);
-  double d = 0;
-  if (!json::read_value(r, v, d)) return false;
   float f = 0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), f);
-  if (ec != std::errc() || end != token.data() + token.size()) f = static_cast<float>(d);
+  if (!json::read_value(r, v, f)) return false;
   constexpr float largest = std::numeric_limits<float>::max();
-  if (std::isinf(f) || std::fabs(d) > largest) f = d < 0 ? -largest : largest;
+  if (std::isinf(f)) f = f < 0 ? -largest : largest;
   out.value = f;
   return true;
 }

@@ -77,12 +77,8 @@ ordered_json camera(const std::optional<Camera>& cam) {
 // A map's entries in slug order, so the same saves always give the same text.
 template <class T>
 ordered_json entries(const std::unordered_map<std::string, T>& map) {
-  std::vector<const std::pair<const std::string, T>*> sorted;
-  sorted.reserve(map.size());
-  for (const auto& entry : map) sorted.push_back(&entry);
-  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
   ordered_json out = ordered_json::object();
-  for (const auto* entry : sorted) out[entry->first] = entry->second.serialize();
+  for (const auto* entry : in_key_order(map)) out[entry->first] = entry->second.serialize();
   return out;
 }
 
@@ -93,16 +89,7 @@ bool read_float(json::Reader& r, json::Value v, float& out) {
                                                 : simdjson::error_message(e));
   }
   if (std::fabs(d) >= float_overflow) return r.fail("a number too large for a 32-bit float");
-  // Rounding the decimal text straight to a float: going through the double
-  // first rounds twice and misses a few values by one step.
-  std::string_view token = v.raw_json_token();
-  while (!token.empty() &&
-         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
-    token.remove_suffix(1);
-  float f = 0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), f);
-  // Values too small for a float come out of the double as zero or subnormal.
-  out = ec == std::errc{} && end == token.data() + token.size() ? f : static_cast<float>(d);
+  out = json::nearest_float(v, d);
   return true;
 }
 

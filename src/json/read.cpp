@@ -1,5 +1,6 @@
 #include "json/read.h"
 
+#include <charconv>
 #include <limits>
 
 namespace json {
@@ -110,6 +111,23 @@ bool read_value(Reader& r, Value v, std::int64_t& out) { return read_signed(r, v
 
 bool read_value(Reader& r, Value v, double& out) {
   if (auto e = v.get_double().get(out)) return fail_type(r, e, "a number");
+  return true;
+}
+
+float nearest_float(Value v, double d) {
+  std::string_view token = v.raw_json_token();
+  while (!token.empty() &&
+         (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+    token.remove_suffix(1);
+  float f = 0;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), f);
+  return ec == std::errc{} && end == token.data() + token.size() ? f : static_cast<float>(d);
+}
+
+bool read_value(Reader& r, Value v, float& out) {
+  double d = 0;
+  if (!read_value(r, v, d)) return false;
+  out = nearest_float(v, d);
   return true;
 }
 

@@ -193,6 +193,12 @@ bool read_value(Reader& r, Value v, std::uint64_t& out);
 bool read_value(Reader& r, Value v, std::int32_t& out);
 bool read_value(Reader& r, Value v, std::int64_t& out);
 bool read_value(Reader& r, Value v, double& out);
+// A number as the float nearest to its decimal text. Rounding the double
+// first would round twice and miss some values by one step. Past the float
+// range it is what the double rounds to: infinity, zero or a subnormal.
+bool read_value(Reader& r, Value v, float& out);
+// The float nearest to the text of the number `v` already read as `d`.
+float nearest_float(Value v, double d);
 template <class T>
 bool read_value(Reader& r, Value v, std::optional<T>& out);
 template <class T>

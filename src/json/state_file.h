@@ -3,11 +3,14 @@
 // forgiving (a broken file is put aside as "<name>.bak" and the caller uses
 // its defaults); writing replaces the file atomically, so a crash leaves
 // either the old or the new content, never a mix.
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "json/read.h"
 
@@ -49,3 +52,22 @@ bool write_state_file(const std::filesystem::path& path, std::string_view bytes)
 // 32-bit float is written in the shortest form that reads back as that float
 // (1440 as 1440.0, 0.7f as 0.7).
 std::string state_json(const nlohmann::ordered_json& document);
+
+// The entries of a hashed map or set in byte order of their keys: the
+// containers are unordered in memory, a state file must not be, so the same
+// state always gives the same text.
+template <class Container>
+std::vector<const typename Container::value_type*> in_key_order(const Container& entries) {
+  using Entry = typename Container::value_type;
+  auto key = [](const Entry* e) -> const auto& {
+    if constexpr (std::is_same_v<Entry, typename Container::key_type>)
+      return *e;
+    else
+      return e->first;
+  };
+  std::vector<const Entry*> out;
+  out.reserve(entries.size());
+  for (const auto& entry : entries) out.push_back(&entry);
+  std::sort(out.begin(), out.end(), [&](const Entry* a, const Entry* b) { return key(a) < key(b); });
+  return out;
+}

@@ -17,13 +17,6 @@ std::optional<fs::path> data_folder() {
 
 namespace json {
 
-bool read_value(Reader& r, Value v, float& out) {
-  double d = 0;
-  if (!read_value(r, v, d)) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
 bool read_value(Reader& r, Value v, placement::Rect& out) {
   std::array<std::int32_t, 4> sides{};
   std::size_t count = 0;

@@ -61,8 +61,6 @@ struct Prefs {
 
 // Readers of the settings' own value types, found beside the record readers.
 namespace json {
-// A number (integer or decimal) as a 32-bit float.
-bool read_value(Reader& r, Value v, float& out);
 // An array of exactly four 32-bit integers: left, top, right, bottom.
 bool read_value(Reader& r, Value v, placement::Rect& out);
 // An object of string values, keys in byte order.

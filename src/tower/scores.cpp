@@ -1,8 +1,6 @@
 #include "tower/scores.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <type_traits>
 #include <vector>
 
 #include "json/state_file.h"
@@ -27,29 +25,15 @@ bool read_value(json::Reader& r, json::Value v, ScoresFile& out) {
   return json::read_value(r, v, out.scores);
 }
 
-template <class Entries>
-std::vector<const std::string*> sorted_codes(const Entries& entries) {
-  std::vector<const std::string*> codes;
-  codes.reserve(entries.size());
-  for (const auto& entry : entries) {
-    if constexpr (std::is_same_v<Entries, Scores::NameSet>)
-      codes.push_back(&entry);
-    else
-      codes.push_back(&entry.first);
-  }
-  std::sort(codes.begin(), codes.end(), [](const auto* a, const auto* b) { return *a < *b; });
-  return codes;
-}
-
 nlohmann::ordered_json counts_json(const Scores::CountMap& counts) {
   auto out = nlohmann::ordered_json::object();
-  for (const auto* code : sorted_codes(counts)) out[*code] = counts.at(*code);
+  for (const auto* entry : in_key_order(counts)) out[entry->first] = entry->second;
   return out;
 }
 
 nlohmann::ordered_json names_json(const Scores::NameSet& names) {
   auto out = nlohmann::ordered_json::array();
-  for (const auto* code : sorted_codes(names)) out.push_back(*code);
+  for (const auto* code : in_key_order(names)) out.push_back(*code);
   return out;
 }
 

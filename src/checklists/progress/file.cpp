@@ -1,6 +1,5 @@
 #include "checklists/progress/file.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "json/state_file.h"
@@ -36,17 +35,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The map's entries in byte order of their keys (the maps are unordered in
-// memory, the file is not).
-template <class T>
-std::vector<const std::pair<const std::string, T>*> sorted(const std::unordered_map<std::string, T>& map) {
-  std::vector<const std::pair<const std::string, T>*> entries;
-  entries.reserve(map.size());
-  for (const auto& entry : map) entries.push_back(&entry);
-  std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-  return entries;
-}
-
 ordered_json marks_json(const Marks& marks) {
   ordered_json checked = ordered_json::array();
   for (const std::uint64_t index : marks.checked) checked.push_back(index);
@@ -58,9 +46,9 @@ ordered_json marks_json(const Marks& marks) {
 
 ordered_json flight_json(const Flight& flight) {
   ordered_json chosen = ordered_json::object();
-  for (const auto* entry : sorted(flight.chosen)) chosen[entry->first] = entry->second;
+  for (const auto* entry : in_key_order(flight.chosen)) chosen[entry->first] = entry->second;
   ordered_json phases = ordered_json::object();
-  for (const auto* entry : sorted(flight.phases)) phases[entry->first] = marks_json(entry->second);
+  for (const auto* entry : in_key_order(flight.phases)) phases[entry->first] = marks_json(entry->second);
   ordered_json out = ordered_json::object();
   out["chosen"] = std::move(chosen);
   out["phases"] = std::move(phases);
@@ -71,7 +59,7 @@ ordered_json flight_json(const Flight& flight) {
 
 std::string saved_json(const std::unordered_map<std::string, Flight>& flights) {
   ordered_json all = ordered_json::object();
-  for (const auto* entry : sorted(flights)) all[entry->first] = flight_json(entry->second);
+  for (const auto* entry : in_key_order(flights)) all[entry->first] = flight_json(entry->second);
   ordered_json top = ordered_json::object();
   top["flights"] = std::move(all);
   return state_json(top);
