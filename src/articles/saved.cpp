@@ -7,7 +7,6 @@
 
 #include "json/read.h"
 #include "json/state_file.h"
-#include "platform/paths.h"
 
 namespace articles {
 
@@ -114,11 +113,7 @@ std::string Saved::to_json() const {
   return state_json(j);
 }
 
-std::optional<fs::path> path() {
-  auto roaming = platform::roaming_app_data();
-  if (!roaming) return std::nullopt;
-  return *roaming / "Quillmoor" / "Tarnwick" / "articles.json";
-}
+std::optional<fs::path> path() { return state_file_path("articles.json"); }
 
 std::optional<Saved> load_saved(const fs::path& file) {
   return read_state_file(file, [](std::string_view text) { return Saved::from_json(text); });

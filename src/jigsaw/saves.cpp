@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "json/state_file.h"
-#include "platform/paths.h"
 
 namespace jigsaw {
 
@@ -263,11 +262,7 @@ void Saves::record_solve(const std::string& slug, float secs, bool peeked) {
   plays.erase(slug);
 }
 
-std::optional<std::filesystem::path> saves_path() {
-  auto roaming = platform::roaming_app_data();
-  if (!roaming) return std::nullopt;
-  return *roaming / "Quillmoor" / "Tarnwick" / "jigsaws.json";
-}
+std::optional<std::filesystem::path> saves_path() { return state_file_path("jigsaws.json"); }
 
 Saves Saves::load() {
   auto path = saves_path();

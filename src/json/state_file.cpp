@@ -9,8 +9,21 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace fs = std::filesystem;
+
+std::optional<fs::path> data_folder() {
+  auto roaming = platform::roaming_app_data();
+  if (!roaming) return std::nullopt;
+  return *roaming / "Quillmoor" / "Tarnwick";
+}
+
+std::optional<fs::path> state_file_path(std::string_view name) {
+  auto folder = data_folder();
+  if (!folder) return std::nullopt;
+  return *folder / fs::u8path(name);
+}
 
 namespace {
 

@@ -14,6 +14,13 @@
 
 #include "json/read.h"
 
+// The data folder: "Quillmoor" then "Tarnwick" under the roaming
+// application-data folder; absent when there is none.
+std::optional<std::filesystem::path> data_folder();
+// The state file `name` in the data folder; absent without a data folder
+// (the state then lives in memory only).
+std::optional<std::filesystem::path> state_file_path(std::string_view name);
+
 // The text of a state file with every leading byte-order mark skipped; absent
 // when it cannot be read or is not UTF-8 (the file is then left alone).
 std::optional<std::string> read_state_text(const std::filesystem::path& path);

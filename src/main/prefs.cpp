@@ -9,12 +9,6 @@
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> data_folder() {
-  auto roaming = platform::roaming_app_data();
-  if (!roaming) return std::nullopt;
-  return *roaming / "Quillmoor" / "Tarnwick";
-}
-
 namespace json {
 
 bool read_value(Reader& r, Value v, placement::Rect& out) {

@@ -12,10 +12,6 @@
 #include "json/read.h"
 #include "placement/clamp.h"
 
-// The data folder: "Quillmoor" then "Tarnwick" under the roaming
-// application-data folder; absent when there is none.
-std::optional<std::filesystem::path> data_folder();
-
 struct Prefs {
   std::string theme = "system";  // "light", "dark", anything else follows the system
   bool rail_compact = false;

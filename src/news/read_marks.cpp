@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "json/state_file.h"
-#include "platform/paths.h"
 
 namespace json {
 
@@ -35,11 +34,7 @@ std::string saved_text(const Saved& saved) {
   return state_json(document);
 }
 
-std::optional<std::filesystem::path> path() {
-  auto roaming = platform::roaming_app_data();
-  if (!roaming) return std::nullopt;
-  return *roaming / "Quillmoor" / "Tarnwick" / "news.json";
-}
+std::optional<std::filesystem::path> path() { return state_file_path("news.json"); }
 
 ReadMarks ReadMarks::load(bool persist) {
   ReadMarks marks;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "json/state_file.h"
-#include "platform/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -60,11 +59,7 @@ std::string Scores::serialize() const {
   return state_json(j);
 }
 
-std::optional<fs::path> Scores::path() {
-  auto roaming = platform::roaming_app_data();
-  if (!roaming) return std::nullopt;
-  return *roaming / "Quillmoor" / "Tarnwick" / "tower.json";
-}
+std::optional<fs::path> Scores::path() { return state_file_path("tower.json"); }
 
 Scores Scores::load(const fs::path& file) {
   auto scores = read_state_file(file, [](std::string_view text) -> std::optional<Scores> {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "json/state_file.h"
-#include "platform/paths.h"
 
 bool json::read_value(Reader& r, Value v, std::set<std::uint64_t>& out) {
   out.clear();
@@ -19,11 +18,7 @@ namespace checklists::progress {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> path() {
-  auto roaming = platform::roaming_app_data();
-  if (!roaming) return std::nullopt;
-  return *roaming / "Quillmoor" / "Tarnwick" / "checklists.json";
-}
+std::optional<fs::path> path() { return state_file_path("checklists.json"); }
 
 std::optional<Saved> read_saved(std::string_view text) {
   auto saved = json::parse<Saved>(text, json::Duplicates::Fail);
