@@ -3,12 +3,14 @@
 #include <zip.h>
 
 #include <memory>
+#include <unordered_set>
 
 #include "transfer/faults.h"
 #include "transfer/fsutil.h"
 #include "transfer/job.h"
 #include "transfer/scan.h"
 #include "transfer/text.h"
+#include "transfer/zip_layout.h"
 
 namespace transfer::archive {
 
@@ -29,14 +31,18 @@ struct ZipFileCloser {
 using Zip = std::unique_ptr<zip_t, ZipCloser>;
 using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
+// Not opened with libzip's consistency check: it compares local headers with
+// the central directory more strictly than writers agree on (a data
+// descriptor's sizes, differing extra fields) and refuses sound archives.
+// read_layout() checks what matters instead.
 Zip open_zip(const fs::path& p) {
   int err = 0;
 #ifdef _WIN32
   // libzip takes UTF-8 names on Windows.
   std::u8string name = p.u8string();
-  zip_t* z = zip_open(reinterpret_cast<const char*>(name.c_str()), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  zip_t* z = zip_open(reinterpret_cast<const char*>(name.c_str()), ZIP_RDONLY, &err);
 #else
-  zip_t* z = zip_open(p.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  zip_t* z = zip_open(p.c_str(), ZIP_RDONLY, &err);
 #endif
   return Zip(z);
 }
@@ -92,6 +98,46 @@ std::optional<std::string> read_entry_text(zip_t* z, std::uint64_t index, std::u
 }
 
 std::string path_for_message(const fs::path& p) { return text::path_text(p); }
+
+// Whether libzip can read the entry as the file lays it out: both readings of
+// the central directory agree, and the declared sizes can come out of the
+// stored bytes.
+bool readable(const zip_stat_t& st, const StoredEntry& stored) {
+  constexpr auto kNeeded =
+      ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+  if ((st.valid & kNeeded) != kNeeded) return false;
+  // libzip's name ends at a NUL; such a name is refused as unsafe later.
+  std::string_view name = std::string_view(stored.name).substr(0, stored.name.find('\0'));
+  if (st.name != name || st.size != stored.size || st.comp_size != stored.stored) return false;
+  if (st.encryption_method != ZIP_EM_NONE || !zip_compression_method_supported(st.comp_method, 0)) return false;
+  return plausible_size(stored);
+}
+
+// The paths the entries land on, as Windows compares them. Two files on one
+// path, or a file where a folder must be, would let the content that was
+// checked (the manifest) differ from the content installed.
+class Landings {
+ public:
+  bool add(const std::vector<std::string>& parts, bool folder) {
+    std::string key;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (i) key += '/';
+      key += upper_ascii(parts[i]);
+      bool last = i + 1 == parts.size();
+      if (last && !folder) {
+        if (folders_.contains(key) || !files_.insert(key).second) return false;
+      } else {
+        if (files_.contains(key)) return false;
+        folders_.insert(key);
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::unordered_set<std::string> files_;
+  std::unordered_set<std::string> folders_;
+};
 
 bool marks_package(const Entry& e) {
   return !e.is_folder && e.parts.size() == 1 && (e.parts[0] == "manifest.json" || e.parts[0] == "layout.json");
@@ -155,18 +201,19 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
                                          const catalog::Version& expected) {
   Zip z = open_zip(archive);
   if (!z) return std::string(kDamaged);
+  auto layout = read_layout(archive);
   zip_int64_t count = zip_get_num_entries(z.get(), 0);
-  if (count < 0) return std::string(kDamaged);
+  if (!layout || count < 0 || layout->size() != static_cast<std::uint64_t>(count)) return std::string(kDamaged);
   Checked out;
+  Landings landings;
   std::optional<std::uint64_t> manifest;
   std::uint64_t manifest_size = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-        !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !readable(st, (*layout)[static_cast<size_t>(i)]))
       return std::string(kDamaged);
-    std::string_view raw = st.name;
+    std::string_view raw = (*layout)[static_cast<size_t>(i)].name;
     auto parts = safe_parts(raw);
     if (!parts) return std::string(kUnsafe);
     bool folder = !raw.empty() && is_separator(raw.back());
@@ -177,6 +224,7 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
     } else if ((*parts)[0] != out.top) {
       return std::string("This archive holds several folders. Contact us.");
     }
+    if (!landings.add(*parts, folder)) return std::string(kUnsafe);
     if (!folder && parts->size() == 2 && (*parts)[1] == "manifest.json" && !manifest) {
       manifest = static_cast<std::uint64_t>(i);
       manifest_size = st.size;
