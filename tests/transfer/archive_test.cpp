@@ -4,6 +4,8 @@
 
 #include "transfer/fixtures.h"
 #include "transfer/job.h"
+#include "transfer/zip_layout.h"
+#include "zip_edit.h"
 
 namespace {
 
@@ -119,6 +121,32 @@ TEST(ArchiveCheck, EveryRuleGivesItsText) {
        {{"addon-a/sub/manifest.json", m}},
        {"addon-a"},
        "addon-a has no manifest.json. Contact us."},
+      // Two entries on one path: the manifest checked would not be the one
+      // installed.
+      {"a second manifest on the same path",
+       {{"addon-a/manifest.json", m}, {"addon-a/./manifest.json", fixtures::manifest("9.0.0")}},
+       {"addon-a"},
+       std::string(transfer::archive::kUnsafe)},
+      {"the same path in another letter case",
+       {{"addon-a/manifest.json", m}, {"addon-a/MANIFEST.json", "{}"}},
+       {"addon-a"},
+       std::string(transfer::archive::kUnsafe)},
+      {"a file where a folder must be",
+       {{"addon-a/manifest.json", m}, {"addon-a/data", "x"}, {"addon-a/data/x.bin", "y"}},
+       {"addon-a"},
+       std::string(transfer::archive::kUnsafe)},
+      {"a folder entry on a file's path",
+       {{"addon-a/manifest.json", m}, {"addon-a/data", "x"}, {"addon-a/data/", ""}},
+       {"addon-a"},
+       std::string(transfer::archive::kUnsafe)},
+      {"folder entries repeated and in other cases",
+       {{"addon-a/", ""},
+        {"addon-a/Data/", ""},
+        {"addon-a/data/", ""},
+        {"addon-a/data/x", "1"},
+        {"addon-a/manifest.json", m}},
+       {"addon-a"},
+       ""},
   };
   for (const auto& c : cases) {
     fs::path zip = dir / "a.zip";
@@ -165,6 +193,84 @@ TEST(ArchiveExtract, CorruptedDataFailsTheCrcCheck) {
   auto r = transfer::archive::extract(zip, std::get<transfer::archive::Checked>(checked), dir / "stage", job);
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
   EXPECT_EQ(std::get<std::string>(r), transfer::archive::kDamaged);
+}
+
+// Whether libzip opens the archive and reads every entry, its CRC-32 checked.
+bool libzip_reads_every_entry(const fs::path& zip) {
+  int err = 0;
+  zip_t* z = zip_open(zip.c_str(), ZIP_RDONLY, &err);
+  if (!z) return false;
+  bool ok = true;
+  for (zip_int64_t i = 0, n = zip_get_num_entries(z, 0); ok && i < n; ++i) {
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+    char buf[4096];
+    zip_int64_t got = 1;
+    while (f && got > 0) got = zip_fread(f, buf, sizeof buf);
+    ok = f && got == 0;
+    if (f) zip_fclose(f);
+  }
+  zip_discard(z);
+  return ok;
+}
+
+// What the writers' archives never hold: each edit of a sound archive is
+// refused as damaged before anything is extracted.
+TEST(ArchiveCheck, LayoutsThatCannotBeTrueAreDamaged) {
+  Scratch dir("layout");
+  fs::path zip = dir / "a.zip";
+  const std::string m = fixtures::manifest("1.0.0");
+  const std::string text(50000, 't');
+  fixtures::write_zip(zip, {{"addon-a/manifest.json", m}, {"addon-a/stored.bin", text}}, /*store=*/true);
+  const std::string stored = fixtures::read(zip);
+  fixtures::write_zip(zip, {{"addon-a/manifest.json", m}, {"addon-a/packed.txt", text}});
+  const std::string packed = fixtures::read(zip);
+  using zip_edit::with_field;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a second entry over the same stored bytes",
+       zip_edit::with_overlap(stored, "addon-a/stored.bin", "addon-a/again.bin")},
+      {"a stored entry longer than its data",
+       with_field(stored, "addon-a/stored.bin", zip_edit::kUncompressedSize, text.size() + 1)},
+      {"a stored entry shorter than its data",
+       with_field(stored, "addon-a/stored.bin", zip_edit::kUncompressedSize, text.size() - 1)},
+      {"more than deflate can make of the data",
+       with_field(packed, "addon-a/packed.txt", zip_edit::kUncompressedSize, 0xF0000000)},
+      {"data running into the central directory",
+       with_field(packed, "addon-a/packed.txt", zip_edit::kCompressedSize, 300)},
+      {"data past the end of the file",
+       with_field(packed, "addon-a/packed.txt", zip_edit::kCompressedSize, 0xFFFFFFF0)},
+      {"a local header that is not there", with_field(stored, "addon-a/stored.bin", zip_edit::kLocalOffset, 7)},
+  };
+  for (const std::string& sound : {stored, packed}) {
+    fixtures::write(zip, sound);
+    ASSERT_TRUE(std::holds_alternative<transfer::archive::Checked>(
+        transfer::archive::check(zip, {"addon-a"}, catalog::Version{1, 0, 0})));
+  }
+  for (const auto& c : cases) {
+    fixtures::write(zip, c.bytes);
+    auto r = transfer::archive::check(zip, {"addon-a"}, catalog::Version{1, 0, 0});
+    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.what;
+    EXPECT_EQ(std::get<std::string>(r), transfer::archive::kDamaged) << c.what;
+  }
+  // The reader alone would extract the shared bytes twice.
+  fixtures::write(zip, cases[0].bytes);
+  EXPECT_TRUE(libzip_reads_every_entry(zip));
+}
+
+TEST(ArchiveCheck, CommentsAndTrailingPaddingAreAccepted) {
+  Scratch dir("layout");
+  fs::path zip = dir / "a.zip";
+  fixtures::write_zip(zip, {{"addon-a/manifest.json", fixtures::manifest("1.0.0")}, {"addon-a/x", "x"}});
+  std::string bytes = fixtures::read(zip);
+  zip_edit::put(bytes, zip_edit::end_record(bytes) + 20, 2, 7);
+  bytes += "comment" + std::string(10240, '\0');
+  fixtures::write(zip, bytes);
+  auto r = transfer::archive::check(zip, {"addon-a"}, catalog::Version{1, 0, 0});
+  ASSERT_TRUE(std::holds_alternative<transfer::archive::Checked>(r)) << std::get<std::string>(r);
+  EXPECT_EQ(std::get<transfer::archive::Checked>(r).entries.size(), 2u);
 }
 
 }  // namespace
