@@ -1,7 +1,8 @@
 // Any bytes as a downloaded add-on archive: the checks, then (for archives
 // they accept) the extraction into a staging folder. Whatever the archive
 // holds, nothing is written outside the staging folder, and everything
-// written there is one of the archive's entries below its top folder.
+// written there is one of the archive's entries below its top folder, at the
+// size the entry declares.
 #include <unistd.h>
 
 #include <cstddef>
@@ -74,10 +75,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::remove_all(sandbox);
   fs::create_directories(staging);
   transfer::Job job;
-  (void)transfer::archive::extract(archive_file, ok, staging, job);
+  const auto extracted = transfer::archive::extract(archive_file, ok, staging, job);
   for (const auto& e : fs::recursive_directory_iterator(sandbox)) {
     fuzz::require(expected.count(e.path()) == 1, "extraction wrote " + e.path().string(), bytes);
     fuzz::require(!e.is_symlink(), "extraction made a link " + e.path().string(), bytes);
   }
+  if (!std::holds_alternative<transfer::archive::Extracted>(extracted)) return 0;
+  // A finished extraction wrote every file at the size its entry declares.
+  std::uint64_t files = 0;
+  for (const auto& entry : ok.entries) {
+    if (entry.is_folder) continue;
+    fs::path p = staging;
+    for (const auto& part : entry.parts) p /= part;
+    fuzz::require(fs::file_size(p) == entry.size, "extracted size differs from the declared one", bytes);
+    files += entry.size;
+  }
+  fuzz::require(job.done.load() == files, "progress differs from the bytes written", bytes);
   return 0;
 }
