@@ -100,15 +100,15 @@ std::optional<std::string> read_entry_text(zip_t* z, std::uint64_t index, std::u
 std::string path_for_message(const fs::path& p) { return text::path_text(p); }
 
 // Whether libzip can read the entry as the file lays it out: both readings of
-// the central directory agree, and the declared sizes can come out of the
-// stored bytes.
+// the central directory agree on its sizes, and those sizes can come out of
+// the stored bytes.
 bool readable(const zip_stat_t& st, const StoredEntry& stored) {
   constexpr auto kNeeded =
       ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
   if ((st.valid & kNeeded) != kNeeded) return false;
-  // libzip's name ends at a NUL; such a name is refused as unsafe later.
-  std::string_view name = std::string_view(stored.name).substr(0, stored.name.find('\0'));
-  if (st.name != name || st.size != stored.size || st.comp_size != stored.stored) return false;
+  // Names are not compared: libzip takes a name from the Unicode path extra
+  // field where one is present.
+  if (st.size != stored.size || st.comp_size != stored.stored) return false;
   if (st.encryption_method != ZIP_EM_NONE || !zip_compression_method_supported(st.comp_method, 0)) return false;
   return plausible_size(stored);
 }
@@ -213,9 +213,10 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
     zip_stat_init(&st);
     if (zip_stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !readable(st, (*layout)[static_cast<size_t>(i)]))
       return std::string(kDamaged);
-    std::string_view raw = (*layout)[static_cast<size_t>(i)].name;
+    std::string_view raw = st.name;
+    // libzip's name ends at a NUL the stored one may hold.
     auto parts = safe_parts(raw);
-    if (!parts) return std::string(kUnsafe);
+    if (!parts || (*layout)[static_cast<size_t>(i)].name.find('\0') != std::string::npos) return std::string(kUnsafe);
     bool folder = !raw.empty() && is_separator(raw.back());
     if (parts->size() == 1 && !folder)
       return "Unexpected file at the top of the archive: " + (*parts)[0] + ". Contact us.";

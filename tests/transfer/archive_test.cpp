@@ -195,6 +195,50 @@ TEST(ArchiveExtract, CorruptedDataFailsTheCrcCheck) {
   EXPECT_EQ(std::get<std::string>(r), transfer::archive::kDamaged);
 }
 
+std::uint32_t crc32_of(const std::string& s) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char c : s) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// Writers on Windows keep a name in the system's code page and add its
+// Unicode form in an extra field; the Unicode form is the name.
+TEST(ArchiveCheck, UnicodePathFieldNamesTheEntry) {
+  Scratch dir("unicode");
+  fs::path zip = dir / "a.zip";
+  const std::string raw = "addon-a/\x86\xe3\xaa.txt";  // code page 866
+  const std::string unicode = "addon-a/\xD0\x96\xD1\x83\xD0\xBA.txt";
+  fixtures::write_zip(zip, {{"addon-a/manifest.json", fixtures::manifest("1.0.0")}, {raw, "x"}});
+  std::string field = std::string(1, '\1') + std::string(4, '\0') + unicode;
+  zip_edit::put(field, 1, 4, crc32_of(raw));
+  {
+    // libzip keeps the Unicode field to itself: it goes in under another id,
+    // which is then changed in the bytes.
+    int err = 0;
+    zip_t* z = zip_open(zip.c_str(), 0, &err);
+    ASSERT_TRUE(z);
+    ASSERT_EQ(
+        zip_file_extra_field_set(z, 1, 0xCAFE, ZIP_EXTRA_FIELD_NEW, reinterpret_cast<const zip_uint8_t*>(field.data()),
+                                 static_cast<zip_uint16_t>(field.size()), ZIP_FL_CENTRAL | ZIP_FL_LOCAL),
+        0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  std::string bytes = fixtures::read(zip);
+  int fields = 0;
+  for (size_t at = bytes.find(field); at != std::string::npos; at = bytes.find(field, at + 1), ++fields) {
+    ASSERT_EQ(zip_edit::get(bytes, at - 4, 2), 0xCAFEu);
+    zip_edit::put(bytes, at - 4, 2, 0x7075);
+  }
+  ASSERT_EQ(fields, 2);
+  fixtures::write(zip, bytes);
+  auto r = transfer::archive::check(zip, {"addon-a"}, catalog::Version{1, 0, 0});
+  ASSERT_TRUE(std::holds_alternative<transfer::archive::Checked>(r)) << std::get<std::string>(r);
+  EXPECT_EQ(std::get<transfer::archive::Checked>(r).entries[1].parts, Parts{"\xD0\x96\xD1\x83\xD0\xBA.txt"});
+}
+
 // Whether libzip opens the archive and reads every entry, its CRC-32 checked.
 bool libzip_reads_every_entry(const fs::path& zip) {
   int err = 0;
