@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the given prefix: wine.sh PREFIX PROGRAM
+# [ARGS...]. A missing prefix is made first, quietly (no Mono or Gecko
+# installer dialogs, no display needed).
+set -euo pipefail
+prefix="$1"
+shift
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || wine=/usr/lib/wine/wine64
+server=$(command -v wineserver || true)
+[ -n "$server" ] || server=/usr/lib/wine/wineserver64
+mkdir -p "$(dirname "$prefix")"
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    "$wine" wineboot --init >/dev/null 2>&1
+    "$server" -w
+  fi
+) 9>"$prefix.lock"
+exec "$wine" "$@"
