@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the given prefix: wine.sh PREFIX PROGRAM
-# [ARGS...]. A missing prefix is made first, quietly (no Mono or Gecko
-# installer dialogs, no display needed).
+# Runs a Windows program under Wine in the given prefix: wine.sh PREFIX
+# [PROGRAM [ARGS...]]. A missing prefix is made first, quietly (no Mono or
+# Gecko installer dialogs, no display needed); without a program that is all.
 set -euo pipefail
 prefix="$1"
 shift
@@ -18,4 +18,5 @@ mkdir -p "$(dirname "$prefix")"
     "$server" -w
   fi
 ) 9>"$prefix.lock"
+[ $# -gt 0 ] || exit 0
 exec "$wine" "$@"
