@@ -5,12 +5,15 @@
 set -euo pipefail
 prefix="$1"
 shift
+# The prefix's shell folders (Documents, Desktop...) link to HOME: give them
+# an empty one of their own, so nothing outside the build folder is touched.
+mkdir -p "$prefix.home"
+export HOME="$prefix.home"
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=$(command -v wine64 || true)
 [ -n "$wine" ] || wine=/usr/lib/wine/wine64
 server=$(command -v wineserver || true)
 [ -n "$server" ] || server=/usr/lib/wine/wineserver64
-mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then

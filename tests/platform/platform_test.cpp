@@ -206,8 +206,11 @@ TEST(TextCase, FullUnicodeLowerCaseAndInvalidBytesKept) {
       {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80"},                                  // МИР
       {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},                                                   // İ: two code points
       {"\xC4\xB1\xC3\x9F", "\xC4\xB1\xC3\x9F"},                                                  // ı ß: already lower
-      {"A\x80" "B\xFF\xC3", "a\x80" "b\xFF\xC3"},                                                      // invalid bytes stay
-      {"\xF0\x9F\x9B\xA9 Plane", "\xF0\x9F\x9B\xA9 plane"},                                      // outside the BMP
+      {"A\x80"
+       "B\xFF\xC3",
+       "a\x80"
+       "b\xFF\xC3"},                                         // invalid bytes stay
+      {"\xF0\x9F\x9B\xA9 Plane", "\xF0\x9F\x9B\xA9 plane"},  // outside the BMP
   };
   for (const auto& c : cases) EXPECT_EQ(platform::to_lower(c.in), c.want) << c.in;
 }
