@@ -16,7 +16,7 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=OFF >/dev/null
 cmake --build "$windows" -j "$(nproc)"
-rm -rf "$windows/wine-prefix"
+rm -rf "$windows/wine-prefix" "$windows/wine-prefix.home"
 bash "$root/scripts/wine.sh" "$windows/wine-prefix"
 (cd "$windows" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 WINEPREFIX="$windows/wine-prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k || true
