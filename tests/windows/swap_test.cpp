@@ -1,13 +1,13 @@
-// The move's folder swap between two drives under NTFS rules: the temporary
-// folder on C: and the build folder, which Wine shows on its own drive. The
-// assertions are those of the Linux move tests; the NTFS cases add a folder
-// that appears at the target and the source folder held open.
+// The move's folder swap between two drives under NTFS rules: the shared
+// move cases, then a folder that appears at the target and the source folder
+// held open.
 #include <gtest/gtest.h>
 
 #include "mover/mover.h"
 #include "platform/disk.h"
 #include "transfer/faults.h"
 #include "transfer/fixtures.h"
+#include "transfer/move_cases.h"
 // windows.h after the fixtures: it defines names they use.
 #include <windows.h>
 
@@ -15,24 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Scratch;
+using move_cases::CrossVolume;
+using move_cases::kTop;
+using move_cases::message;
 
-constexpr const char* kTop = "quillmoor-aircraft-vantor";
-
-std::string message(const mover::Result& r) {
-  return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : "";
-}
-
-class DriveSwap : public ::testing::Test {
+class DriveSwap : public CrossVolume {
  protected:
-  Scratch disk{"swap-src"};
-  Scratch other{"swap-dst", fs::current_path()};
-  fs::path src = disk / "Community" / kTop;
-  fs::path dst = other.root;
-  void SetUp() override {
-    if (mover::same_drive(disk.root, other.root)) GTEST_SKIP() << "needs two drives";
-    fixtures::install_folder(disk / "Community", kTop, "1.0.0");
-  }
-  void TearDown() override { transfer::faults::set({}); }
   // Stops at `point` to run `step` there (standing for another program), then
   // lets the real step go on.
   void at(std::string point, std::function<void()> step) {
@@ -41,58 +29,7 @@ class DriveSwap : public ::testing::Test {
       return std::error_code{};
     });
   }
-  void expect_source_whole() {
-    EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
-    EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
-    EXPECT_FALSE(fs::exists(disk / "Community" / (std::string(kTop) + ".tarnwick-gone")));
-    EXPECT_FALSE(fs::exists(dst / (std::string(kTop) + ".tarnwick-new")));
-  }
 };
-
-TEST_F(DriveSwap, VerifiedCopyThenSwap) {
-  fixtures::write(src / "data" / "empty.bin", "");
-  fixtures::write(dst / (std::string(kTop) + ".tarnwick-new") / "stale.bin", "leftover of a failed move");
-  fixtures::write(disk / "Community" / (std::string(kTop) + ".tarnwick-gone") / "stale.bin", "x");
-  auto size = mover::folder_size(src);
-  mover::Counters c;
-  auto r = mover::run(src, dst, c);
-  ASSERT_EQ(message(r), "");
-  EXPECT_EQ(std::get<fs::path>(r), dst / kTop);
-  EXPECT_EQ(fixtures::read(dst / kTop / "manifest.json"), fixtures::manifest("1.0.0"));
-  EXPECT_TRUE(fs::is_regular_file(dst / kTop / "data" / "empty.bin"));
-  EXPECT_FALSE(fs::exists(dst / kTop / "stale.bin"));
-  EXPECT_EQ(c.total.load(), *size);
-  EXPECT_EQ(c.copied.load(), *size);
-  EXPECT_FALSE(fs::exists(src));
-  EXPECT_TRUE(fs::is_empty(disk / "Community"));
-  EXPECT_EQ(fixtures::tree(dst).front(), kTop);
-}
-
-TEST_F(DriveSwap, FailuresLeaveTheSourceWhole) {
-  struct Case {
-    const char* what;
-    const char* point;
-    std::string starts;
-  };
-  const Case cases[] = {
-      {"write fails", "move-write", "Can't write " + (dst / (std::string(kTop) + ".tarnwick-new")).string()},
-      {"source busy", "move-aside", "Can't move " + src.string() + ": a file is in use ("},
-      {"swap fails", "move-in", "Can't finish the move into " + (dst / kTop).string() + ": "},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string point = c.point;
-    transfer::faults::set([point](std::string_view p) {
-      return p == point ? std::make_error_code(std::errc::io_error) : std::error_code{};
-    });
-    mover::Counters counters;
-    std::string m = message(mover::run(src, dst, counters));
-    transfer::faults::set({});
-    EXPECT_EQ(m.rfind(c.starts, 0), 0u) << m;
-    expect_source_whole();
-    EXPECT_TRUE(fs::is_empty(dst));
-  }
-}
 
 TEST_F(DriveSwap, AFolderThatAppearsAtTheTargetIsNotReplaced) {
   // NTFS renames never replace a folder, an empty one included.
