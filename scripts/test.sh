@@ -3,12 +3,24 @@
 # UndefinedBehaviorSanitizer, and runs them all through CTest. Tests that need
 # a real window run on a virtual X display; the others use Qt's offscreen
 # platform. The fuzz targets are built with clang in build/fuzz; CTest runs
-# each of them briefly over its seed corpus.
+# each of them briefly over its seed corpus. The Windows code is built with
+# mingw-w64 in build/windows and its tests run under Wine, in a fresh prefix
+# made there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 fuzz="$root/build/fuzz"
+windows="$root/build/windows"
 bash "$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=OFF >/dev/null
+cmake --build "$windows" -j "$(nproc)"
+rm -rf "$windows/wine-prefix" "$windows/wine-prefix.home"
+bash "$root/scripts/wine.sh" "$windows/wine-prefix"
+(cd "$windows" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+WINEPREFIX="$windows/wine-prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k || true
+
 cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
 cmake --build "$fuzz" --target tarnwick_fuzz -j "$(nproc)"

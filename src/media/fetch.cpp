@@ -10,6 +10,7 @@
 #include "api/base.h"
 #include "api/http.h"
 #include "media/paths.h"
+#include "platform/files.h"
 
 namespace media {
 
@@ -136,10 +137,7 @@ void stale_files(const fs::path& folder, const std::vector<fs::path>& keep, std:
     std::error_code e;
     const auto status = entry.symlink_status(e);
     if (e) continue;
-    if (fs::is_symlink(status)) continue;
-#ifdef _WIN32
-    if (status.type() == fs::file_type::junction) continue;
-#endif
+    if (platform::is_link(entry.path())) continue;
     if (fs::is_directory(status)) {
       stale_files(entry.path(), keep, stale);
     } else if (!in_keep_set(keep, entry.path())) {

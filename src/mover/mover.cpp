@@ -172,7 +172,7 @@ std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& fol
       std::error_code e;
       auto st = fs::symlink_status(p, e);
       if (e) return cant_read(p, e);
-      if (transfer::fsutil::is_link(st))
+      if (transfer::fsutil::is_link(p))
         return path_text(p) + " is a link: Tarnwick doesn't move folders that contain links.";
       if (fs::is_directory(st)) {
         stack.push_back(p);

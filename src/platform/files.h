@@ -1,6 +1,6 @@
 #pragma once
 // File operations that must survive a crash or a power cut half-way.
-// Linux: write + fsync, rename, fsync of the folder.
+// Linux: write + fsync, rename, fsync of the folder; links are symbolic links.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,5 +19,12 @@ std::optional<std::string> replace_file(const std::filesystem::path& from, const
 // folders first (a failure there is ignored) and removing the temporary file
 // when a step fails; true when the file now holds exactly `bytes`.
 bool write_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether `path` itself is a link (on Windows a symbolic link or a junction),
+// judged without following it; false when nothing can be examined there.
+bool is_link(const std::filesystem::path& path);
+// The target a link stores, as stored (possibly relative); nothing when
+// `path` is no link or its target cannot be read.
+std::optional<std::filesystem::path> link_target(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -3,32 +3,21 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "platform/files.h"
 #include "transfer/sims.h"
 
 namespace transfer::fsutil {
 
 namespace fs = std::filesystem;
 
-bool is_link(const fs::file_status& st) {
-#ifdef _WIN32
-  if (st.type() == fs::file_type::junction) return true;
-#endif
-  return fs::is_symlink(st);
-}
-
-bool is_link(const fs::path& p) {
-  std::error_code ec;
-  auto st = fs::symlink_status(p, ec);
-  return !ec && is_link(st);
-}
+bool is_link(const fs::path& p) { return platform::is_link(p); }
 
 std::optional<fs::path> link_target(const fs::path& p) {
-  if (!is_link(p)) return std::nullopt;
-  std::error_code ec;
-  fs::path t = fs::read_symlink(p, ec);
-  if (ec) return std::nullopt;
-  return sims::display_path(t);
+  auto t = platform::link_target(p);
+  if (!t) return std::nullopt;
+  return sims::display_path(*t);
 }
 
 std::optional<std::string> read_file(const fs::path& p) {
@@ -42,12 +31,20 @@ std::optional<std::string> read_file(const fs::path& p) {
 bool stands(const fs::path& p) {
   std::error_code ec;
   auto st = fs::symlink_status(p, ec);
-  return !ec && st.type() != fs::file_type::not_found && st.type() != fs::file_type::none;
+  // On Windows the status follows links, so a dangling one looks absent.
+  return platform::is_link(p) || (!ec && st.type() != fs::file_type::not_found && st.type() != fs::file_type::none);
 }
 
 void remove_tree(const fs::path& p) {
   std::error_code ec;
-  fs::remove_all(p, ec);
+  // A link goes alone, never what it points to: on Windows the standard
+  // library's recursive delete walks into junctions.
+  if (!platform::is_link(p) && fs::is_directory(p, ec)) {
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
+    for (const auto& child : children) remove_tree(child);
+  }
+  fs::remove(p, ec);
 }
 
 fs::path with_suffix(const fs::path& p, std::string_view suffix) {

@@ -10,7 +10,6 @@
 namespace transfer::fsutil {
 
 // A symbolic link or a junction, judged without following it.
-bool is_link(const std::filesystem::file_status& st);
 bool is_link(const std::filesystem::path& p);
 // The stored target of a link, in display form, or nothing.
 std::optional<std::filesystem::path> link_target(const std::filesystem::path& p);

@@ -121,7 +121,7 @@ Outcome install_from_archive(const Request& request, Job& job, const Downloaded&
   {
     std::error_code ec;
     auto st = fs::symlink_status(d, ec);
-    if (!ec && fsutil::is_link(st))
+    if (!ec && fsutil::is_link(d))
       return fail(path_text(d) +
                   " is a link to another folder. Tarnwick only replaces real folders: choose the link's target "
                   "folder in Settings.");

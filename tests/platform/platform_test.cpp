@@ -1,5 +1,6 @@
+// The platform layer's behaviour that is the same on Linux and on Windows
+// (the Windows build runs this file under Wine).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,23 +11,40 @@
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/text_case.h"
+#include "test_env.h"
 
 namespace fs = std::filesystem;
+using local_service::ScopedEnv;
 
 namespace {
 
 fs::path scratch(const std::string& name) {
-  auto dir = fs::temp_directory_path() / ("tw-platform-" + std::to_string(getpid()) + "-" + name);
+  auto dir = fs::temp_directory_path() / ("tw-platform-" + std::to_string(local_service::process_id()) + "-" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
 }
 
-fs::path write_script(const fs::path& dir, const std::string& name, const std::string& body) {
-  auto p = dir / name;
-  std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A program that writes its arguments, each followed by "|", to `out` and
+// exits with 7: a shell script, or on Windows the helper program beside this
+// test with the file named in its environment.
+fs::path argument_writer(const fs::path& dir, const fs::path& out) {
+#ifdef _WIN32
+  (void)dir;
+  local_service::set_env("TW_ARGUMENTS_FILE", out.string());
+  return platform::current_executable()->parent_path() / "platform_arguments_helper.exe";
+#else
+  auto p = dir / "installer.exe";
+  std::ofstream(p) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << out.string() << "'\nexit 7\n";
   fs::permissions(p, fs::perms::owner_all);
   return p;
+#endif
 }
 
 }  // namespace
@@ -55,13 +73,11 @@ TEST(Processes, FakeListAnswersInsteadOfTheSystem) {
 TEST(Processes, RunAndWaitGivesArgumentsWholeAndReturnsTheExitCode) {
   auto dir = scratch("run");
   auto out = dir / "args.txt";
-  auto script = write_script(dir, "installer.exe", "printf '%s|' \"$@\" > '" + out.string() + "'\nexit 7");
-  auto r = platform::run_and_wait(script, {"/VERYSILENT", "two words", ""});
-  ASSERT_TRUE(std::holds_alternative<std::int32_t>(r));
+  auto program = argument_writer(dir, out);
+  auto r = platform::run_and_wait(program, {"/VERYSILENT", "two words", "", "say \"hi\"", "C:\\dir\\", "a\\\\\"b"});
+  ASSERT_TRUE(std::holds_alternative<std::int32_t>(r)) << std::get<std::string>(r);
   EXPECT_EQ(std::get<std::int32_t>(r), 7);
-  std::ifstream in(out);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(text, "/VERYSILENT|two words||");
+  EXPECT_EQ(read(out), "/VERYSILENT|two words||say \"hi\"|C:\\dir\\|a\\\\\"b|");
   fs::remove_all(dir);
 }
 
@@ -89,13 +105,7 @@ TEST(Processes, WaitForExitPollsUntilTheChildEnds) {
   platform::release(process);
 }
 
-TEST(Registry, LinuxHasNoUninstallEntriesAndAFakeOneAnswers) {
-  platform::install_fake_registry(std::nullopt);
-  EXPECT_FALSE(platform::uninstall_entry("anything", platform::RegistryView::Machine64));
-  auto theme = platform::apps_use_light_theme();
-  ASSERT_TRUE(theme);
-  EXPECT_TRUE(std::holds_alternative<std::uint32_t>(*theme));
-
+TEST(Registry, AFakeRegistryAnswersAlone) {
   platform::FakeRegistry fake;
   fake.apps_use_light_theme = platform::RegistryValue(std::string("1"));
   fake.uninstall[{platform::RegistryView::Machine32, "App_is1"}] = {{"UninstallString", std::string("\"C:\\u.exe\"")}};
@@ -106,6 +116,15 @@ TEST(Registry, LinuxHasNoUninstallEntriesAndAFakeOneAnswers) {
   ASSERT_TRUE(entry);
   EXPECT_EQ(std::get<std::string>(entry->at("UninstallString")), "\"C:\\u.exe\"");
   platform::install_fake_registry(std::nullopt);
+}
+
+#ifndef _WIN32
+TEST(Registry, LinuxHasNoUninstallEntriesAndAlwaysATheme) {
+  platform::install_fake_registry(std::nullopt);
+  EXPECT_FALSE(platform::uninstall_entry("anything", platform::RegistryView::Machine64));
+  auto theme = platform::apps_use_light_theme();
+  ASSERT_TRUE(theme);
+  EXPECT_TRUE(std::holds_alternative<std::uint32_t>(*theme));
 }
 
 TEST(Registry, DesktopDarkPreferenceIsRead) {
@@ -123,7 +142,37 @@ TEST(Registry, DesktopDarkPreferenceIsRead) {
   unsetenv("XDG_CONFIG_HOME");
   fs::remove_all(dir);
 }
+#endif
 
+// The zone with daylight saving that the Windows build's test run gives
+// Wine; Linux sets it here.
+constexpr const char* kEasternZone = "EST5EDT,M3.2.0,M11.1.0";
+
+TEST(LocalTime, FollowsTheZoneWithDaylightSaving) {
+#ifdef _WIN32
+  ASSERT_EQ(platform::env("TZ"), kEasternZone) << "the test run sets the zone";
+#else
+  ScopedEnv tz("TZ", kEasternZone);
+#endif
+  struct Case {
+    platform::CivilTime utc, want;
+  } cases[] = {
+      {{1970, 1, 1, 0, 0, 0}, {1969, 12, 31, 19, 0, 0}},
+      {{2021, 7, 1, 12, 30, 15}, {2021, 7, 1, 8, 30, 15}},
+      {{2024, 2, 29, 3, 0, 0}, {2024, 2, 28, 22, 0, 0}},
+      {{2023, 3, 12, 7, 0, 0}, {2023, 3, 12, 3, 0, 0}},  // the first hour of daylight saving
+      {{2023, 3, 12, 6, 59, 59}, {2023, 3, 12, 1, 59, 59}},
+  };
+  for (const auto& c : cases) {
+    auto got = platform::utc_to_local(c.utc);
+    ASSERT_TRUE(got) << c.utc.year << "-" << c.utc.month << "-" << c.utc.day;
+    EXPECT_EQ(std::tie(got->year, got->month, got->day, got->hour, got->minute, got->second),
+              std::tie(c.want.year, c.want.month, c.want.day, c.want.hour, c.want.minute, c.want.second))
+        << c.utc.year << "-" << c.utc.month << "-" << c.utc.day << " " << c.utc.hour;
+  }
+}
+
+#ifndef _WIN32
 TEST(LocalTime, FollowsTheZone) {
   struct Case {
     const char* tz;
@@ -144,19 +193,78 @@ TEST(LocalTime, FollowsTheZone) {
   }
   unsetenv("TZ");
 }
+#endif
+
+TEST(TextCase, FullUnicodeLowerCaseAndInvalidBytesKept) {
+  struct Case {
+    std::string in, want;
+  } cases[] = {
+      {"", ""},
+      {"Community\\Quillmoor-AIRCRAFT", "community\\quillmoor-aircraft"},
+      {"\xC3\x80\xC3\x89\xC3\x8E\xC3\x96\xC3\x9C", "\xC3\xA0\xC3\xA9\xC3\xAE\xC3\xB6\xC3\xBC"},  // ÀÉÎÖÜ
+      {"\xCE\xA3\xCE\x91\xCE\x9C", "\xCF\x83\xCE\xB1\xCE\xBC"},                                  // ΣΑΜ
+      {"\xD0\x9C\xD0\x98\xD0\xA0", "\xD0\xBC\xD0\xB8\xD1\x80"},                                  // МИР
+      {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},                                                   // İ: two code points
+      {"\xC4\xB1\xC3\x9F", "\xC4\xB1\xC3\x9F"},                                                  // ı ß: already lower
+      {"A\x80"
+       "B\xFF\xC3",
+       "a\x80"
+       "b\xFF\xC3"},                                         // invalid bytes stay
+      {"\xF0\x9F\x9B\xA9 Plane", "\xF0\x9F\x9B\xA9 plane"},  // outside the BMP
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::to_lower(c.in), c.want) << c.in;
+}
 
 TEST(Files, SyncedWriteAndReplace) {
   auto dir = scratch("files");
   EXPECT_FALSE(platform::write_file_synced(dir / "a.tmp", "new content"));
   std::ofstream(dir / "a") << "old";
   EXPECT_FALSE(platform::replace_file(dir / "a.tmp", dir / "a"));
-  std::ifstream in(dir / "a");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(text, "new content");
+  EXPECT_EQ(read(dir / "a"), "new content");
   EXPECT_FALSE(fs::exists(dir / "a.tmp"));
   EXPECT_TRUE(platform::write_file_synced(dir / "missing" / "b", "x"));
   EXPECT_TRUE(platform::replace_file(dir / "nothing", dir / "a"));
+  EXPECT_EQ(read(dir / "a"), "new content");
+
+  EXPECT_TRUE(platform::write_file_durably(dir / "deep" / "er" / "c.json", "{}\n"));
+  EXPECT_EQ(read(dir / "deep" / "er" / "c.json"), "{}\n");
+  EXPECT_TRUE(platform::write_file_durably(dir / "deep" / "er" / "c.json", std::string(100000, 'x')));
+  EXPECT_EQ(read(dir / "deep" / "er" / "c.json").size(), 100000u);
+  EXPECT_FALSE(fs::exists(dir / "deep" / "er" / "c.json.tmp"));
+  // A folder where the file should be: refused, and no temporary file is left.
+  fs::create_directories(dir / "taken");
+  EXPECT_FALSE(platform::write_file_durably(dir / "taken", "x"));
+  EXPECT_TRUE(fs::is_directory(dir / "taken"));
+  EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
   fs::remove_all(dir);
+}
+
+TEST(Files, PlainFilesAndFoldersAreNoLinks) {
+  auto dir = scratch("links");
+  std::ofstream(dir / "file") << "x";
+  EXPECT_FALSE(platform::is_link(dir / "file"));
+  EXPECT_FALSE(platform::is_link(dir));
+  EXPECT_FALSE(platform::is_link(dir / "missing"));
+  EXPECT_EQ(platform::link_target(dir / "file"), std::nullopt);
+  EXPECT_EQ(platform::link_target(dir / "missing"), std::nullopt);
+  fs::remove_all(dir);
+}
+
+TEST(Paths, EnvironmentAndFolders) {
+  {
+    ScopedEnv roaming("APPDATA", (fs::temp_directory_path() / "roaming").string());
+    ScopedEnv local("LOCALAPPDATA", (fs::temp_directory_path() / "local").string());
+    EXPECT_EQ(platform::roaming_app_data(), fs::temp_directory_path() / "roaming");
+    EXPECT_EQ(platform::local_app_data(), fs::temp_directory_path() / "local");
+  }
+  ScopedEnv name("COMPUTERNAME", "FLIGHT-DECK");
+  EXPECT_EQ(platform::device_name(), "FLIGHT-DECK");
+  ScopedEnv unset("TW_SURELY_UNSET", std::nullopt);
+  EXPECT_EQ(platform::env("TW_SURELY_UNSET"), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(platform::temp_dir()));
+  auto exe = platform::current_executable();
+  ASSERT_TRUE(exe);
+  EXPECT_EQ(exe->stem(), "platform_test");
 }
 
 TEST(Audio, NoDeviceMeansNoOutputAndAFakeReceivesFrames) {
@@ -173,5 +281,7 @@ TEST(Audio, NoDeviceMeansNoOutputAndAFakeReceivesFrames) {
   platform::install_fake_audio(std::nullopt);
   // The real device may or may not exist here; opening must not hang or crash.
   auto real = platform::open_audio_output(48000, 2);
-  if (real) EXPECT_TRUE(platform::write_audio(*real, frames));
+  if (real) {
+    EXPECT_TRUE(platform::write_audio(*real, frames));
+  }
 }

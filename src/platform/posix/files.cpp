@@ -47,4 +47,16 @@ std::optional<std::string> replace_file(const std::filesystem::path& from, const
   return std::nullopt;
 }
 
+bool is_link(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+}
+
+std::optional<std::filesystem::path> link_target(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto target = std::filesystem::read_symlink(path, ec);
+  if (ec) return std::nullopt;
+  return target;
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Audio output through the wave mapper, with a few buffers in flight.
-#include <mmsystem.h>
 #include <windows.h>
+// mmsystem.h needs the types of windows.h.
+#include <mmsystem.h>
 
 #include <array>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "platform/credentials.h"
 
-#include <wincred.h>
-#include <windows.h>
-
 #include <atomic>
 #include <vector>
 
 #include "platform/memory_credentials.h"
+#include "platform/windows/text.h"
+// wincred.h needs the types of windows.h.
+#include <wincred.h>
 
 namespace platform {
 
@@ -15,30 +15,7 @@ namespace {
 std::atomic<bool> memory_only{false};
 detail::MemoryCredentials test_store;
 
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
-
-std::wstring target(const std::string& service, const std::string& user) { return widen(service + ":" + user); }
-
-std::string last_error_text() {
-  wchar_t* buf = nullptr;
-  DWORD code = GetLastError();
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-  std::string out;
-  if (buf) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, buf, -1, nullptr, 0, nullptr, nullptr);
-    out.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-    WideCharToMultiByte(CP_UTF8, 0, buf, -1, out.data(), n, nullptr, nullptr);
-    LocalFree(buf);
-  }
-  return out;
-}
+std::wstring target(const std::string& service, const std::string& user) { return win::wide(service + ":" + user); }
 
 }  // namespace
 
@@ -63,7 +40,7 @@ bool write_credential(const std::string& service, const std::string& user, const
     return true;
   }
   std::wstring name = target(service, user);
-  std::wstring user_name = widen(user);
+  std::wstring user_name = win::wide(user);
   std::vector<BYTE> blob(secret.begin(), secret.end());
   CREDENTIALW cred{};
   cred.Type = CRED_TYPE_GENERIC;
@@ -73,7 +50,7 @@ bool write_credential(const std::string& service, const std::string& user, const
   cred.CredentialBlob = blob.data();
   cred.Persist = CRED_PERSIST_LOCAL_MACHINE;
   if (CredWriteW(&cred, 0)) return true;
-  if (error) error->text = last_error_text();
+  if (error) error->text = win::error_text(GetLastError());
   return false;
 }
 

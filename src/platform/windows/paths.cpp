@@ -1,16 +1,19 @@
 #include "platform/paths.h"
 
-#include <shellapi.h>
-#include <windows.h>
-
 #include <cstdlib>
+
+#include "platform/windows/text.h"
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 
 namespace platform {
 
+// The process environment holds UTF-16; the narrow getenv would give the
+// ANSI code page's bytes, not UTF-8.
 std::optional<std::string> env(const char* name) {
-  const char* v = std::getenv(name);
+  const wchar_t* v = _wgetenv(win::wide(name).c_str());
   if (!v) return std::nullopt;
-  return std::string(v);
+  return win::narrow(v);
 }
 
 std::optional<std::filesystem::path> roaming_app_data() {
@@ -23,7 +26,11 @@ std::optional<std::filesystem::path> local_app_data() {
   return std::nullopt;
 }
 
-std::filesystem::path temp_dir() { return std::filesystem::temp_directory_path(); }
+std::filesystem::path temp_dir() {
+  std::error_code ec;
+  auto p = std::filesystem::temp_directory_path(ec);
+  return ec ? system_temp_dir() : p;
+}
 
 std::filesystem::path system_temp_dir() {
   auto root = env("SystemRoot");
@@ -42,22 +49,17 @@ std::vector<std::string> command_line(int, char**) {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!args) return out;
-  for (int i = 0; i < count; ++i) {
-    std::wstring_view w(args[i]);
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    out.push_back(std::move(s));
-  }
+  for (int i = 0; i < count; ++i) out.push_back(win::narrow(args[i]));
   LocalFree(args);
   return out;
 }
 
 std::optional<std::filesystem::path> current_executable() {
-  wchar_t buf[32768];
-  DWORD n = GetModuleFileNameW(nullptr, buf, 32768);
-  if (n == 0 || n >= 32768) return std::nullopt;
-  return std::filesystem::path(std::wstring(buf, n));
+  std::wstring buf(32768, L'\0');
+  DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+  if (n == 0 || n >= buf.size()) return std::nullopt;
+  buf.resize(n);
+  return std::filesystem::path(buf);
 }
 
 }  // namespace platform

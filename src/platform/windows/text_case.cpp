@@ -1,33 +1,58 @@
 #include "platform/text_case.h"
 
-#include <windows.h>
+#include "platform/windows/text.h"
+#include "text/utf8.h"
 
 namespace platform {
+namespace {
 
-std::string to_lower(std::string_view s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  std::wstring out;
-  out.reserve(w.size());
-  for (wchar_t c : w) {
+// One run of valid UTF-8 lower-cased by the system's invariant tables.
+void append_lower(std::string& out, std::string_view run) {
+  std::wstring w;
+  for (wchar_t c : win::wide(run)) {
+    // The one code point whose full lower-case form is two code points.
     if (c == 0x130) {
-      out += L'i';
-      out += static_cast<wchar_t>(0x307);
+      w += L'i';
+      w += static_cast<wchar_t>(0x307);
     } else {
-      out += c;
+      w += c;
     }
   }
-  int m = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, out.c_str(), static_cast<int>(out.size()), nullptr, 0,
+  if (w.empty()) return;
+  int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, w.c_str(), static_cast<int>(w.size()), nullptr, 0,
                         nullptr, nullptr, 0);
-  std::wstring lower(static_cast<size_t>(m), L'\0');
-  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, out.c_str(), static_cast<int>(out.size()), lower.data(), m,
-                nullptr, nullptr, 0);
-  int k = WideCharToMultiByte(CP_UTF8, 0, lower.data(), m, nullptr, 0, nullptr, nullptr);
-  std::string r(static_cast<size_t>(k), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, lower.data(), m, r.data(), k, nullptr, nullptr);
-  return r;
+  if (n <= 0) {
+    out += run;
+    return;
+  }
+  std::wstring lower(static_cast<std::size_t>(n), L'\0');
+  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, w.c_str(), static_cast<int>(w.size()), lower.data(), n, nullptr,
+                nullptr, 0);
+  out += win::narrow(lower);
+}
+
+}  // namespace
+
+std::string to_lower(std::string_view s) {
+  // Invalid bytes are copied as they are; the conversion to UTF-16 would
+  // turn them into U+FFFD.
+  std::string out;
+  out.reserve(s.size());
+  std::size_t run = 0, i = 0;
+  while (i < s.size()) {
+    std::size_t bad = 0;
+    std::size_t len = text::sequence_at(s, i, bad);
+    if (len) {
+      i += len;
+      continue;
+    }
+    append_lower(out, s.substr(run, i - run));
+    out += s.substr(i, bad);
+    i += bad;
+    run = i;
+  }
+  append_lower(out, s.substr(run));
+  return out;
 }
 
 }  // namespace platform

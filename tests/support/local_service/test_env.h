@@ -1,7 +1,11 @@
 #pragma once
 // Test helpers: an environment variable set for one scope, and a fresh
 // temporary folder removed afterwards.
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,20 +15,31 @@
 
 namespace local_service {
 
+#ifdef _WIN32
+// The C runtime keeps the process environment in step.
+inline void set_env(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
+inline void unset_env(const std::string& name) { _putenv_s(name.c_str(), ""); }
+inline int process_id() { return _getpid(); }
+#else
+inline void set_env(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
+inline void unset_env(const std::string& name) { ::unsetenv(name.c_str()); }
+inline int process_id() { return ::getpid(); }
+#endif
+
 class ScopedEnv {
  public:
   ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
     if (const char* old = std::getenv(name_.c_str())) old_ = old;
     if (value)
-      ::setenv(name_.c_str(), value->c_str(), 1);
+      set_env(name_, *value);
     else
-      ::unsetenv(name_.c_str());
+      unset_env(name_);
   }
   ~ScopedEnv() {
     if (old_)
-      ::setenv(name_.c_str(), old_->c_str(), 1);
+      set_env(name_, *old_);
     else
-      ::unsetenv(name_.c_str());
+      unset_env(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -39,7 +54,7 @@ class TempDir {
   TempDir() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /
-            ("tarnwick-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+            ("tarnwick-test-" + std::to_string(process_id()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {

@@ -1,7 +1,11 @@
 #pragma once
 // Real files for the install and move tests: ZIP archives written with
-// libzip, add-on folders with manifests, and scratch folders.
+// libzip (where the build has it), add-on folders with manifests, and scratch
+// folders.
+#if __has_include(<zip.h>)
 #include <zip.h>
+#define TARNWICK_FIXTURES_ZIP 1
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +24,7 @@ struct ZipEntry {
   std::string content;  // ignored for folders
 };
 
+#ifdef TARNWICK_FIXTURES_ZIP
 inline void write_zip(const fs::path& path, const std::vector<ZipEntry>& entries, bool store = false) {
   int err = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -36,6 +41,7 @@ inline void write_zip(const fs::path& path, const std::vector<ZipEntry>& entries
   }
   if (zip_close(z) != 0) std::abort();
 }
+#endif
 
 inline std::string manifest(const std::string& version) {
   return "{\"package_version\": \"" + version + "\", \"title\": \"Test\"}";

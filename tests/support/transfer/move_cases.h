@@ -1,0 +1,110 @@
+#pragma once
+// The move between two volumes, shared by the Linux build (the temporary
+// folder and /dev/shm) and the Windows build under Wine (C: and the drive of
+// the build folder).
+#include <gtest/gtest.h>
+
+#include "mover/mover.h"
+#include "platform/disk.h"
+#include "transfer/faults.h"
+#include "transfer/fixtures.h"
+
+namespace move_cases {
+
+namespace fs = std::filesystem;
+using fixtures::Scratch;
+
+inline constexpr const char* kTop = "quillmoor-aircraft-vantor";
+
+inline std::string message(const mover::Result& r) {
+  return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : "";
+}
+
+inline fs::path other_volume() {
+#ifdef _WIN32
+  return fs::current_path();
+#else
+  return "/dev/shm";
+#endif
+}
+
+class CrossVolume : public ::testing::Test {
+ protected:
+  Scratch disk{"mover-src"};
+  Scratch other{"mover-dst", other_volume()};
+  fs::path src = disk / "Community" / kTop;
+  fs::path dst = other.root;
+  void SetUp() override {
+    auto same = platform::same_volume(disk.root, other.root);
+    if (!same || *same) GTEST_SKIP() << "needs two volumes";
+    fixtures::install_folder(disk / "Community", kTop, "1.0.0");
+  }
+  void TearDown() override { transfer::faults::set({}); }
+  void expect_source_whole() {
+    EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
+    EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
+    EXPECT_FALSE(fs::exists(disk / "Community" / (std::string(kTop) + ".tarnwick-gone")));
+    EXPECT_FALSE(fs::exists(dst / (std::string(kTop) + ".tarnwick-new")));
+  }
+};
+
+TEST_F(CrossVolume, VerifiedCopyThenSwap) {
+  fixtures::write(src / "data" / "empty.bin", "");
+  fs::create_directories(src / "emptydir");
+  fixtures::write(dst / (std::string(kTop) + ".tarnwick-new") / "stale.bin", "leftover of a failed move");
+  fixtures::write(disk / "Community" / (std::string(kTop) + ".tarnwick-gone") / "stale.bin", "x");
+  auto size = mover::folder_size(src);
+  mover::Counters c;
+  auto r = mover::run(src, dst, c);
+  ASSERT_EQ(message(r), "");
+  EXPECT_EQ(std::get<fs::path>(r), dst / kTop);
+  EXPECT_EQ(fixtures::read(dst / kTop / "manifest.json"), fixtures::manifest("1.0.0"));
+  EXPECT_TRUE(fs::is_regular_file(dst / kTop / "data" / "empty.bin"));
+  EXPECT_FALSE(fs::exists(dst / kTop / "emptydir"));
+  EXPECT_FALSE(fs::exists(dst / kTop / "stale.bin"));
+  EXPECT_EQ(c.total.load(), *size);
+  EXPECT_EQ(c.copied.load(), *size);
+  EXPECT_FALSE(fs::exists(src));
+  EXPECT_TRUE(fs::is_empty(disk / "Community"));
+  EXPECT_EQ(fixtures::tree(dst).front(), kTop);
+}
+
+TEST_F(CrossVolume, OnlyEmptyFilesStillMove) {
+  fs::remove_all(src);
+  fixtures::write(src / "a.bin", "");
+  mover::Counters c;
+  auto r = mover::run(src, dst, c);
+  ASSERT_EQ(message(r), "");
+  EXPECT_EQ(c.total.load(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(dst / kTop / "a.bin"));
+}
+
+TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
+  struct Case {
+    const char* what;
+    const char* point;  // fault injected, or none
+    std::string starts;
+  };
+  const Case cases[] = {
+      {"write fails", "move-write", "Can't write " + (dst / (std::string(kTop) + ".tarnwick-new")).string()},
+      {"source busy", "move-aside", "Can't move " + src.string() + ": a file is in use ("},
+      {"swap fails", "move-in", "Can't finish the move into " + (dst / kTop).string() + ": "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string point = c.point;
+    transfer::faults::set([point](std::string_view p) {
+      return p == point ? std::make_error_code(std::errc::io_error) : std::error_code{};
+    });
+    mover::Counters counters;
+    std::string m = message(mover::run(src, dst, counters));
+    transfer::faults::set({});
+    EXPECT_EQ(m.rfind(c.starts, 0), 0u) << m;
+    EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
+    EXPECT_TRUE(fs::is_empty(dst));
+    EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
+    EXPECT_FALSE(fs::exists(disk / "Community" / (std::string(kTop) + ".tarnwick-gone")));
+  }
+}
+
+}  // namespace move_cases
