@@ -1,7 +1,8 @@
 #pragma once
 // Small routines other subsystems borrow: the order in which the catalog's
 // pictures are blurred ahead of use, the tower game's runway-time estimate
-// and the wind indicator's arrowhead.
+// (`tower::sim::runway_time`, kept with the simulation it reads) and the
+// wind indicator's arrowhead.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "tower/sim/runway_time.h"
 #include "ui/canvas/path.h"
 
 namespace prefetch {
@@ -37,38 +39,6 @@ class BlurJobSequence {
 };
 
 }  // namespace prefetch
-
-namespace tower::sim {
-
-// What the estimate reads of an aircraft, by its state.
-struct FlyingToRunway {
-  std::vector<float> cumulative;  // metres from the path's start to each point
-  float flown = 0;                // metres along the path
-  unsigned half = 0;              // the runway half at the path's end
-};
-struct LandingRoll {
-  unsigned half = 0;
-};
-struct TakeoffRoll {
-  unsigned half = 0;
-  float since_clearance = 0;  // seconds
-  float rolled = 0;           // metres along the runway
-  float lift_off = 0;         // metres
-  float zone_end = 0;         // metres
-};
-struct OtherState {};
-using RunwayUse = std::variant<OtherState, FlyingToRunway, LandingRoll, TakeoffRoll>;
-
-struct RunwayTime {
-  float seconds = 0;
-  unsigned half = 0;
-};
-
-// Seconds until the aircraft uses its runway half; `approach` is 0.85 of the
-// simulation's speed `speed`. Nothing for states that use no runway.
-std::optional<RunwayTime> runway_time(float approach, float speed, const RunwayUse& aircraft);
-
-}  // namespace tower::sim
 
 namespace tower::scene {
 

@@ -29,24 +29,33 @@ TEST(BlurJobs, CoversFirstThenUnknownBackdrops) {
 
 TEST(RunwayTime, ByState) {
   using namespace tower::sim;
-  const float v = 60, a = 0.85f * v;
-  auto flying = runway_time(a, v, FlyingToRunway{{0, 500, 1200}, 180, 3});
+  Sim sim;
+  sim.base_speed = 60;
+  const float a = 0.85f * sim.base_speed;
+  auto plane = [](AircraftState state) {
+    Aircraft aircraft;
+    aircraft.state = std::move(state);
+    return aircraft;
+  };
+  auto flying = runway_time(a, sim, plane(Flying{{{0, 0}, {500, 0}, {1200, 0}}, {0, 500, 1200}, 3, 180, 300}));
   ASSERT_TRUE(flying);
   EXPECT_NEAR(flying->seconds, 20, 1e-4f);
   EXPECT_EQ(flying->half, 3u);
-  auto roll = runway_time(a, v, TakeoffRoll{1, 0, 32, 800, 1100});
+  auto roll = runway_time(a, sim, plane(TakeoffRoll{1, {}, 0, 32, 800, 1100}));
   ASSERT_TRUE(roll);
   EXPECT_NEAR(roll->seconds, 33.89f, 0.01f);
-  EXPECT_NEAR(runway_time(a, v, TakeoffRoll{1, 0.5f, 32, 800, 1100})->seconds, roll->seconds - 0.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(runway_time(a, v, TakeoffRoll{1, 0, 40, 800, 1100})->seconds, roll->seconds);
-  EXPECT_FLOAT_EQ(runway_time(a, v, TakeoffRoll{1, 0.5f, 1200, 800, 1100})->seconds, 1.5f);
-  EXPECT_FLOAT_EQ(runway_time(a, v, TakeoffRoll{1, 3, 1200, 800, 1100})->seconds, 0);
-  auto landing = runway_time(a, v, LandingRoll{2});
+  EXPECT_NEAR(runway_time(a, sim, plane(TakeoffRoll{1, {}, 0.5f, 32, 800, 1100}))->seconds, roll->seconds - 0.5f,
+              1e-4f);
+  EXPECT_FLOAT_EQ(runway_time(a, sim, plane(TakeoffRoll{1, {}, 0, 40, 800, 1100}))->seconds, roll->seconds);
+  EXPECT_FLOAT_EQ(runway_time(a, sim, plane(TakeoffRoll{1, {}, 0.5f, 1200, 800, 1100}))->seconds, 1.5f);
+  EXPECT_FLOAT_EQ(runway_time(a, sim, plane(TakeoffRoll{1, {}, 3, 1200, 800, 1100}))->seconds, 0);
+  auto landing = runway_time(a, sim, plane(Rollout{2, 300, 40, 900, 1, LandingGrade::Firm, false, false}));
   ASSERT_TRUE(landing);
   EXPECT_EQ(landing->seconds, 0);
   EXPECT_EQ(landing->half, 2u);
-  EXPECT_FALSE(runway_time(a, v, OtherState{}));
-  EXPECT_LE(runway_time(a, v, FlyingToRunway{{}, 10, 0})->seconds, 0);
+  EXPECT_FALSE(runway_time(a, sim, plane(Holding{0, 0.5f})));
+  EXPECT_FALSE(runway_time(a, sim, plane(Ready{1, 3})));
+  EXPECT_LE(runway_time(a, sim, plane(Flying{{}, {}, 0, 10, 0}))->seconds, 0);
 }
 
 TEST(WindArrow, PointsWhereTheWindGoes) {

@@ -45,6 +45,25 @@ std::optional<ImageHandle::Rgba> decode_image(std::span<const std::uint8_t> byte
   return out;
 }
 
+std::optional<Gray16> decode_gray16(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return std::nullopt;
+  QImage image;
+  const QByteArray data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  if (!image.loadFromData(data) || image.isNull()) return std::nullopt;
+  if (image.format() != QImage::Format_Grayscale16) image = image.convertToFormat(QImage::Format_Grayscale16);
+  if (image.isNull()) return std::nullopt;
+  Gray16 out;
+  out.width = static_cast<std::uint32_t>(image.width());
+  out.height = static_cast<std::uint32_t>(image.height());
+  out.samples.resize(std::size_t(out.width) * out.height);
+  const std::size_t row = std::size_t(out.width) * sizeof(std::uint16_t);
+  for (std::uint32_t y = 0; y < out.height; ++y) {
+    std::memcpy(out.samples.data() + std::size_t(y) * out.width, image.constScanLine(static_cast<int>(y)), row);
+  }
+  return out;
+}
+
 std::optional<std::vector<std::uint8_t>> encode_image(const ImageHandle::Rgba& picture, std::string_view format) {
   const QByteArray fmt = lower_format(format);
   if (picture.width == 0 || picture.height == 0 || !QImageWriter::supportedImageFormats().contains(fmt)) {
