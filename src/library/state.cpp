@@ -18,9 +18,7 @@ std::vector<std::reference_wrapper<const product::Product>> LibraryState::sorted
   return catalog::sorted_products(products, sort);
 }
 
-bool LibraryState::has_folder(catalog::Simulator sim) const {
-  return folders[static_cast<std::size_t>(sim)].addons.has_value();
-}
+bool LibraryState::has_folder(Simulator sim) const { return folders[static_cast<std::size_t>(sim)].addons.has_value(); }
 
 LibraryState demo_installed(bool real_data) {
   LibraryState state;

@@ -39,7 +39,7 @@ struct SimFolders {
 };
 
 struct LibraryState {
-  std::vector<product::Product> products;  // catalog order
+  std::vector<product::Product> products;      // catalog order
   std::optional<std::set<std::string>> owned;  // none: nothing is known to be owned
   std::optional<std::chrono::steady_clock::time_point> catalog_confirmed_at;
   std::vector<VisitNote> since_last_visit;
@@ -59,7 +59,7 @@ struct LibraryState {
   void set_folders(std::array<SimFolders, 2> both);
   const product::Product* product(std::string_view key) const;
   std::vector<std::reference_wrapper<const product::Product>> sorted_products(catalog::Sort sort) const;
-  bool has_folder(catalog::Simulator sim) const;
+  bool has_folder(Simulator sim) const;
 
   void store_picture(std::string key, ui::ImageHandle picture) { preview_pictures[std::move(key)] = picture; }
   void store_blurred_picture(std::filesystem::path path, blur::BlurredPicture picture) {
