@@ -16,7 +16,7 @@ struct Shot {
 struct End {};
 
 struct Step {
-  std::uint32_t delay_ms = 0;
+  std::uint64_t delay_ms = 0;
   std::variant<Message, Shot, End> action;
 };
 
