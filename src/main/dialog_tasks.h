@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 #include "platform/dialogs.h"
 
 namespace tasks {

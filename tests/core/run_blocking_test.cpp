@@ -1,4 +1,4 @@
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <string>
 
-#include "main/delay_task.h"
+#include "tasks/delay_task.h"
 
 using namespace std::chrono_literals;
 

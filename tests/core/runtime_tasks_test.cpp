@@ -4,9 +4,9 @@
 #include <string>
 #include <thread>
 
-#include "main/delay_task.h"
+#include "tasks/delay_task.h"
 #include "main/dialog_tasks.h"
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 #include "ui/runtime/headless.h"
 #include "ui/runtime/runtime.h"
 #include "ui/widget/space.h"
