@@ -9,12 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
+#include "platform/threads.h"
 #include "ui/runtime/task.h"
 
 namespace tasks {
@@ -127,12 +126,10 @@ class Blocking {
     if (abandoned_) return Abandoned{};
     if (!channel_) {
       channel_ = std::make_shared<detail::OneShot<T>>();
-      try {
-        std::thread([channel = channel_, work = std::move(worker_)] {
-          detail::worker_body<T>(channel, *work);
-        }).detach();
-      } catch (const std::system_error& e) {
-        std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
+      auto refused = platform::start_detached_thread(
+          [channel = channel_, work = std::move(worker_)] { detail::worker_body<T>(channel, *work); });
+      if (refused) {
+        std::fprintf(stderr, "failed to spawn thread: %s\n", refused->c_str());
         channel_.reset();
         abandoned_ = true;
         return Abandoned{};
