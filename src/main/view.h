@@ -1,6 +1,7 @@
 #pragma once
-// The window's whole view: title strip, side rail, the current page,
-// overlays and notices.
+// The whole window built from the state after every update: the main window
+// (title strip, rail, page, overlays and notices under the resize frame) or
+// the compact checklist window.
 #include "main/app.h"
 #include "ui/widget/element.h"
 
