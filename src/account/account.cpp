@@ -1,15 +1,12 @@
 #include "account/account.h"
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
 
 #include "api/base.h"
 #include "api/text.h"
 #include "api/token_store.h"
 #include "platform/paths.h"
+#include "platform/threads.h"
 
 namespace account {
 
@@ -20,12 +17,8 @@ const char* const not_an_address = "That does not look like an email address.";
 const char* const signed_out_here = "You were signed out of this PC. Sign in again.";
 
 void default_logout(std::string token) {
-  try {
-    std::thread([token = std::move(token)] { api::call("POST", "auth/logout", token, std::nullopt); }).detach();
-  } catch (const std::system_error&) {
-    std::fputs("failed to spawn thread\n", stderr);
-    std::abort();
-  }
+  platform::start_detached_thread_or_stop(
+      [token = std::move(token)] { api::call("POST", "auth/logout", token, std::nullopt); });
 }
 
 std::atomic<LogoutStarter> logout_starter{default_logout};

@@ -1,6 +1,6 @@
 #include "account/tasks.h"
 
-#include "main/delay_task.h"
+#include "tasks/delay_task.h"
 
 namespace account {
 

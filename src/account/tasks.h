@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "account/account.h"
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 namespace account {
 

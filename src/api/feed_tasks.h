@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/cache.h"
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 namespace api {
 

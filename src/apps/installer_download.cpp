@@ -10,6 +10,7 @@
 #include "api/base.h"
 #include "media/paths.h"
 #include "platform/files.h"
+#include "platform/threads.h"
 #include "setup/installer.h"
 
 namespace setup {
@@ -242,11 +243,13 @@ DownloadOutcome download_installer(std::string_view key, const apps::Installer& 
 std::shared_ptr<DownloadJob> spawn_download(std::string key, apps::Installer installer) {
   auto job = std::make_shared<DownloadJob>();
   job->total.store(installer.size.value_or(0), std::memory_order_relaxed);
-  std::thread([job, key = std::move(key), installer = std::move(installer)] {
+  auto refused = platform::start_detached_thread([job, key = std::move(key), installer = std::move(installer)] {
     DownloadOutcome outcome = download_installer(key, installer, *job);
     std::lock_guard lock(job->mutex);
     job->result = std::move(outcome);
-  }).detach();
+  });
+  // The page shows this like any other failed download.
+  if (refused) job->result = DownloadOutcome(std::string(spawn_failure));
   return job;
 }
 

@@ -42,7 +42,11 @@ struct DownloadJob {
   }
 };
 
-// Starts the download on a detached thread and returns its job at once.
+// The outcome of a download whose thread the system refused to create.
+inline constexpr std::string_view spawn_failure = "failed to spawn thread";
+
+// Starts the download on a detached thread and returns its job at once; when
+// no thread can be created the job already holds `spawn_failure`.
 std::shared_ptr<DownloadJob> spawn_download(std::string key, apps::Installer installer);
 
 // The download itself; blocks.

@@ -1,7 +1,7 @@
 #pragma once
 // The contact page's two requests as tasks.
 #include "contact/contact.h"
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 namespace contact {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "blur/picture.h"
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 namespace tasks {
 

@@ -17,6 +17,7 @@ std::optional<ShotsArgs> parse_shots(const std::vector<std::string>& args) {
 BootOptions boot_options(const std::vector<std::string>& args) {
   BootOptions boot;
   boot.shots = parse_shots(args);
+  boot.args = args;
   bool real_prefs = std::find(args.begin(), args.end(), "--real-prefs") != args.end();
   boot.prefs = boot.shots && !real_prefs ? Prefs{} : Prefs::load();
   return boot;

@@ -17,6 +17,7 @@ struct ShotsArgs {
 struct BootOptions {
   Prefs prefs;
   std::optional<ShotsArgs> shots;
+  std::vector<std::string> args;  // the whole command line, for the switches read later
 };
 
 inline constexpr const char* app_title = "Tarnwick";

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "main/run_blocking.h"
 #include "platform/dialogs.h"
+#include "tasks/run_blocking.h"
 
 namespace tasks {
 

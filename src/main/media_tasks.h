@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "main/dialog_tasks.h"
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 namespace tasks {
 

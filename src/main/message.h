@@ -1,18 +1,344 @@
 #pragma once
-// The application-wide messages. The start-up's answers come first; each
-// screen adds its own variants as it joins.
+// The application-wide message: every click, key, window event, frame tick,
+// finished background task and capture step reaches the update as one of
+// these. The declaration order is the variants' numbering; screens that join
+// later add their wrapping variant at its place in that order.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
+#include "account/account.h"
+#include "api/cache.h"
+#include "apps/update.h"
+#include "articles/state.h"
+#include "blur/picture.h"
+#include "catalog/simulator.h"
+#include "checklists/screen.h"
+#include "contact/contact.h"
+#include "main/palette.h"
+#include "news/state.h"
 #include "placement/placement.h"
+#include "transfer/sims.h"
+#include "ui/core/geometry.h"
+#include "ui/core/image.h"
 
-// The window's scale factor (OS scale times zoom), read at start and after a change.
+using Instant = std::chrono::steady_clock::time_point;
+
+// The pages of the main window. Settings and About are overlays and never
+// the current page.
+enum class Page : std::uint8_t {
+  Library = 0,
+  Catalog = 1,
+  Checklists = 2,
+  Workshop = 3,
+  News = 4,
+  Articles = 5,
+  Games = 6,
+  Contact = 7,
+  Account = 8,
+  Settings = 9,
+  About = 10,
+};
+inline const char* page_title(Page page) {
+  constexpr const char* titles[] = {"Library", "Catalog", "Checklists", "Workshop", "News", "Articles",
+                                    "Games",   "Contact", "Account",    "Settings", "About"};
+  const auto i = static_cast<std::size_t>(page);
+  return i < std::size(titles) ? titles[i] : "";
+}
+
+// The pixels of the frame just drawn, 8-bit RGBA row after row.
+struct WindowShot {
+  std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+  std::uint32_t width = 0, height = 0;
+  float scale_factor = 1;
+};
+
+// What a page wipe opens: a product, a companion app, a checklist or an
+// article; no key closes the open one.
+enum class WipeKind : std::uint8_t { Product = 0, App = 1, Checklist = 2, Article = 3 };
+struct WipeTarget {
+  WipeKind kind = WipeKind::Product;
+  std::optional<std::string> key;
+};
+
+// Why a simulator's Community folder was not found: the failed packages
+// lookup, or none.
+using Detection = std::optional<sims::PackagesLookup>;
+
+namespace msg {
+struct Navigate {
+  Page page;
+};
+struct CloseSettings {};
+struct OpenAbout {};
+struct CloseAbout {};
+struct ShowReleaseNotes {
+  bool show = false;
+};
+struct OpenWhatsNew {};
+struct CheckForUpdates {};
+struct UpdateOfferFetched {
+  std::optional<apps::UpdateManifest> offer;
+};
+struct StartSelfUpdate {};
+struct ShowAppPage {
+  std::optional<std::string> key;
+};
+struct OpenUrl {
+  std::string url;
+};
+struct ToggleRailCompact {};
+struct SetTheme {
+  ThemeChoice theme;
+};
+struct SetSimulator {
+  Simulator sim;
+};
+struct ShowDemoNotices {};
+struct DismissNotice {
+  std::uint64_t id = 0;
+};
+struct Tick {
+  Instant now;
+};
+struct WindowResized {
+  ui::Size size;
+};
 struct ScaleFactorChanged {
   float factor = 1;
 };
-// The work area of the window's monitor, when it could be measured.
 struct MonitorMeasured {
   std::optional<placement::AreaSize> size;
 };
+struct SetZoom {
+  float zoom = 1;
+};
+struct WindowFocused {};
+struct DragWindow {};
+struct MinimizeWindow {};
+struct ToggleMaximize {};
+struct CloseWindow {};
+struct DragResize {
+  std::uint8_t direction = 0;  // the toolkit's resize directions, in their order
+};
+struct MaximizedChanged {
+  bool maximized = false;
+};
+struct ResizeWindow {
+  ui::Size size;
+};
+struct ShotTaken {
+  std::string name;
+  WindowShot shot;
+};
+struct WindowMoved {};
+struct PlacementRead {
+  std::optional<placement::Rect> placement;
+};
+struct Escape {};
+struct Back {};
+struct WindowUnfocused {};
+struct Account {
+  account::Message message;
+};
+struct Checklists {
+  checklists::Message message;
+};
+struct JigsawPictureLoaded {
+  std::optional<ui::ImageHandle> picture;
+  std::string slug;
+  bool dark = false;
+};
+struct AboutArtClicked {
+  ui::Point point;
+};
+struct UnlockGames {};
+struct SpacePressed {};
+struct Contact {
+  contact::Message message;
+};
+struct News {
+  news::Message message;
+};
+struct AppsFetched {
+  api::CachedResponse response;
+};
+struct JigsawsFetched {
+  api::CachedResponse response;
+};
+struct NewsFetched {
+  api::CachedResponse response;
+};
+struct Articles {
+  articles::Message message;
+};
+struct ArticlesFetched {
+  api::CachedResponse response;
+};
+struct ArticleFetched {
+  std::uint64_t fresh = 0;
+};
+struct PageScrolled {
+  float y = 0;
+};
+enum class ScrollKind : std::uint32_t { Lines = 0, Page = 1, Start = 2, End = 3 };
+struct Scroll {
+  ScrollKind kind = ScrollKind::Lines;
+  float amount = 0;
+};
+struct TogglePin {};
+struct LeaveCompactWindow {};
+struct ScrollWorkshopTo {
+  float y = 0;
+};
+struct ScrollChecklistTo {
+  float y = 0;
+};
+struct ScrollArticleTo {
+  float y = 0;
+};
+struct WatchPurchase {
+  bool expired = false;
+};
+struct ScrollChangelogTo {
+  float y = 0;
+};
+struct ScrollProductTo {
+  float y = 0;
+};
+struct ScrollPageTo {
+  float y = 0;
+};
+struct SetFadeOverride {
+  std::optional<float> value;
+};
+struct BackdropShot {
+  WindowShot shot;
+};
+struct CaptureTick {};
+struct GalleryAdvance {
+  std::uint32_t generation = 0;
+};
+struct FeaturedRotate {
+  std::uint32_t generation = 0;
+};
+struct AccountRecheck {
+  std::uint32_t generation = 0;
+};
+struct CycleStep {};
+struct BackdropReady {
+  std::optional<ui::ImageHandle> picture;
+  std::string product;
+};
+struct GalleryPictureBlurred {
+  std::optional<blur::BlurredPicture> picture;
+  std::string product;
+  std::uint64_t index = 0;
+};
+struct GalleryPictureLoaded {
+  std::string product;
+  std::optional<ui::ImageHandle> picture;
+};
+struct CatalogFetched {
+  api::CachedResponse response;
+};
+struct Nothing {};
+struct ToggleDemoLibrary {};
+struct SelectSimulator {
+  Simulator sim;
+};
+struct WipeShotTaken {
+  WipeTarget target;
+  WindowShot shot;
+};
+struct WipePictureReady {
+  WipeTarget target;
+  ui::ImageHandle picture;
+};
+struct PickCommunityFolder {
+  Simulator sim;
+};
+struct CommunityFolderPicked {
+  std::optional<std::filesystem::path> path;
+  Simulator sim;
+};
+struct ProductFolderPicked {
+  std::string product;
+  std::optional<std::filesystem::path> path;
+  Simulator sim;
+};
+struct MoveTargetPicked {
+  std::string product;
+  std::optional<std::filesystem::path> path;
+  Simulator sim;
+};
+struct OpenProduct {
+  std::string product;
+  Simulator sim;
+};
+struct ClearCommunityFolder {
+  Simulator sim;
+};
+struct SetSoundVolume {
+  float volume = 0;
+};
+struct SetSimulatorShown {
+  Simulator sim;
+  bool shown = true;
+};
+struct HideInstalled {
+  bool hide = false;
+};
+enum class AboutEvent : std::uint8_t { Auto = 0, Snow = 1, Fireworks = 2 };
+struct SetAboutEvent {
+  AboutEvent event = AboutEvent::Auto;
+};
+struct SetDetection {
+  Detection detection;
+  Simulator sim;
+};
+struct ArrowKey {
+  std::int32_t direction = 0;
+};
+struct BytesFetched {
+  std::string key;
+  std::optional<std::vector<std::uint8_t>> bytes;
+};
+struct CoverBlurred {
+  std::optional<blur::BlurredPicture> picture;
+  std::filesystem::path path;
+};
+struct ReloadFromCache {
+  std::uint64_t wave = 0;
+  std::uint64_t stored = 0;
+};
+struct BackdropFileBlurred {
+  std::optional<blur::BlurredPicture> picture;
+  std::filesystem::path path;
+};
+}  // namespace msg
 
-using Message = std::variant<ScaleFactorChanged, MonitorMeasured>;
+using Message = std::variant<
+    msg::Navigate, msg::CloseSettings, msg::OpenAbout, msg::CloseAbout, msg::ShowReleaseNotes, msg::OpenWhatsNew,
+    msg::CheckForUpdates, msg::UpdateOfferFetched, msg::StartSelfUpdate, msg::ShowAppPage, msg::OpenUrl,
+    msg::ToggleRailCompact, msg::SetTheme, msg::SetSimulator, msg::ShowDemoNotices, msg::DismissNotice, msg::Tick,
+    msg::WindowResized, msg::ScaleFactorChanged, msg::MonitorMeasured, msg::SetZoom, msg::WindowFocused,
+    msg::DragWindow, msg::MinimizeWindow, msg::ToggleMaximize, msg::CloseWindow, msg::DragResize, msg::MaximizedChanged,
+    msg::ResizeWindow, msg::ShotTaken, msg::WindowMoved, msg::PlacementRead, msg::Escape, msg::Back,
+    msg::WindowUnfocused, msg::Account, msg::Checklists, msg::JigsawPictureLoaded, msg::AboutArtClicked,
+    msg::UnlockGames, msg::SpacePressed, msg::Contact, msg::News, msg::AppsFetched, msg::JigsawsFetched,
+    msg::NewsFetched, msg::Articles, msg::ArticlesFetched, msg::ArticleFetched, msg::PageScrolled, msg::Scroll,
+    msg::TogglePin, msg::LeaveCompactWindow, msg::ScrollWorkshopTo, msg::ScrollChecklistTo, msg::ScrollArticleTo,
+    msg::WatchPurchase, msg::ScrollChangelogTo, msg::ScrollProductTo, msg::ScrollPageTo, msg::SetFadeOverride,
+    msg::BackdropShot, msg::CaptureTick, msg::GalleryAdvance, msg::FeaturedRotate, msg::AccountRecheck, msg::CycleStep,
+    msg::BackdropReady, msg::GalleryPictureBlurred, msg::GalleryPictureLoaded, msg::CatalogFetched, msg::Nothing,
+    msg::ToggleDemoLibrary, msg::SelectSimulator, msg::WipeShotTaken, msg::WipePictureReady, msg::PickCommunityFolder,
+    msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
+    msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
+    msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
+    msg::BackdropFileBlurred>;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "catalog/helpers.h"
 #include "catalog/version.h"
 #include "platform/disk.h"
 #include "platform/text_case.h"
+#include "platform/threads.h"
 #include "transfer/faults.h"
 #include "transfer/fsutil.h"
 #include "transfer/install.h"
@@ -108,14 +107,9 @@ std::optional<Result> Job::take_result() {
 
 std::shared_ptr<Job> start(fs::path source, fs::path destination) {
   auto job = std::make_shared<Job>();
-  try {
-    std::thread([source = std::move(source), destination = std::move(destination), job] {
-      job->store_result(run(source, destination, *job));
-    }).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
-    std::abort();
-  }
+  platform::start_detached_thread_or_stop([source = std::move(source), destination = std::move(destination), job] {
+    job->store_result(run(source, destination, *job));
+  });
   return job;
 }
 

@@ -4,16 +4,18 @@ namespace placement {
 
 std::optional<Rect> read_normal_rect(NativeHandle window) { return platform::normal_rect(window); }
 
-std::optional<AreaSize> work_area(NativeHandle window) {
-  auto area = platform::work_area(window);
-  if (!area) return std::nullopt;
+std::optional<AreaSize> area_size(const std::optional<platform::ScreenRect>& area) {
+  if (!area || area->width() <= 0 || area->height() <= 0) return std::nullopt;
   return AreaSize{area->width(), area->height()};
 }
+
+std::optional<AreaSize> work_area(NativeHandle window) { return area_size(platform::work_area(window)); }
 
 void clamp_to_monitor(NativeHandle window) {
   auto outer = platform::outer_rect(window);
   auto work = platform::work_area(window);
-  if (!outer || !work) return;
+  // An empty area would shrink the window to nothing.
+  if (!outer || !area_size(work)) return;
   if (auto target = clamp_rect(*outer, *work)) platform::set_outer_rect(window, *target);
 }
 

@@ -17,8 +17,13 @@ struct AreaSize {
 
 // The window's restored rectangle (unchanged while maximized or minimized).
 std::optional<Rect> read_normal_rect(NativeHandle window);
-// Width and height of the work area of the monitor nearest the window.
+// Width and height of the work area of the monitor nearest the window; none
+// when it cannot be measured.
 std::optional<AreaSize> work_area(NativeHandle window);
+// The size of a measured work area; none when the measurement failed or gave
+// an empty area (a screen being switched off reports one), so that no zoom is
+// refused against a screen that is not there.
+std::optional<AreaSize> area_size(const std::optional<platform::ScreenRect>& area);
 // Applies a saved rectangle while the window stays hidden, then clamps it.
 void restore_hidden(NativeHandle window, Rect rect);
 // Applies a rectangle and shows the window normally; no clamp.

@@ -1,11 +1,11 @@
 #include "product/order.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <limits>
 
 #include "catalog/unicode.h"
+#include "dates/dates.h"
 
 namespace catalog {
 
@@ -44,60 +44,6 @@ std::int64_t unix_now() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
   return seconds < 0 ? 0 : seconds;
-}
-
-namespace {
-
-// A signed decimal number with an optional "+", digits only.
-std::optional<std::int64_t> number(std::string_view piece) {
-  if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-  if (piece.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (error != std::errc() || end != piece.data() + piece.size() || piece.front() == '-') return std::nullopt;
-  return value;
-}
-
-bool starts_char(std::string_view s, std::size_t i) {
-  return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xc0) != 0x80;
-}
-
-std::optional<std::int64_t> parse_day(std::string_view text) {
-  if (text.size() > 10 && starts_char(text, 10)) text = text.substr(0, 10);
-  const std::size_t a = text.find('-');
-  if (a == std::string_view::npos) return std::nullopt;
-  const std::size_t b = text.find('-', a + 1);
-  if (b == std::string_view::npos) return std::nullopt;
-  const std::size_t c = text.find('-', b + 1);
-  auto y = number(text.substr(0, a));
-  auto m = number(text.substr(a + 1, b - a - 1));
-  auto d = number(text.substr(b + 1, c == std::string_view::npos ? std::string_view::npos : c - b - 1));
-  if (!y || !m || !d) return std::nullopt;
-  // Days from the civil date, proleptic Gregorian.
-  const std::int64_t yy = *y - (*m < 3 ? 1 : 0);
-  const std::int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
-  const std::int64_t yoe = yy - era * 400;
-  const std::int64_t mp = (*m + 9) % 12;
-  const std::int64_t doy = (153 * mp + 2) / 5 + *d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-}  // namespace
-
-std::optional<std::int64_t> parse_datetime(std::string_view text) {
-  if (text.size() < 19 || !starts_char(text, 11) || !starts_char(text, 19)) return std::nullopt;
-  const std::string_view time = text.substr(11, 8);
-  const std::size_t a = time.find(':');
-  if (a == std::string_view::npos) return std::nullopt;
-  const std::size_t b = time.find(':', a + 1);
-  if (b == std::string_view::npos || time.find(':', b + 1) != std::string_view::npos) return std::nullopt;
-  auto h = number(time.substr(0, a));
-  auto m = number(time.substr(a + 1, b - a - 1));
-  auto s = number(time.substr(b + 1));
-  auto day = parse_day(text);
-  if (!h || !m || !s || !day) return std::nullopt;
-  return *day * 86400 + *h * 3600 + *m * 60 + *s;
 }
 
 std::uint32_t effective_price(const Product& p, std::int64_t now) {

@@ -53,7 +53,4 @@ std::vector<std::reference_wrapper<const product::Product>> sorted_products(
 // The slug of a hovered catalog card: the text after "cat:".
 std::optional<std::string> hovered_catalog_slug(const std::optional<std::string>& hovered_key);
 
-// Year-month-day "T" hour:minute:second as UTC seconds; the zone mark is not read.
-std::optional<std::int64_t> parse_datetime(std::string_view text);
-
 }  // namespace catalog

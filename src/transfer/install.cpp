@@ -1,11 +1,10 @@
 #include "transfer/install.h"
 
-#include <thread>
-
 #include "catalog/helpers.h"
 #include "catalog/version.h"
 #include "platform/disk.h"
 #include "platform/processes.h"
+#include "platform/threads.h"
 #include "transfer/archive.h"
 #include "transfer/download.h"
 #include "transfer/faults.h"
@@ -188,12 +187,7 @@ std::optional<std::string> uninstall(const fs::path& folder, Simulator sim) {
   if (auto ec = rename_step("uninstall-aside", folder, r))
     return "Can't remove " + path_text(folder) + ": a file is in use (" + text::error_text(ec) +
            "). Close what uses it, then try again.";
-  try {
-    std::thread([r] { fsutil::remove_tree(r); }).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
-    std::abort();
-  }
+  platform::start_detached_thread_or_stop([r] { fsutil::remove_tree(r); });
   return std::nullopt;
 }
 

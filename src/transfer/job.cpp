@@ -1,10 +1,6 @@
 #include "transfer/job.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
-
+#include "platform/threads.h"
 #include "transfer/install.h"
 #include "transfer/text.h"
 
@@ -55,15 +51,10 @@ Started start(Request request, Resume resume) {
     job->done = resume->first;
     job->total = resume->second;
   }
-  try {
-    std::thread([request = std::move(request), job]() mutable {
-      Outcome o = install(request, *job);
-      job->store_outcome(std::move(o));
-    }).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
-    std::abort();
-  }
+  platform::start_detached_thread_or_stop([request = std::move(request), job]() mutable {
+    Outcome o = install(request, *job);
+    job->store_outcome(std::move(o));
+  });
   return {job, false};
 }
 

@@ -12,6 +12,7 @@
 
 #include "api/files.h"
 #include "media/paths.h"
+#include "platform/threads.h"
 #include "service_test.h"
 #include "setup/installer.h"
 
@@ -220,6 +221,16 @@ TEST_F(InstallerDownloadTest, SpawnedJobReportsOnceThroughItsResult) {
   EXPECT_EQ(*outcome, setup::DownloadOutcome(folder("kettlow") / "Kettlow-Setup-2.0.1.zip"));
   EXPECT_FALSE(job->take_result()) << "the outcome is taken once";
   EXPECT_EQ(job->received.load(), bytes.size());
+}
+
+TEST_F(InstallerDownloadTest, ARefusedThreadBecomesTheDownloadsFailure) {
+  const apps::Installer installer = publish("files/Kettlow-Setup-2.0.1.zip", bytes, bytes.size());
+  platform::install_thread_refusal("Resource temporarily unavailable");
+  auto job = setup::spawn_download("kettlow", installer);
+  platform::install_thread_refusal(std::nullopt);
+  EXPECT_EQ(job->take_result(), setup::DownloadOutcome(std::string("failed to spawn thread")));
+  EXPECT_FALSE(job->take_result());
+  EXPECT_FALSE(fs::exists(folder("kettlow")));
 }
 
 }  // namespace

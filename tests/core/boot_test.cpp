@@ -105,7 +105,7 @@ TEST(Boot, AppStartRecordsTheVisitAndVersion) {
   boot.prefs.last_visit = 20000;
   boot.prefs.last_version = "1.1.0";
   boot.prefs.sfx_volume = 0.4f;
-  App app = App::create(boot);
+  App app = App::create(boot).first;
   EXPECT_EQ(app.previous_visit, 20000);
   EXPECT_EQ(app.prefs.last_visit, today_day_number());
   EXPECT_EQ(app.prefs.last_version, "1.2.0");
@@ -113,14 +113,14 @@ TEST(Boot, AppStartRecordsTheVisitAndVersion) {
   EXPECT_EQ(Prefs::load().last_version, "1.2.0");
 
   BootOptions first;
-  App fresh = App::create(first);
+  App fresh = App::create(first).first;
   EXPECT_EQ(fresh.previous_visit, today_day_number());
 
   BootOptions shots;
   shots.shots = ShotsArgs{"out", std::nullopt};
   shots.prefs.last_visit = 5;
   fs::remove_all(dir.path / "Quillmoor");
-  App capture = App::create(shots);
+  App capture = App::create(shots).first;
   EXPECT_EQ(capture.previous_visit, 20741);
   EXPECT_EQ(capture.prefs.last_visit, 5);
   EXPECT_EQ(sfx::volume(), 0.0f);

@@ -1,3 +1,5 @@
+#include "placement/placement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +29,23 @@ TEST(Clamp, KeepsTheWindowInsideTheWorkArea) {
       {"too large on an offset area", {0, 0, 3000, 600}, Rect{-1280, 0, 0, 1024}, Rect{-1242, 212, -39, 812}},
   };
   for (const auto& c : cases) EXPECT_EQ(placement::clamp_rect(c.window, c.work), c.want) << c.name;
+}
+
+TEST(WorkArea, AFailedOrEmptyMeasurementGivesNoSize) {
+  using placement::AreaSize;
+  struct Case {
+    std::optional<platform::ScreenRect> area;
+    std::optional<AreaSize> want;
+  } cases[] = {
+      {platform::ScreenRect{0, 0, 1920, 1040}, AreaSize{1920, 1040}},
+      {platform::ScreenRect{-1280, 40, 0, 1064}, AreaSize{1280, 1024}},
+      {std::nullopt, std::nullopt},
+      {platform::ScreenRect{0, 0, 0, 0}, std::nullopt},
+      {platform::ScreenRect{100, 100, 100, 900}, std::nullopt},
+      {platform::ScreenRect{0, 50, 800, 10}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(placement::area_size(c.area), c.want);
+  EXPECT_EQ(placement::work_area(0), std::nullopt);  // no window
 }
 
 TEST(Zoom, OverrideTextAndSetting) {

@@ -1,4 +1,4 @@
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <string>
 
-#include "main/delay_task.h"
+#include "../support/thread_stack.h"
+#include "platform/threads.h"
+#include "tasks/delay_task.h"
 
 using namespace std::chrono_literals;
 
@@ -159,6 +161,30 @@ TEST(RunBlocking, TwoTasksRunOnTheirOwnThreadsAndAnswerInFinishingOrder) {
   t2.join();
   EXPECT_NE(a, b);
   EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST(RunBlocking, TheWorkerRunsOnATwoMebibyteStack) {
+  auto task = tasks::blocking_task([] { return test::own_stack_size(); },
+                                   [](std::optional<std::size_t> r) { return Msg{r ? std::to_string(*r) : "none"}; });
+  auto msg = drive(task);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->text, "2097152");
+}
+
+TEST(RunBlocking, ARefusedThreadAbandonsTheTaskWithTheDiagnostic) {
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  auto task = tasks::blocking_task([ran] { *ran = true; }, [](std::optional<std::monostate>) { return Msg{"answer"}; });
+  testing::internal::CaptureStderr();
+  platform::install_thread_refusal("Resource temporarily unavailable");
+  auto first = task.poll([] {});
+  platform::install_thread_refusal(std::nullopt);
+  auto second = task.poll([] {});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::holds_alternative<tasks::Abandoned>(first));
+  EXPECT_TRUE(std::holds_alternative<tasks::Abandoned>(second)) << "an abandoned task stays abandoned";
+  EXPECT_NE(err.find("failed to spawn thread: Resource temporarily unavailable"), std::string::npos) << err;
+  EXPECT_FALSE(*ran);
+  EXPECT_EQ(ran.use_count(), 1) << "the worker is freed with the refusal";
 }
 
 TEST(DelayTask, AnswersWithTheCapturedMessageCountedFromTheFirstPoll) {

@@ -4,9 +4,11 @@
 #include <string>
 #include <thread>
 
-#include "main/delay_task.h"
+#include "../support/thread_stack.h"
 #include "main/dialog_tasks.h"
-#include "main/run_blocking.h"
+#include "platform/threads.h"
+#include "tasks/delay_task.h"
+#include "tasks/run_blocking.h"
 #include "ui/runtime/headless.h"
 #include "ui/runtime/runtime.h"
 #include "ui/widget/space.h"
@@ -118,6 +120,30 @@ TEST(RuntimeTasks, TwoTasksRunOnTheirOwnThreadsAndAnswerInFinishingOrder) {
     return ui::batch<Msg>({tasks::to_task(std::move(slow)), tasks::to_task(std::move(fast))});
   });
   EXPECT_EQ(r.run_until(2), (std::vector<Msg>{"fast", "slow"}));
+}
+
+TEST(RuntimeTasks, WorkersRunOnATwoMebibyteStack) {
+  Runner r([] {
+    return tasks::to_task(
+        tasks::blocking_task([] { return test::own_stack_size(); },
+                             [](std::optional<std::size_t> v) { return v ? std::to_string(*v) : Msg("none"); }));
+  });
+  EXPECT_EQ(r.run_until(1), std::vector<Msg>{"2097152"});
+}
+
+TEST(RuntimeTasks, ARefusedThreadDeliversNothingAndIsReported) {
+  testing::internal::CaptureStderr();
+  Runner r([] {
+    return tasks::to_task(tasks::blocking_task([] { return 1; }, [](std::optional<int>) { return Msg("answer"); }));
+  });
+  platform::install_thread_refusal("Resource temporarily unavailable");
+  r.harness->send("start");
+  platform::install_thread_refusal(std::nullopt);
+  std::this_thread::sleep_for(50ms);
+  r.harness->pump();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r.harness->messages(), std::vector<Msg>{"start"});
+  EXPECT_NE(err.find("failed to spawn thread: Resource temporarily unavailable"), std::string::npos) << err;
 }
 
 TEST(RuntimeDelay, AnswersWithTheCapturedMessageCountedFromTheStart) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dates/dates.h"
 #include "product/order.h"
 #include "product/product.h"
 
@@ -199,7 +200,7 @@ TEST(Sort, Name) {
 }
 
 TEST(Sort, Price) {
-  const std::int64_t now = *catalog::parse_datetime("2026-10-15T12:00:00Z");
+  const std::int64_t now = *parse_datetime("2026-10-15T12:00:00Z");
   auto priced = [](std::string name, std::optional<std::uint32_t> price, std::optional<catalog::Promo> promo = {},
                    const char* category = "payware", bool available = true) {
     Product p = item(std::move(name), available);
@@ -224,18 +225,6 @@ TEST(Sort, Price) {
                                       "coming"}));
   EXPECT_EQ(catalog::effective_price(products[0], now), 2999u);
   EXPECT_EQ(catalog::effective_price(products[0], now - 365 * 86400), 1999u);
-}
-
-TEST(Dates, ParseDatetime) {
-  EXPECT_EQ(catalog::parse_datetime("2026-10-15T12:30:45Z"), 1792067445);
-  EXPECT_EQ(catalog::parse_datetime("2026-10-15 12:30:45"), 1792067445);
-  EXPECT_EQ(catalog::parse_datetime("2026-10-15T12:30:45+02:00"), 1792067445);
-  EXPECT_EQ(catalog::parse_datetime("2026-09-19T22:00:00Z"), 1789855200);
-  EXPECT_EQ(catalog::parse_datetime("1970-01-01T00:00:00"), 0);
-  EXPECT_FALSE(catalog::parse_datetime("2026-10-15T12:30Z"));
-  EXPECT_FALSE(catalog::parse_datetime("2026-10-15"));
-  EXPECT_FALSE(catalog::parse_datetime("2026-10-15Tab:30:45Z"));
-  EXPECT_FALSE(catalog::parse_datetime("2026-10-15T12:3045:Z"));
 }
 
 TEST(Hover, CatalogSlug) {

@@ -14,6 +14,7 @@
 
 #include "platform/detail.h"
 #include "platform/paths.h"
+#include "platform/threads.h"
 
 extern char** environ;
 
@@ -63,6 +64,15 @@ std::variant<pid_t, std::string> spawn(const std::filesystem::path& program, con
   return pid;
 }
 
+// Waits for the child in the background so it leaves no zombie behind.
+void reap_later(pid_t pid) {
+  start_detached_thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  });
+}
+
 std::int32_t exit_code_of(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -110,12 +120,7 @@ std::optional<std::string> start_detached(const std::filesystem::path& program,
   auto started = spawn(program, {}, &working_folder);
   if (auto* err = std::get_if<std::string>(&started)) return *err;
   pid_t pid = std::get<pid_t>(started);
-  // Reap it in the background so it leaves no zombie behind.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  reap_later(pid);
   return std::nullopt;
 }
 
@@ -151,11 +156,7 @@ void release(ElevatedProcess& process) {
   if (process.handle == 0) return;
   pid_t pid = static_cast<pid_t>(process.handle);
   process.handle = 0;
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  reap_later(pid);
 }
 
 }  // namespace platform

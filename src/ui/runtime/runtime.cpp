@@ -1,8 +1,9 @@
 #include "ui/runtime/runtime.h"
 
 #include <chrono>
-#include <thread>
+#include <cstdio>
 
+#include "platform/threads.h"
 #include "ui/render/image_store.h"
 #include "ui/render/text_engine.h"
 
@@ -89,7 +90,7 @@ void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std:
         } else if constexpr (std::is_same_v<K, task_detail::Then>) {
           run_task(k.first, [this, next = k.next, sink](std::any m) { run_task(next(std::move(m)), sink); });
         } else if constexpr (std::is_same_v<K, task_detail::Perform>) {
-          std::thread([inbox = inbox_, job = k.job, sink]() {
+          auto refused = platform::start_detached_thread([inbox = inbox_, job = k.job, sink]() {
             std::any r = job();
             if (!r.has_value()) return;
             std::lock_guard lock(inbox->mutex);
@@ -103,7 +104,9 @@ void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std:
               }
               if (owner) owner->drain_inbox();
             });
-          }).detach();
+          });
+          // The task is abandoned: it never answers.
+          if (refused) std::fprintf(stderr, "failed to spawn thread: %s\n", refused->c_str());
         } else if constexpr (std::is_same_v<K, task_detail::Window>) {
           if (!window_) return;
           std::any r = k.action(*window_);

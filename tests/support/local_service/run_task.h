@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "main/run_blocking.h"
+#include "tasks/run_blocking.h"
 
 namespace local_service {
 

@@ -1,4 +1,4 @@
-#include "main/dates.h"
+#include "dates/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@ TEST(Dates, ParseDatetime) {
     std::optional<std::int64_t> want;
   } cases[] = {
       {"2026-10-15T12:30:45Z", 1792067445},
+      {"2026-09-19T22:00:00Z", 1789855200},
       {"2026-10-15 12:30:45", 1792067445},
       {"2026-10-15T12:30Z", std::nullopt},
       {"2026-10-15T12:30:45+02:00", 1792067445},
@@ -49,6 +50,15 @@ TEST(Dates, ParseDatetime) {
       {"2026-10-15T12::4545", std::nullopt},
       {"2026-10-15T1:2:3:45", std::nullopt},
       {"2026-10T12:30:45Z", std::nullopt},
+      {"2026-10-15", std::nullopt},
+      {"2026-10-15Tab:30:45Z", std::nullopt},
+      {"2026-10-15T12:3045:Z", std::nullopt},
+      // A minus sign is no digit, wherever it stands.
+      {"2026-10-15T-1:30:45Z", std::nullopt},
+      {"2026-10-15T12:-3:45Z", std::nullopt},
+      {"2026-10-15T12:30:-5Z", std::nullopt},
+      {"2026-10-15T+1:+3:+5Z", 1792022400 + 3600 + 180 + 5},
+      {"2026-10-15T+-:30:45Z", std::nullopt},
       {std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_datetime(c.text), c.want) << c.text.value_or("<none>");

@@ -1,4 +1,4 @@
-#include "main/dates.h"
+#include "dates/dates.h"
 
 #include <array>
 #include <chrono>
@@ -14,26 +14,17 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-// A signed decimal with an optional leading "+", digits only.
+// A decimal number with an optional leading "+", digits only: a minus sign
+// is refused like any other character.
 std::optional<std::int64_t> parse_i64(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
-  // Accumulate toward the sign so the most negative value still fits.
   std::int64_t v = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
     int d = c - '0';
-    if (negative) {
-      if (v < (INT64_MIN + d) / 10) return std::nullopt;
-      v = v * 10 - d;
-    } else {
-      if (v > (INT64_MAX - d) / 10) return std::nullopt;
-      v = v * 10 + d;
-    }
+    if (v > (INT64_MAX - d) / 10) return std::nullopt;
+    v = v * 10 + d;
   }
   return v;
 }
@@ -102,7 +93,7 @@ std::optional<std::int64_t> parse_date(std::string_view text) {
   if (!y || !m || !d) return std::nullopt;
   // Values far outside any calendar would overflow the arithmetic.
   constexpr std::int64_t limit = INT64_C(1) << 40;
-  if (*y > limit || *y < -limit || *m > limit || *m < -limit || *d > limit || *d < -limit) return std::nullopt;
+  if (*y > limit || *m > limit || *d > limit) return std::nullopt;
   return days_from_civil(*y, *m, *d);
 }
 

@@ -1,0 +1,45 @@
+#include "main/app_tasks.h"
+
+#include "apps/update.h"
+#include "main/open_tasks.h"
+
+Task delay(std::chrono::nanoseconds after, Message message) {
+  return tasks::to_task(tasks::delay_task(after, std::move(message)));
+}
+
+Task measure_monitor() {
+  return ui::window::run_with_handle([](ui::runtime::NativeHandle h) { return placement::work_area(h); })
+      .map([](std::optional<placement::AreaSize> s) -> Message { return msg::MonitorMeasured{s}; });
+}
+
+Task window_queries() {
+  auto scale = ui::window::scale_factor().map([](float f) -> Message { return msg::ScaleFactorChanged{f}; });
+  return ui::batch<Message>({scale, measure_monitor()});
+}
+
+Task restore_placement(std::optional<placement::Rect> rect, bool maximized) {
+  return ui::window::run_with_handle([rect](ui::runtime::NativeHandle h) {
+           if (rect)
+             placement::restore_hidden(h, *rect);
+           else
+             placement::clamp_only(h);
+           return true;
+         })
+      .then([maximized](bool) {
+        if (!maximized) return ui::window::show<Message>();
+        return ui::batch<Message>({ui::window::show<Message>(), ui::window::maximize<Message>(true)});
+      });
+}
+
+Task read_placement() {
+  return ui::window::run_with_handle([](ui::runtime::NativeHandle h) { return placement::read_normal_rect(h); })
+      .map([](std::optional<placement::Rect> r) -> Message { return msg::PlacementRead{r}; });
+}
+
+Task update_manifest_task() {
+  return ui::perform([] { return apps::fetch_manifest(); },
+                     [](std::optional<apps::UpdateManifest> m) -> Message { return msg::UpdateOfferFetched{m}; });
+}
+
+Task open_url(std::string url) { return open_url_task<Message>(std::move(url)); }
+Task copy_text(std::string text) { return copy_text_task<Message>(std::move(text)); }

@@ -1,0 +1,84 @@
+#pragma once
+// The update's helpers that several arms share: notices, saving, pages and
+// the rail, overlays, wipes, the radar backdrop, the window size and zoom,
+// simulator folders, media lists and the featured backdrop.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/app.h"
+
+Instant now_instant();
+
+// ---- Notices ----
+void notify(App& app, std::string title, std::string body, ui::Color color, bool sticky);
+bool notices_animating(const App& app);
+void prune_notices(std::vector<Notice>& notices, Instant tick);
+// The purchase the App waits for, once the account owns it.
+Task notify_purchase_found(App& app);
+
+// ---- Settings ----
+void schedule_save(App& app);
+void save_now(App& app);
+void unlock_games(App& app);
+void apply_theme(App& app);
+float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now);
+float sim_switch_value(const App& app, Instant now);
+float mode_switch_value(const App& app, Instant now);
+void keep_visible_simulator(App& app);
+void set_product_folder(App& app, Simulator sim, const std::string& product,
+                        const std::optional<std::filesystem::path>& folder);
+void rebuild_product_folders(App& app);
+// The folder map entry of one simulator: none removes the key.
+void set_sim_entry(Prefs& prefs, Simulator sim, const std::string& key, const std::optional<std::string>& value);
+void community_folders(App& app);
+
+// ---- Pages, rail and overlays ----
+bool has_open_detail(const App& app);
+std::optional<std::size_t> rail_index(const App& app);
+std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked);
+void switch_page(App& app, Page page);
+void open_modal(App& app, OverlayRequest request);
+std::string scroll_target(const App& app);
+bool snapshot_gate(App& app, Instant now);
+std::optional<std::string> compute_overlay_key(const App& app);
+
+// ---- Wipes and the radar backdrop ----
+Task request_window_shot(App& app, WipeKind kind, std::optional<std::string> key);
+Task start_backdrop(App& app, std::optional<std::string> key);
+Task load_gallery_picture(App& app, std::size_t index);
+Task gallery_show(App& app, std::size_t index);
+void render_atc(App& app);
+
+// ---- Window size and zoom ----
+bool screen_too_small(const App& app, const placement::AreaSize& monitor);
+Task apply_zoom(App& app, float zoom);
+Task leave_compact_window(App& app);
+void note_window_resized(App& app, Instant now);
+void arm_detail_snapshot(App& app, Instant now, std::chrono::milliseconds wait);
+// The rail's width: compact (64) when asked for or the window is narrow.
+float rail_width(const App& app);
+
+// ---- Feeds, media and the featured backdrop ----
+Task cached_media_urls(App& app, std::uint64_t wave);
+std::vector<std::string> all_media_urls(const App& app);
+Task prefetch_catalog_media(App& app);
+Task start_featured(App& app);
+std::vector<std::string> featured_keys(const App& app);
+void select_featured(App& app, const std::string& key, Instant now);
+float fade_opacity(const FadeEntry& entry, Instant now);
+std::pair<bool, std::size_t> index_of(const std::vector<std::string>& list, std::string_view text);
+void sync_owned_products(App& app);
+std::vector<library::VisitNote> since_last_visit(const App& app, std::int64_t today);
+
+// The four feeds a refresh asks for again: apps, news, catalog, articles.
+Task refresh_feeds();
+
+// ---- Screens ----
+Task account_refresh(App& app);
+Task run_account_outcome(App& app, account::Outcome outcome);
+Task apply_news_outcome(App& app, news::Outcome outcome);
+Task apply_articles_outcome(App& app, articles::Outcome outcome);
+Task apply_checklists_update(App& app, checklists::Update update);
+Task run_contact_command(App& app, contact::Command command);

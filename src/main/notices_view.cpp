@@ -1,0 +1,67 @@
+#include "main/notices_view.h"
+
+#include "main/view_parts.h"
+#include "ui/ui.h"
+#include "widgets/decorations.h"
+#include "widgets/icons.h"
+#include "widgets/text.h"
+
+namespace {
+
+using ui::Length;
+
+ui::Element<Message> countdown_bar(const Notice& notice, ui::Color colour, float age) {
+  const LifeShares shares = life_shares(age);
+  auto left = ui::container(ui::space())
+                  .width(Length::fill_portion(shares.left))
+                  .height(Length::fill())
+                  .style(ui::ContainerStyle{.background = colour});
+  auto spent = ui::space(Length::fill_portion(shares.spent), Length::fill());
+  return ui::row({left, spent}).width(Length::fill()).height(2);
+}
+
+ui::Element<Message> notice_card(const Notice& notice, const Palette& base, float age) {
+  const float e = notice_entrance(age);
+  const Palette palette = faded_palette(base, e);
+  const ui::Color accent = Palette::accent(base, notice.color);
+
+  auto texts = ui::column({widgets::kit_text(notice.title, widgets::jost(), 14, palette[4]),
+                           widgets::plain_text(notice.body, 12, palette[5])})
+                   .width(Length::fill())
+                   .spacing(2);
+  auto close = ui::button(widgets::icon(widgets::kCrossIcon, 14, palette[5]))
+                   .padding(2)
+                   .style(style::text_button())
+                   .on_press(Message(msg::DismissNotice{notice.id}));
+  auto lines = ui::row({texts, close}).padding({12, 14});
+  auto body = ui::column({lines}).width(Length::fill());
+  if (!notice.sticky) body.push(countdown_bar(notice, accent.scale_alpha(e * 0.7f), age));
+
+  auto stripe = ui::canvas_widget(widgets::EdgeStripe(accent.scale_alpha(e), 10)).width(4).height(Length::fill());
+  ui::ContainerStyle card_style;
+  card_style.background = palette[1];
+  card_style.border = {palette[6], 1, 10};
+  auto card = ui::container(ui::row({stripe, body})).width(Length::fill()).style(card_style);
+
+  ui::FloatStyle shadow;
+  shadow.shadow = {ui::Color::rgba(0, 0, 0, 0.35f * e), {0, 10}, 30};
+  shadow.shadow_border_radius = 10;
+  const float shift = (1 - e) * 24;
+  return ui::float_layer(card).offset([shift](ui::Rect, ui::Rect) { return ui::Vector{shift, 0}; }).style(shadow);
+}
+
+}  // namespace
+
+ui::Element<Message> notices_view(const App& app) {
+  auto stack = ui::column().width(340).spacing(10);
+  for (const Notice& notice : app.notices) {
+    if (!notice_visible(notice, app.last_tick)) continue;
+    stack.push(notice_card(notice, app.palette, seconds_between(notice.created, app.last_tick)).any());
+  }
+  return ui::container(stack)
+      .width(Length::fill())
+      .height(Length::fill())
+      .padding(18)
+      .align_x(ui::Horizontal::Right)
+      .align_y(ui::Vertical::Bottom);
+}

@@ -1,0 +1,82 @@
+#include <algorithm>
+
+#include "main/helpers.h"
+
+bool has_open_detail(const App& app) {
+  if (app.update_overlay_open || app.about_opened_at) return true;
+  switch (app.page) {
+    case Page::News:
+      return app.news.viewer.open;
+    case Page::Articles:
+      return app.articles.open.has_value();
+    default:
+      return false;
+  }
+}
+
+std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked) {
+  switch (page) {
+    case Page::Library:
+    case Page::Catalog:
+    case Page::Checklists:
+    case Page::Workshop:
+    case Page::News:
+    case Page::Articles:
+      return static_cast<std::size_t>(page);
+    case Page::Games:
+      if (games_unlocked) return 6;
+      return std::nullopt;
+    case Page::Contact:
+      return games_unlocked ? 7 : 6;
+    default:
+      return std::nullopt;
+  }
+}
+std::optional<std::size_t> rail_index(const App& app) { return rail_index_of(app.page, app.games_unlocked); }
+
+void switch_page(App& app, Page page) {
+  if (app.page == page) return;
+  const auto old_index = rail_index(app);
+  app.page = page;
+  if (const auto index = rail_index(app)) {
+    app.rail_slide_from = static_cast<float>(old_index.value_or(*index));
+    app.rail_slide_at = now_instant();
+  }
+}
+
+void open_modal(App& app, OverlayRequest request) {
+  app.settings_open = false;
+  app.about_opened_at.reset();
+  app.overlay_backdrop.reset();
+  app.pending_overlay = std::move(request);
+  app.overlay_capture_armed = true;
+  app.overlay_capture_wait = 2;
+  app.detail_snapshot_due.reset();
+  app.detail_snapshot = SnapshotState::Idle;
+  app.page_fade_mark.reset();
+}
+
+std::string scroll_target(const App& app) {
+  const bool product_page =
+      app.page == Page::Library || app.page == Page::Catalog || app.page == Page::News || app.page == Page::Account;
+  if (app.open_product && product_page) return "product";
+  if (app.page == Page::News) return "news";
+  if (app.page == Page::Articles && app.articles.open) return "article";
+  return "page";
+}
+
+bool snapshot_gate(App& app, Instant) {
+  // The Games page holds captures back while its map pictures are outdated;
+  // until the games join, nothing on a page is ever outdated.
+  app.snapshot_gate_since.reset();
+  return true;
+}
+
+std::optional<std::string> compute_overlay_key(const App& app) {
+  if (app.update_overlay_open) return "tarnwick-block";
+  if (app.settings_open) return "settings";
+  if (app.about_opened_at) return "about";
+  if (app.page == Page::News && app.news.viewer.open) return app.news.viewer_key();
+  if (app.page == Page::Articles) return app.articles.viewer_key();
+  return std::nullopt;
+}

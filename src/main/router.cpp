@@ -1,0 +1,223 @@
+#include "main/router.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <variant>
+
+#include "main/helpers.h"
+#include "main/view_parts.h"
+#include "ui/ui.h"
+#include "widgets/buttons.h"
+#include "widgets/event_mappers.h"
+#include "widgets/link.h"
+#include "widgets/page_wipe.h"
+#include "widgets/scroll_styles.h"
+#include "widgets/sim_switch.h"
+#include "widgets/text.h"
+
+namespace {
+
+using ui::Length;
+
+// The wipe's canvases read their record through a pointer, so the record
+// travels with the program that draws it.
+template <void (*Draw)(ui::canvas::Frame&, const widgets::PageTransition&, Instant)>
+struct WipeLayer : ui::canvas::Program<Message> {
+  widgets::PageTransition transition;
+  Instant now;
+  WipeLayer(widgets::PageTransition t, Instant at) : transition(std::move(t)), now(at) {}
+  std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
+                                         const ui::Cursor&) const override {
+    ui::canvas::Frame frame(bounds.size());
+    Draw(frame, transition, now);
+    std::vector<ui::canvas::Geometry> out;
+    out.push_back(std::move(frame).into_geometry());
+    return out;
+  }
+};
+
+ui::Element<Message> header_line(const App& app, const Palette& palette) {
+  const library::LibraryState& library = app.library;
+  switch (app.page) {
+    case Page::Library: {
+      if (!library.catalog_confirmed_at) return ui::space();
+      const float elapsed = seconds_between(*library.catalog_confirmed_at, app.last_tick);
+      // The Refresh link joins once the library's messages reach the App.
+      return ui::row({widgets::plain_text(checked_text(elapsed), 11, palette[5]),
+                      widgets::plain_text("\u00B7", 11, palette[5])})
+          .spacing(5)
+          .align_y(ui::Vertical::Center);
+    }
+    case Page::Catalog: {
+      const ui::Color c = palette[4].scale_alpha(0.8f * palette[4].a);
+      return widgets::plain_text(std::to_string(library.products.size()) + " add-ons \u00B7 prices excl. tax", 12, c);
+    }
+    default:
+      return ui::space();
+  }
+}
+
+ui::Element<Message> simulator_switch(const App& app, const Palette& palette) {
+  const float t = sim_switch_value(app, now_instant());
+  auto sw = widgets::sim_switch<Message>(t, palette[8], ui::Color::white().with_alpha(palette[4].a), palette[5],
+                                         msg::SetSimulator{Simulator::fs2020}, msg::SetSimulator{Simulator::fs2024});
+  ui::ContainerStyle frame;
+  frame.background = palette[1];
+  frame.border = {palette[6], 1, 9};
+  return ui::container(sw).padding(3).style(frame);
+}
+
+ui::Element<Message> page_header(const App& app, const Palette& palette) {
+  auto header =
+      ui::row({widgets::kit_text(page_title(app.page), widgets::jost(), 26, palette[4]), header_line(app, palette)})
+          .spacing(14)
+          .align_y(ui::Vertical::Center);
+  const bool with_switch = app.page == Page::Library || app.page == Page::Catalog;
+  if (with_switch && simulator_switch_shown(app.library)) {
+    header.push(ui::horizontal_space());
+    header.push(simulator_switch(app, palette));
+  }
+  return header.width(Length::fill());
+}
+
+// The account area the router draws itself: the reading text and the error
+// block of a signed-in user whose record has not arrived.
+ui::Element<Message> account_body(const App& app, const Palette& palette) {
+  const account::State& account = app.account;
+  if (!std::holds_alternative<account::SignedIn>(account.sign_in) || account.me) return ui::space();
+  ui::Element<Message> inner;
+  if (account.load_error) {
+    inner =
+        ui::column(
+            {widgets::plain_text("Your account couldn't be read.", 14, palette[4]),
+             widgets::plain_text(*account.load_error, 12.5f, palette[5]),
+             ui::row(
+                 {widgets::secondary_button<Message>("Retry", palette, Message(msg::Account{account::Refresh{}})),
+                  widgets::secondary_button<Message>("Sign out", palette, Message(msg::Account{account::SignOut{}}))})
+                 .spacing(8)})
+            .spacing(10);
+  } else {
+    inner = widgets::plain_text("Reading your account\u2026", 13, palette[5]);
+  }
+  return ui::container(inner).width(Length::fill()).center_x().padding({60, 0, 0, 0});
+}
+
+ui::Element<Message> page_body(const App& app, const Palette& palette) {
+  if (app.page == Page::Account) return account_body(app, palette);
+  // Every other screen joins here with its own view.
+  return ui::space();
+}
+
+ui::Element<Message> page_layout(const App& app, const Palette& palette, float fade) {
+  auto content = ui::column({page_header(app, palette), page_body(app, palette)})
+                     .spacing(18)
+                     .max_width(1400)
+                     .width(Length::fill());
+  auto padded = ui::container(content).width(Length::fill()).padding({22, 28});
+  auto scroll = ui::scrollable(padded)
+                    .id("page")
+                    .width(Length::fill())
+                    .height(Length::fill())
+                    .vertical_scrollbar({10, app.page == Page::Articles ? 3.f : 0.f, 10, std::nullopt})
+                    .on_scroll(page_scrolled);
+  if (app.page == Page::Articles) scroll.style(style::scrollbar_both(palette[5], app.palette[4].a * fade));
+  return scroll;
+}
+
+ui::Element<Message> catalog_backdrop(const App& app, const Palette& palette) {
+  const Length fill = Length::fill();
+  ui::Stack stack;
+  stack.width(fill).height(fill);
+  std::vector<TintLayer> tints;
+  for (const FadeEntry& layer : app.backdrop_fades) {
+    const auto picture = app.featured_pictures.find(layer.key);
+    if (picture == app.featured_pictures.end()) continue;
+    const float alpha = fade_opacity(layer, app.last_tick);
+    stack.push(ui::image(picture->second)
+                   .width(fill)
+                   .height(fill)
+                   .content_fit(ui::ContentFit::Cover)
+                   .opacity(alpha * palette[4].a));
+    const product::Product* product = app.library.product(layer.key);
+    tints.push_back({product ? product->color : app.palette[8], alpha});
+  }
+  if (tints.empty()) return ui::space();
+  const ui::Color tint = backdrop_tint(tints, app.palette[8]);
+  ui::Gradient scrim(std::numbers::pi_v<float>);
+  const ui::Color ground = palette[0];
+  scrim.add_stop(0, ground.scale_alpha(0.5f))
+      .add_stop(0.34f, ground.scale_alpha(0.74f))
+      .add_stop(0.62f, ground.scale_alpha(0.93f))
+      .add_stop(0.88f, ground);
+  ui::Gradient wash(150 * std::numbers::pi_v<float> / 180);
+  wash.add_stop(0, tint.scale_alpha(0.16f * palette[4].a)).add_stop(0.45f, tint.with_alpha(0));
+  stack.push(ui::container(ui::space()).width(fill).height(fill).style(ui::ContainerStyle{.background = scrim}));
+  stack.push(ui::container(ui::space()).width(fill).height(fill).style(ui::ContainerStyle{.background = wash}));
+  return stack;
+}
+
+// The opening wipe over the chosen screen, while it runs.
+ui::Element<Message> with_wipe(const App& app, ui::Element<Message> screen) {
+  const Length fill = Length::fill();
+  ui::Stack stack({screen});
+  stack.width(fill).height(fill);
+  if (app.wipe) {
+    const Wipe& w = *app.wipe;
+    widgets::PageTransition t{
+        w.start, w.picture, {w.x_offset, w.y_offset, w.window_size.width, w.window_size.height}, w.color, !w.opening};
+    stack.push(ui::canvas_widget(WipeLayer<widgets::draw_page_wipe>(t, app.last_tick)));
+    stack.push(ui::canvas_widget(WipeLayer<widgets::draw_wipe_bars>(t, app.last_tick)));
+  }
+  return stack;
+}
+
+}  // namespace
+
+float page_fade(const App& app) {
+  if (!app.page_switched_at) return 1;
+  return std::min(seconds_between(*app.page_switched_at, app.last_tick) / 0.16f, 1.f);
+}
+
+float content_width(const App& app) {
+  const float full = app.window_size.width - rail_width(app);
+  return std::min(full, 1400.f) - 56;
+}
+
+std::string checked_text(float elapsed_seconds) {
+  const auto whole = static_cast<std::uint64_t>(std::max(elapsed_seconds, 0.f));
+  if (whole < 60) return "Checked just now";
+  return "Checked " + std::to_string(whole / 60) + " min ago";
+}
+
+bool simulator_switch_shown(const library::LibraryState& library) {
+  if (library.hidden[0] || library.hidden[1]) return false;
+  return library.has_folder(Simulator::fs2020) == library.has_folder(Simulator::fs2024);
+}
+
+Message page_scrolled(const ui::Viewport& viewport) { return msg::PageScrolled{widgets::absolute_offset_y(viewport)}; }
+
+ui::Color backdrop_tint(const std::vector<TintLayer>& layers, ui::Color accent) {
+  float r = 0, g = 0, b = 0, weights = 0, through = 1;
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    const float w = it->alpha * through;
+    r += it->colour.r * w;
+    g += it->colour.g * w;
+    b += it->colour.b * w;
+    weights += w;
+    through *= 1 - it->alpha;
+  }
+  if (weights <= 0) return accent;
+  return {r / weights, g / weights, b / weights, 1};
+}
+
+ui::Element<Message> page_view(const App& app) {
+  const float fade = page_fade(app);
+  const Palette palette = faded_palette(app.palette, fade);
+  auto page = page_layout(app, palette, fade);
+  if (app.page == Page::Catalog) {
+    const Length fill = Length::fill();
+    page = ui::stack({catalog_backdrop(app, palette), page}).width(fill).height(fill);
+  }
+  return with_wipe(app, page);
+}

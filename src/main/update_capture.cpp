@@ -1,0 +1,44 @@
+// The arms of a screenshot run: the pacing tick and the shots it asks for.
+#include <chrono>
+#include <utility>
+
+#include "capture/script.h"
+#include "capture/shot_file.h"
+#include "main/app_tasks.h"
+#include "main/arms.h"
+#include "main/capture_step.h"
+
+Task run_capture_step(App& app, Instant now) {
+  if (!app.capture) return Task::none();
+  CaptureRun& run = *app.capture;
+  if (run.next_step >= run.steps.size()) return Task::none();
+  const capture::Step& step = run.steps[run.next_step];
+  if (now - run.last_step_at < std::chrono::milliseconds(step.delay_ms)) return Task::none();
+  ++run.next_step;
+  run.last_step_at = now;
+  // A copy: the message's arm may change the run and its steps.
+  auto action = step.action;
+  if (auto* message = std::get_if<Message>(&action)) return app.update(std::move(*message));
+  if (auto* shot = std::get_if<capture::Shot>(&action)) {
+    return window_shot([name = std::move(shot->name)](WindowShot s) -> Message {
+      return msg::ShotTaken{name, std::move(s)};
+    });
+  }
+  return ui::exit<Message>();
+}
+
+Task handle(App& app, msg::CaptureTick) {
+  // No tick is ever armed outside a capture run; one that strays in is not
+  // re-armed, so nothing keeps waking the program.
+  if (!app.capture) return Task::none();
+  const Instant now = std::chrono::steady_clock::now();
+  app.last_tick = now;
+  Task step = run_capture_step(app, now);
+  return ui::batch<Message>({std::move(step), capture::tick()});
+}
+
+Task handle(App& app, msg::ShotTaken m) {
+  // A shot that cannot be written is skipped; the script goes on.
+  if (const auto* folder = app.shots_dir()) (void)capture::write_shot(*folder, m.name, m.shot);
+  return Task::none();
+}

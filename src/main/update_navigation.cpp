@@ -1,0 +1,228 @@
+// Arms of the update: navigation, overlays, keys and scrolling.
+#include <cmath>
+#include <limits>
+
+#include "main/app_tasks.h"
+#include "main/arms.h"
+#include "main/helpers.h"
+#include "main/sfx.h"
+
+namespace {
+constexpr sfx::Sfx page_cue = 10;
+
+Task snap(std::string id, float y) { return ui::snap_to<Message>(std::move(id), ui::RelativeOffset{std::nullopt, y}); }
+
+// Page hooks run on every navigation, also to the page already shown.
+Task page_hooks(App& app, Page target) {
+  std::vector<Task> batch;
+  switch (target) {
+    case Page::Checklists:
+      app.checklists.close();
+      break;
+    case Page::Contact:
+      if (auto command = contact::load_once(app.contact))
+        batch.push_back(run_contact_command(app, std::move(*command)));
+      break;
+    case Page::News:
+      if (app.page != Page::News) {
+        news::Outcome entered;
+        entered.commands = app.news.enter(app.window_size.height - title_strip_height);
+        batch.push_back(apply_news_outcome(app, std::move(entered)));
+      }
+      break;
+    case Page::Articles:
+      if (app.page != Page::Articles) app.articles.mark_all_seen();
+      batch.push_back(apply_articles_outcome(app, {articles::open(app.articles, std::nullopt), {}}));
+      break;
+    default:
+      break;
+  }
+  return ui::batch<Message>(std::move(batch));
+}
+}  // namespace
+
+Task handle(App& app, msg::Navigate m) {
+  if (m.page == Page::Settings) {
+    if (app.settings_open) {
+      app.settings_open = false;
+      return Task::none();
+    }
+    sfx::play(page_cue);
+    open_modal(app, overlay::Settings{});
+    return measure_monitor();
+  }
+  if (m.page == Page::About) {
+    if (app.about_opened_at) return app.update(msg::CloseAbout{});
+    sfx::play(page_cue);
+    return app.update(msg::OpenAbout{});
+  }
+  app.settings_open = false;
+  app.checklist_return.reset();
+  app.checklist_return_mode = 2;
+  app.open_product.reset();
+  std::vector<Task> batch{page_hooks(app, m.page)};
+  if (m.page != app.page) {
+    sfx::play(page_cue);
+    const auto from = rail_index(app);
+    app.page = m.page;
+    app.page_switched_at = now_instant();
+    if (const auto to = rail_index(app)) {
+      app.rail_slide_from = from ? static_cast<float>(*from) : static_cast<float>(*to);
+      app.rail_slide_at = now_instant();
+    }
+    if (m.page == Page::Catalog) batch.push_back(start_featured(app));
+  }
+  return ui::batch<Message>(std::move(batch));
+}
+
+Task handle(App& app, msg::CloseSettings) {
+  app.settings_open = false;
+  return Task::none();
+}
+Task handle(App& app, msg::OpenAbout) {
+  open_modal(app, overlay::About{});
+  app.about_notes = false;
+  return Task::none();
+}
+Task handle(App& app, msg::CloseAbout) {
+  app.about_opened_at.reset();
+  return Task::none();
+}
+Task handle(App& app, msg::ShowReleaseNotes m) {
+  app.about_notes = m.show;
+  return Task::none();
+}
+Task handle(App& app, msg::OpenWhatsNew) {
+  if (has_open_detail(app) || app.pending_overlay || app.settings_open) return Task::none();
+  open_modal(app, overlay::About{});
+  app.about_notes = true;
+  return Task::none();
+}
+
+Task handle(App& app, msg::BackdropShot m) {
+  const bool for_overlay = app.pending_overlay && !app.overlay_capture_armed;
+  const bool for_detail = app.detail_snapshot == SnapshotState::InFlight;
+  if (!for_overlay && !for_detail) return Task::none();
+  if (m.shot.pixels) {
+    blur::WindowSnapshot s = blur::window_snapshot(*m.shot.pixels, m.shot.width, m.shot.height, m.shot.scale_factor);
+    app.overlay_backdrop = Backdrop{s.image,
+                                    s.luma,
+                                    s.columns,
+                                    static_cast<std::uint32_t>(s.pixel_size.width),
+                                    static_cast<std::uint32_t>(s.pixel_size.height),
+                                    s.logical_size};
+  }
+  const SnapshotState was = std::exchange(app.detail_snapshot, SnapshotState::Idle);
+  if (was != SnapshotState::Idle) {
+    app.page_fade_mark.reset();
+    if (app.overlay_key) app.overlay_key_at = now_instant();
+    return Task::none();
+  }
+  OverlayRequest request = std::move(*app.pending_overlay);
+  app.pending_overlay.reset();
+  return std::visit(
+      [&](auto& r) -> Task {
+        using R = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<R, overlay::Settings>) {
+          app.settings_open = true;
+        } else if constexpr (std::is_same_v<R, overlay::About>) {
+          app.about_opened_at = now_instant();
+          app.update_check_at.reset();
+        } else if constexpr (std::is_same_v<R, overlay::UpdateOffer>) {
+          app.update_overlay_open = true;
+        } else if constexpr (std::is_same_v<R, overlay::News>) {
+          return apply_news_outcome(app, news::update(app.news, std::move(r.message)));
+        } else if constexpr (std::is_same_v<R, overlay::Articles>) {
+          return apply_articles_outcome(app, articles::update(app.articles, std::move(r.message)));
+        }
+        return Task::none();
+      },
+      request);
+}
+
+Task handle(App& app, msg::Back) { return app.update(msg::Escape{}); }
+
+Task handle(App& app, msg::Escape) {
+  if (app.window_mode != WindowMode::Full) return Task::none();
+  if (app.pending_overlay) {
+    app.pending_overlay.reset();
+    return Task::none();
+  }
+  if (app.about_opened_at) {
+    app.about_opened_at.reset();
+    return Task::none();
+  }
+  if (app.settings_open) {
+    app.settings_open = false;
+    return Task::none();
+  }
+  if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
+  if (app.page == Page::Articles && !app.open_product) {
+    if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
+    if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);
+    return Task::none();
+  }
+  if (app.page == Page::Checklists) {
+    if (app.checklists.confirm_new_flight) return app.update(msg::Checklists{checklists::msg::CancelNewFlight{}});
+    if (app.checklists.open_key) return app.update(msg::Checklists{checklists::msg::Back{}});
+  }
+  if (app.open_product) return start_backdrop(app, std::nullopt);
+  return Task::none();
+}
+
+Task handle(App& app, msg::SpacePressed) { return app.update(msg::Checklists{checklists::msg::CheckCursor{}}); }
+
+Task handle(App& app, msg::ArrowKey m) {
+  if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});
+  if (app.page == Page::Articles && app.articles.viewer)
+    return app.update(msg::Articles{articles::StepImage{m.direction}});
+  return Task::none();
+}
+
+Task handle(App& app, msg::Scroll m) {
+  if (m.kind == msg::ScrollKind::Lines && app.page == Page::Checklists && app.checklists.open_key) {
+    std::int32_t count = 0;
+    if (!std::isnan(m.amount))
+      count = static_cast<std::int32_t>(std::clamp<double>(m.amount, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+    return app.update(msg::Checklists{checklists::msg::MoveCursor{count}});
+  }
+  if (has_open_detail(app) || app.settings_open || app.pending_overlay) return Task::none();
+  const std::string target = scroll_target(app);
+  switch (m.kind) {
+    case msg::ScrollKind::Lines:
+      return ui::scroll_by<Message>(target, 0, m.amount * 70);
+    case msg::ScrollKind::Page:
+      return ui::scroll_by<Message>(target, 0, m.amount * (app.window_size.height - title_strip_height) * 0.85f);
+    case msg::ScrollKind::Start:
+      return ui::snap_to<Message>(target, ui::RelativeOffset{0, 0});
+    case msg::ScrollKind::End:
+      return ui::snap_to<Message>(target, ui::RelativeOffset{1, 1});
+  }
+  return Task::none();
+}
+
+Task handle(App&, msg::ScrollWorkshopTo m) { return snap("workshop", m.y); }
+Task handle(App&, msg::ScrollChecklistTo m) { return snap("checklist-flight", m.y); }
+Task handle(App&, msg::ScrollArticleTo m) { return snap("article", m.y); }
+Task handle(App&, msg::ScrollChangelogTo m) { return snap("changelog", m.y); }
+Task handle(App&, msg::ScrollProductTo m) { return snap("product", m.y); }
+Task handle(App&, msg::ScrollPageTo m) { return snap("page", m.y); }
+
+Task handle(App& app, msg::PageScrolled m) {
+  app.page_scroll = std::max(m.y, 0.0f);
+  return Task::none();
+}
+Task handle(App& app, msg::SetFadeOverride m) {
+  app.fade_override = m.value;
+  return Task::none();
+}
+Task handle(App&, msg::Nothing) { return Task::none(); }
+Task handle(App&, msg::OpenUrl m) { return open_url(std::move(m.url)); }
+
+Task handle(App& app, msg::OpenProduct m) {
+  app.settings_open = false;
+  (void)app.update(msg::SetSimulator{m.sim});
+  if (app.wipe || app.shot_pending) return Task::none();
+  return start_backdrop(app, std::move(m.product));
+}

@@ -1,0 +1,218 @@
+// Arms of the update: the window, the settings and the notices.
+#include <algorithm>
+
+#include "main/app_tasks.h"
+#include "main/arms.h"
+#include "main/dialog_tasks.h"
+#include "main/helpers.h"
+#include "main/sfx.h"
+
+Task handle(App&, msg::DragWindow) { return ui::window::drag_move<Message>(); }
+Task handle(App&, msg::MinimizeWindow) { return ui::window::minimize<Message>(); }
+Task handle(App&, msg::DragResize m) {
+  const auto d = static_cast<ui::runtime::ResizeDirection>(std::min<std::uint8_t>(m.direction, 7));
+  return ui::window::drag_resize<Message>(d);
+}
+Task handle(App&, msg::ResizeWindow m) { return ui::window::resize<Message>(m.size); }
+Task handle(App&, msg::CloseWindow) { return ui::exit<Message>(); }
+
+Task handle(App& app, msg::ToggleMaximize) {
+  app.maximized = !app.maximized;
+  schedule_save(app);
+  return ui::window::toggle_maximize<Message>();
+}
+Task handle(App& app, msg::MaximizedChanged m) {
+  if (app.window_mode == WindowMode::Full && m.maximized != app.maximized) {
+    app.maximized = m.maximized;
+    schedule_save(app);
+  }
+  return Task::none();
+}
+Task handle(App& app, msg::TogglePin) {
+  if (app.window_mode == WindowMode::Full) return Task::none();
+  app.window_mode = app.window_mode == WindowMode::Compact ? WindowMode::CompactPinned : WindowMode::Compact;
+  return ui::window::set_level<Message>(app.window_mode == WindowMode::CompactPinned
+                                            ? ui::runtime::WindowLevel::AlwaysOnTop
+                                            : ui::runtime::WindowLevel::Normal);
+}
+Task handle(App& app, msg::LeaveCompactWindow) { return leave_compact_window(app); }
+
+Task handle(App& app, msg::WindowResized m) {
+  const Instant now = now_instant();
+  app.window_size = m.size;
+  app.overlay_backdrop.reset();
+  if (has_open_detail(app)) note_window_resized(app, now);
+  app.settings_open = false;
+  if (app.pending_overlay && std::holds_alternative<overlay::Settings>(*app.pending_overlay))
+    app.pending_overlay.reset();
+  app.resize_due = now + std::chrono::milliseconds(150);
+  schedule_save(app);
+  if (app.window_mode != WindowMode::Full) return Task::none();
+  return ui::window::is_maximized().map([](bool b) -> Message { return msg::MaximizedChanged{b}; });
+}
+
+Task handle(App& app, msg::ScaleFactorChanged m) {
+  app.scale_factor = m.factor;
+  render_atc(app);
+  return measure_monitor();
+}
+
+Task handle(App& app, msg::MonitorMeasured m) {
+  app.monitor_size = m.size;
+  if (app.zoom > 1.0f && m.size && screen_too_small(app, *m.size)) return apply_zoom(app, 1.0f);
+  return Task::none();
+}
+
+Task handle(App& app, msg::SetZoom m) {
+  if (m.zoom == app.zoom) return Task::none();
+  if (m.zoom > 1.0f && app.monitor_size && screen_too_small(app, *app.monitor_size)) return Task::none();
+  app.prefs.zoom = m.zoom;
+  app.prefs.save();
+  return apply_zoom(app, m.zoom);
+}
+
+Task handle(App& app, msg::WindowMoved) {
+  schedule_save(app);
+  return Task::none();
+}
+
+Task handle(App& app, msg::PlacementRead m) {
+  if (m.placement) (app.window_mode == WindowMode::Full ? app.prefs.placement : app.prefs.mini_place) = m.placement;
+  save_now(app);
+  return Task::none();
+}
+
+Task handle(App& app, msg::WindowUnfocused) {
+  app.unfocused_at = now_instant();
+  return Task::none();
+}
+
+Task handle(App& app, msg::WindowFocused) {
+  if (app.theme_mode == ThemeChoice::System && Palette::resolve(ThemeChoice::System).dark != app.palette.dark)
+    apply_theme(app);
+  const auto since = std::exchange(app.unfocused_at, std::nullopt);
+  const Instant now = now_instant();
+  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return Task::none();
+  std::vector<Task> batch;
+  if (app.purchase_watch && !app.purchase_watch->started) {
+    app.purchase_watch->started = now;
+    ++app.recheck_generation;
+    batch.push_back(delay(std::chrono::seconds(5), msg::AccountRecheck{app.recheck_generation}));
+  }
+  batch.push_back(account_refresh(app));
+  // Coming back to the window refreshes what may have changed meanwhile.
+  batch.push_back(refresh_feeds());
+  return ui::batch<Message>(std::move(batch));
+}
+
+Task handle(App& app, msg::ToggleRailCompact) {
+  app.rail_compact = !app.rail_compact;
+  schedule_save(app);
+  return Task::none();
+}
+Task handle(App& app, msg::SetTheme m) {
+  app.theme_mode = m.theme;
+  apply_theme(app);
+  schedule_save(app);
+  return Task::none();
+}
+Task handle(App& app, msg::SetSimulator m) {
+  if (m.sim != app.simulator) {
+    const Instant now = now_instant();
+    app.sim_switch_anim = SwitchAnim{now, sim_switch_value(app, now), m.sim == Simulator::fs2024 ? 1.0f : 0.0f};
+  }
+  app.simulator = m.sim;
+  schedule_save(app);
+  return Task::none();
+}
+Task handle(App& app, msg::SelectSimulator m) {
+  app.simulator = m.sim;
+  return Task::none();
+}
+Task handle(App& app, msg::SetSoundVolume m) {
+  app.prefs.sfx_volume = m.volume;
+  app.prefs.save();
+  sfx::set_volume(std::clamp(m.volume, 0.0f, 1.0f));
+  sfx::play(8);
+  return Task::none();
+}
+Task handle(App& app, msg::SetSimulatorShown m) {
+  (m.sim == Simulator::fs2024 ? app.prefs.hide_fs2024 : app.prefs.hide_fs2020) = !m.shown;
+  app.prefs.save();
+  app.library.hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
+  keep_visible_simulator(app);
+  return Task::none();
+}
+Task handle(App& app, msg::SetAboutEvent m) {
+  app.about_event = m.event;
+  return Task::none();
+}
+Task handle(App& app, msg::ToggleDemoLibrary) {
+  app.library.demo = !app.library.demo;
+  return Task::none();
+}
+Task handle(App&, msg::HideInstalled) { return Task::none(); }
+
+Task handle(App& app, msg::PickCommunityFolder m) {
+  const auto& start = app.library.folders[static_cast<std::size_t>(m.sim)].community;
+  return tasks::to_task(tasks::folder_dialog_task(tasks::community_folder_title(m.sim == Simulator::fs2024), start,
+                                                  [sim = m.sim](std::optional<std::filesystem::path> path) -> Message {
+                                                    return msg::CommunityFolderPicked{std::move(path), sim};
+                                                  }));
+}
+Task handle(App& app, msg::CommunityFolderPicked m) {
+  if (!m.path) return Task::none();
+  (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020) = m.path->string();
+  app.prefs.save();
+  community_folders(app);
+  return Task::none();
+}
+Task handle(App& app, msg::ClearCommunityFolder m) {
+  (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020).reset();
+  app.prefs.save();
+  community_folders(app);
+  return Task::none();
+}
+Task handle(App& app, msg::ProductFolderPicked m) {
+  if (!m.path) return Task::none();
+  const auto& addons = app.library.folders[static_cast<std::size_t>(m.sim)].addons;
+  // The simulator's add-ons folder itself means "no folder of its own".
+  std::optional<std::filesystem::path> folder = m.path;
+  if (addons && sims::same_path(*addons, *m.path)) folder.reset();
+  set_product_folder(app, m.sim, m.product, folder);
+  return Task::none();
+}
+Task handle(App&, msg::MoveTargetPicked) { return Task::none(); }
+Task handle(App& app, msg::SetDetection m) {
+  app.sim_detect_failures[static_cast<std::size_t>(m.sim)] = std::move(m.detection);
+  return Task::none();
+}
+
+Task handle(App& app, msg::DismissNotice m) {
+  std::erase_if(app.notices, [id = m.id](const Notice& n) { return n.id == id; });
+  return Task::none();
+}
+
+Task handle(App& app, msg::ShowDemoNotices) {
+  const Instant now = now_instant();
+  const auto push = [&](std::string title, std::string body, Instant created, std::uint32_t rgb, bool sticky) {
+    const ui::Color color{((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1};
+    app.notices.push_back(Notice{std::move(title), std::move(body), created, app.next_notice_id++, color, sticky});
+  };
+  push("Corvane 3.1.0 installed", "in E:\\FS24 Data\\Repo\\Aircraft", now, 0x754F2B, false);
+  push("Vantor \u2014 download paused", "Connection lost. Resumes automatically.", now + std::chrono::milliseconds(450),
+       0x5826B4, false);
+  push("Merrow \u2014 download failed", "The file was damaged twice in a row.", now + std::chrono::milliseconds(900),
+       0xC0392B, true);
+  return Task::none();
+}
+
+Task handle(App& app, msg::AboutArtClicked) {
+  // The About picture and its hit test join with the About page.
+  (void)app;
+  return Task::none();
+}
+Task handle(App& app, msg::UnlockGames) {
+  unlock_games(app);
+  return Task::none();
+}

@@ -1,0 +1,153 @@
+#include "main/view.h"
+
+#include <chrono>
+
+#include "api/base.h"
+#include "main/helpers.h"
+#include "main/notices_view.h"
+#include "main/router.h"
+#include "main/title_strip.h"
+#include "main/view_parts.h"
+#include "rail/view.h"
+#include "ui/ui.h"
+#include "widgets/buttons.h"
+#include "widgets/modal.h"
+#include "widgets/radar_canvas.h"
+#include "widgets/text.h"
+
+namespace {
+
+using ui::Length;
+
+// The radar backdrop keeps its drawn geometry while the window's size, the
+// rendered picture and the palette stay the same.
+struct RadarLayer : ui::canvas::Program<Message> {
+  const atc::Scene* scene;
+  std::optional<ui::ImageHandle> picture;
+  Palette palette;
+  RadarLayer(const atc::Scene& s, std::optional<ui::ImageHandle> pic, Palette p)
+      : scene(&s), picture(std::move(pic)), palette(p) {}
+
+  std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
+                                         const ui::Cursor&) const override {
+    static ui::canvas::Cache cache;
+    static std::pair<std::uint64_t, Palette> drawn_for{};
+    const std::pair<std::uint64_t, Palette> key{picture ? picture->id() : 0, palette};
+    if (key != drawn_for) {
+      cache.clear();
+      drawn_for = key;
+    }
+    std::vector<ui::canvas::Geometry> out;
+    out.push_back(cache.draw(bounds.size(), [&](ui::canvas::Frame& frame) {
+      widgets::draw_radar_backdrop(frame, *scene, picture ? &*picture : nullptr, palette);
+    }));
+    return out;
+  }
+};
+
+ui::Element<Message> filler() { return ui::space(Length::fill(), Length::fill()); }
+
+// A transparent layer over the whole body that takes presses and the wheel.
+ui::Element<Message> catcher(Message on_press) {
+  return ui::mouse_area(filler()).on_press(std::move(on_press)).on_scroll([](ui::mouse::WheelScrolled) {
+    return Message(msg::Nothing{});
+  });
+}
+
+ui::Element<Message> backdrop(const App& app) {
+  const Length fill = Length::fill();
+  if (const ui::ImageHandle* picture = backdrop_picture(app))
+    return ui::image(*picture).width(fill).height(fill).content_fit(ui::ContentFit::Cover);
+  return ui::canvas_widget(RadarLayer(app.radar, app.atc_picture, app.palette)).width(fill).height(fill);
+}
+
+ui::Element<Message> veil(const App& app, float p) {
+  const float alpha = (app.palette.dark ? 0.5f : 0.3f) * p;
+  return ui::container(filler())
+      .width(Length::fill())
+      .height(Length::fill())
+      .style(ui::ContainerStyle{.background = ui::Color::rgba(0, 0, 0, alpha)});
+}
+
+ui::Element<Message> update_dialog(const App& app, float p) {
+  const Palette palette = faded_palette(overlay_palette(app.palette), p);
+  ui::Element<Message> content = ui::space();
+  if (app.update_offer) {
+    const std::string offered = app.update_offer->version.to_string();
+    const std::string running = catalog::Version::parse(app_version).to_string();
+    const std::string text = "This version (" + running + ") can no longer work with " + api::site_host() +
+                             ". Tarnwick " + offered +
+                             " fixes that: it downloads, installs and restarts by itself, in a few seconds.";
+    auto brand = ui::row({widgets::kit_text("QM", widgets::jost(), 22, palette[8]),
+                          widgets::kit_text("TARNWICK", widgets::jost(), 22, palette[4])})
+                     .spacing(6);
+    auto column =
+        ui::column({brand, ui::space().height(6),
+                    widgets::kit_text("Time to update Tarnwick", widgets::jost(), 20, palette[4]),
+                    widgets::plain_text(text, 13, palette[5]).line_height(1.55f).align_x(ui::Horizontal::Center),
+                    ui::space().height(10),
+                    // The running job's status joins with the companion apps' screen.
+                    widgets::primary_button<Message>("Update to " + offered, palette, msg::StartSelfUpdate{})})
+            .spacing(6)
+            .align_x(ui::Horizontal::Center);
+    content = ui::container(column).padding({30, 44}).center_x();
+  }
+  auto modal = widgets::modal_scrolled(content, palette, 520, overlay_snapshot(app), p);
+  return ui::container(modal).width(Length::fill()).height(Length::fill()).padding(30).center();
+}
+
+ui::Element<Message> main_window(const App& app) {
+  const Length fill = Length::fill();
+  const bool captured = app.detail_snapshot == SnapshotState::Idle;
+  const float p = modal_progress(app, std::chrono::steady_clock::now());
+
+  ui::Stack body;
+  body.width(fill).height(fill);
+  body.push(backdrop(app));
+  body.push(ui::row({rail::view(app), page_view(app)}).width(fill).height(fill));
+  if (captured && has_open_detail(app)) body.push(veil(app, p));
+  if (captured && app.about_opened_at) {
+    // The About panel's content sits over this layer once it is built.
+    body.push(catcher(msg::CloseAbout{}));
+  }
+  // Page overlays (library dialogs, the news viewer, the picture viewers)
+  // join here with their screens.
+  if (app.settings_open) {
+    // The Settings panel's content sits over this layer once it is built.
+    body.push(catcher(msg::CloseSettings{}));
+  }
+  if (captured && app.update_overlay_open) {
+    body.push(catcher(msg::Nothing{}));
+    body.push(update_dialog(app, p));
+  }
+  body.push(notices_view(app));
+
+  auto window = ui::container(ui::column({title_strip(app), body}).width(fill).height(fill))
+                    .width(fill)
+                    .height(fill)
+                    .style(ui::ContainerStyle{.background = app.palette[0]});
+  if (app.maximized) return window;
+  return ui::stack({window, resize_frame()}).width(fill).height(fill);
+}
+
+ui::Element<Message> compact_window(const App& app) {
+  const Length fill = Length::fill();
+  const Palette& p = app.palette;
+  // The compact checklist joins with the checklists screen; without an open
+  // checklist the window says so.
+  auto body = ui::container(widgets::plain_text("No flight open.", 12, p[5])).width(fill).height(fill).center();
+  ui::ContainerStyle frame;
+  frame.background = p[0];
+  frame.border = {p[6], 1, 0};
+  auto window = ui::container(ui::column({compact_title_bar(app), body}).width(fill).height(fill))
+                    .width(fill)
+                    .height(fill)
+                    .style(frame);
+  return ui::stack({window, resize_frame()}).width(fill).height(fill);
+}
+
+}  // namespace
+
+ui::Element<Message> window_view(const App& app) {
+  return app.window_mode == WindowMode::Full ? main_window(app) : compact_window(app);
+}

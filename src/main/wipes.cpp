@@ -1,0 +1,78 @@
+#include <algorithm>
+
+#include "atc/render.h"
+#include "blur/picture.h"
+#include "main/app_tasks.h"
+#include "main/helpers.h"
+
+Task request_window_shot(App& app, WipeKind kind, std::optional<std::string> key) {
+  if (app.wipe || app.shot_pending) return Task::none();
+  app.shot_pending = true;
+  return window_shot([target = WipeTarget{kind, std::move(key)}](WindowShot shot) -> Message {
+    return msg::WipeShotTaken{target, std::move(shot)};
+  });
+}
+
+Task start_backdrop(App& app, std::optional<std::string> key) {
+  if (app.wipe || app.shot_pending) return Task::none();
+  app.shot_pending = true;
+  std::vector<Task> batch;
+  app.gallery.reset();
+  if (key) {
+    if (const product::Product* p = app.library.product(*key)) {
+      if (p->backdrop_path && !app.backdrop_pictures.contains(*p->backdrop_path))
+        if (auto blurred = blur::load_blurred(*p->backdrop_path, 8, 6))
+          app.backdrop_pictures.insert_or_assign(*p->backdrop_path, std::move(*blurred));
+      if (p->hero_paths.size() >= 2) {
+        GalleryState gallery;
+        gallery.key = *key;
+        gallery.switched_at = now_instant();
+        if (p->backdrop_path)
+          if (auto found = app.backdrop_pictures.find(*p->backdrop_path); found != app.backdrop_pictures.end())
+            gallery.blurred.insert_or_assign(0, found->second);
+        app.gallery = std::move(gallery);
+        batch.push_back(load_gallery_picture(app, 1));
+        batch.push_back(delay(std::chrono::seconds(7), msg::GalleryAdvance{0}));
+      }
+    }
+  }
+  app.shot_pending = false;
+  batch.push_back(request_window_shot(app, WipeKind::Product, std::move(key)));
+  return ui::batch<Message>(std::move(batch));
+}
+
+Task load_gallery_picture(App& app, std::size_t index) {
+  if (!app.gallery) return Task::none();
+  const product::Product* p = app.library.product(app.gallery->key);
+  if (!p || index >= p->hero_paths.size()) return Task::none();
+  if (!app.gallery->requested.insert(index).second) return Task::none();
+  const std::filesystem::path file = p->hero_paths[index];
+  const std::string key = app.gallery->key;
+  Task blurred = tasks::to_task(
+      tasks::blocking_task([file] { return blur::load_blurred(file, 8, 6); },
+                           [key, index](std::optional<std::optional<blur::BlurredPicture>> r) -> Message {
+                             return msg::GalleryPictureBlurred{r ? std::move(*r) : std::nullopt, key, index};
+                           }));
+  Task loaded = ui::done<Message>(msg::GalleryPictureLoaded{key, ui::ImageHandle::from_path(file)});
+  return ui::batch<Message>({blurred, loaded});
+}
+
+Task gallery_show(App& app, std::size_t index) {
+  if (!app.gallery || app.gallery->current == index) return Task::none();
+  GalleryState& g = *app.gallery;
+  g.previous = g.current;
+  g.switched_at = now_instant();
+  g.current = index;
+  ++g.generation;
+  const product::Product* p = app.library.product(g.key);
+  const std::size_t count = std::max<std::size_t>(p ? p->hero_paths.size() : 1, 1);
+  const std::uint32_t generation = g.generation;
+  return ui::batch<Message>({load_gallery_picture(app, index), load_gallery_picture(app, (index + 1) % count),
+                             delay(std::chrono::seconds(7), msg::GalleryAdvance{generation})});
+}
+
+void render_atc(App& app) {
+  const float height = std::max(app.window_size.height - title_strip_height, 1.0f);
+  app.atc_picture = atc::render(app.radar, app.window_size.width, height, app.scale_factor * app.zoom, app.palette);
+  app.resize_due.reset();
+}

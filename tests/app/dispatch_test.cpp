@@ -1,0 +1,96 @@
+// The dispatch filter, the input maps and when the window draws frames.
+#include "main/dispatch.h"
+
+#include "app_fixture.h"
+
+namespace {
+namespace k = ui::keyboard;
+
+std::optional<Message> key(k::Named named, std::string text, ui::Modifiers mods, bool captured) {
+  return key_filter(ui::Event{k::Event{k::KeyPressed{named, k::Physical::Unknown, std::move(text), mods}}},
+                    captured ? ui::EventStatus::Captured : ui::EventStatus::Ignored);
+}
+
+TEST(KeyFilter, ShortcutsRespectTheFocusedField) {
+  const ui::Modifiers none{}, alt{false, false, true}, ctrl{false, true, false};
+  struct Case {
+    k::Named named;
+    std::string text;
+    ui::Modifiers mods;
+    bool captured;
+    std::size_t expected;  // variant index, or npos for nothing
+  };
+  const std::size_t nothing = std::variant_npos;
+  const std::size_t back = Message(msg::Back{}).index(), space = Message(msg::SpacePressed{}).index(),
+                    next = Message(msg::Checklists{}).index();
+  const Case cases[] = {
+      {k::Named::Space, " ", none, false, space},     {k::Named::Space, " ", none, true, nothing},
+      {k::Named::ArrowLeft, "", alt, true, back},     {k::Named::Backspace, "", none, false, back},
+      {k::Named::Backspace, "", none, true, nothing}, {k::Named::None, "n", none, false, next},
+      {k::Named::None, "N", none, false, next},       {k::Named::None, "n", none, true, nothing},
+      {k::Named::None, "n", ctrl, false, nothing},    {k::Named::ArrowLeft, "", none, false, nothing},
+  };
+  for (const Case& c : cases) {
+    const auto m = key(c.named, c.text, c.mods, c.captured);
+    EXPECT_EQ(m ? m->index() : nothing, c.expected) << "'" << c.text << "' captured " << c.captured;
+  }
+  const auto mouse_back = key_filter(ui::Event{ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Back}}},
+                                     ui::EventStatus::Captured);
+  ASSERT_TRUE(mouse_back);
+  EXPECT_TRUE(std::holds_alternative<msg::Back>(*mouse_back));
+}
+
+TEST(KeyFilter, NavigationKeysScrollAndEscape) {
+  const auto down = scroll_key_map(k::Named::PageDown, {});
+  ASSERT_TRUE(down);
+  EXPECT_EQ(std::get<msg::Scroll>(*down).kind, msg::ScrollKind::Page);
+  EXPECT_EQ(std::get<msg::Scroll>(*down).amount, 1);
+  EXPECT_TRUE(std::holds_alternative<msg::ArrowKey>(*scroll_key_map(k::Named::ArrowRight, {})));
+  EXPECT_TRUE(std::holds_alternative<msg::Escape>(*scroll_key_map(k::Named::Escape, {})));
+  EXPECT_FALSE(scroll_key_map(k::Named::Enter, {}));
+}
+
+TEST_F(AppTest, TheUpdateOfferBlocksWhatLiesUnderIt) {
+  App app = make(true);
+  app.update_overlay_open = true;
+  app.settings_open = true;
+  app.dispatch(msg::Navigate{Page::News});
+  app.dispatch(msg::Escape{});
+  EXPECT_EQ(app.page, Page::Library);
+  EXPECT_TRUE(app.settings_open);
+  app.dispatch(msg::Back{});  // Back still acts on what lies under the overlay
+  EXPECT_FALSE(app.settings_open);
+  EXPECT_EQ(app.overlay_key, "tarnwick-block");
+}
+
+TEST_F(AppTest, AnIdleWindowDrawsNoFrames) {
+  App app = make(true);
+  const Instant later = now_instant() + std::chrono::seconds(10);
+  app.page_switched_at.reset();
+  app.rail_slide_at.reset();
+  EXPECT_FALSE(wants_frames(app, later));
+  app.update(msg::ToggleRailCompact{});
+  notify(app, "busy", "", {}, false);
+  EXPECT_TRUE(wants_frames(app, later));
+  app.notices.clear();
+  app.update(msg::Navigate{Page::News});
+  EXPECT_TRUE(wants_frames(app, later));
+  app.update(msg::Tick{later});
+  EXPECT_FALSE(wants_frames(app, later + std::chrono::seconds(10)));
+}
+
+TEST_F(AppTest, SinceYourLastVisitCountsWhatIsNew) {
+  App app = make(true);
+  const auto notes = since_last_visit(app, app.previous_visit + 1);
+  const std::size_t unread = app.news.unread_count();
+  const bool has_news_line =
+      std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.kind == library::VisitKind::News; });
+  EXPECT_EQ(has_news_line, unread > 0);
+  app.news.read.ids.clear();
+  for (const auto& item : app.news.items) app.news.read.insert(item.id);
+  const auto quiet = since_last_visit(app, app.previous_visit + 1);
+  EXPECT_TRUE(
+      std::none_of(quiet.begin(), quiet.end(), [](const auto& n) { return n.kind == library::VisitKind::News; }));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Navigation, the rail, overlays and the keys that close them.
+#include "app_fixture.h"
+
+namespace {
+
+TEST(Rail, IndexFollowsTheGamesUnlock) {
+  struct Case {
+    Page page;
+    bool games;
+    std::optional<std::size_t> index;
+  };
+  const Case cases[] = {
+      {Page::Library, false, 0},
+      {Page::Articles, false, 5},
+      {Page::Games, false, std::nullopt},
+      {Page::Contact, false, 6},
+      {Page::Games, true, 6},
+      {Page::Contact, true, 7},
+      {Page::Account, true, std::nullopt},
+      {Page::Settings, false, std::nullopt},
+      {Page::About, true, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rail_index_of(c.page, c.games), c.index) << page_title(c.page) << " games " << c.games;
+}
+
+TEST_F(AppTest, NavigationSwitchesPagesAndSlidesTheRailHighlight) {
+  struct Case {
+    Page from, to;
+    bool switched;
+    std::optional<float> slide_from;  // none: no slide
+  };
+  const Case cases[] = {
+      {Page::Library, Page::News, true, 0.0f},
+      {Page::Account, Page::News, true, 4.0f},  // from outside the rail: no visible slide
+      {Page::News, Page::News, false, std::nullopt},
+      {Page::Library, Page::Account, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    App app = make(true);
+    app.page = c.from;
+    app.update(msg::Navigate{c.to});
+    EXPECT_EQ(app.page, c.to);
+    EXPECT_EQ(app.page_switched_at.has_value(), c.switched) << page_title(c.from) << " -> " << page_title(c.to);
+    EXPECT_EQ(app.rail_slide_at.has_value(), c.slide_from.has_value());
+    if (c.slide_from) EXPECT_EQ(app.rail_slide_from, *c.slide_from);
+  }
+}
+
+TEST_F(AppTest, SettingsAndAboutToggleThroughTheBlurredBackdrop) {
+  App app = make(true);
+  app.update(msg::Navigate{Page::Settings});
+  ASSERT_TRUE(app.pending_overlay);
+  EXPECT_TRUE(app.overlay_capture_armed);
+  EXPECT_EQ(app.overlay_capture_wait, 2);
+  EXPECT_FALSE(app.settings_open);
+  EXPECT_EQ(app.page, Page::Library);  // Settings is never the page
+
+  // Two frames to wait, then the capture; only its answer shows the overlay.
+  const Instant t0 = now_instant();
+  EXPECT_TRUE(is_none(app.update(msg::Tick{t0})));
+  EXPECT_TRUE(is_none(app.update(msg::Tick{t0})));
+  EXPECT_FALSE(is_none(app.update(msg::Tick{t0})));
+  EXPECT_FALSE(app.overlay_capture_armed);
+  auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
+  app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
+  EXPECT_TRUE(app.settings_open);
+  EXPECT_FALSE(app.pending_overlay);
+  EXPECT_TRUE(app.overlay_backdrop);
+
+  app.update(msg::Navigate{Page::Settings});
+  EXPECT_FALSE(app.settings_open);
+
+  app.update(msg::Navigate{Page::About});
+  app.pending_overlay.reset();  // cancelled before its capture
+  app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
+  EXPECT_FALSE(app.about_opened_at) << "a shot with nothing pending changes nothing";
+}
+
+TEST_F(AppTest, EscapeClosesOneThingAtATime) {
+  App app = make(true);
+  app.update(msg::Navigate{Page::About});
+  app.settings_open = true;
+  app.update(msg::Escape{});
+  EXPECT_FALSE(app.pending_overlay) << "the pending overlay goes first";
+  EXPECT_TRUE(app.settings_open);
+  app.about_opened_at = now_instant();
+  app.update(msg::Back{});
+  EXPECT_FALSE(app.about_opened_at);
+  EXPECT_TRUE(app.settings_open);
+  app.update(msg::Back{});
+  EXPECT_FALSE(app.settings_open);
+
+  app.settings_open = true;
+  app.window_mode = WindowMode::CompactPinned;
+  app.update(msg::Escape{});
+  EXPECT_TRUE(app.settings_open) << "the compact window ignores Escape";
+}
+
+TEST_F(AppTest, WhatsNewWaitsUntilNothingElseIsOpen) {
+  App app = make(true);
+  app.settings_open = true;
+  app.update(msg::OpenWhatsNew{});
+  EXPECT_FALSE(app.pending_overlay);
+  app.settings_open = false;
+  app.update(msg::OpenWhatsNew{});
+  ASSERT_TRUE(app.pending_overlay);
+  EXPECT_TRUE(std::holds_alternative<overlay::About>(*app.pending_overlay));
+  EXPECT_TRUE(app.about_notes);
+}
+
+TEST_F(AppTest, ScrollTargetsTheScrollableOfThePage) {
+  App app = make(true);
+  EXPECT_EQ(scroll_target(app), "page");
+  app.page = Page::News;
+  EXPECT_EQ(scroll_target(app), "news");
+  app.open_product = "corvane";
+  EXPECT_EQ(scroll_target(app), "product");
+  app.page = Page::Checklists;
+  EXPECT_EQ(scroll_target(app), "page");
+}
+
+TEST_F(AppTest, WipeRequestsAreRefusedWhileOneIsUnderWay) {
+  App app = make(true);
+  EXPECT_FALSE(is_none(request_window_shot(app, WipeKind::Article, std::string("a"))));
+  EXPECT_TRUE(app.shot_pending);
+  EXPECT_TRUE(is_none(request_window_shot(app, WipeKind::Article, std::string("b"))));
+  EXPECT_TRUE(is_none(start_backdrop(app, std::nullopt)));
+  app.update(msg::WipePictureReady{{WipeKind::Article, std::nullopt}, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 0})});
+  EXPECT_FALSE(app.shot_pending);
+  ASSERT_TRUE(app.wipe);
+  EXPECT_FALSE(app.wipe->opening);
+  EXPECT_TRUE(is_none(request_window_shot(app, WipeKind::App, std::string("c"))));
+  app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(900)});
+  EXPECT_FALSE(app.wipe);
+}
+
+}  // namespace

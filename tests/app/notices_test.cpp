@@ -1,0 +1,58 @@
+// Notices: ids, expiry, sticky alerts and dismissal.
+#include "app_fixture.h"
+
+namespace {
+using std::chrono::milliseconds;
+
+TEST_F(AppTest, NoticesExpireAfterFiveSecondsUnlessSticky) {
+  App app = make(true);
+  notify(app, "one", "", {}, false);
+  notify(app, "two", "", {}, true);
+  ASSERT_EQ(app.notices.size(), 2u);
+  EXPECT_EQ(app.notices[1].id, app.notices[0].id + 1);
+  const Instant born = app.notices[0].created;
+
+  app.update(msg::Tick{born + milliseconds(4999)});
+  EXPECT_EQ(app.notices.size(), 2u);
+  app.update(msg::Tick{born + milliseconds(5000)});
+  ASSERT_EQ(app.notices.size(), 1u);
+  EXPECT_EQ(app.notices[0].title, "two");
+  app.update(msg::Tick{born + std::chrono::hours(1)});
+  EXPECT_EQ(app.notices.size(), 1u);
+  EXPECT_FALSE(notices_animating(app)) << "an old sticky notice draws no frames";
+
+  app.update(msg::DismissNotice{12345});
+  EXPECT_EQ(app.notices.size(), 1u);
+  app.update(msg::DismissNotice{app.notices[0].id});
+  EXPECT_TRUE(app.notices.empty());
+}
+
+TEST_F(AppTest, DemoNoticesSlideInOneAfterAnother) {
+  App app = make(true);
+  app.update(msg::ShowDemoNotices{});
+  ASSERT_EQ(app.notices.size(), 3u);
+  EXPECT_EQ(app.notices[1].created - app.notices[0].created, milliseconds(450));
+  EXPECT_TRUE(app.notices[2].sticky);
+  EXPECT_EQ(app.notices[2].title, "Merrow \u2014 download failed");
+}
+
+TEST_F(AppTest, TheUpdatedNoticeFollowsTheStoredVersion) {
+  struct Case {
+    std::string stored;
+    bool notice;
+  };
+  const Case cases[] = {{"1.1.0", true}, {" 1.1.0 ", true}, {"1.3.0", false}, {"", false}, {"1.2.0", false}};
+  for (const Case& c : cases) {
+    Prefs prefs;
+    prefs.last_version = c.stored;
+    App app = make(false, prefs);
+    EXPECT_EQ(app.prefs.last_version, "1.2.0");
+    ASSERT_EQ(app.notices.size(), c.notice ? 1u : 0u) << "'" << c.stored << "'";
+    if (c.notice) {
+      EXPECT_EQ(app.notices[0].title, "Tarnwick updated to 1.2.0");
+      EXPECT_FALSE(app.notices[0].sticky);
+    }
+  }
+}
+
+}  // namespace
