@@ -22,7 +22,8 @@ NewsBackdropPlan plan_news_backdrop(const NewsBackdropState& news, const Palette
     const auto found = news.backdrop_pictures.find(**key);
     if (found == news.backdrop_pictures.end()) continue;
     plan.layers.push_back({found->second, a * weight});
-    const auto item = std::find_if(news.items.begin(), news.items.end(), [&](const auto& i) { return i.id == **key; });
+    const std::string& id = **key;
+    const auto item = std::find_if(news.items.begin(), news.items.end(), [&](const auto& i) { return i.id == id; });
     if (item != news.items.end()) {
       ui::Color& t = plan.tint;
       const ui::Color c = item->accent;
