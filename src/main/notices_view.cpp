@@ -2,6 +2,7 @@
 
 #include "main/view_parts.h"
 #include "ui/ui.h"
+#include "widgets/button_styles.h"
 #include "widgets/decorations.h"
 #include "widgets/icons.h"
 #include "widgets/text.h"
