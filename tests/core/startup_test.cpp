@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../ui_render/support.h"
 #include "ui/runtime/headless.h"
 
 namespace {
 // Runs the first tasks of a screenshot-mode App on a window that is only memory.
 TEST(Startup, AScreenshotRunMeasuresTheWindowWithoutPlacingIt) {
+  test::app();  // the view measures text with the embedded fonts
   const auto dir = std::filesystem::temp_directory_path() / ("tw-startup-" + std::to_string(getpid()));
   setenv("APPDATA", (dir / "roaming").c_str(), 1);
   setenv("LOCALAPPDATA", (dir / "local").c_str(), 1);

@@ -209,7 +209,9 @@ namespace {
 
 // Two entries that each declare 2^63 bytes: their sum must not wrap round to
 // a size that fits on any drive.
-TEST_F(DownloadFaults, ArchiveDeclaringMoreThanAnyDriveHoldsIsRefusedForSpace) {
+// Deflate cannot produce what this archive declares, so it is damaged rather
+// than too large for the drive.
+TEST_F(DownloadFaults, ArchiveDeclaringMoreThanDeflateCanGiveIsDamaged) {
   const fs::path huge = dir / "huge-declared.zip";
   fs::copy_file(fs::path(TARNWICK_SOURCE_DIR) / "fuzz/corpus/archive_check/huge-declared.zip", huge);
   transfer::Request addon_a = request;
@@ -217,8 +219,7 @@ TEST_F(DownloadFaults, ArchiveDeclaringMoreThanAnyDriveHoldsIsRefusedForSpace) {
   transfer::Job job;
   const transfer::Outcome o =
       transfer::install_from_archive(addon_a, job, {huge, {"1.0.0", "huge-declared.zip", fs::file_size(huge), ""}});
-  EXPECT_EQ(outcome_text(o).rfind("Failed(\"Not enough space on the drive of " + community.string() + ": ", 0), 0u)
-      << outcome_text(o);
+  EXPECT_EQ(outcome_text(o), "Failed(\"The downloaded file is damaged. Try again: it will be downloaded again.\")");
   expect_clean_community(false);
 }
 
