@@ -48,7 +48,7 @@ TEST(SimAirports, ASeededRunReplaysInAnotherProcess) {
     const std::string first = run(command), second = run(command);
     ASSERT_FALSE(first.empty()) << code;
     EXPECT_EQ(first, second) << code;
-    const auto here = check::play_demo(load(code), 424242, 600, true);
+    const auto here = check::play_demo(load(code), 424242, 600, true, true);
     char line[64];
     std::snprintf(line, sizeof line, "%016llx %016llx %d\n", static_cast<unsigned long long>(here.trajectory),
                   static_cast<unsigned long long>(check::digest(here.end)), here.frames);

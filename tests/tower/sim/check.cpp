@@ -17,7 +17,9 @@ struct Hash {
     h *= 0x100000001b3ull;
   }
   void u64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+    h ^= v;
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
   }
   void f(float v) { u64(std::bit_cast<std::uint32_t>(v)); }
   void b(bool v) { byte(v ? 1 : 0); }
@@ -235,7 +237,8 @@ std::string invariants(const Sim& s) {
   return {};
 }
 
-Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float seconds, bool events_on, float frame) {
+Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float seconds, bool events_on, bool trace,
+                 float frame) {
   Played out;
   DemoRun demo{Sim::create(std::move(airport), seed), "", 0, 0};
   demo.sim.events_on = events_on;
@@ -245,7 +248,7 @@ Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float secon
   for (float t = 0; t < seconds && !std::holds_alternative<Over>(demo.sim.run_state); t += frame) {
     Sim::advance(demo, frame);
     ++out.frames;
-    h = (h ^ digest(demo.sim)) * 0x100000001b3ull;
+    if (trace) h = (h ^ digest(demo.sim)) * 0x100000001b3ull;
     std::string broken = invariants(demo.sim);
     if (broken.empty() && !(demo.sim.clock >= clock)) broken = "the clock ran backwards";
     if (broken.empty() && !(demo.sim.score >= score)) broken = "the score fell";
