@@ -46,29 +46,41 @@ const DemoRun& busy_run() {
   return snapshot;
 }
 
+// Left alone, a busy run empties within a couple of minutes (holding
+// aircraft run dry and divert), so the 10,000 steps are taken as ten
+// stretches of 1,000 (17 s of play) from the busy moment.
+constexpr int kStretch = 1000;
+
 void BM_BusyRunSteps(benchmark::State& state) {
   const DemoRun& start = busy_run();
+  double in_play = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    Sim sim = start.sim;
-    state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) sim.step(kSlice);
-    benchmark::DoNotOptimize(sim.clock);
+    for (int stretch = 0; stretch < kSteps / kStretch; ++stretch) {
+      state.PauseTiming();
+      Sim sim = start.sim;
+      state.ResumeTiming();
+      for (int i = 0; i < kStretch; ++i) sim.step(kSlice);
+      benchmark::DoNotOptimize(sim.clock);
+      in_play = static_cast<double>(sim.aircraft.size());
+    }
   }
-  state.counters["aircraft"] = static_cast<double>(start.sim.aircraft.size());
+  state.counters["aircraft_at_start"] = static_cast<double>(start.sim.aircraft.size());
+  state.counters["aircraft_at_end"] = in_play;
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(BM_BusyRunSteps)->Unit(benchmark::kMillisecond);
 
-// The same run played by the demo pilot, one step per frame.
+// The same stretches played by the demo pilot, one step per frame.
 void BM_BusyDemoFrames(benchmark::State& state) {
   const DemoRun& start = busy_run();
   for (auto _ : state) {
-    state.PauseTiming();
-    DemoRun demo = start;
-    state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) Sim::advance(demo, kSlice);
-    benchmark::DoNotOptimize(demo.sim.clock);
+    for (int stretch = 0; stretch < kSteps / kStretch; ++stretch) {
+      state.PauseTiming();
+      DemoRun demo = start;
+      state.ResumeTiming();
+      for (int i = 0; i < kStretch; ++i) Sim::advance(demo, kSlice);
+      benchmark::DoNotOptimize(demo.sim.clock);
+    }
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
