@@ -20,9 +20,13 @@ std::string invariants(const tower::sim::Sim& sim);
 struct Played {
   std::uint64_t trajectory = 0;
   std::string broken;  // the first broken rule, with the frame
-  tower::sim::Sim end;
+  tower::sim::DemoRun end;
   int frames = 0;
 };
+// Plays an existing demo on until it is over, `seconds` of frame time have
+// passed or its wave number reaches `until_wave`.
+Played play(tower::sim::DemoRun demo, float seconds, bool trace, std::uint32_t until_wave, float frame = 1.4f / 30);
+
 Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float seconds, bool events_on = false,
                  bool trace = false, float frame = 1.4f / 30);
 
