@@ -1,18 +1,14 @@
 #include "tower/sprites/rotor_meta.h"
 
 #include <string>
+#include <vector>
 
 namespace tower::sprites {
 
 bool read_value(json::Reader& r, json::Value v, RotorAxis& out) {
-  float xy[2] = {0, 0};
-  std::size_t count = 0;
-  const bool ok = json::read_elements(r, v, [&](json::Value item) {
-    if (count == 2) return r.fail("invalid length 3, expected a pair of numbers");
-    return json::read_value(r, item, xy[count++]);
-  });
-  if (!ok) return false;
-  if (count != 2) return r.fail("invalid length " + std::to_string(count) + ", expected a pair of numbers");
+  std::vector<float> xy;
+  if (!json::read_value(r, v, xy)) return false;
+  if (xy.size() != 2) return r.fail("invalid length " + std::to_string(xy.size()) + ", expected a pair of numbers");
   out = {xy[0], xy[1]};
   return true;
 }
