@@ -50,6 +50,13 @@ std::vector<Point> smooth_open(const std::vector<Point>& coarse, int rounds) {
   return pts;
 }
 
+Ring band(const std::vector<Point>& one_shore, const std::vector<Point>& other_shore) {
+  std::vector<Point> pts = smooth_open(one_shore);
+  const auto other = smooth_open(other_shore);
+  pts.insert(pts.end(), other.begin(), other.end());
+  return closed(pts);
+}
+
 Ring sea(const std::vector<Point>& coast, const std::vector<Point>& corners) {
   std::vector<Point> pts = smooth_open(coast);
   pts.insert(pts.end(), corners.begin(), corners.end());
@@ -139,7 +146,9 @@ float noise(float x, float y, unsigned seed) {
 float fbm(float x, float y, float wave, int octaves, unsigned seed) {
   float sum = 0, amp = 1, norm = 0;
   for (int i = 0; i < octaves; ++i) {
-    sum += amp * noise(x / wave, y / wave, seed + static_cast<unsigned>(i) * 101u);
+    const float a = 0.4f + 1.3f * static_cast<float>(i);
+    const float u = (x * std::cos(a) - y * std::sin(a)) / wave, v = (x * std::sin(a) + y * std::cos(a)) / wave;
+    sum += amp * noise(u, v, seed + static_cast<unsigned>(i) * 101u);
     norm += amp;
     amp *= 0.5f;
     wave *= 0.5f;
@@ -167,6 +176,22 @@ Feature ridge(Point a, Point b, float height, float width) {
 
 Feature hills(float amplitude, float wave, unsigned seed) {
   return [=](float x, float y) { return amplitude * (0.5f + 0.5f * fbm(x, y, wave, 4, seed)); };
+}
+
+Feature rugged(float amplitude, float wave, unsigned seed) {
+  return [=](float x, float y) {
+    float sum = 0, amp = 1, norm = 0, wl = wave;
+    for (int i = 0; i < 4; ++i) {
+      // Each octave turned by its own angle so no grid direction shows.
+      const float a = 0.6f + 1.1f * static_cast<float>(i);
+      const float u = (x * std::cos(a) - y * std::sin(a)) / wl, v = (x * std::sin(a) + y * std::cos(a)) / wl;
+      sum += amp * (1 - std::abs(noise(u, v, seed + static_cast<unsigned>(i) * 31u)));
+      norm += amp;
+      amp *= 0.5f;
+      wl *= 0.5f;
+    }
+    return amplitude * sum / norm;
+  };
 }
 
 Feature masked(Feature f, std::function<float(float, float)> mask) {
@@ -268,15 +293,24 @@ void Site::helipads_row(Point from, Point to, int n) {
 void Site::terminal_block(const Axis& axis, float a0, float a1, float c0, float c1, float depth, int piers,
                           int stands_per_side) {
   apron({rect(axis, a0, a1, c0, c1)});
-  terminal({rect(axis, a0 + 20, a1 - 20, c1, c1 + depth)});
   const float front = c0 + 25;
   taxi("", {axis.at(a0 + 10, front), axis.at(a1 - 10, front)});
   const float span = (a1 - a0) / static_cast<float>(piers + 1);
   const float pier_w = std::min(40.0f, span * 0.25f);
   const float reach = (c1 - c0) * 0.62f;
+  // The building and its piers as one outline, so that no two shapes of the
+  // layer overlap.
+  std::vector<Point> outline{{a0 + 20, c1 + depth}, {a1 - 20, c1 + depth}, {a1 - 20, c1}};
+  for (int p = piers; p >= 1; --p) {
+    const float a = a0 + span * static_cast<float>(p);
+    outline.insert(
+        outline.end(),
+        {{a + pier_w / 2, c1}, {a + pier_w / 2, c1 - reach}, {a - pier_w / 2, c1 - reach}, {a - pier_w / 2, c1}});
+  }
+  outline.push_back({a0 + 20, c1});
+  terminal({shape(axis, outline)});
   for (int p = 1; p <= piers; ++p) {
     const float a = a0 + span * static_cast<float>(p);
-    terminal({rect(axis, a - pier_w / 2, a + pier_w / 2, c1 - reach, c1 + 1)});
     for (int side : {-1, 1}) {
       const float sd = static_cast<float>(side);
       const float lane = a + sd * (pier_w / 2 + 45);
@@ -307,6 +341,7 @@ Polygon Site::hull_aerodrome(float margin, std::vector<Point> extra) const {
   for (const Polygon& p : d.aprons) {
     for (Point q : p.front()) extra.push_back(q);
   }
+  for (const Taxiway& t : d.taxiways) extra.insert(extra.end(), t.pts.begin(), t.pts.end());
   return {hull_around(extra, margin)};
 }
 

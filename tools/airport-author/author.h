@@ -60,6 +60,9 @@ std::vector<Point> smooth_open(const std::vector<Point>& coarse, int rounds = 3)
 // Water bounded by a coast: the rounded coast line followed by the sharp
 // corners (extent corners, usually) that close it.
 Ring sea(const std::vector<Point>& coast, const std::vector<Point>& corners);
+// Water between two shores (a river, a channel): the first shore, then the
+// second walked back.
+Ring band(const std::vector<Point>& one_shore, const std::vector<Point>& other_shore);
 // A regular outline of `n` corners around `c`.
 Ring circle(Point c, float r, int n = 24);
 // An outline with a wavy edge, for islands and lakes.
@@ -86,6 +89,8 @@ Feature peak(Point c, float height, float radius);
 Feature ridge(Point a, Point b, float height, float width);
 // Rolling relief over the whole extent.
 Feature hills(float amplitude, float wave, unsigned seed);
+// Sharp-crested mountain relief: ridges and valleys `wave` metres apart.
+Feature rugged(float amplitude, float wave, unsigned seed);
 // A feature scaled by a second one read as a 0..1 mask.
 Feature masked(Feature f, std::function<float(float, float)> mask);
 // A tilted plane through the origin: `rise` metres per km along `hdg`.

@@ -47,6 +47,34 @@ void split(std::vector<Taxiway>& lines, std::size_t i) {
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(second));
 }
 
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+Box bounds(const Polygon& p) {
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const Ring& r : p)
+    for (Point q : r) b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
+  return b;
+}
+
+// Whether two polygons of one layer cover a common spot: the layer is
+// filled even-odd, so an overlap would show as a hole.
+bool overlap(const Polygon& a, const Polygon& b) {
+  const Box ba = bounds(a), bb = bounds(b);
+  const float x0 = std::max(ba.x0, bb.x0), x1 = std::min(ba.x1, bb.x1);
+  const float y0 = std::max(ba.y0, bb.y0), y1 = std::min(ba.y1, bb.y1);
+  if (x0 >= x1 || y0 >= y1) return false;
+  const MultiPolygon ma{a}, mb{b};
+  const float step = std::max({(x1 - x0) / 60, (y1 - y0) / 60, 2.0f});
+  for (float y = y0 + step / 2; y < y1; y += step) {
+    for (float x = x0 + step / 2; x < x1; x += step) {
+      if (tower::airport::in_water(ma, x, y) && tower::airport::in_water(mb, x, y)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void finish(Site& site) {
@@ -92,6 +120,20 @@ std::vector<std::string> check(const Site& site, const std::vector<std::uint16_t
     say(std::to_string(d.helipads.size()) + " helipads instead of " + std::to_string(site.helipad_target));
   if (d.towers.size() != site.tower_target)
     say(std::to_string(d.towers.size()) + " towers instead of " + std::to_string(site.tower_target));
+  const std::pair<const char*, const MultiPolygon*> layers[] = {{"water", &d.water},
+                                                                {"aerodrome", &d.aerodrome},
+                                                                {"aprons", &d.aprons},
+                                                                {"terminals", &d.terminals},
+                                                                {"hangars", &d.hangars}};
+  for (const auto& [name, layer] : layers) {
+    for (std::size_t i = 0; i < layer->size(); ++i) {
+      for (std::size_t j = i + 1; j < layer->size(); ++j) {
+        if (overlap((*layer)[i], (*layer)[j])) {
+          say(std::string(name) + " " + std::to_string(i) + " and " + std::to_string(j) + " overlap");
+        }
+      }
+    }
+  }
   for (const Taxiway& t : d.taxiways) {
     if (t.pts.size() < 2 || t.pts.size() > 28) say("a taxiway of " + std::to_string(t.pts.size()) + " points");
   }

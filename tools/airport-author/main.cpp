@@ -34,26 +34,39 @@ std::size_t unnamed(const author::Site& s) {
       std::count_if(s.d.taxiways.begin(), s.d.taxiways.end(), [](const auto& t) { return t.ref.empty(); }));
 }
 
-// Brings the unnamed total to the source's count by naming or unnaming
-// apron lines of the largest airport.
+// Brings the unnamed total to the source's count: each airport with more
+// unnamed lines than its share names some of its apron taxilanes.
 void balance_names(std::vector<author::Site>& sites) {
-  std::size_t total = 0;
-  for (const auto& s : sites) total += unnamed(s);
-  auto largest = std::max_element(sites.begin(), sites.end(), [](const auto& a, const auto& b) {
-    return a.d.taxiways.size() < b.d.taxiways.size();
-  });
-  auto& lines = largest->d.taxiways;
-  for (auto it = lines.rbegin(); it != lines.rend() && total != kUnnamedLines; ++it) {
-    if (total > kUnnamedLines && it->ref.empty()) {
-      it->ref = "T";
-      --total;
-    } else if (total < kUnnamedLines && !it->ref.empty() && it->pts.size() == 2) {
-      it->ref.clear();
-      ++total;
+  std::size_t total = 0, lines = 0;
+  for (const auto& s : sites) total += unnamed(s), lines += s.d.taxiways.size();
+  for (auto& s : sites) {
+    if (total <= kUnnamedLines) break;
+    const std::size_t share = s.d.taxiways.size() * kUnnamedLines / lines;
+    int n = 1;
+    for (auto& t : s.d.taxiways) {
+      if (total <= kUnnamedLines || unnamed(s) <= share) break;
+      if (t.ref.empty()) {
+        t.ref = "T" + std::to_string(n++);
+        --total;
+      }
+    }
+  }
+  for (auto it = sites.rbegin(); it != sites.rend() && total < kUnnamedLines; ++it) {
+    for (auto& t : it->d.taxiways) {
+      if (total == kUnnamedLines) break;
+      if (!t.ref.empty() && t.pts.size() == 2) t.ref.clear(), ++total;
     }
   }
   if (total != kUnnamedLines) std::fprintf(stderr, "unnamed lines: %zu instead of %zu\n", total, kUnnamedLines);
 }
+
+// Water points the source documents give each airport: kept, after how many tries.
+const std::map<std::string, std::pair<int, int>> kWaterTargets = {
+    {"LFKJ", {644, 2600}}, {"KBOS", {700, 1317}}, {"KMDW", {20, 2600}},  {"KEDW", {11, 2600}},  {"LXGB", {700, 829}},
+    {"VHHH", {700, 1090}}, {"LOWI", {31, 2600}},  {"PAJN", {700, 2428}}, {"EGLL", {219, 2600}}, {"KLAX", {552, 2600}},
+    {"LFPM", {6, 2600}},   {"KJFK", {692, 2600}}, {"LFMN", {700, 1081}}, {"LICJ", {700, 1257}}, {"TNCM", {700, 1133}},
+    {"NZQN", {220, 2600}}, {"SBGL", {700, 1724}}, {"KSFO", {700, 1434}}, {"RJTT", {700, 1230}}, {"KDCA", {496, 2600}},
+};
 
 std::size_t holes(const tower::airport::Data& d, std::size_t& polygons) {
   std::size_t n = 0;
@@ -102,9 +115,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       ++failures;
     }
-    const auto water = tower::airport::draw_water_points(site.d.water, site.d.extent);
-    std::printf("%s  %6zu bytes  %4zu taxiways (%zu unnamed)  %zu water points\n", code.c_str(), text.size(),
-                site.d.taxiways.size(), unnamed(site), water.size());
+    int tries = 0;
+    const auto water = tower::airport::draw_water_points(site.d.water, site.d.extent, &tries);
+    const auto target = kWaterTargets.at(code);
+    std::printf("%s  %6zu bytes  %4zu taxiways (%zu unnamed)  water %zu (%d), source %d (%d)\n", code.c_str(),
+                text.size(), site.d.taxiways.size(), unnamed(site), water.size(), tries, target.first, target.second);
     write_file(out_dir / (code + ".json"), text.data(), text.size());
     // Flat airports of the same size share one picture.
     const bool shared = code == "KMDW" || code == "LFPM";

@@ -40,6 +40,40 @@ std::vector<float> distance_to(const std::vector<std::uint8_t>& mask, std::size_
   return d;
 }
 
+// A few passes of a box blur, so that ramps built on a chamfer distance
+// carry no stair steps from the grid.
+void soften(std::vector<float>& v, std::size_t w, std::size_t h, int radius, int passes) {
+  std::vector<float> tmp(v.size());
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::size_t r = 0; r < h; ++r) {
+      for (std::size_t c = 0; c < w; ++c) {
+        float sum = 0;
+        int n = 0;
+        for (int k = -radius; k <= radius; ++k) {
+          const auto cc = static_cast<std::ptrdiff_t>(c) + k;
+          if (cc < 0 || cc >= static_cast<std::ptrdiff_t>(w)) continue;
+          sum += v[r * w + static_cast<std::size_t>(cc)];
+          ++n;
+        }
+        tmp[r * w + c] = sum / static_cast<float>(n);
+      }
+    }
+    for (std::size_t r = 0; r < h; ++r) {
+      for (std::size_t c = 0; c < w; ++c) {
+        float sum = 0;
+        int n = 0;
+        for (int k = -radius; k <= radius; ++k) {
+          const auto rr = static_cast<std::ptrdiff_t>(r) + k;
+          if (rr < 0 || rr >= static_cast<std::ptrdiff_t>(h)) continue;
+          sum += tmp[static_cast<std::size_t>(rr) * w + c];
+          ++n;
+        }
+        v[r * w + c] = sum / static_cast<float>(n);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> rasterize(const MultiPolygon& layer, const Data& d) {
@@ -83,8 +117,12 @@ std::vector<std::uint16_t> render_terrain(const Site& site) {
 
   const auto water = rasterize(d.water, d);
   const auto aerodrome = rasterize(d.aerodrome, d);
-  const auto to_water = distance_to(water, w, h, d.dem.res);
-  const auto to_aerodrome = distance_to(aerodrome, w, h, d.dem.res);
+  auto to_water = distance_to(water, w, h, d.dem.res);
+  auto to_aerodrome = distance_to(aerodrome, w, h, d.dem.res);
+  for (auto* field : {&to_water, &to_aerodrome}) {
+    for (float& v : *field) v = std::min(v, 5000.0f);
+    soften(*field, w, h, 3, 2);
+  }
   const float ref = d.dem.ref_m;
 
   std::vector<float> raw(w * h);

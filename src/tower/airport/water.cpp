@@ -31,16 +31,18 @@ bool in_water(const MultiPolygon& water, float x, float y) {
   return inside;
 }
 
-std::vector<Point> draw_water_points(const MultiPolygon& water, const Half& extent) {
+std::vector<Point> draw_water_points(const MultiPolygon& water, const Half& extent, int* tries) {
   atc::Wyrand random(3);
   std::vector<Point> points;
-  for (int t = 0; t < kWaterTries && points.size() < kMaxWaterPoints; ++t) {
+  int t = 0;
+  for (; t < kWaterTries && points.size() < kMaxWaterPoints; ++t) {
     const float u1 = unit_draw(random);
     const float u2 = unit_draw(random);
     const float x = (2 * u1 - 1) * extent.half_w;
     const float y = (2 * u2 - 1) * extent.half_h;
     if (in_water(water, x, y)) points.push_back({x, y});
   }
+  if (tries) *tries = t;
   return points;
 }
 

@@ -14,7 +14,8 @@ inline constexpr std::size_t kMaxWaterPoints = 700;
 bool in_water(const MultiPolygon& water, float x, float y);
 
 // Up to 700 points of `water`, drawn uniformly over `extent` from a generator
-// with a fixed start, so a document always gives the same points.
-std::vector<Point> draw_water_points(const MultiPolygon& water, const Half& extent);
+// with a fixed start, so a document always gives the same points; `tries`,
+// when given, receives the number of candidates drawn.
+std::vector<Point> draw_water_points(const MultiPolygon& water, const Half& extent, int* tries = nullptr);
 
 }  // namespace tower::airport

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace check {
@@ -17,7 +18,9 @@ struct Hash {
     h *= 0x100000001b3ull;
   }
   void u64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+    h ^= v;
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
   }
   void f(float v) { u64(std::bit_cast<std::uint32_t>(v)); }
   void b(bool v) { byte(v ? 1 : 0); }
@@ -235,17 +238,16 @@ std::string invariants(const Sim& s) {
   return {};
 }
 
-Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float seconds, bool events_on, float frame) {
+Played play(DemoRun demo, float seconds, bool trace, std::uint32_t until_wave, float frame) {
   Played out;
-  DemoRun demo{Sim::create(std::move(airport), seed), "", 0, 0};
-  demo.sim.events_on = events_on;
-  float clock = 0, score = 0;
-  std::uint32_t wave = 0;
+  float clock = demo.sim.clock, score = demo.sim.score;
+  std::uint32_t wave = demo.sim.wave;
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (float t = 0; t < seconds && !std::holds_alternative<Over>(demo.sim.run_state); t += frame) {
+  for (float t = 0; t < seconds && !std::holds_alternative<Over>(demo.sim.run_state) && demo.sim.wave < until_wave;
+       t += frame) {
     Sim::advance(demo, frame);
     ++out.frames;
-    h = (h ^ digest(demo.sim)) * 0x100000001b3ull;
+    if (trace) h = (h ^ digest(demo.sim)) * 0x100000001b3ull;
     std::string broken = invariants(demo.sim);
     if (broken.empty() && !(demo.sim.clock >= clock)) broken = "the clock ran backwards";
     if (broken.empty() && !(demo.sim.score >= score)) broken = "the score fell";
@@ -259,8 +261,15 @@ Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float secon
     wave = demo.sim.wave;
   }
   out.trajectory = h;
-  out.end = std::move(demo.sim);
+  out.end = std::move(demo);
   return out;
+}
+
+Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float seconds, bool events_on, bool trace,
+                 float frame) {
+  DemoRun demo{Sim::create(std::move(airport), seed), "", 0, 0};
+  demo.sim.events_on = events_on;
+  return play(std::move(demo), seconds, trace, std::numeric_limits<std::uint32_t>::max(), frame);
 }
 
 }  // namespace check

@@ -8,22 +8,26 @@
 
 namespace check {
 
-// FNV-1a over every field of the run, floats by their bits.
+// A hash over every field of the run, floats by their bits.
 std::uint64_t digest(const tower::sim::Sim& sim);
 
 // The first broken rule, or an empty text.
 std::string invariants(const tower::sim::Sim& sim);
 
 // Plays the demo at an airport with `seed` (and the airport's event when
-// `events_on`) until the run is over or `seconds` of frame time have passed, folding the digest of
-// every frame into one value.
+// `events_on`) until the run is over or `seconds` of frame time have passed;
+// with `trace`, the digests of every frame fold into `trajectory`.
 struct Played {
   std::uint64_t trajectory = 0;
   std::string broken;  // the first broken rule, with the frame
-  tower::sim::Sim end;
+  tower::sim::DemoRun end;
   int frames = 0;
 };
+// Plays an existing demo on until it is over, `seconds` of frame time have
+// passed or its wave number reaches `until_wave`.
+Played play(tower::sim::DemoRun demo, float seconds, bool trace, std::uint32_t until_wave, float frame = 1.4f / 30);
+
 Played play_demo(tower::airport::Shared airport, std::uint64_t seed, float seconds, bool events_on = false,
-                 float frame = 1.4f / 30);
+                 bool trace = false, float frame = 1.4f / 30);
 
 }  // namespace check

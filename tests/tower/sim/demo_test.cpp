@@ -16,9 +16,9 @@ TEST(SimDemo, PlaysTheTestFieldToTheEnd) {
       o.icao = events ? "KLAX" : "TEST";  // an airport code gives the run an event to roll
       const auto played = check::play_demo(fixture::airport(o), seed, 3600, events);
       EXPECT_EQ(played.broken, "") << "seed " << seed;
-      EXPECT_TRUE(std::holds_alternative<Over>(played.end.run_state)) << "seed " << seed;
-      EXPECT_GE(played.end.wave, 1u);
-      EXPECT_GT(played.end.landings, 0u);
+      EXPECT_TRUE(std::holds_alternative<Over>(played.end.sim.run_state)) << "seed " << seed;
+      EXPECT_GE(played.end.sim.wave, 1u);
+      EXPECT_GT(played.end.sim.landings, 0u);
     }
   }
 }

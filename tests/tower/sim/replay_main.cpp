@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto played =
-      check::play_demo(airport, std::strtoull(argv[2], nullptr, 10), std::strtof(argv[3], nullptr), true);
+      check::play_demo(airport, std::strtoull(argv[2], nullptr, 10), std::strtof(argv[3], nullptr), true, true);
   std::printf("%016llx %016llx %d\n", static_cast<unsigned long long>(played.trajectory),
-              static_cast<unsigned long long>(check::digest(played.end)), played.frames);
+              static_cast<unsigned long long>(check::digest(played.end.sim)), played.frames);
   return played.broken.empty() ? 0 : 1;
 }
