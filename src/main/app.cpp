@@ -9,6 +9,7 @@
 #include "api/token_store.h"
 #include "apps/workshop_app.h"
 #include "articles/list.h"
+#include "capture/fixtures.h"
 #include "capture/script.h"
 #include "catalog/parse.h"
 #include "checklists/progress/file.h"
@@ -25,8 +26,6 @@ namespace {
 
 // The day screenshots pretend to be taken after.
 constexpr const char* capture_previous_visit = "2026-10-15";
-// The first name the contact form greets in screenshots.
-constexpr const char* demo_contact_name = "Maren";
 
 // Screenshot mode with the service at hand: the feeds are fetched before the
 // window shows anything, so the shots show real data.
@@ -113,7 +112,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
 
   app.library = library::demo_installed(app.real_data);
   app.checklists.progress = checklists::progress::load(app.persist);
-  app.contact = contact::new_state(shots ? demo_contact_name : prefs.contact_name);
+  app.contact = contact::new_state(shots ? capture::demo_contact_name : prefs.contact_name);
   app.news = news::load(app.real_data, app.persist);
   app.articles = articles::load(app.real_data, app.persist);
   app.prefs = std::move(prefs);
