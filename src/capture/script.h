@@ -11,8 +11,6 @@ namespace capture {
 
 // How long the pacing tick sleeps between two looks at the script.
 inline constexpr std::uint64_t tick_ms = 40;
-// The delay of the closing End step of every built-in script.
-inline constexpr std::uint64_t end_delay_ms = 300;
 
 // The script of the scenario `name`. No name gives the full scenario; a name
 // that matches no scenario (compared byte for byte) writes

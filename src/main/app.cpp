@@ -107,7 +107,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   if (shots) {
     std::error_code ignored;
     std::filesystem::create_directories(boot.shots->folder, ignored);
-    app.capture = CaptureRun{boot.shots->folder, capture::script(boot.shots->scenario.value_or("")), now, 0};
+    app.capture = CaptureRun{boot.shots->folder, capture::script(boot.shots->scenario), now, 0};
   }
 
   app.library = library::demo_installed(app.real_data);
