@@ -67,7 +67,7 @@ Task handle(App& app, msg::SetZoom m) {
   if (m.zoom == app.zoom) return Task::none();
   if (m.zoom > 1.0f && app.monitor_size && screen_too_small(app, *app.monitor_size)) return Task::none();
   app.prefs.zoom = m.zoom;
-  app.prefs.save();
+  save_prefs(app);
   return apply_zoom(app, m.zoom);
 }
 
@@ -131,14 +131,14 @@ Task handle(App& app, msg::SelectSimulator m) {
 }
 Task handle(App& app, msg::SetSoundVolume m) {
   app.prefs.sfx_volume = m.volume;
-  app.prefs.save();
+  save_prefs(app);
   sfx::set_volume(std::clamp(m.volume, 0.0f, 1.0f));
   sfx::play(8);
   return Task::none();
 }
 Task handle(App& app, msg::SetSimulatorShown m) {
   (m.sim == Simulator::fs2024 ? app.prefs.hide_fs2024 : app.prefs.hide_fs2020) = !m.shown;
-  app.prefs.save();
+  save_prefs(app);
   app.library.hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
   keep_visible_simulator(app);
   return Task::none();
@@ -163,13 +163,13 @@ Task handle(App& app, msg::PickCommunityFolder m) {
 Task handle(App& app, msg::CommunityFolderPicked m) {
   if (!m.path) return Task::none();
   (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020) = m.path->string();
-  app.prefs.save();
+  save_prefs(app);
   community_folders(app);
   return Task::none();
 }
 Task handle(App& app, msg::ClearCommunityFolder m) {
   (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020).reset();
-  app.prefs.save();
+  save_prefs(app);
   community_folders(app);
   return Task::none();
 }

@@ -275,7 +275,12 @@ void WindowCore::post(std::function<void()> job) {
 }
 
 void WindowCore::request_redraw() {
-  if (window_) window_->requestUpdate();
+  // A paint-device window repaints only a region marked dirty: a bare
+  // update request leaves software windows showing their last frame.
+  if (auto* w = qobject_cast<QPaintDeviceWindow*>(window_))
+    w->update();
+  else if (window_)
+    window_->requestUpdate();
 }
 
 float WindowCore::os_scale_factor() const { return window_ ? float(window_->devicePixelRatio()) : 1.f; }
