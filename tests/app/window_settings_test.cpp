@@ -156,3 +156,21 @@ TEST_F(AppTest, HidingTheSelectedSimulatorMovesToTheOtherWithAFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheRailCycleRestsWhileTheWindowIsInTheBackground) {
+  App app = make();
+  EXPECT_FALSE(is_none(app.update(msg::CycleStep{})));
+  EXPECT_EQ(app.cycle_step, 1u);
+
+  app.update(msg::WindowUnfocused{});
+  EXPECT_TRUE(is_none(app.update(msg::CycleStep{}))) << "no timer keeps running in the background";
+  EXPECT_EQ(app.cycle_step, 1u);
+  EXPECT_FALSE(is_none(app.update(msg::WindowFocused{}))) << "the focus arms the cycle again";
+  EXPECT_TRUE(is_none(app.update(msg::WindowFocused{}))) << "only once";
+  app.update(msg::CycleStep{});
+  EXPECT_EQ(app.cycle_step, 2u);
+}
+
+}  // namespace
