@@ -264,6 +264,12 @@ void WindowCore::paint(QPainter& painter) {
   render::QPainterPainter p(painter, os_scale_factor() * zoom_, context_);
   client_.draw(p, layout);
   ++frames_;
+  if (frames_ == 1 && qEnvironmentVariableIsSet("TARNWICK_EXIT_AT_FIRST_FRAME")) {
+    // Start-up measurements: the program ends once its first frame is out.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return;
+  }
   if (!client_.wants_frames()) return;
   // Without a vsync (software windows, virtual displays) update requests
   // come every few milliseconds: animations are paced at 60 frames a second.
