@@ -53,7 +53,12 @@ Task handle(App& app, msg::WindowResized m) {
 
 Task handle(App& app, msg::ScaleFactorChanged m) {
   app.scale_factor = m.factor;
-  render_atc(app);
+  // The first picture waits for the first frame tick: the window shows at
+  // once, and the resize that follows the opening renders it only once.
+  if (app.atc_picture)
+    render_atc(app);
+  else if (!app.resize_due)
+    app.resize_due = now_instant();
   return measure_monitor();
 }
 
