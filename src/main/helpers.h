@@ -21,6 +21,8 @@ Task notify_purchase_found(App& app);
 // ---- Settings ----
 void schedule_save(App& app);
 void save_now(App& app);
+// Writes prefs.json unless a screenshot run is going.
+void save_prefs(App& app);
 void unlock_games(App& app);
 void apply_theme(App& app);
 float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now);

@@ -53,7 +53,12 @@ Task handle(App& app, msg::WindowResized m) {
 
 Task handle(App& app, msg::ScaleFactorChanged m) {
   app.scale_factor = m.factor;
-  render_atc(app);
+  // The first picture waits for the first frame tick: the window shows at
+  // once, and the resize that follows the opening renders it only once.
+  if (app.atc_picture)
+    render_atc(app);
+  else if (!app.resize_due)
+    app.resize_due = now_instant();
   return measure_monitor();
 }
 
@@ -67,7 +72,7 @@ Task handle(App& app, msg::SetZoom m) {
   if (m.zoom == app.zoom) return Task::none();
   if (m.zoom > 1.0f && app.monitor_size && screen_too_small(app, *app.monitor_size)) return Task::none();
   app.prefs.zoom = m.zoom;
-  app.prefs.save();
+  save_prefs(app);
   return apply_zoom(app, m.zoom);
 }
 
@@ -92,8 +97,9 @@ Task handle(App& app, msg::WindowFocused) {
     apply_theme(app);
   const auto since = std::exchange(app.unfocused_at, std::nullopt);
   const Instant now = now_instant();
-  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return Task::none();
-  std::vector<Task> batch;
+  Task cycle = std::exchange(app.cycle_paused, false) ? delay(std::chrono::seconds(2), msg::CycleStep{}) : Task::none();
+  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return cycle;
+  std::vector<Task> batch{std::move(cycle)};
   if (app.purchase_watch && !app.purchase_watch->started) {
     app.purchase_watch->started = now;
     ++app.recheck_generation;
@@ -131,14 +137,14 @@ Task handle(App& app, msg::SelectSimulator m) {
 }
 Task handle(App& app, msg::SetSoundVolume m) {
   app.prefs.sfx_volume = m.volume;
-  app.prefs.save();
+  save_prefs(app);
   sfx::set_volume(std::clamp(m.volume, 0.0f, 1.0f));
   sfx::play(8);
   return Task::none();
 }
 Task handle(App& app, msg::SetSimulatorShown m) {
   (m.sim == Simulator::fs2024 ? app.prefs.hide_fs2024 : app.prefs.hide_fs2020) = !m.shown;
-  app.prefs.save();
+  save_prefs(app);
   app.library.hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
   keep_visible_simulator(app);
   return Task::none();
@@ -163,13 +169,13 @@ Task handle(App& app, msg::PickCommunityFolder m) {
 Task handle(App& app, msg::CommunityFolderPicked m) {
   if (!m.path) return Task::none();
   (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020) = m.path->string();
-  app.prefs.save();
+  save_prefs(app);
   community_folders(app);
   return Task::none();
 }
 Task handle(App& app, msg::ClearCommunityFolder m) {
   (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020).reset();
-  app.prefs.save();
+  save_prefs(app);
   community_folders(app);
   return Task::none();
 }

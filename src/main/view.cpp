@@ -58,7 +58,11 @@ ui::Element<Message> backdrop(const App& app) {
   const Length fill = Length::fill();
   if (const ui::ImageHandle* picture = backdrop_picture(app))
     return ui::image(*picture).width(fill).height(fill).content_fit(ui::ContentFit::Cover);
-  return ui::canvas_widget(RadarLayer(app.radar, app.atc_picture, app.palette)).width(fill).height(fill);
+  // Labels near the top edge would otherwise draw over the title strip.
+  return ui::container(ui::canvas_widget(RadarLayer(app.radar, app.atc_picture, app.palette)).width(fill).height(fill))
+      .width(fill)
+      .height(fill)
+      .clip();
 }
 
 ui::Element<Message> veil(const App& app, float p) {
