@@ -155,7 +155,7 @@ struct JigsawPictureLoaded {
   bool dark = false;
 };
 struct AboutArtClicked {
-  ui::Point point;
+  std::uint32_t column = 0, row = 0;
 };
 struct UnlockGames {};
 struct SpacePressed {};

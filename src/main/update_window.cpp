@@ -6,6 +6,7 @@
 #include "main/dialog_tasks.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/view_parts.h"
 
 Task handle(App&, msg::DragWindow) { return ui::window::drag_move<Message>(); }
 Task handle(App&, msg::MinimizeWindow) { return ui::window::minimize<Message>(); }
@@ -207,9 +208,12 @@ Task handle(App& app, msg::ShowDemoNotices) {
   return Task::none();
 }
 
-Task handle(App& app, msg::AboutArtClicked) {
-  // The About picture and its hit test join with the About page.
-  (void)app;
+Task handle(App& app, msg::AboutArtClicked m) {
+  if (!app.about_opened_at || !app.about_grid) return Task::none();
+  const float elapsed = seconds_between(*app.about_opened_at, app.last_tick);
+  if (!about::ray_hit(*app.about_grid, m.column, m.row, elapsed)) return Task::none();
+  unlock_games(app);
+  sfx::play(6);
   return Task::none();
 }
 Task handle(App& app, msg::UnlockGames) {
