@@ -188,7 +188,7 @@ struct App {
   std::optional<std::string> about_art;
   std::shared_ptr<const about::Grid> about_grid;  // built at the first opening
   std::optional<catalog::Version> own_app_version;  // the apps feed's entry of this program
-  msg::AboutEvent about_event = msg::AboutEvent::Fireworks;
+  msg::AboutEvent about_event = msg::AboutEvent::Auto;
   bool update_overlay_open = false;
   std::optional<OverlayRequest> pending_overlay;
   bool overlay_capture_armed = false;

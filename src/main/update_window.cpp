@@ -184,8 +184,13 @@ Task handle(App& app, msg::ProductFolderPicked m) {
   return Task::none();
 }
 Task handle(App&, msg::MoveTargetPicked) { return Task::none(); }
+// A forged detection result stands for a simulator whose folders were not
+// found, so the folders found before are forgotten with it.
 Task handle(App& app, msg::SetDetection m) {
-  app.sim_detect_failures[static_cast<std::size_t>(m.sim)] = std::move(m.detection);
+  const auto s = static_cast<std::size_t>(m.sim);
+  app.library.folders[s] = {};
+  app.sim_detect_failures[s] = std::move(m.detection);
+  keep_visible_simulator(app);
   return Task::none();
 }
 

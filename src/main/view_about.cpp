@@ -35,10 +35,10 @@ constexpr std::string_view warning_icon = R"(<path d="M12 3.5L2.5 20h19z"/><path
 constexpr std::string_view out_icon =
     R"(<path d="M14 4h6v6M20 4l-9 9M18 14v5a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1V7a1 1 0 0 1 1-1h5"/>)";
 
-ui::Element<Message> text(std::string content, float size, ui::Color colour) {
+ui::Text text(std::string content, float size, ui::Color colour) {
   return widgets::plain_text(std::move(content), size, colour).line_height(widgets::kLineHeight);
 }
-ui::Element<Message> jost(std::string content, float size, ui::Color colour) {
+ui::Text jost(std::string content, float size, ui::Color colour) {
   return widgets::kit_text(std::move(content), widgets::jost(), size, colour).line_height(widgets::kLineHeight);
 }
 

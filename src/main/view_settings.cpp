@@ -32,13 +32,13 @@ constexpr std::string_view folder_icon =
 std::size_t at(Simulator s) { return static_cast<std::size_t>(s); }
 const char* short_name(Simulator s) { return s == Simulator::fs2024 ? "FS2024" : "FS2020"; }
 
-ui::Element<Message> text(std::string content, float size, ui::Color colour) {
+ui::Text text(std::string content, float size, ui::Color colour) {
   return widgets::plain_text(std::move(content), size, colour).line_height(widgets::kLineHeight);
 }
-ui::Element<Message> jost_text(std::string content, ui::Weight weight, float size, ui::Color colour) {
+ui::Text jost_text(std::string content, ui::Weight weight, float size, ui::Color colour) {
   return widgets::kit_text(std::move(content), widgets::jost(weight), size, colour).line_height(widgets::kLineHeight);
 }
-ui::Element<Message> mono(std::string content, float size, ui::Color colour) {
+ui::Text mono(std::string content, float size, ui::Color colour) {
   return ui::text(std::move(content)).font(ui::Font{"Consolas"}).size(size).color(colour).line_height(1.3f);
 }
 
