@@ -7,6 +7,7 @@
 
 #include "main/app.h"
 #include "ui/widget/element.h"
+#include "ui/widget/text_editor.h"
 
 namespace settings {
 ui::Element<Message> panel(const App& app, const Palette& palette, float p);
@@ -32,8 +33,8 @@ std::string caption(const App& app);
 
 namespace account {
 // The account area below the page header: sign-in, waiting, or the account.
-ui::Element<Message> page(const App& app, const Palette& palette, float width);
-ui::Element<Message> header_view(const App& app, const Palette& palette);
+ui::Element<::Message> page(const App& app, const Palette& palette, float width);
+ui::Element<::Message> header_view(const App& app, const Palette& palette);
 std::string freshness_text(const State& state, Clock::time_point now);
 std::uint64_t minutes_left(Clock::time_point deadline, Clock::time_point now);
 std::size_t card_columns(float width);
@@ -41,6 +42,8 @@ std::string count_text(std::uint64_t n);
 }  // namespace account
 
 namespace contact {
-ui::Element<Message> view(const State& state, const std::optional<api::Me>& me, const Palette& palette, float width);
-ui::Element<Message> header_note(const Palette& palette);
+ui::Element<::Message> view(const State& state, const std::optional<api::Me>& me, const Palette& palette, float width);
+ui::Element<::Message> header_note(const Palette& palette);
+// The toolkit editor's action, taken on `before`, as the form's own action.
+EditorAction editor_action(const ui::editor::Content& before, const ui::editor::Action& action);
 }  // namespace contact

@@ -109,11 +109,8 @@ ui::Element<Message> main_window(const App& app) {
   if (captured && has_open_detail(app)) body.push(veil(app, p));
   if (captured && app.about_opened_at) {
     body.push(catcher(msg::CloseAbout{}));
-    body.push(ui::container(about::view(app, overlay_palette(app.palette), p))
-                  .width(fill)
-                  .height(fill)
-                  .padding(30)
-                  .center());
+    body.push(
+        ui::container(about::view(app, overlay_palette(app.palette), p)).width(fill).height(fill).padding(30).center());
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
