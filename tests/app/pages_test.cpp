@@ -39,8 +39,10 @@ TEST_F(PagesTest, LargeFitsOnlyWhereTheSmallestWindowFits) {
     bool fits;
   };
   const Case cases[] = {
-      {1.0f, placement::AreaSize{1920, 1040}, true},  {1.0f, placement::AreaSize{1280, 720}, false},
-      {1.5f, placement::AreaSize{1920, 1032}, false}, {1.5f, placement::AreaSize{2560, 1392}, true},
+      {1.0f, placement::AreaSize{1920, 1040}, true},
+      {1.0f, placement::AreaSize{1280, 720}, false},
+      {1.5f, placement::AreaSize{1920, 1032}, false},
+      {1.5f, placement::AreaSize{2560, 1392}, true},
       {1.0f, std::nullopt, true},
   };
   App app = make();
@@ -160,8 +162,8 @@ class AboutTest : public PagesTest {
     return app;
   }
   static void at(App& app, float seconds) {
-    app.last_tick = *app.about_opened_at + std::chrono::duration_cast<Instant::duration>(
-                                               std::chrono::duration<float>(seconds));
+    app.last_tick =
+        *app.about_opened_at + std::chrono::duration_cast<Instant::duration>(std::chrono::duration<float>(seconds));
   }
 };
 
@@ -230,9 +232,12 @@ TEST(AboutRules, SeasonalLayerFollowsTheEventAndTheLocalDate) {
     Layer layer;
   };
   const Case cases[] = {
-      {E::Auto, 12, 24, 17, Layer::None},     {E::Auto, 12, 24, 18, Layer::Snow},
-      {E::Auto, 12, 31, 23, Layer::Snow},     {E::Auto, 1, 1, 0, Layer::Fireworks},
-      {E::Auto, 1, 2, 12, Layer::None},       {E::Snow, 7, 14, 12, Layer::Snow},
+      {E::Auto, 12, 24, 17, Layer::None},
+      {E::Auto, 12, 24, 18, Layer::Snow},
+      {E::Auto, 12, 31, 23, Layer::Snow},
+      {E::Auto, 1, 1, 0, Layer::Fireworks},
+      {E::Auto, 1, 2, 12, Layer::None},
+      {E::Snow, 7, 14, 12, Layer::Snow},
       {E::Fireworks, 7, 14, 12, Layer::Fireworks},
   };
   for (const Case& c : cases)
