@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "about/grid.h"
 #include "account/account.h"
 #include "apps/update.h"
 #include "articles/state.h"
@@ -184,7 +186,9 @@ struct App {
   std::optional<Instant> about_opened_at;
   bool about_notes = false;
   std::optional<std::string> about_art;
-  msg::AboutEvent about_event = msg::AboutEvent::Fireworks;
+  std::shared_ptr<const about::Grid> about_grid;  // built at the first opening
+  std::optional<catalog::Version> own_app_version;  // the apps feed's entry of this program
+  msg::AboutEvent about_event = msg::AboutEvent::Auto;
   bool update_overlay_open = false;
   std::optional<OverlayRequest> pending_overlay;
   bool overlay_capture_armed = false;

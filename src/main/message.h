@@ -155,7 +155,7 @@ struct JigsawPictureLoaded {
   bool dark = false;
 };
 struct AboutArtClicked {
-  ui::Point point;
+  std::uint32_t column = 0, row = 0;
 };
 struct UnlockGames {};
 struct SpacePressed {};
@@ -294,7 +294,7 @@ struct SetSimulatorShown {
 struct HideInstalled {
   bool hide = false;
 };
-enum class AboutEvent : std::uint8_t { Auto = 0, Snow = 1, Fireworks = 2 };
+enum class AboutEvent : std::uint8_t { Snow = 0, Fireworks = 1, Auto = 2 };
 struct SetAboutEvent {
   AboutEvent event = AboutEvent::Auto;
 };

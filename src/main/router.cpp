@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "main/helpers.h"
+#include "main/pages_view.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -53,6 +54,10 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       const ui::Color c = palette[4].scale_alpha(0.8f * palette[4].a);
       return widgets::plain_text(std::to_string(library.products.size()) + " add-ons \u00B7 prices excl. tax", 12, c);
     }
+    case Page::Account:
+      return account::header_view(app, palette);
+    case Page::Contact:
+      return contact::header_note(palette);
     default:
       return ui::space();
   }
@@ -104,7 +109,15 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 }
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
-  if (app.page == Page::Account) return account_body(app, palette);
+  if (app.page == Page::Account) {
+    if (std::holds_alternative<account::SignedIn>(app.account.sign_in) && !app.account.me)
+      return account_body(app, palette);
+    return account::page(app, palette, content_width(app));
+  }
+  if (app.page == Page::Contact) {
+    const bool signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
+    return contact::view(app.contact, signed_in ? app.account.me : std::nullopt, palette, content_width(app));
+  }
   // Every other screen joins here with its own view.
   return ui::space();
 }

@@ -62,7 +62,10 @@ Task handle(App& app, msg::AppsFetched m) {
   if (app.update_check_at && app.update_check == UpdateCheck::Checking)
     app.update_check = std::holds_alternative<api::Failed>(m.response) ? UpdateCheck::Failed : UpdateCheck::Reachable;
   if (const std::string* body = fresh_body(m.response)) {
-    if (!apps::parse_feed(*body)) std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
+    auto feed = apps::parse_feed(*body);
+    if (!feed) std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
+    for (const apps::WorkshopApp& entry : feed ? feed->apps : std::vector<apps::WorkshopApp>{})
+      if (entry.key == "tarnwick") app.own_app_version = entry.version;
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "applis injoignables : %s\n", f->description.c_str());
   }

@@ -128,6 +128,8 @@ Task handle(App& app, msg::BackdropShot m) {
         } else if constexpr (std::is_same_v<R, overlay::About>) {
           app.about_opened_at = now_instant();
           app.update_check_at.reset();
+          if (!app.about_grid)
+            if (auto grid = about::ascii_art()) app.about_grid = std::make_shared<const about::Grid>(std::move(*grid));
         } else if constexpr (std::is_same_v<R, overlay::UpdateOffer>) {
           app.update_overlay_open = true;
         } else if constexpr (std::is_same_v<R, overlay::News>) {

@@ -6,6 +6,7 @@
 #include "main/dialog_tasks.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/view_parts.h"
 
 Task handle(App&, msg::DragWindow) { return ui::window::drag_move<Message>(); }
 Task handle(App&, msg::MinimizeWindow) { return ui::window::minimize<Message>(); }
@@ -189,8 +190,13 @@ Task handle(App& app, msg::ProductFolderPicked m) {
   return Task::none();
 }
 Task handle(App&, msg::MoveTargetPicked) { return Task::none(); }
+// A forged detection result stands for a simulator whose folders were not
+// found, so the folders found before are forgotten with it.
 Task handle(App& app, msg::SetDetection m) {
-  app.sim_detect_failures[static_cast<std::size_t>(m.sim)] = std::move(m.detection);
+  const auto s = static_cast<std::size_t>(m.sim);
+  app.library.folders[s] = {};
+  app.sim_detect_failures[s] = std::move(m.detection);
+  keep_visible_simulator(app);
   return Task::none();
 }
 
@@ -213,9 +219,12 @@ Task handle(App& app, msg::ShowDemoNotices) {
   return Task::none();
 }
 
-Task handle(App& app, msg::AboutArtClicked) {
-  // The About picture and its hit test join with the About page.
-  (void)app;
+Task handle(App& app, msg::AboutArtClicked m) {
+  if (!app.about_opened_at || !app.about_grid) return Task::none();
+  const float elapsed = seconds_between(*app.about_opened_at, app.last_tick);
+  if (!about::ray_hit(*app.about_grid, m.column, m.row, elapsed)) return Task::none();
+  unlock_games(app);
+  sfx::play(6);
   return Task::none();
 }
 Task handle(App& app, msg::UnlockGames) {

@@ -5,6 +5,7 @@
 #include "api/base.h"
 #include "main/helpers.h"
 #include "main/notices_view.h"
+#include "main/pages_view.h"
 #include "main/router.h"
 #include "main/title_strip.h"
 #include "main/view_parts.h"
@@ -111,14 +112,20 @@ ui::Element<Message> main_window(const App& app) {
   body.push(ui::row({rail::view(app), page_view(app)}).width(fill).height(fill));
   if (captured && has_open_detail(app)) body.push(veil(app, p));
   if (captured && app.about_opened_at) {
-    // The About panel's content sits over this layer once it is built.
     body.push(catcher(msg::CloseAbout{}));
+    body.push(
+        ui::container(about::view(app, overlay_palette(app.palette), p)).width(fill).height(fill).padding(30).center());
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
   if (app.settings_open) {
-    // The Settings panel's content sits over this layer once it is built.
     body.push(catcher(msg::CloseSettings{}));
+    body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))
+                  .width(fill)
+                  .height(fill)
+                  .padding({20, 0, 98, settings::anchor_left(app)})
+                  .align_x(ui::Horizontal::Left)
+                  .align_y(ui::Vertical::Bottom));
   }
   if (captured && app.update_overlay_open) {
     body.push(catcher(msg::Nothing{}));
