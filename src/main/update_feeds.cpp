@@ -55,14 +55,14 @@ Task handle(App& app, msg::UpdateOfferFetched m) {
   return Task::none();
 }
 
-// The self-update runs through the companion-app page, which joins later.
-Task handle(App&, msg::StartSelfUpdate) { return Task::none(); }
-
 Task handle(App& app, msg::AppsFetched m) {
   if (app.update_check_at && app.update_check == UpdateCheck::Checking)
     app.update_check = std::holds_alternative<api::Failed>(m.response) ? UpdateCheck::Failed : UpdateCheck::Reachable;
   if (const std::string* body = fresh_body(m.response)) {
-    if (!apps::parse_feed(*body)) std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
+    if (auto feed = apps::parse_feed(*body))
+      app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
+    else
+      std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "applis injoignables : %s\n", f->description.c_str());
   }
@@ -134,6 +134,8 @@ Task handle(App& app, msg::ReloadFromCache m) {
     if (const auto body = api::read_cache("news"))
       batch.push_back(apply_news_outcome(app, {app.news.apply_feed(*body), {}}));
     batch.push_back(apply_articles_outcome(app, {app.articles.reload_list(), {}}));
+    if (const auto body = api::read_cache("apps"))
+      if (auto feed = apps::parse_feed(*body)) app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
   }
   if (m.wave == 0) {
     batch.push_back(cached_media_urls(app, 1));
