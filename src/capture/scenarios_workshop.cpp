@@ -59,8 +59,8 @@ Script own_update_script() {
           ws(100, w::Install{"tarnwick"}), shot(1200, "50e-telechargement"),
           message(100, msg::UpdateOfferFetched{demo_offer()}), shot(2000, "50f-bloque"),
           message(100, msg::StartSelfUpdate{}),
-          // Blocked by the offer: the window stays as it is.
-          navigate(100, Page::Library), shot(2000, "50g-bloque-maj"), end()};
+          // A second press while the download runs changes nothing.
+          message(100, msg::StartSelfUpdate{}), shot(2000, "50g-bloque-maj"), end()};
 }
 
 Script since_script() {
