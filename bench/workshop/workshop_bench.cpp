@@ -4,6 +4,7 @@
 // alternative, in the same run.
 #include <benchmark/benchmark.h>
 
+#include "ui/qt/run.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
 #include "ui/ui.h"
@@ -31,9 +32,9 @@ ui::runtime::Application<Workshop, workshop::Message> page_app() {
 }
 
 void BM_WorkshopPageViewLayoutDraw(benchmark::State& state) {
-  ui::runtime::Harness harness(page_app(), {kWidth, kHeight});
-  (void)harness.render();  // makes the offscreen application the fonts need
+  ui::qt::ensure_application();
   ui::register_embedded_fonts();
+  ui::runtime::Harness harness(page_app(), {kWidth, kHeight});
   (void)harness.render();
   for (auto _ : state) {
     harness.send(workshop::msg::Ignore{});  // rebuilds the view and lays it out
@@ -43,9 +44,9 @@ void BM_WorkshopPageViewLayoutDraw(benchmark::State& state) {
 BENCHMARK(BM_WorkshopPageViewLayoutDraw)->Unit(benchmark::kMillisecond);
 
 void BM_WorkshopPageDrawOnly(benchmark::State& state) {
-  ui::runtime::Harness harness(page_app(), {kWidth, kHeight});
-  (void)harness.render();  // makes the offscreen application the fonts need
+  ui::qt::ensure_application();
   ui::register_embedded_fonts();
+  ui::runtime::Harness harness(page_app(), {kWidth, kHeight});
   (void)harness.render();
   for (auto _ : state) benchmark::DoNotOptimize(harness.render());
 }

@@ -13,11 +13,21 @@
 #include "ui/widget/canvas.h"
 #include "ui/widget/element.h"
 #include "widgets/veil.h"
+#include "widgets/view_callbacks.h"
 #include "workshop/message.h"
 
 namespace workshop {
 
 using El = ui::Element<Message>;
+
+// The install state as the kit's lookups answer it (news subjects that name
+// a companion app).
+static_assert(static_cast<int>(InstallState::UpdateAvailable) ==
+                  static_cast<int>(widgets::UpdateState::UpdateAvailable) &&
+              static_cast<int>(InstallState::NotInstalled) == static_cast<int>(widgets::UpdateState::NotInstalled));
+inline widgets::UpdateState update_state(const Workshop& w, std::string_view key) {
+  return static_cast<widgets::UpdateState>(w.install_state(key));
+}
 
 // ---- Detail helpers ----
 El secondary_action(std::string label, const Palette& palette, Message message);
