@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/update.h"
 #include "apps/workshop_app.h"
 #include "main/setup_mode.h"
 #include "service_test.h"
@@ -147,6 +148,31 @@ TEST_F(Workshop_EndToEnd, FailuresSayWhatHappened) {
     EXPECT_EQ(w.install_state("demo"), workshop::InstallState::NotInstalled);
     EXPECT_FALSE(fs::exists(programs));
   }
+}
+
+TEST_F(Workshop_EndToEnd, OwnUpdateDownloadsThenStartsTheInstaller) {
+  const fs::path mark = local.path() / "relaunched";
+  const std::string archive = zip_of("Tarnwick-Setup.exe", "#!/bin/sh\necho \"$*\" > '" + mark.string() + "'\n");
+  apps::UpdateManifest offer;
+  offer.installer.url = service.add_installer("downloads/Tarnwick-Setup-1.3.0.zip", archive);
+  offer.installer.sha256 = setup::sha256_hex(archive);
+  offer.min_version = catalog::Version{1, 3, 0};
+  offer.version = catalog::Version{1, 3, 0};
+  ASSERT_TRUE(apps::offers_update(offer, apps::running_version()));
+
+  w.start_self_update(offer, workshop::Clock::now());
+  std::optional<std::pair<fs::path, std::string>> ready;
+  const auto deadline = workshop::Clock::now() + 20s;
+  while (!ready && workshop::Clock::now() < deadline) {
+    EXPECT_TRUE(w.poll_jobs(workshop::Clock::now()).empty());
+    ready = w.self_update_ready();
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(workshop::job_status(w, "tarnwick")->text, "Restarting Tarnwick\u2026");
+  ASSERT_EQ(apps::run_installer(ready->first, ready->second), std::nullopt);
+  for (int i = 0; i < 200 && slurp(mark).empty(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(slurp(mark), "/VERYSILENT /SUPPRESSMSGBOXES /NORESTART /RELAUNCH\n");
 }
 
 }  // namespace
