@@ -111,6 +111,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   }
 
   app.library = library::demo_installed(app.real_data);
+  app.workshop = Workshop::create(!shots || service_set, !shots || real_disk);
   app.checklists.progress = checklists::progress::load(app.persist);
   app.contact = contact::new_state(shots ? capture::demo_contact_name : prefs.contact_name);
   app.news = news::load(app.real_data, app.persist);

@@ -33,6 +33,7 @@
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
+#include "workshop/state.h"
 
 inline constexpr const char* app_version = TARNWICK_VERSION;
 // Height of the custom title strip in layout units.
@@ -62,9 +63,12 @@ struct News {
 struct Articles {
   articles::Message message;
 };
+struct Workshop {
+  workshop::Message message;
+};
 }  // namespace overlay
-using OverlayRequest =
-    std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News, overlay::Articles>;
+using OverlayRequest = std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News,
+                                    overlay::Articles, overlay::Workshop>;
 
 // The blurred picture of the window under overlays and detail panels.
 struct Backdrop {
@@ -151,6 +155,7 @@ struct App {
   checklists::Checklists checklists;
   news::News news;
   articles::Articles articles;
+  Workshop workshop;
   Prefs prefs;
   library::LibraryState library;
   contact::State contact;

@@ -39,6 +39,7 @@ Task handle(App& app, msg::Escape m);
 Task handle(App& app, msg::Back m);
 Task handle(App& app, msg::WindowUnfocused m);
 Task handle(App& app, msg::Account m);
+Task handle(App& app, msg::Workshop m);
 Task handle(App& app, msg::Checklists m);
 Task handle(App& app, msg::JigsawPictureLoaded m);
 Task handle(App& app, msg::AboutArtClicked m);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/app.h"
+#include "workshop/update.h"
 
 Instant now_instant();
 
@@ -84,3 +85,6 @@ Task apply_news_outcome(App& app, news::Outcome outcome);
 Task apply_articles_outcome(App& app, articles::Outcome outcome);
 Task apply_checklists_update(App& app, checklists::Update update);
 Task run_contact_command(App& app, contact::Command command);
+// The companion-apps page: its effects, its share of a frame tick.
+Task apply_workshop_update(App& app, workshop::Update update);
+Task workshop_tick(App& app, Instant now);

@@ -26,6 +26,7 @@
 #include "transfer/sims.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
+#include "workshop/message.h"
 
 using Instant = std::chrono::steady_clock::time_point;
 
@@ -145,6 +146,9 @@ struct Back {};
 struct WindowUnfocused {};
 struct Account {
   account::Message message;
+};
+struct Workshop {
+  workshop::Message message;
 };
 struct Checklists {
   checklists::Message message;
@@ -330,7 +334,7 @@ using Message = std::variant<
     msg::WindowResized, msg::ScaleFactorChanged, msg::MonitorMeasured, msg::SetZoom, msg::WindowFocused,
     msg::DragWindow, msg::MinimizeWindow, msg::ToggleMaximize, msg::CloseWindow, msg::DragResize, msg::MaximizedChanged,
     msg::ResizeWindow, msg::ShotTaken, msg::WindowMoved, msg::PlacementRead, msg::Escape, msg::Back,
-    msg::WindowUnfocused, msg::Account, msg::Checklists, msg::JigsawPictureLoaded, msg::AboutArtClicked,
+    msg::WindowUnfocused, msg::Account, msg::Workshop, msg::Checklists, msg::JigsawPictureLoaded, msg::AboutArtClicked,
     msg::UnlockGames, msg::SpacePressed, msg::Contact, msg::News, msg::AppsFetched, msg::JigsawsFetched,
     msg::NewsFetched, msg::Articles, msg::ArticlesFetched, msg::ArticleFetched, msg::PageScrolled, msg::Scroll,
     msg::TogglePin, msg::LeaveCompactWindow, msg::ScrollWorkshopTo, msg::ScrollChecklistTo, msg::ScrollArticleTo,

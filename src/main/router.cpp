@@ -16,6 +16,7 @@
 #include "widgets/scroll_styles.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
+#include "workshop/views.h"
 
 namespace {
 
@@ -38,6 +39,23 @@ struct WipeLayer : ui::canvas::Program<Message> {
   }
 };
 
+Message wrap_workshop(workshop::Message m) { return msg::Workshop{std::move(m)}; }
+
+// The app whose details page the workshop shows, if any.
+const apps::WorkshopApp* shown_app(const App& app) {
+  if (app.page != Page::Workshop || !app.workshop.selected) return nullptr;
+  return app.workshop.app(*app.workshop.selected);
+}
+
+ui::Element<Message> workshop_page(const App& app, const apps::WorkshopApp& shown, const Palette& palette) {
+  auto page = workshop::view(app.workshop, shown, palette, content_width(app), now_instant()).map(wrap_workshop);
+  return ui::scrollable(page)
+      .id("workshop")
+      .width(Length::fill())
+      .height(Length::fill())
+      .vertical_scrollbar({10, 0, 10, std::nullopt});
+}
+
 ui::Element<Message> header_line(const App& app, const Palette& palette) {
   const library::LibraryState& library = app.library;
   switch (app.page) {
@@ -58,6 +76,8 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       return account::header_view(app, palette);
     case Page::Contact:
       return contact::header_note(palette);
+    case Page::Workshop:
+      return workshop::header_view(app.workshop, palette).map(wrap_workshop);
     default:
       return ui::space();
   }
@@ -118,6 +138,8 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
     const bool signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
     return contact::view(app.contact, signed_in ? app.account.me : std::nullopt, palette, content_width(app));
   }
+  if (app.page == Page::Workshop)
+    return workshop::app_list(app.workshop, palette, content_width(app), now_instant()).map(wrap_workshop);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -227,6 +249,7 @@ ui::Color backdrop_tint(const std::vector<TintLayer>& layers, ui::Color accent) 
 ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
+  if (const apps::WorkshopApp* shown = shown_app(app)) return with_wipe(app, workshop_page(app, *shown, palette));
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

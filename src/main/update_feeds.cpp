@@ -55,17 +55,17 @@ Task handle(App& app, msg::UpdateOfferFetched m) {
   return Task::none();
 }
 
-// The self-update runs through the companion-app page, which joins later.
-Task handle(App&, msg::StartSelfUpdate) { return Task::none(); }
-
 Task handle(App& app, msg::AppsFetched m) {
   if (app.update_check_at && app.update_check == UpdateCheck::Checking)
     app.update_check = std::holds_alternative<api::Failed>(m.response) ? UpdateCheck::Failed : UpdateCheck::Reachable;
   if (const std::string* body = fresh_body(m.response)) {
-    auto feed = apps::parse_feed(*body);
-    if (!feed) std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
-    for (const apps::WorkshopApp& entry : feed ? feed->apps : std::vector<apps::WorkshopApp>{})
-      if (entry.key == "tarnwick") app.own_app_version = entry.version;
+    if (auto feed = apps::parse_feed(*body)) {
+      for (const apps::WorkshopApp& entry : feed->apps)
+        if (entry.key == "tarnwick") app.own_app_version = entry.version;
+      app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
+    } else {
+      std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
+    }
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "applis injoignables : %s\n", f->description.c_str());
   }
@@ -137,6 +137,8 @@ Task handle(App& app, msg::ReloadFromCache m) {
     if (const auto body = api::read_cache("news"))
       batch.push_back(apply_news_outcome(app, {app.news.apply_feed(*body), {}}));
     batch.push_back(apply_articles_outcome(app, {app.articles.reload_list(), {}}));
+    if (const auto body = api::read_cache("apps"))
+      if (auto feed = apps::parse_feed(*body)) app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
   }
   if (m.wave == 0) {
     batch.push_back(cached_media_urls(app, 1));

@@ -30,6 +30,11 @@ Task page_hooks(App& app, Page target) {
         batch.push_back(apply_news_outcome(app, std::move(entered)));
       }
       break;
+    case Page::Workshop:
+      batch.push_back(workshop::select_app(app.workshop, std::nullopt).map([](workshop::Message m) -> Message {
+        return msg::Workshop{std::move(m)};
+      }));
+      break;
     case Page::Articles:
       if (app.page != Page::Articles) app.articles.mark_all_seen();
       batch.push_back(apply_articles_outcome(app, {articles::open(app.articles, std::nullopt), {}}));
@@ -136,6 +141,9 @@ Task handle(App& app, msg::BackdropShot m) {
           return apply_news_outcome(app, news::update(app.news, std::move(r.message)));
         } else if constexpr (std::is_same_v<R, overlay::Articles>) {
           return apply_articles_outcome(app, articles::update(app.articles, std::move(r.message)));
+        } else if constexpr (std::is_same_v<R, overlay::Workshop>) {
+          return apply_workshop_update(
+              app, workshop::update(app.workshop, std::move(r.message), app.page == Page::Workshop));
         }
         return Task::none();
       },
@@ -159,6 +167,8 @@ Task handle(App& app, msg::Escape) {
     return Task::none();
   }
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
+  if (app.page == Page::Workshop && app.workshop.overlay_key())
+    return app.update(msg::Workshop{workshop::msg::Dismiss{}});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
     if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);
@@ -176,6 +186,8 @@ Task handle(App& app, msg::SpacePressed) { return app.update(msg::Checklists{che
 
 Task handle(App& app, msg::ArrowKey m) {
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});
+  if (app.page == Page::Workshop && app.workshop.viewer)
+    return app.update(msg::Workshop{workshop::msg::StepViewer{m.direction}});
   if (app.page == Page::Articles && app.articles.viewer)
     return app.update(msg::Articles{articles::StepImage{m.direction}});
   return Task::none();

@@ -62,6 +62,7 @@ Task handle(App& app, msg::Tick m) {
     // The offset was recorded in pixels, so it goes back in pixels.
     batch.push_back(ui::scroll_to<Message>("page", ui::AbsoluteOffset{std::nullopt, *y}));
   prune_notices(app.notices, now);
+  batch.push_back(workshop_tick(app, now));
   if (app.resize_due && now >= *app.resize_due) render_atc(app);
   if (app.save_deadline && now >= *app.save_deadline) {
     app.save_deadline.reset();
@@ -153,6 +154,7 @@ Task handle(App& app, msg::WipePictureReady m) {
       if (const auto* p = app.library.product(key ? *key : app.open_product.value_or(""))) color = p->color;
       break;
     case WipeKind::App:
+      if (const apps::WorkshopApp* a = key ? app.workshop.app(*key) : nullptr) color = a->color;
       break;
     case WipeKind::Checklist:
       color = key ? checklists::product_color(app.library.products, *key)
@@ -190,8 +192,11 @@ Task handle(App& app, msg::WipePictureReady m) {
       return Task::none();
     }
     case WipeKind::App:
-      if (app.page != Page::Workshop) switch_page(app, Page::Workshop);
-      return ui::snap_to<Message>("workshop", ui::RelativeOffset{0, 0});
+      if (key && app.page != Page::Workshop) switch_page(app, Page::Workshop);
+      return ui::batch<Message>({ui::snap_to<Message>("workshop", ui::RelativeOffset{0, 0}),
+                                 workshop::select_app(app.workshop, key).map([](workshop::Message m) -> Message {
+                                   return msg::Workshop{std::move(m)};
+                                 })});
     case WipeKind::Checklist:
       if (app.page != Page::Checklists) {
         switch_page(app, Page::Checklists);

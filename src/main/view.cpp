@@ -12,9 +12,11 @@
 #include "rail/view.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
+#include "widgets/decorations.h"
 #include "widgets/modal.h"
 #include "widgets/radar_canvas.h"
 #include "widgets/text.h"
+#include "workshop/views.h"
 
 namespace {
 
@@ -74,6 +76,21 @@ ui::Element<Message> veil(const App& app, float p) {
       .style(ui::ContainerStyle{.background = ui::Color::rgba(0, 0, 0, alpha)});
 }
 
+// "Update to", or the self-update job's status once it runs.
+ui::Element<Message> self_update_action(const App& app, const Palette& palette, const std::string& offered) {
+  const auto status = workshop::job_status(app.workshop, apps::own_key);
+  if (!status) return widgets::primary_button<Message>("Update to " + offered, palette, msg::StartSelfUpdate{});
+  float phase = 0;
+  if (!status->measured)
+    if (const auto* job = app.workshop.job(apps::own_key))
+      phase = workshop::seconds_since(job->queued_at, now_instant()) * 30;
+  widgets::Hatch bar(palette[8], palette[2], status->measured ? status->fraction : 1.0f, phase);
+  return ui::column({widgets::plain_text(status->text, 12, palette[5]),
+                     ui::canvas_widget(bar).width(Length::fixed(280)).height(8)})
+      .spacing(8)
+      .align_x(ui::Horizontal::Center);
+}
+
 ui::Element<Message> update_dialog(const App& app, float p) {
   const Palette palette = faded_palette(overlay_palette(app.palette), p);
   ui::Element<Message> content = ui::space();
@@ -90,9 +107,7 @@ ui::Element<Message> update_dialog(const App& app, float p) {
         ui::column({brand, ui::space().height(6),
                     widgets::kit_text("Time to update Tarnwick", widgets::jost(), 20, palette[4]),
                     widgets::plain_text(text, 13, palette[5]).line_height(1.55f).align_x(ui::Horizontal::Center),
-                    ui::space().height(10),
-                    // The running job's status joins with the companion apps' screen.
-                    widgets::primary_button<Message>("Update to " + offered, palette, msg::StartSelfUpdate{})})
+                    ui::space().height(10), self_update_action(app, palette, offered)})
             .spacing(6)
             .align_x(ui::Horizontal::Center);
     content = ui::container(column).padding({30, 44}).center_x();
@@ -118,6 +133,10 @@ ui::Element<Message> main_window(const App& app) {
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
+  if (app.page == Page::Workshop)
+    if (auto overlay = workshop::overlay_view(app.workshop, app.palette, app.window_size.width,
+                                              app.window_size.height - title_strip_height, overlay_snapshot(app), p))
+      body.push(overlay->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; }));
   if (app.settings_open) {
     body.push(catcher(msg::CloseSettings{}));
     body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))
