@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "jigsaw/jobs.h"
@@ -202,8 +203,11 @@ void Jigsaw::frame_tick(Instant at) {
 }
 
 bool Jigsaw::is_animating(Instant at) const {
-  if (!page_open) return false;
   const auto young = [&](Instant t) { return at - t < std::chrono::milliseconds(180); };
+  // The games card: its demo runs and its hover eases while it is shown.
+  if (!page_open)
+    return demo.has_value() || (card_hover_since && young(*card_hover_since)) ||
+           (card_hover_left && young(*card_hover_left));
   switch (mode) {
     case Mode::Boxes:
       return (hovered_box && young(hover_changed_at)) || (last_hover_left_at && young(*last_hover_left_at));
@@ -223,11 +227,45 @@ Task Jigsaw::buried_pulse_task() {
   return delay(std::chrono::seconds(1), msg::BuriedPulse{});
 }
 
+static std::uint64_t random_seed() {
+  std::random_device rd;
+  return (std::uint64_t(rd()) << 32) ^ rd();
+}
+
+void Jigsaw::tick_demo(Instant at) {
+  if (!demo) return;
+  const float dt = demo->last_tick ? std::min(seconds(at - *demo->last_tick), 0.1f) : 0.0f;
+  demo->last_tick = at;
+  demo->clock += dt;
+  if (demo->clock >= 20.8f && demo_pending) {
+    demo = demo::shuffle(std::move(*demo_pending), demo_mode ? 2 : random_seed());
+    demo_pending.reset();
+  }
+}
+
 Task Jigsaw::next_fetch() {
-  if (list_job_started) return Task::none();
-  list_job_started = true;
-  const std::size_t n = list::boxes().size();
-  return ui::perform([n] { return jobs::thumbnails(n); }, [](msg::ThumbsReady m) { return Message(std::move(m)); });
+  const auto boxes = list::boxes();
+  if (!list_job_started) {
+    list_job_started = true;
+    const std::size_t n = boxes.size();
+    return ui::perform([n] { return jobs::thumbnails(n); }, [](msg::ThumbsReady m) { return Message(std::move(m)); });
+  }
+  const bool any_thumb = std::any_of(thumbs.begin(), thumbs.end(), [](const auto& t) { return t.has_value(); });
+  if (!any_thumb || demo_building || (demo && demo_pending) || boxes.empty()) return Task::none();
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    const std::size_t d = (demo_next + k) % boxes.size();
+    if (d >= thumbs.size() || !thumbs[d] || !is_unlocked(d)) continue;
+    demo_next = d + 1;
+    demo_building = true;
+    return ui::perform(
+        [d]() -> std::optional<demo::DemoBoard> {
+          auto bytes = thumb_bytes(d);
+          if (!bytes) return std::nullopt;
+          return demo::build(d, *bytes);
+        },
+        [](std::optional<demo::DemoBoard> b) { return Message(msg::DemoReady{std::move(b)}); });
+  }
+  return Task::none();
 }
 
 void Jigsaw::set_boxes(std::vector<JigsawBox> boxes) {

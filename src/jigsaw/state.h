@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "jigsaw/cut.h"
+#include "jigsaw/demo.h"
 #include "jigsaw/list/box.h"
 #include "jigsaw/pieces.h"
 #include "jigsaw/play.h"
@@ -250,19 +251,21 @@ struct WallpaperSet {
 };
 struct ToggleBackground {};
 struct BuriedPulse {};
+struct DemoReady {
+  std::optional<demo::DemoBoard> board;
+};
 }  // namespace msg
 
-using MessageVariant =
-    std::variant<msg::Open, msg::Close, msg::ThumbsReady, msg::OpenBox, msg::PiecesReady, msg::GroupImagesReady,
-                 msg::CardHover, msg::PreviewsReady, msg::PointerDown, msg::PointerMove, msg::PointerUp,
-                 msg::ClearSelection, msg::PanStart, msg::PanEnd, msg::Wheel, msg::ZoomStep, msg::TogglePeek,
-                 msg::Pause, msg::ShowHelp, msg::HideHelp, msg::Resume, msg::Restart, msg::CloseBoard,
-                 msg::MinimapHover, msg::MinimapWheel, msg::MinimapPoint, msg::MinimapPin, msg::MinimapJump,
-                 msg::ClockTick, msg::PlaceCells, msg::MoveCells, msg::SetSolved, msg::ScrollBoxes, msg::GrabCell,
-                 msg::HoverBox, msg::LeaveBox, msg::PressBox, msg::ReleaseBox, msg::AskRestart, msg::AskClose,
-                 msg::Abandon, msg::CancelConfirm, msg::OpenPicture, msg::StepPicture, msg::ClosePicture,
-                 msg::ViewSolvedPicture, msg::PictureLoaded, msg::PictureWheel, msg::PicturePoint, msg::SavePicture,
-                 msg::PictureSaved, msg::SetWallpaper, msg::WallpaperSet, msg::ToggleBackground, msg::BuriedPulse>;
+using MessageVariant = std::variant<
+    msg::Open, msg::Close, msg::ThumbsReady, msg::OpenBox, msg::PiecesReady, msg::GroupImagesReady, msg::CardHover,
+    msg::PreviewsReady, msg::PointerDown, msg::PointerMove, msg::PointerUp, msg::ClearSelection, msg::PanStart,
+    msg::PanEnd, msg::Wheel, msg::ZoomStep, msg::TogglePeek, msg::Pause, msg::ShowHelp, msg::HideHelp, msg::Resume,
+    msg::Restart, msg::CloseBoard, msg::MinimapHover, msg::MinimapWheel, msg::MinimapPoint, msg::MinimapPin,
+    msg::MinimapJump, msg::ClockTick, msg::PlaceCells, msg::MoveCells, msg::SetSolved, msg::ScrollBoxes, msg::GrabCell,
+    msg::HoverBox, msg::LeaveBox, msg::PressBox, msg::ReleaseBox, msg::AskRestart, msg::AskClose, msg::Abandon,
+    msg::CancelConfirm, msg::OpenPicture, msg::StepPicture, msg::ClosePicture, msg::ViewSolvedPicture,
+    msg::PictureLoaded, msg::PictureWheel, msg::PicturePoint, msg::SavePicture, msg::PictureSaved, msg::SetWallpaper,
+    msg::WallpaperSet, msg::ToggleBackground, msg::BuriedPulse, msg::DemoReady>;
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
@@ -334,6 +337,13 @@ struct Jigsaw {
   float minimap_zoom = 1;
   std::array<float, 2> minimap_focus{0.5f, 0.5f};
 
+  // The demo of the games card, the board waiting for the next cycle, and
+  // where the search for the next demo box starts.
+  std::optional<demo::DemoState> demo;
+  std::optional<demo::DemoBoard> demo_pending;
+  bool demo_building = false;
+  std::size_t demo_next = 0;
+
   std::uint32_t clock_epoch = 0;
   bool buried_pending = false;
   std::uint32_t buried_pulses = 0;
@@ -359,6 +369,8 @@ struct Jigsaw {
   // Frame work: collapses the box picture 350 ms after the pointer left it,
   // scrolls the table while a piece is held at its edge.
   void frame_tick(Instant now);
+  // Advances the demo clock (at most 0.1 s a frame) and starts the next cycle.
+  void tick_demo(Instant now);
   bool is_animating(Instant now) const;
   // The once-a-second pulse of the hatching while a piece is buried.
   Task buried_pulse_task();

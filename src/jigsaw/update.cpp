@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "jigsaw/list/list.h"
@@ -155,6 +156,16 @@ Update Jigsaw::update(Message message) {
           if (m.epoch != clock_epoch || !b || b->paused || b->loading || b->solved) return none();
           ++clock_epoch;
           return with(tick_task(clock_epoch));
+        } else if constexpr (std::is_same_v<M, msg::DemoReady>) {
+          demo_building = false;
+          if (!m.board) return none();
+          if (!demo) {
+            std::random_device rd;
+            demo = demo::shuffle(std::move(*m.board), demo_mode ? 1 : (std::uint64_t(rd()) << 32 ^ rd()));
+          } else {
+            demo_pending = std::move(*m.board);
+          }
+          return none();
         } else if constexpr (std::is_same_v<M, msg::BuriedPulse>) {
           buried_pending = false;
           ++buried_pulses;

@@ -20,6 +20,8 @@ Task notify_purchase_found(App& app);
 
 // ---- Settings ----
 void schedule_save(App& app);
+// The jigsaw page's background fetches and the backdrop picture after a message.
+Task jigsaw_after_dispatch(App& app);
 void save_now(App& app);
 void unlock_games(App& app);
 void apply_theme(App& app);

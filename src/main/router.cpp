@@ -15,6 +15,7 @@
 #include "widgets/scroll_styles.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
+#include "jigsaw/view/view.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) return account_body(app, palette);
+  if (app.page == Page::Games)
+    return jigsaw::home_card(app.jigsaw, palette).map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -214,6 +217,12 @@ ui::Color backdrop_tint(const std::vector<TintLayer>& layers, ui::Color accent) 
 ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
+  if (app.page == Page::Games && app.jigsaw.page_open) {
+    const ui::Size size{app.window_size.width - rail_width(app), app.window_size.height - title_strip_height};
+    return with_wipe(app, jigsaw::page_view(app.jigsaw, palette, size).map([](jigsaw::Message m) -> Message {
+      return msg::Jigsaw{std::move(m)};
+    }));
+  }
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();
