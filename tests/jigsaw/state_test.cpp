@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "jigsaw/list/list.h"
+#include "jigsaw/list/unlock.h"
 
 namespace {
 
