@@ -120,7 +120,8 @@ std::vector<ui::canvas::Geometry> TableCanvas::draw(const bool&, const ui::Theme
                                                     const ui::Cursor&) const {
   *board->view_size = bounds.size();
   Frame frame(bounds.size());
-  draw_table(frame, *board, palette);
+  // Pieces far out on the table stay inside the canvas, off the rail.
+  frame.with_clip({0, 0, bounds.width, bounds.height}, [&](Frame& f) { draw_table(f, *board, palette); });
   std::vector<ui::canvas::Geometry> out;
   out.push_back(std::move(frame).into_geometry());
   return out;
@@ -190,6 +191,7 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
   Frame frame(bounds.size());
   const Camera cam = b.camera.value_or(default_camera(bounds.size()));
   const Color red = palette[12];
+  frame.with_clip({0, 0, bounds.width, bounds.height}, [&](Frame& frame) {
   for (std::size_t i : buried) {
     for (const play::Rect& r : play::cell_rects(b.groups[i], b.cut->cell_w, b.cut->cell_h)) {
       const ui::Point a = table_to_screen(cam, bounds.size(), {r.x0, r.y0});
@@ -207,6 +209,7 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
       });
     }
   }
+  });
   out.push_back(std::move(frame).into_geometry());
   return out;
 }
