@@ -125,6 +125,24 @@ void BM_DragFrameTableCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrameTableCanvas)->Unit(benchmark::kMillisecond);
 
+// The table canvas's own share of that frame: recording the draws, without
+// the toolkit painter replaying them.
+void BM_DragFrameRecordOnly(benchmark::State& state) {
+  app();
+  Fixture& fx = fixture();
+  Board& b = fx.board;
+  const Palette palette = Palette::dark_table();
+  float step = 0;
+  for (auto _ : state) {
+    b.groups[*b.held].off[0] += (step += 1) > 50 ? -1.0f : 1.0f;
+    ui::canvas::Frame frame({float(kW), float(kH)});
+    draw_table(frame, b, palette);
+    auto geometry = std::move(frame).into_geometry();
+    benchmark::DoNotOptimize(geometry);
+  }
+}
+BENCHMARK(BM_DragFrameRecordOnly)->Unit(benchmark::kMillisecond);
+
 // The same images drawn straight with QPainter: background, board, then a
 // shadow and a piece per group at the camera's transform.
 void BM_DragFrameRawQPainter(benchmark::State& state) {

@@ -15,6 +15,7 @@ std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<con
   auto picture = pieces::decode_picture(*bytes, scale);
   if (!picture) return std::nullopt;
   RenderedPieces out;
+  out.full = ui::ImageHandle::from_bytes(*bytes);
   auto peek = pieces::peek_image(*picture);
   out.peek = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
   out.pieces.reserve(cut->cols * cut->rows);

@@ -42,6 +42,7 @@ enum class PauseCard : std::uint8_t { StartOver = 0, CloseBox = 1, Menu = 2 };
 struct RenderedPieces {
   std::shared_ptr<const pieces::Picture> picture;
   ui::ImageHandle peek;
+  ui::ImageHandle full;  // the picture file as it is, for the box preview
   std::vector<std::optional<pieces::PieceBitmap>> pieces;
 };
 
@@ -62,6 +63,7 @@ struct Board {
 
   std::shared_ptr<const pieces::Picture> picture;
   std::optional<ui::ImageHandle> peek_picture;
+  std::optional<ui::ImageHandle> full_picture;
   std::vector<std::optional<pieces::PieceBitmap>> piece_images;
   std::map<CellList, pieces::PieceBitmap> group_images;
   std::set<CellList> pending_images;

@@ -140,6 +140,7 @@ Update Jigsaw::update(Message message) {
           }
           b->picture = m.result->picture;
           b->peek_picture = m.result->peek;
+          b->full_picture = m.result->full;
           b->piece_images = std::move(m.result->pieces);
           if (!b->paused) b->clock_since = t;
           ++clock_epoch;

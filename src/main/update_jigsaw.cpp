@@ -70,6 +70,17 @@ Task handle(App& app, msg::Jigsaw m) {
   return ui::batch<Message>(std::move(batch));
 }
 
+jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
+  namespace jm = jigsaw::msg;
+  if (page.help_open) return jm::HideHelp{};
+  if (page.pressed_box) return jm::CancelConfirm{};
+  if (page.mode == jigsaw::Mode::Picture) return jm::ClosePicture{};
+  if (page.board && page.board->paused)
+    return page.board->pause_card == jigsaw::PauseCard::Menu ? jigsaw::Message(jm::Resume{})
+                                                             : jigsaw::Message(jm::CancelConfirm{});
+  return jm::ClearSelection{};
+}
+
 Task jigsaw_after_dispatch(App& app) {
   std::vector<Task> batch{load_backdrop(app)};
   if (app.page == Page::Games) {

@@ -158,6 +158,7 @@ Task handle(App& app, msg::Escape) {
     return Task::none();
   }
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
+  if (app.page == Page::Games && app.jigsaw.page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
     if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);

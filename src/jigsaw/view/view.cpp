@@ -120,13 +120,17 @@ E dim(const Palette& p) {
 
 // ---- Picture actions ------------------------------------------------------
 
-E picture_actions(const Jigsaw& j, const Palette& p) {
+// The download, wallpaper and backdrop buttons; the compact form (the solved
+// panel) has shorter labels than the full one (the gallery).
+E picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
   const auto boxes = list::boxes();
-  const bool is_background = j.picture_box < boxes.size() && j.background == boxes[j.picture_box].slug;
+  const bool current = j.picture_box < boxes.size() && j.background == boxes[j.picture_box].slug;
+  const std::string backdrop = current   ? "\u2713 TARNWICK BACKGROUND"
+                               : compact ? "TARNWICK BACKGROUND"
+                                         : "USE AS TARNWICK BACKGROUND";
   return ui::row({panel_button("DOWNLOAD", p, msg::SavePicture{}, false),
-                  panel_button("SET AS DESKTOP WALLPAPER", p, msg::SetWallpaper{}, false),
-                  panel_button(is_background ? "STOP USING AS BACKGROUND" : "USE AS TARNWICK BACKGROUND", p,
-                               msg::ToggleBackground{}, is_background)})
+                  panel_button(compact ? "WALLPAPER" : "SET AS DESKTOP WALLPAPER", p, msg::SetWallpaper{}, false),
+                  panel_button(backdrop, p, msg::ToggleBackground{}, current)})
       .spacing(8);
 }
 
@@ -198,12 +202,20 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
   const bool open = j.minimap_open;
   const float w = open ? 520 : 200, h = open ? 292.5f : 112.5f;
   E picture = ui::space().width(w).height(h);
-  const auto& thumb = b.box_index < j.thumbs.size() ? j.thumbs[b.box_index] : std::nullopt;
-  if (thumb) {
-    auto img = ui::image(*thumb).width(w).height(h).content_fit(ui::ContentFit::Fill).border_radius(ui::Radius(10));
+  // The picture file once the board has it, the thumbnail until then.
+  std::optional<ui::ImageHandle> shown = b.full_picture;
+  float pw = 640, ph = 360;
+  if (shown && b.picture) {
+    pw = static_cast<float>(b.picture->width) / b.picture->scale;
+    ph = static_cast<float>(b.picture->height) / b.picture->scale;
+  } else if (b.box_index < j.thumbs.size()) {
+    shown = j.thumbs[b.box_index];
+  }
+  if (shown) {
+    auto img = ui::image(*shown).width(w).height(h).content_fit(ui::ContentFit::Fill).border_radius(ui::Radius(10));
     if (j.minimap_zoom > 1) {
-      const float sw = 640 / j.minimap_zoom, sh = 360 / j.minimap_zoom;
-      img.crop({(640 - sw) * j.minimap_focus[0], (360 - sh) * j.minimap_focus[1], sw, sh});
+      const float sw = pw / j.minimap_zoom, sh = ph / j.minimap_zoom;
+      img.crop({(pw - sw) * j.minimap_focus[0], (ph - sh) * j.minimap_focus[1], sw, sh});
     }
     picture = img;
   }
@@ -246,7 +258,7 @@ E solved_panel(const Jigsaw& j, const Board& b, const Palette& p) {
     col.push(widgets::kit_text(best.size() == 2 ? best[0] + "  \u00B7  " + best[1] : best[0], widgets::courier_bold(),
                                13, p[8]));
   col.push(ui::space().height(6));
-  col.push(picture_actions(j, p));
+  col.push(picture_actions(j, p, true));
   col.push(ui::row({panel_button("OPEN IN GALLERY", p, msg::ViewSolvedPicture{}, false),
                     panel_button("BACK TO THE BOXES", p, msg::CloseBoard{}, true)})
                .spacing(8));
@@ -539,7 +551,7 @@ E picture_screen(const Jigsaw& j, const Palette& p) {
                .on_press(Message(msg::StepPicture{1}))})
           .spacing(10)
           .align_y(ui::Vertical::Center);
-  return ui::container(ui::column({head, area, ui::container(picture_actions(j, p)).width(Length::fill()).center_x()})
+  return ui::container(ui::column({head, area, ui::container(picture_actions(j, p, false)).width(Length::fill()).center_x()})
                            .spacing(16))
       .width(Length::fill())
       .height(Length::fill())
