@@ -29,7 +29,8 @@ TEST(Wallpaper, StoresTheCopyInsideItsFolderWhateverTheSlug) {
   struct Case {
     const char* slug;
     const char* file;
-  } cases[] = {{"merrow-aurora", "merrow-aurora.jpg"}, {"../../etc/evil", "etcevil.jpg"}, {"C:\\x/y", "Cxy.jpg"}, {"", "_.jpg"}};
+  } cases[] = {
+      {"merrow-aurora", "merrow-aurora.jpg"}, {"../../etc/evil", "etcevil.jpg"}, {"C:\\x/y", "Cxy.jpg"}, {"", "_.jpg"}};
   for (const Case& c : cases) {
     const auto written = jigsaw::store_wallpaper(dir.path / "walls", c.slug, bytes);
     ASSERT_TRUE(written.path) << c.slug << ": " << written.error;

@@ -192,23 +192,23 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
   const Camera cam = b.camera.value_or(default_camera(bounds.size()));
   const Color red = palette[12];
   frame.with_clip({0, 0, bounds.width, bounds.height}, [&](Frame& frame) {
-  for (std::size_t i : buried) {
-    for (const play::Rect& r : play::cell_rects(b.groups[i], b.cut->cell_w, b.cut->cell_h)) {
-      const ui::Point a = table_to_screen(cam, bounds.size(), {r.x0, r.y0});
-      const ui::Point z = table_to_screen(cam, bounds.size(), {r.x1, r.y1});
-      const ui::Rect clip{a.x, a.y, z.x - a.x, z.y - a.y};
-      frame.with_clip(clip, [&](Frame& f) {
-        Path lines;
-        const float span = clip.width + clip.height;
-        for (float d = -clip.height + phase; d < span; d += 9) {
-          lines.move_to({clip.x + d, clip.y});
-          lines.line_to({clip.x + d + clip.height, clip.y + clip.height});
-        }
-        f.stroke(lines, Stroke().with_color(red.with_alpha(0.75f)).with_width(2));
-        f.stroke(Path::make_rectangle(clip.position(), clip.size()), Stroke().with_color(red).with_width(1.5f));
-      });
+    for (std::size_t i : buried) {
+      for (const play::Rect& r : play::cell_rects(b.groups[i], b.cut->cell_w, b.cut->cell_h)) {
+        const ui::Point a = table_to_screen(cam, bounds.size(), {r.x0, r.y0});
+        const ui::Point z = table_to_screen(cam, bounds.size(), {r.x1, r.y1});
+        const ui::Rect clip{a.x, a.y, z.x - a.x, z.y - a.y};
+        frame.with_clip(clip, [&](Frame& f) {
+          Path lines;
+          const float span = clip.width + clip.height;
+          for (float d = -clip.height + phase; d < span; d += 9) {
+            lines.move_to({clip.x + d, clip.y});
+            lines.line_to({clip.x + d + clip.height, clip.y + clip.height});
+          }
+          f.stroke(lines, Stroke().with_color(red.with_alpha(0.75f)).with_width(2));
+          f.stroke(Path::make_rectangle(clip.position(), clip.size()), Stroke().with_color(red).with_width(1.5f));
+        });
+      }
     }
-  }
   });
   out.push_back(std::move(frame).into_geometry());
   return out;

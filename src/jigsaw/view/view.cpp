@@ -202,41 +202,57 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
   const bool open = j.minimap_open;
   const float w = open ? 520 : 200, h = open ? 292.5f : 112.5f;
   E picture = ui::space().width(w).height(h);
-  // The picture file once the board has it, the thumbnail until then.
-  std::optional<ui::ImageHandle> shown = b.full_picture;
-  float pw = 640, ph = 360;
-  if (shown && b.picture) {
-    pw = static_cast<float>(b.picture->width) / b.picture->scale;
-    ph = static_cast<float>(b.picture->height) / b.picture->scale;
-  } else if (b.box_index < j.thumbs.size()) {
-    shown = j.thumbs[b.box_index];
+  if (open && b.full_picture) {
+    const float z = j.minimap_zoom;
+    const auto trunc_u = [](float v) { return v > 0 ? std::trunc(v) : 0.0f; };
+    const ui::Rect crop{trunc_u((W - W / z) * j.minimap_focus[0]), trunc_u((H - H / z) * j.minimap_focus[1]),
+                        trunc_u(W / z), trunc_u(H / z)};
+    picture = ui::image(*b.full_picture)
+                  .width(w)
+                  .height(h)
+                  .content_fit(ui::ContentFit::Fill)
+                  .crop(crop)
+                  .border_radius(ui::Radius(8));
+  } else if (b.box_index < j.thumbs.size() && j.thumbs[b.box_index]) {
+    picture = ui::image(*j.thumbs[b.box_index])
+                  .width(w)
+                  .height(h)
+                  .content_fit(ui::ContentFit::Cover)
+                  .border_radius(ui::Radius(8));
   }
-  if (shown) {
-    auto img = ui::image(*shown).width(w).height(h).content_fit(ui::ContentFit::Fill).border_radius(ui::Radius(10));
-    if (j.minimap_zoom > 1) {
-      const float sw = pw / j.minimap_zoom, sh = ph / j.minimap_zoom;
-      img.crop({(pw - sw) * j.minimap_focus[0], (ph - sh) * j.minimap_focus[1], sw, sh});
-    }
-    picture = img;
+  std::string hint = "SCROLL TO ZOOM";
+  if (j.minimap_zoom > 1) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\u00D7%.1f", static_cast<double>(j.minimap_zoom));
+    hint = buf;
   }
-  auto framed = ui::container(picture).padding(4).style(glass(p, 14));
-  auto area =
-      ui::mouse_area(framed)
-          .on_enter(Message(msg::MinimapHover{true}))
-          .on_exit(Message(msg::MinimapHover{false}))
-          .on_press(Message(msg::MinimapPin{}))
-          .on_move([](ui::Point at) {
-            return Message(msg::MinimapPoint{{at.x + 28, at.y + 28}});
-          })
-          .on_scroll([](ui::mouse::WheelScrolled d) { return Message(msg::MinimapWheel{d.y > 0 ? 1.0f : -1.0f}); });
-  auto column = ui::column({});
-  if (j.minimap_pinned) column.push(ui::container(jost("PINNED", 10, p[8])).padding({0, 0, 6, 0}));
-  column.push(area);
-  column.align_x(ui::Horizontal::Right);
-  return ui::container(column)
+  std::string caption = j.minimap_pinned ? "PINNED \u00B7 " + hint + " \u00B7 CLICK TO UNPIN"
+                        : open           ? "THE BOX \u00B7 " + hint + " \u00B7 CLICK TO PIN"
+                                         : "THE BOX";
+  ui::ContainerStyle tag = glass(p, 6);
+  tag.shadow = {};
+  if (j.minimap_pinned) tag.background = p[8];
+  auto label = ui::container(ui::container(jost(std::move(caption), 9, j.minimap_pinned ? Color::white() : p[4]))
+                                 .padding({3, 8})
+                                 .style(tag))
+                   .padding(7);
+  ui::ContainerStyle frame;
+  frame.border = {Color::white().with_alpha(p.dark ? 0.10f : 0.5f), 1, ui::Radius(8)};
+  frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 6}, 18};
+  auto card =
+      ui::mouse_area(ui::container(ui::stack({picture, label})).style(frame)).on_press(Message(msg::MinimapPin{}));
+  auto area = ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
+                  .on_enter(Message(msg::MinimapHover{true}))
+                  .on_exit(Message(msg::MinimapHover{false}))
+                  .on_move([](ui::Point at) { return Message(msg::MinimapPoint{at}); })
+                  .on_scroll([](ui::mouse::WheelScrolled d) {
+                    const float lines = d.unit == ui::mouse::WheelScrolled::Unit::Pixels ? d.y / 60 : d.y;
+                    return Message(msg::MinimapWheel{lines});
+                  });
+  return ui::container(area)
       .width(Length::fill())
       .height(Length::fill())
-      .padding(14)
+      .padding(open ? ui::Padding{0} : ui::Padding{14})
       .align_x(ui::Horizontal::Right)
       .align_y(ui::Vertical::Bottom);
 }
@@ -551,8 +567,9 @@ E picture_screen(const Jigsaw& j, const Palette& p) {
                .on_press(Message(msg::StepPicture{1}))})
           .spacing(10)
           .align_y(ui::Vertical::Center);
-  return ui::container(ui::column({head, area, ui::container(picture_actions(j, p, false)).width(Length::fill()).center_x()})
-                           .spacing(16))
+  return ui::container(
+             ui::column({head, area, ui::container(picture_actions(j, p, false)).width(Length::fill()).center_x()})
+                 .spacing(16))
       .width(Length::fill())
       .height(Length::fill())
       .padding({22, 28});
