@@ -119,6 +119,8 @@ std::pair<App, Task> App::create(BootOptions boot) {
   app.prefs = std::move(prefs);
   app.account = account::initial_state(shots ? std::nullopt : api::load_token());
   app.games_unlocked = app.prefs.games_unlocked || service_set;
+  app.jigsaw = jigsaw::Jigsaw::create(shots, service_set);
+  app.jigsaw.background = app.prefs.backdrop;
 
   std::vector<Task> batch;
   batch.push_back(window_queries());

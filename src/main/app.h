@@ -21,6 +21,7 @@
 #include "blur/picture.h"
 #include "capture/step.h"
 #include "checklists/screen.h"
+#include "jigsaw/state.h"
 #include "contact/contact.h"
 #include "library/state.h"
 #include "main/boot.h"
@@ -161,6 +162,7 @@ struct App {
   contact::State contact;
   account::State account;
   atc::Scene radar;
+  jigsaw::Jigsaw jigsaw;
   Palette palette;
   std::vector<Notice> notices;
   std::uint64_t next_notice_id = 1;

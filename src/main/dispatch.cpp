@@ -19,6 +19,7 @@ bool older_than(const std::optional<Instant>& at, Instant now, std::chrono::mill
 Task App::dispatch(Message message) {
   if (update_overlay_open && blocked_by_update_overlay(message)) return Task::none();
   Task task = update(std::move(message));
+  task = ui::batch<Message>({std::move(task), jigsaw_after_dispatch(*this)});
   library.since_last_visit = since_last_visit(*this, today_day_number());
   auto key = compute_overlay_key(*this);
   if (key != overlay_key) {
@@ -42,6 +43,7 @@ bool wants_frames(const App& app, Instant now) {
   if (app.wipe || notices_animating(app) || app.resize_due || app.save_deadline) return true;
   if (app.checklists.is_animating(now)) return true;
   if (app.workshop.is_animating(now)) return true;
+  if (app.page == Page::Games && app.jigsaw.is_animating(now)) return true;
   if (app.page == Page::News && now - app.news.backdrop.changed_at < milliseconds(1600)) return true;
   if (app.page == Page::Articles && app.articles.is_animating(now)) return true;
   if (app.about_opened_at) return true;

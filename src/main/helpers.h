@@ -21,6 +21,11 @@ Task notify_purchase_found(App& app);
 
 // ---- Settings ----
 void schedule_save(App& app);
+// The jigsaw page's background fetches and the backdrop picture after a message.
+Task jigsaw_after_dispatch(App& app);
+// What Escape means on the open jigsaw page: close the help or a confirmation,
+// resume a paused board, clear the selection, or leave the picture view.
+jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page);
 void save_now(App& app);
 // Writes prefs.json unless a screenshot run is going.
 void save_prefs(App& app);

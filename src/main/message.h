@@ -19,6 +19,7 @@
 #include "blur/picture.h"
 #include "catalog/simulator.h"
 #include "checklists/screen.h"
+#include "jigsaw/state.h"
 #include "contact/contact.h"
 #include "main/palette.h"
 #include "news/state.h"
@@ -152,6 +153,9 @@ struct Workshop {
 };
 struct Checklists {
   checklists::Message message;
+};
+struct Jigsaw {
+  jigsaw::Message message;
 };
 struct JigsawPictureLoaded {
   std::optional<ui::ImageHandle> picture;
@@ -345,4 +349,4 @@ using Message = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred>;
+    msg::BackdropFileBlurred, msg::Jigsaw>;

@@ -17,6 +17,7 @@
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
 #include "workshop/views.h"
+#include "jigsaw/view/view.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
   }
   if (app.page == Page::Workshop)
     return workshop::app_list(app.workshop, palette, content_width(app), now_instant()).map(wrap_workshop);
+  if (app.page == Page::Games)
+    return jigsaw::home_card(app.jigsaw, palette).map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -250,6 +253,12 @@ ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
   if (const apps::WorkshopApp* shown = shown_app(app)) return with_wipe(app, workshop_page(app, *shown, palette));
+  if (app.page == Page::Games && app.jigsaw.page_open) {
+    const ui::Size size{app.window_size.width - rail_width(app), app.window_size.height - title_strip_height};
+    return with_wipe(app, jigsaw::page_view(app.jigsaw, palette, size).map([](jigsaw::Message m) -> Message {
+      return msg::Jigsaw{std::move(m)};
+    }));
+  }
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

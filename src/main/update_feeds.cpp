@@ -72,11 +72,13 @@ Task handle(App& app, msg::AppsFetched m) {
   return cached_media_urls(app, 0);
 }
 
-Task handle(App&, msg::JigsawsFetched m) {
+Task handle(App& app, msg::JigsawsFetched m) {
   if (const std::string* body = fresh_body(m.response)) {
     auto boxes = jigsaw::list::parse(*body);
-    if (!boxes || !jigsaw::list::store(std::move(*boxes)))
+    if (!boxes)
       std::fprintf(stderr, "jigsaws illisibles ou vides (%zu octets)\n", body->size());
+    else
+      app.jigsaw.set_boxes(std::move(*boxes));
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "jigsaws injoignables : %s\n", f->description.c_str());
   }

@@ -65,6 +65,7 @@ Task handle(App& app, msg::Navigate m) {
   app.checklist_return.reset();
   app.checklist_return_mode = 2;
   app.open_product.reset();
+  if (app.page == Page::Games && m.page != Page::Games && app.jigsaw.page_open) app.jigsaw.leave_board();
   std::vector<Task> batch{page_hooks(app, m.page)};
   if (m.page != app.page) {
     sfx::play(page_cue);
@@ -169,6 +170,7 @@ Task handle(App& app, msg::Escape) {
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
   if (app.page == Page::Workshop && app.workshop.overlay_key())
     return app.update(msg::Workshop{workshop::msg::Dismiss{}});
+  if (app.page == Page::Games && app.jigsaw.page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
     if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);

@@ -51,6 +51,10 @@ Task handle(App& app, msg::Tick m) {
     }
   }
 
+  if (app.page == Page::Games) {
+    app.jigsaw.frame_tick(now);
+    if (!app.jigsaw.page_open) app.jigsaw.tick_demo(now);
+  }
   end_after(app.page_switched_at, now, milliseconds(160));
   end_after(app.rail_slide_at, now, milliseconds(250));
   end_after(app.sim_switch_anim, now, milliseconds(300));
