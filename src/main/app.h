@@ -60,9 +60,13 @@ struct News {
 struct Articles {
   articles::Message message;
 };
+struct Library {
+  library::Message message;
+};
 }  // namespace overlay
 using OverlayRequest =
-    std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News, overlay::Articles>;
+    std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News, overlay::Articles,
+                 overlay::Library>;
 
 // The blurred picture of the window under overlays and detail panels.
 struct Backdrop {

@@ -41,6 +41,7 @@ bool wants_frames(const App& app, Instant now) {
   if (app.overlay_key && now - app.overlay_key_at < milliseconds(180)) return true;
   if (app.wipe || notices_animating(app) || app.resize_due || app.save_deadline) return true;
   if (app.checklists.is_animating(now)) return true;
+  if (app.library.is_animating(now)) return true;
   if (app.page == Page::News && now - app.news.backdrop.changed_at < milliseconds(1600)) return true;
   if (app.page == Page::Articles && app.articles.is_animating(now)) return true;
   if (app.about_opened_at) return true;

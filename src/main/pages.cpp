@@ -78,5 +78,6 @@ std::optional<std::string> compute_overlay_key(const App& app) {
   if (app.about_opened_at) return "about";
   if (app.page == Page::News && app.news.viewer.open) return app.news.viewer_key();
   if (app.page == Page::Articles) return app.articles.viewer_key();
+  if (library_overlay_page(app.page)) return app.library.overlay_key();
   return std::nullopt;
 }

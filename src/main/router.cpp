@@ -1,5 +1,7 @@
 #include "main/router.h"
 
+#include "library/view.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -105,6 +107,9 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) return account_body(app, palette);
+  if (app.page == Page::Library && !app.open_product)
+    return library::page_view(app.library, palette, app.simulator, content_width(app))
+        .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   // Every other screen joins here with its own view.
   return ui::space();
 }

@@ -134,6 +134,8 @@ Task handle(App& app, msg::BackdropShot m) {
           return apply_news_outcome(app, news::update(app.news, std::move(r.message)));
         } else if constexpr (std::is_same_v<R, overlay::Articles>) {
           return apply_articles_outcome(app, articles::update(app.articles, std::move(r.message)));
+        } else if constexpr (std::is_same_v<R, overlay::Library>) {
+          return run_library_effects(app, app.library.update(r.message, app.simulator));
         }
         return Task::none();
       },
@@ -156,6 +158,7 @@ Task handle(App& app, msg::Escape) {
     app.settings_open = false;
     return Task::none();
   }
+  if (library_has_open_layer(app.library)) return app.update(msg::Library{library::msg::Back{}});
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
@@ -176,6 +179,7 @@ Task handle(App& app, msg::ArrowKey m) {
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});
   if (app.page == Page::Articles && app.articles.viewer)
     return app.update(msg::Articles{articles::StepImage{m.direction}});
+  if (app.library.viewer) return app.update(msg::Library{library::msg::ViewerStep{m.direction}});
   return Task::none();
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "api/base.h"
+#include "library/view.h"
 #include "main/helpers.h"
 #include "main/notices_view.h"
 #include "main/router.h"
@@ -112,6 +113,10 @@ ui::Element<Message> main_window(const App& app) {
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
+  if (captured && !app.settings_open && !app.about_opened_at && library_overlay_page(app.page))
+    if (auto layer = library::overlays_view(app.library, app.palette, app.simulator, app.window_size.width,
+                                            app.window_size.height - 38, p))
+      body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
   if (app.settings_open) {
     // The Settings panel's content sits over this layer once it is built.
     body.push(catcher(msg::CloseSettings{}));
