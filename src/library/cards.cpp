@@ -194,6 +194,7 @@ Element download_line(const QueueEntry& e, bool queued, const product::Product& 
   return ui::row({hatch(Palette::accent(palette, p.color), palette[2], f, 400 * f, 8).any(),
                   widgets::kit_text(download_status(e, queued, p), widgets::courier_bold(), 11, palette[5])})
       .spacing(12)
+      .width(Length::fill())
       .align_y(ui::Vertical::Center);
 }
 
@@ -285,12 +286,14 @@ Element compat_card(const LibraryState& state, const product::Product& p, Simula
     bottom = ui::row({hatch(accent, palette[2], f, 0, 8).any(),
                       widgets::kit_text(first ? percent_text(f) : "Queued", widgets::courier_bold(), 11, palette[5])})
                  .spacing(10)
+                 .width(Length::fill())
                  .align_y(ui::Vertical::Center);
   } else {
     const catalog::Build* b = p.build_for(sim);
     const std::string size = b && b->size ? catalog::format_size(*b->size) : std::string{};
     bottom = ui::row({widgets::kit_text(size, widgets::courier_bold(), 11, palette[5]).width(Length::fill()),
                       widgets::primary_button<Message>("Install", palette, msg::Install{p.slug}).any()})
+                 .width(Length::fill())
                  .align_y(ui::Vertical::Center);
   }
   column.push(ui::container(bottom.any()).width(Length::fill()).padding({9, 12}));

@@ -73,8 +73,9 @@ Palette faded(const Palette& palette, float progress) {
   return p;
 }
 
-Element modal(Element content, const Palette& palette, float width, float height, float opacity, float progress) {
-  return widgets::modal(content.any(), palette, width, height, opacity, nullptr, progress);
+Element modal(Element content, const Palette& palette, float width, float height, float opacity, float progress,
+              const widgets::SharedSnapshot& glass = nullptr) {
+  return widgets::modal(content.any(), palette, width, height, opacity, glass, progress);
 }
 
 // ---- Uninstall confirmation ----
@@ -136,7 +137,7 @@ Element you_have_line(const product::Product& p, Simulator sim, const Palette& p
 }
 
 Element changelog_view(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
-                       float height, float progress) {
+                       float height, float progress, const widgets::SharedSnapshot& glass) {
   const catalog::Build* build = p.build_for(sim);
   const catalog::Version published = p.version_for(sim);
   const Installed* entry = state.installed(sim, p.slug);
@@ -288,7 +289,7 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
                   }),
                   ui::container(footer).width(Length::fill()).padding({14, 22})})
           .height(Length::fill());
-  return modal(card, palette, 640, std::clamp(height - 60, 300.0f, 720.0f), 0.74f, progress);
+  return modal(card, palette, 640, std::clamp(height - 60, 300.0f, 720.0f), 0.74f, progress, glass);
 }
 
 // ---- Move dialog and progress ----
@@ -371,7 +372,7 @@ Element move_progress_view(const MoveJob& m, const product::Product& p, const Pa
 // ---- Picture viewer ----
 
 Element viewer_view(const LibraryState& state, const product::Product& p, const Palette& palette, float width,
-                    float height, float progress) {
+                    float height, float progress, const widgets::SharedSnapshot& glass) {
   const float w = std::clamp(width - 160, 480.0f, 1600.0f);
   const float h = std::clamp(height - 70, 360.0f, 1100.0f);
   ui::Column content;
@@ -395,13 +396,13 @@ Element viewer_view(const LibraryState& state, const product::Product& p, const 
   } else {
     content.push(widgets::plain_text("No pictures yet.", 13, palette[5]));
   }
-  return modal(content, palette, w, h, 0.88f, progress);
+  return modal(content, palette, w, h, 0.88f, progress, glass);
 }
 
 // ---- Manage installs ----
 
 Element manage_panel(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
-                     float progress) {
+                     float progress, const widgets::SharedSnapshot& glass) {
   ui::Column content(
       {ui::row({widgets::kit_text("Manage " + p.name, widgets::jost(), 20, palette[4]),
                 ui::space().width(Length::fill()), widgets::close_button<Message>(16, palette, msg::Back{}).any()})
@@ -438,24 +439,24 @@ Element manage_panel(const LibraryState& state, const product::Product& p, Simul
     content.push(ui::container(block).width(Length::fill()).padding({12, 14}).style(box_style(palette)));
   }
   (void)sim;
-  return modal(content, palette, 560, 0, 0.5f, progress);
+  return modal(content, palette, 560, 0, 0.5f, progress, glass);
 }
 
 }  // namespace
 
 std::optional<Element> overlays_view(const LibraryState& state, const Palette& base, Simulator sim, float width,
-                                     float height, float progress) {
+                                     float height, const widgets::SharedSnapshot& glass, float progress) {
   const Palette palette = faded(base, progress);
   std::optional<Element> card;
   const auto lookup = [&](const std::string& slug) { return state.product(slug); };
   if (state.viewer) {
     const product::Product* p = lookup(*state.viewer);
     if (!p) return std::nullopt;
-    card = viewer_view(state, *p, palette, width, height, progress);
+    card = viewer_view(state, *p, palette, width, height, progress, glass);
   } else if (state.changelog) {
     const product::Product* p = lookup(*state.changelog);
     if (!p) return std::nullopt;
-    card = changelog_view(state, *p, sim, palette, height, progress);
+    card = changelog_view(state, *p, sim, palette, height, progress, glass);
   } else if (state.move_dialog) {
     const product::Product* p = lookup(state.move_dialog->slug);
     if (!p) return std::nullopt;
@@ -471,7 +472,7 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   } else if (state.manage) {
     const product::Product* p = lookup(*state.manage);
     if (!p) return std::nullopt;
-    card = manage_panel(state, *p, state.manage_sim, palette, progress);
+    card = manage_panel(state, *p, state.manage_sim, palette, progress, glass);
   }
   if (!card) return std::nullopt;
   const bool dim = state.confirm || state.move_dialog || (state.moving && state.moving_shown) ||

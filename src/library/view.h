@@ -12,6 +12,7 @@
 #include "library/state.h"
 #include "main/palette.h"
 #include "ui/ui.h"
+#include "widgets/veil.h"
 
 namespace library {
 
@@ -49,7 +50,8 @@ Element page_view(const LibraryState& state, const Palette& palette, Simulator s
 
 // The open overlay (move dialog, move progress, uninstall confirmation,
 // changelog, picture viewer, manage panel) over a backdrop, or none.
+// `glass` is the blurred window picture the glass cards frost, when there is one.
 std::optional<Element> overlays_view(const LibraryState& state, const Palette& palette, Simulator sim, float width,
-                                     float height, float progress);
+                                     float height, const widgets::SharedSnapshot& glass, float progress);
 
 }  // namespace library

@@ -115,7 +115,7 @@ ui::Element<Message> main_window(const App& app) {
   // join here with their screens.
   if (captured && !app.settings_open && !app.about_opened_at && library_overlay_page(app.page))
     if (auto layer = library::overlays_view(app.library, app.palette, app.simulator, app.window_size.width,
-                                            app.window_size.height - 38, p))
+                                            app.window_size.height - 38, overlay_snapshot(app), p))
       body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
   if (app.settings_open) {
     // The Settings panel's content sits over this layer once it is built.
