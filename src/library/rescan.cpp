@@ -1,7 +1,9 @@
 // Rebuilding the installed map from the simulators' folders.
 #include <algorithm>
+#include <unordered_map>
 
 #include "library/state.h"
+#include "platform/text_case.h"
 #include "transfer/sims.h"
 #include "transfer/text.h"
 
@@ -20,15 +22,31 @@ struct Match {
   const catalog::Build* build = nullptr;
 };
 
-Match find_match(const std::vector<product::Product>& products, std::string_view name) {
-  for (const product::Product& p : products)
-    for (const catalog::Build& b : p.builds)
-      for (const std::string& package : b.packages)
-        if (transfer::text::iequals_ascii(package, name)) return {&p, &b};
-  return {};
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
-// The first build (in build order) of the product that lists the name.
+// Package names to the first product (catalog order) and build listing
+// them, built once per rescan so that matching a folder costs one look-up.
+class NameIndex {
+ public:
+  explicit NameIndex(const std::vector<product::Product>& products) {
+    for (const product::Product& p : products)
+      for (const catalog::Build& b : p.builds)
+        for (const std::string& package : b.packages) names_.try_emplace(ascii_lower(package), Match{&p, &b});
+  }
+  Match find(std::string_view name) const {
+    auto it = names_.find(ascii_lower(name));
+    return it == names_.end() ? Match{} : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, Match> names_;
+};
+
 const catalog::Build* build_listing(const product::Product& p, std::string_view name) {
   for (const catalog::Build& b : p.builds)
     for (const std::string& package : b.packages)
@@ -70,17 +88,27 @@ bool serves(const product::Product& p, Simulator sim, const Installed& record) {
 }  // namespace
 
 void add_found(std::vector<FoundPackage>& list, std::vector<FoundPackage> found) {
+  // Two paths of one folder end in the same name, so only records whose last
+  // names meet need the full comparison.
+  const auto last_name = [](const fs::path& p) { return platform::to_lower(p.filename().string()); };
+  std::unordered_multimap<std::string, std::size_t> by_name;
+  for (std::size_t i = 0; i < list.size(); ++i) by_name.emplace(last_name(list[i].path), i);
   for (FoundPackage& f : found) {
-    const bool duplicate = std::any_of(list.begin(), list.end(),
-                                       [&](const FoundPackage& had) { return sims::same_path(had.path, f.path); });
-    if (!duplicate) list.push_back(std::move(f));
+    std::string name = last_name(f.path);
+    auto [from, to] = by_name.equal_range(name);
+    const bool duplicate =
+        std::any_of(from, to, [&](const auto& entry) { return sims::same_path(list[entry.second].path, f.path); });
+    if (duplicate) continue;
+    by_name.emplace(std::move(name), list.size());
+    list.push_back(std::move(f));
   }
 }
 
 void LibraryState::rescan() {
   std::map<InstalledKey, Installed> fresh;
   std::vector<ScanHit> hits;
-  const sims::NameTest test = [this](std::string_view name) { return is_package_name(products, name); };
+  const NameIndex names(products);
+  const sims::NameTest test = [&names](std::string_view name) { return names.find(name).product != nullptr; };
 
   for (Simulator sim : sims::kAll) {
     std::vector<fs::path> loaded;
@@ -95,7 +123,7 @@ void LibraryState::rescan() {
 
     std::vector<FolderLink> sim_links = sims::collect_links_all(loaded);
     for (FoundPackage& f : found) {
-      const Match m = find_match(products, f.name);
+      const Match m = names.find(f.name);
       if (!m.product) continue;
       CommunityLink link = judge(loaded, sim_links, *m.product, *m.build, f.path);
       hits.push_back(ScanHit{std::move(f), sim, std::move(link)});
@@ -104,10 +132,9 @@ void LibraryState::rescan() {
   }
 
   for (ScanHit& hit : hits) {
-    const Match m = find_match(products, hit.found.name);
+    const Match m = names.find(hit.found.name);
     if (!m.product) continue;
-    Installed record{m.product->sim_of_package(hit.found.name).value_or(std::string{}), hit.found.path, hit.link,
-                     hit.found.version};
+    Installed record{m.build->sim, hit.found.path, hit.link, hit.found.version};
     InstalledKey key{hit.sim, m.product->slug};
     auto it = fresh.find(key);
     if (it == fresh.end()) {

@@ -94,7 +94,9 @@ TEST(ShowcaseBodies, EveryDemoProductLaysOutAndDrawsInBothModes) {
           ui::runtime::Harness<Body, library::Message> h(body_app(body), {1200, 900});
           // The showcase always has its DETAILS card; a dashboard may be empty
           // (an unreleased product that nobody has installed).
-          if (showcase) EXPECT_GT(h.bounds_of({}).height, 0) << p.slug;
+          if (showcase) {
+            EXPECT_GT(h.bounds_of({}).height, 0) << p.slug;
+          }
           (void)h.render();
         }
 }
