@@ -1,12 +1,11 @@
 #include "main/router.h"
 
-#include "library/view.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <variant>
 
+#include "library/view.h"
 #include "main/helpers.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
@@ -45,9 +44,9 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
     case Page::Library: {
       if (!library.catalog_confirmed_at) return ui::space();
       const float elapsed = seconds_between(*library.catalog_confirmed_at, app.last_tick);
-      // The Refresh link joins once the library's messages reach the App.
       return ui::row({widgets::plain_text(checked_text(elapsed), 11, palette[5]),
-                      widgets::plain_text("\u00B7", 11, palette[5])})
+                      widgets::plain_text("\u00B7", 11, palette[5]),
+                      widgets::link<Message>("Refresh", 11, palette[5], msg::Library{library::msg::Refresh{}})})
           .spacing(5)
           .align_y(ui::Vertical::Center);
     }
