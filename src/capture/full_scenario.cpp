@@ -3,53 +3,56 @@
 
 namespace capture {
 
+namespace {
+Step lib(std::uint64_t delay_ms, library::Message m) { return message(delay_ms, msg::Library{std::move(m)}); }
+}  // namespace
+
 // The scenario of a run without a name: the library, the product page and the
-// light theme, as the screens join; the steps of screens still to come keep
-// their places.
+// light theme; the product page's own steps keep their places until it joins.
 Script full_scenario() {
   return {
       theme(100, ThemeChoice::Dark),
       shot(1500, "01-bibliotheque"),
-      awaiting_screen(100),  // Library: open the product page of "corvane"
+      lib(100, library::msg::App{library::request::OpenProduct{"corvane"}}),
       shot(1500, "09e-fiche-avant-maj"),
-      awaiting_screen(100),   // Product: close
-      awaiting_screen(1200),  // Library: close the overlay
-      awaiting_screen(100),   // Library: hover "merrow"
-      awaiting_screen(100),   // Library: entry menu of "merrow"
+      awaiting_screen(100),  // Product: close
+      lib(1200, library::msg::Back{}),
+      lib(100, library::msg::Select{"merrow"}),
+      lib(100, library::msg::ToggleMenu{"merrow"}),
       shot(500, "02-menu"),
-      awaiting_screen(100),  // Library: close the overlay
-      awaiting_screen(100),  // Library: changelog of "corvane"
+      lib(100, library::msg::Back{}),
+      lib(100, library::msg::OpenChangelog{"corvane"}),
       message(600, msg::ScrollChangelogTo{420}),
       shot(500, "03a-changelog-repere"),
-      awaiting_screen(100),  // Library: close the overlay
-      awaiting_screen(100),  // Library: changelog of "vantor"
+      lib(100, library::msg::Back{}),
+      lib(100, library::msg::OpenChangelog{"vantor"}),
       shot(700, "03-changelog"),
-      awaiting_screen(100),  // Library: update "vantor"
+      lib(100, library::msg::Update{"vantor"}),
       shot(2000, "03b-changelog-en-cours"),
       shot(11500, "03c-changelog-installe"),
-      awaiting_screen(100),  // Library: close the overlay
-      awaiting_screen(100),  // Library: update "corvane"
-      awaiting_screen(100),  // Library: update "vantor"
-      awaiting_screen(100),  // Library: update "merrow"
+      lib(100, library::msg::Back{}),
+      lib(100, library::msg::Update{"corvane"}),
+      lib(100, library::msg::Update{"vantor"}),
+      lib(100, library::msg::Update{"merrow"}),
       simulator(100, Simulator::fs2020),
-      awaiting_screen(100),  // Library: update "corvane"
+      lib(100, library::msg::Update{"corvane"}),
       simulator(100, Simulator::fs2024),
       shot(2500, "04-telechargement"),
-      awaiting_screen(100),  // Library: ask to uninstall "merrow"
+      lib(100, library::msg::AskUninstall{"merrow"}),
       shot(600, "05-desinstaller"),
-      awaiting_screen(100),  // Library: close the overlay
-      awaiting_screen(100),  // Library: open the product page of "corvane"
+      lib(100, library::msg::Back{}),
+      lib(100, library::msg::App{library::request::OpenProduct{"corvane"}}),
       shot(540, "08-transition-aller"),
       shot(1000, "09-fiche"),
       message(100, msg::ScrollProductTo{520}),
       shot(400, "09b-fiche-bas"),
       message(100, msg::ScrollProductTo{0}),
-      awaiting_screen(100),  // Product: manage-installs panel of "corvane"
+      lib(100, library::msg::OpenManage{"corvane"}),
       shot(700, "09c-manage-installs"),
-      awaiting_screen(100),  // Product: ask to uninstall "corvane" from FS2020
+      lib(100, library::for_sim(Simulator::fs2020, library::msg::AskUninstall{"corvane"})),
       shot(500, "09d-desinstaller-fs2020"),
-      awaiting_screen(100),  // Library: close the overlay
-      awaiting_screen(100),  // Library: close the overlay
+      lib(100, library::msg::Back{}),
+      lib(100, library::msg::Back{}),
       awaiting_screen(100),  // Product: close
       shot(540, "10-transition-retour"),
       shot(1000, "11-retour"),

@@ -67,9 +67,12 @@ struct Articles {
 struct Workshop {
   workshop::Message message;
 };
+struct Library {
+  library::Message message;
+};
 }  // namespace overlay
 using OverlayRequest = std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News,
-                                    overlay::Articles, overlay::Workshop>;
+                                    overlay::Articles, overlay::Workshop, overlay::Library>;
 
 // The blurred picture of the window under overlays and detail panels.
 struct Backdrop {

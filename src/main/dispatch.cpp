@@ -44,6 +44,7 @@ bool wants_frames(const App& app, Instant now) {
   if (app.checklists.is_animating(now)) return true;
   if (app.workshop.is_animating(now)) return true;
   if (app.page == Page::Games && app.jigsaw.is_animating(now)) return true;
+  if (app.library.is_animating(now)) return true;
   if (app.page == Page::News && now - app.news.backdrop.changed_at < milliseconds(1600)) return true;
   if (app.page == Page::Articles && app.articles.is_animating(now)) return true;
   if (app.about_opened_at) return true;

@@ -51,6 +51,10 @@ void open_modal(App& app, OverlayRequest request);
 std::string scroll_target(const App& app);
 bool snapshot_gate(App& app, Instant now);
 std::optional<std::string> compute_overlay_key(const App& app);
+Task run_library_effects(App& app, library::Effects effects);
+bool library_has_open_layer(const library::LibraryState& library);
+bool library_overlay_page(Page page);
+Task poll_library(App& app, Instant now);
 
 // ---- Wipes and the radar backdrop ----
 Task request_window_shot(App& app, WipeKind kind, std::optional<std::string> key);

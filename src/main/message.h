@@ -21,6 +21,7 @@
 #include "checklists/screen.h"
 #include "jigsaw/state.h"
 #include "contact/contact.h"
+#include "library/message.h"
 #include "main/palette.h"
 #include "news/state.h"
 #include "placement/placement.h"
@@ -325,6 +326,9 @@ struct ReloadFromCache {
   std::uint64_t wave = 0;
   std::uint64_t stored = 0;
 };
+struct Library {
+  library::Message message;
+};
 struct BackdropFileBlurred {
   std::optional<blur::BlurredPicture> picture;
   std::filesystem::path path;
@@ -349,4 +353,4 @@ using Message = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Jigsaw>;
+    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library>;

@@ -79,5 +79,6 @@ std::optional<std::string> compute_overlay_key(const App& app) {
   if (app.page == Page::News && app.news.viewer.open) return app.news.viewer_key();
   if (app.page == Page::Articles) return app.articles.viewer_key();
   if (app.page == Page::Workshop) return app.workshop.overlay_key();
+  if (library_overlay_page(app.page)) return app.library.overlay_key();
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <variant>
 
+#include "library/view.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
 #include "main/view_parts.h"
@@ -63,9 +64,9 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
     case Page::Library: {
       if (!library.catalog_confirmed_at) return ui::space();
       const float elapsed = seconds_between(*library.catalog_confirmed_at, app.last_tick);
-      // The Refresh link joins once the library's messages reach the App.
       return ui::row({widgets::plain_text(checked_text(elapsed), 11, palette[5]),
-                      widgets::plain_text("\u00B7", 11, palette[5])})
+                      widgets::plain_text("\u00B7", 11, palette[5]),
+                      widgets::link<Message>("Refresh", 11, palette[5], msg::Library{library::msg::Refresh{}})})
           .spacing(5)
           .align_y(ui::Vertical::Center);
     }
@@ -143,6 +144,9 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
     return workshop::app_list(app.workshop, palette, content_width(app), now_instant()).map(wrap_workshop);
   if (app.page == Page::Games)
     return jigsaw::home_card(app.jigsaw, palette).map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
+  if (app.page == Page::Library && !app.open_product)
+    return library::page_view(app.library, palette, app.simulator, content_width(app))
+        .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   // Every other screen joins here with its own view.
   return ui::space();
 }

@@ -145,6 +145,8 @@ Task handle(App& app, msg::BackdropShot m) {
         } else if constexpr (std::is_same_v<R, overlay::Workshop>) {
           return apply_workshop_update(
               app, workshop::update(app.workshop, std::move(r.message), app.page == Page::Workshop));
+        } else if constexpr (std::is_same_v<R, overlay::Library>) {
+          return run_library_effects(app, app.library.update(r.message, app.simulator));
         }
         return Task::none();
       },
@@ -167,6 +169,7 @@ Task handle(App& app, msg::Escape) {
     app.settings_open = false;
     return Task::none();
   }
+  if (library_has_open_layer(app.library)) return app.update(msg::Library{library::msg::Back{}});
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
   if (app.page == Page::Workshop && app.workshop.overlay_key())
     return app.update(msg::Workshop{workshop::msg::Dismiss{}});
@@ -192,6 +195,7 @@ Task handle(App& app, msg::ArrowKey m) {
     return app.update(msg::Workshop{workshop::msg::StepViewer{m.direction}});
   if (app.page == Page::Articles && app.articles.viewer)
     return app.update(msg::Articles{articles::StepImage{m.direction}});
+  if (app.library.viewer) return app.update(msg::Library{library::msg::ViewerStep{m.direction}});
   return Task::none();
 }
 

@@ -67,6 +67,7 @@ Task handle(App& app, msg::Tick m) {
     batch.push_back(ui::scroll_to<Message>("page", ui::AbsoluteOffset{std::nullopt, *y}));
   prune_notices(app.notices, now);
   batch.push_back(workshop_tick(app, now));
+  batch.push_back(poll_library(app, now));
   if (app.resize_due && now >= *app.resize_due) render_atc(app);
   if (app.save_deadline && now >= *app.save_deadline) {
     app.save_deadline.reset();

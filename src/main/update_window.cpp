@@ -156,6 +156,7 @@ Task handle(App& app, msg::SetAboutEvent m) {
 }
 Task handle(App& app, msg::ToggleDemoLibrary) {
   app.library.demo = !app.library.demo;
+  app.library.set_newcomer_view(app.library.demo);
   return Task::none();
 }
 Task handle(App&, msg::HideInstalled) { return Task::none(); }
@@ -182,11 +183,8 @@ Task handle(App& app, msg::ClearCommunityFolder m) {
 }
 Task handle(App& app, msg::ProductFolderPicked m) {
   if (!m.path) return Task::none();
-  const auto& addons = app.library.folders[static_cast<std::size_t>(m.sim)].addons;
-  // The simulator's add-ons folder itself means "no folder of its own".
-  std::optional<std::filesystem::path> folder = m.path;
-  if (addons && sims::same_path(*addons, *m.path)) folder.reset();
-  set_product_folder(app, m.sim, m.product, folder);
+  set_product_folder(app, m.sim, m.product, app.library.chosen_folder(m.sim, m.product, *m.path));
+  if (app.library.folders_known) app.library.rescan();
   return Task::none();
 }
 Task handle(App&, msg::MoveTargetPicked) { return Task::none(); }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "api/base.h"
+#include "library/view.h"
 #include "main/helpers.h"
 #include "main/notices_view.h"
 #include "main/pages_view.h"
@@ -137,6 +138,10 @@ ui::Element<Message> main_window(const App& app) {
     if (auto overlay = workshop::overlay_view(app.workshop, app.palette, app.window_size.width,
                                               app.window_size.height - title_strip_height, overlay_snapshot(app), p))
       body.push(overlay->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; }));
+  if (captured && !app.settings_open && !app.about_opened_at && library_overlay_page(app.page))
+    if (auto layer = library::overlays_view(app.library, app.palette, app.simulator, app.window_size.width,
+                                            app.window_size.height - 38, overlay_snapshot(app), p))
+      body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
   if (app.settings_open) {
     body.push(catcher(msg::CloseSettings{}));
     body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))

@@ -1,0 +1,494 @@
+// The pieces every library card shares, the progress line and the cards of
+// the library page.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "catalog/helpers.h"
+#include "dates/dates.h"
+#include "library/view.h"
+#include "transfer/sims.h"
+#include "widgets/buttons.h"
+#include "widgets/chips.h"
+#include "widgets/decorations.h"
+#include "widgets/link.h"
+#include "widgets/product_art.h"
+#include "widgets/text.h"
+
+namespace library {
+
+namespace {
+
+using ui::Length;
+
+ui::Color lerp(ui::Color a, ui::Color b, float t) {
+  return ui::Color::rgba(a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a));
+}
+
+std::uint32_t percent_of(float p) {
+  const float v = 100.0f * p;
+  if (!(v > 0)) return 0;
+  if (v >= 4294967295.0f) return std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(v);
+}
+
+std::string percent_text(float p) { return std::to_string(percent_of(p)) + " %"; }
+
+bool busy(const QueueEntry& e) {
+  if (e.state == 2 || !e.job) return false;
+  const auto phase = static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed));
+  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
+}
+
+const QueueEntry* queue_entry(const LibraryState& state, Simulator sim, std::string_view slug, bool& queued) {
+  const QueueEntry* e = find_download(state.downloads, sim, slug);
+  queued = e && e != &state.downloads.front();
+  return e;
+}
+
+std::optional<blur::BlurredPicture> thumbnail(const LibraryState& state, const product::Product& p) {
+  if (!p.cover_path) return std::nullopt;
+  auto it = state.blurred_covers.find(*p.cover_path);
+  if (it == state.blurred_covers.end()) return std::nullopt;
+  return it->second;
+}
+
+Element hover_area(Element content, std::string key, const std::string& slug) {
+  return ui::mouse_area(content.any())
+      .on_press(Message(msg::App{request::OpenProduct{slug}}))
+      .on_enter(Message(msg::Select{key}))
+      .on_exit(Message(msg::Deselect{key}))
+      .interaction(ui::MouseInteraction::Pointer);
+}
+
+ui::ContainerStyle rule_style(ui::Color c) {
+  ui::ContainerStyle s{};
+  s.background = c;
+  return s;
+}
+
+ui::ContainerStyle gradient_style(const ui::Gradient& g) {
+  ui::ContainerStyle s{};
+  s.background = g;
+  return s;
+}
+
+Element hatch(ui::Color bar, ui::Color track, float p, float offset, float height) {
+  return ui::canvas_widget(widgets::Hatch(bar, track, p, offset)).width(Length::fill()).height(height);
+}
+
+}  // namespace
+
+float highlight(const LibraryState& state, std::string_view key, std::int64_t duration_ns, TimePoint now) {
+  const auto share = [&](TimePoint since) {
+    const float elapsed = std::chrono::duration<float>(now - since).count();
+    const float t = std::min(std::max(elapsed / (static_cast<float>(duration_ns) / 1e9f), 0.0f), 1.0f);
+    return t;
+  };
+  if (state.selected && *state.selected == key) {
+    const float t = share(state.selected_at);
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+  }
+  if (state.previous_selected && *state.previous_selected == key) {
+    const float t = share(state.unselected_at);
+    return (1 - t) * (1 - t) * (1 - t);
+  }
+  return 0;
+}
+
+ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette) {
+  ui::ContainerStyle s = card_border(accent, h, palette);
+  s.background = palette[1];
+  const float strength = palette.dark ? 0.5f : 0.16f;
+  s.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, strength * h), ui::Vector{0, 4 + 6 * h}, 10 + 16 * h};
+  return s;
+}
+
+ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette) {
+  ui::ContainerStyle s{};
+  const ui::Color a = accent.with_alpha(accent.a * 0.8f);
+  s.border = ui::Border{lerp(palette[6], a, h), 1, ui::Radius(10)};
+  return s;
+}
+
+ui::ContainerStyle panel_style(const Palette& palette) {
+  ui::ContainerStyle s{};
+  s.background = palette[1];
+  s.border = ui::Border{palette[6], 1, ui::Radius(10)};
+  return s;
+}
+
+std::string date_size_text(const product::Product& p, Simulator sim) {
+  const catalog::Build* b = p.build_for(sim);
+  std::string date;
+  if (b && !b->changelog.empty() && b->changelog.front().date) date = short_date_text(*b->changelog.front().date);
+  if (b && b->size) return date + " \u00B7 " + catalog::format_size(*b->size);
+  return date;
+}
+
+std::string replace_question(Simulator sim, std::string_view build) {
+  const std::string n(sims::short_name(sim));
+  return "You have the " + std::string(build) + " build in " + n + ". Replace it with the new " + n + " build?";
+}
+
+std::string format_duration(std::uint32_t s) {
+  if (s < 60) return std::to_string(s) + " s";
+  if (s < 3600) return std::to_string(s / 60 + (s % 60 ? 1 : 0)) + " min";
+  const std::uint32_t minutes = (s % 3600) / 60;
+  return std::to_string(s / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes);
+}
+
+float entry_fraction(const QueueEntry& e) {
+  if (e.state == 2 || !e.job) return e.sim_progress;
+  const std::uint64_t total = e.job->total.load(std::memory_order_relaxed);
+  const std::uint64_t done = e.job->done.load(std::memory_order_relaxed);
+  if (total == 0) return 0;
+  return static_cast<float>(std::min(static_cast<double>(done) / static_cast<double>(total), 1.0));
+}
+
+std::string download_status(const QueueEntry& e, bool queued, const product::Product& p) {
+  if (queued) return "Queued \u2014 starts when the current download ends";
+  const float f = entry_fraction(e);
+  std::string detail;
+  if (e.state == 2 || !e.job) {
+    const catalog::Build* b = p.build_for(e.sim);
+    if (b && b->size) {
+      const double part = std::max(0.0, static_cast<double>(f) * static_cast<double>(*b->size));
+      detail = catalog::format_size(static_cast<std::uint64_t>(part)) + " / " + catalog::format_size(*b->size);
+    } else {
+      detail = percent_text(f);
+    }
+  } else {
+    const std::uint64_t total = e.job->total.load(std::memory_order_relaxed);
+    if (total != 0)
+      detail = catalog::format_size(e.job->done.load(std::memory_order_relaxed)) + " / " + catalog::format_size(total);
+    else
+      detail = percent_text(f);
+  }
+  if (e.paused) return detail + " \u00B7 paused";
+  if (e.state == 2 || !e.job) {
+    const float left = std::ceil((1.0f - f) / 0.08f);
+    return detail + " \u00B7 " + format_duration(left > 0 ? static_cast<std::uint32_t>(left) : 0) + " left";
+  }
+  switch (static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed))) {
+    case transfer::Phase::Downloading: {
+      const std::uint64_t rate = e.job->rate.load(std::memory_order_relaxed);
+      if (rate == 0) return detail;
+      const std::uint64_t total = e.job->total.load(std::memory_order_relaxed);
+      const std::uint64_t done = e.job->done.load(std::memory_order_relaxed);
+      const std::uint64_t rest = done > total ? 0 : total - done;
+      const auto secs = static_cast<std::uint32_t>((rest + rate - 1) / rate);
+      return detail + " \u00B7 " + format_duration(secs) + " left";
+    }
+    case transfer::Phase::Checking:
+      return "Checking the download\u2026";
+    case transfer::Phase::Installing:
+      return "Installing\u2026 " + percent_text(f);
+    default:
+      return "Starting\u2026";
+  }
+}
+
+Element download_line(const QueueEntry& e, bool queued, const product::Product& p, const Palette& palette) {
+  const float f = entry_fraction(e);
+  return ui::row({hatch(Palette::accent(palette, p.color), palette[2], f, 400 * f, 8).any(),
+                  widgets::kit_text(download_status(e, queued, p), widgets::courier_bold(), 11, palette[5])})
+      .spacing(12)
+      .width(Length::fill())
+      .align_y(ui::Vertical::Center);
+}
+
+// ---- Ownership hints ----
+
+namespace {
+struct ClaimHint {
+  std::string body;
+  std::string title;
+  Element action;
+};
+
+std::optional<ClaimHint> free_claim_hint(const LibraryState& state, const product::Product& p, const Palette& palette) {
+  if (!state.claim_link(p)) return std::nullopt;
+  std::string body =
+      state.awaiting_purchase == p.slug
+          ? "Checkout opened in your browser. The " + p.name + " joins your library as soon as you come back."
+          : "It's free: get it on Quillmoor to install and update it from here.";
+  return ClaimHint{std::move(body), "Installed, but not linked to your account yet.",
+                   widgets::primary_button<Message>("Get it free", palette, msg::ClaimFree{p.slug})};
+}
+}  // namespace
+
+Element ownership_hints(const LibraryState& state, const product::Product& p, const Palette& palette) {
+  std::string title, body;
+  Element action;
+  if (auto claim = free_claim_hint(state, p, palette)) {
+    title = claim->title;
+    body = claim->body;
+    action = claim->action;
+  } else if (state.owned_known) {
+    title = "Installed, but not in your Quillmoor purchases.";
+    body = "Updates come from the store you got it from.";
+    action =
+        widgets::link<Message>("Bought it here with another email?", 12, palette[4], msg::App{request::OpenAccount{}});
+  } else {
+    title = "Bought on Quillmoor?";
+    body = "Sign in to update it from here. Otherwise, get the update from the store you bought it from.";
+    action = widgets::primary_button<Message>("Sign in", palette, msg::App{request::OpenAccount{}});
+  }
+  auto texts = ui::column({widgets::plain_text(title, 12, palette[4]), widgets::plain_text(body, 12, palette[5])})
+                   .width(Length::fill());
+  ui::ContainerStyle box{};
+  box.background = palette[2];
+  box.border = ui::Border{palette[6], 1, ui::Radius(8)};
+  return ui::container(ui::row({texts, action.any()}).spacing(14).align_y(ui::Vertical::Center))
+      .width(Length::fill())
+      .padding({10, 12})
+      .style(box);
+}
+
+std::optional<Element> entry_header(const LibraryState& state, const product::Product& p, const Palette& palette) {
+  if (!state.installed(Simulator::fs2020, p.slug) && !state.installed(Simulator::fs2024, p.slug)) return std::nullopt;
+  auto claim = free_claim_hint(state, p, palette);
+  if (!claim) return std::nullopt;
+  auto texts = ui::column({widgets::kit_text(claim->title, widgets::jost(), 16, palette[4]),
+                           widgets::plain_text(claim->body, 12, palette[5])})
+                   .spacing(4)
+                   .width(Length::fill());
+  auto row =
+      ui::container(ui::row({texts, claim->action.any()}).spacing(20).align_y(ui::Vertical::Center)).padding({16, 20});
+  return Element(widgets::stripe_card(row, Palette::accent(palette, p.color), palette));
+}
+
+// ---- Owned, not installed ----
+
+Element compat_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette) {
+  const product::SimLevel level = p.level(sim);
+  auto header =
+      widgets::product_row(p, thumbnail(state, p), p.version_for(sim).to_string(), ui::space(), palette[4].a, 0.55f, 0);
+  ui::Column column({header});
+  std::vector<std::string> tags;
+  if (level == product::SimLevel::Partial)
+    tags.push_back("Partly compatible with " + std::string(sims::short_name(sim)));
+  for (const catalog::Resource& r : p.resources)
+    if (r.type == "dependency") tags.push_back("needs " + r.title);
+  if (!tags.empty()) {
+    std::string line = tags.front();
+    for (std::size_t i = 1; i < tags.size(); ++i) line += " \u00B7 " + tags[i];
+    column.push(ui::container(widgets::plain_text(line, 11, palette[14])).padding({8, 12, 0, 12}));
+  }
+  const ui::Color accent = Palette::accent(palette, p.color);
+  Element bottom;
+  if (level == product::SimLevel::Unlisted) {
+    bottom = widgets::plain_text(sim == Simulator::fs2020 ? "FS2024 only" : "FS2020 only", 11, palette[5]);
+  } else if (const QueueEntry* e = find_download(state.downloads, sim, p.slug)) {
+    const float f = entry_fraction(*e);
+    const bool first = e == &state.downloads.front();
+    bottom = ui::row({hatch(accent, palette[2], f, 0, 8).any(),
+                      widgets::kit_text(first ? percent_text(f) : "Queued", widgets::courier_bold(), 11, palette[5])})
+                 .spacing(10)
+                 .width(Length::fill())
+                 .align_y(ui::Vertical::Center);
+  } else {
+    const catalog::Build* b = p.build_for(sim);
+    const std::string size = b && b->size ? catalog::format_size(*b->size) : std::string{};
+    bottom = ui::row({widgets::kit_text(size, widgets::courier_bold(), 11, palette[5]).width(Length::fill()),
+                      widgets::primary_button<Message>("Install", palette, msg::Install{p.slug}).any()})
+                 .width(Length::fill())
+                 .align_y(ui::Vertical::Center);
+  }
+  column.push(ui::container(bottom.any()).width(Length::fill()).padding({9, 12}));
+  const float h = highlight(state, p.slug, kHoverNanos);
+  return hover_area(ui::container(column).width(Length::fill()).style(card_style(accent, h, palette)), p.slug, p.slug);
+}
+
+// ---- Installed entry card ----
+
+namespace {
+
+Element menu_item(const Palette& palette, std::string_view label, Message message, bool danger) {
+  const ui::Color hover = palette[7];
+  return ui::button(widgets::plain_text(std::string(label), 12, danger ? palette[13] : palette[4]))
+      .on_press(std::move(message))
+      .padding({6, 10})
+      .width(Length::fill())
+      .style([hover](const ui::Theme&, ui::ButtonStatus status) {
+        ui::ButtonStyle s{};
+        s.border.radius = ui::Radius(6);
+        if (status == ui::ButtonStatus::Hovered) s.background = hover;
+        return s;
+      });
+}
+
+Element text_badge(std::string text, ui::Color fg, ui::Color bg, std::optional<ui::Color> border) {
+  ui::ContainerStyle s{};
+  s.background = bg;
+  s.border = ui::Border{border.value_or(ui::Color::transparent()), border ? 1.0f : 0.0f, ui::Radius(6)};
+  return ui::container(widgets::kit_text(std::move(text), widgets::jost(), 11, fg)).padding({3, 8}).style(s);
+}
+
+std::optional<Element> entry_badge(const LibraryState& state, const product::Product& p, Simulator sim,
+                                   const Palette& palette, const Installed& record) {
+  if (const QueueEntry* e = find_download(state.downloads, sim, p.slug)) {
+    const float f = entry_fraction(*e);
+    const bool first = e == &state.downloads.front();
+    const ui::Color c = p.color;
+    const ui::Color fill = ui::Color::rgba(c.r + (1 - c.r) / 4, c.g + (1 - c.g) / 4, c.b + (1 - c.b) / 4, 1);
+    ui::ContainerStyle s{};
+    s.background = ui::Color::rgba(0, 0, 0, 0.65f);
+    s.border.radius = ui::Radius(6);
+    auto col = ui::column({widgets::kit_text(first ? percent_text(f) : "QUEUED", widgets::jost(), 11,
+                                             ui::Color::rgba(1, 1, 1, 1)),
+                           hatch(fill, ui::Color::rgba(1, 1, 1, 0.15f), f, 0, 5).any()})
+                   .spacing(3);
+    return Element(ui::container(col).width(96).padding({4, 8}).style(s));
+  }
+  const catalog::Build* build = p.build_for(sim);
+  const catalog::Version latest =
+      build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
+  if (state.update_available(sim, p) && (!state.owned_known || state.owned.contains(p.slug))) {
+    const bool new_build = build && record.build != build->sim;
+    return text_badge(new_build ? "NEW BUILD" : "UPDATE", ui::Color::rgba(1, 1, 1, palette[4].a), palette[8],
+                      std::nullopt);
+  }
+  if ((!build || build->sim == record.build) && record.version > latest)
+    return text_badge("DEV BUILD", palette[8], ui::Color::rgba(0, 0, 0, 0.6f), palette[8]);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette) {
+  const Installed* record = state.installed(sim, p.slug);
+  const Installed empty{};
+  const Installed& r = record ? *record : empty;
+  const Length fill = Length::fill();
+
+  ui::Stack badges({ui::space().width(fill).height(120)});
+  if (auto badge = entry_badge(state, p, sim, palette, r))
+    badges.push(ui::container(badge->any()).width(fill).padding(8).align_x(ui::Horizontal::Right));
+  const bool menu_open = state.menu == p.slug;
+  if (state.selected == p.slug || menu_open) {
+    ui::ContainerStyle dots{};
+    dots.background = ui::Color::rgba(0, 0, 0, 0.55f);
+    dots.border.radius = ui::Radius(6);
+    auto button = ui::button(widgets::plain_text("\u22EF", 14, ui::Color::rgba(1, 1, 1, 1)))
+                      .on_press(Message(msg::ToggleMenu{p.slug}))
+                      .padding({2, 7})
+                      .style([dots](const ui::Theme&, ui::ButtonStatus) {
+                        ui::ButtonStyle s{};
+                        s.background = dots.background;
+                        s.border = dots.border;
+                        s.text_color = ui::Color::rgba(1, 1, 1, 1);
+                        return s;
+                      });
+    badges.push(ui::container(button).padding(8));
+  }
+  auto row = widgets::product_row(p, thumbnail(state, p), r.version.to_string(), badges, palette[4].a, 1, 10);
+
+  const ui::Color accent = Palette::accent(palette, p.color);
+  const float h = highlight(state, p.slug, kHoverNanos);
+  ui::Stack card({ui::container(ui::space()).width(fill).height(fill).style(card_border(accent, h, palette)),
+                  ui::container(row).width(fill).style(card_style(accent, h, palette))});
+  card.base(1);
+  if (menu_open) {
+    Message checklists = p.checklists.empty() ? Message(msg::App{request::OpenChecklistsPage{}})
+                                              : Message(msg::App{request::OpenChecklist{p.checklists.front().key}});
+    auto items =
+        ui::column(
+            {menu_item(palette, "Open product page", msg::App{request::OpenProduct{p.slug}}, false).any(),
+             menu_item(palette, "Checklists", checklists, false).any(),
+             menu_item(palette, "Show in folder", msg::ShowInFolder{p.slug}, false).any(),
+             ui::container(ui::container(ui::space()).width(fill).height(1).style(rule_style(palette[6]))).padding(4),
+             menu_item(palette, "Uninstall\u2026", msg::AskUninstall{p.slug}, true).any()})
+            .width(196);
+    ui::ContainerStyle panel{};
+    panel.background = palette[1];
+    panel.border = ui::Border{palette[6], 1, ui::Radius(10)};
+    panel.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, 0.45f), ui::Vector{0, 16}, 40};
+    card.push(ui::container(ui::float_layer(ui::container(items).padding(5).style(panel))).padding({38, 0, 0, 8}));
+  }
+  return hover_area(card, p.slug, p.slug);
+}
+
+// ---- Update card ----
+
+Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette) {
+  const Installed* record = state.installed(sim, p.slug);
+  const catalog::Build* build = p.build_for(sim);
+  const catalog::Version now_version = record ? record->version : catalog::Version{};
+  const catalog::Version new_version =
+      build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
+  const bool other_build = record && build && record->build != build->sim;
+  const bool owned = state.owns(p.slug);
+  bool queued = false;
+  const QueueEntry* entry = queue_entry(state, sim, p.slug, queued);
+  const std::string key = "card:" + p.slug;
+  const float h = highlight(state, key, kHoverNanos);
+  const ui::Color accent = Palette::accent(palette, p.color);
+  const Length fill = Length::fill();
+
+  const catalog::TitleText title = p.title_text(p.name);
+  auto title_text = ui::text(title.text).font(title.font).size(22).line_height(1.3f).color(palette[4]);
+  ui::Row title_row({ui::mouse_area(title_text)
+                         .on_press(Message(msg::App{request::OpenProduct{p.slug}}))
+                         .interaction(ui::MouseInteraction::Pointer),
+                     widgets::update_chip(now_version, new_version, palette),
+                     widgets::plain_text(date_size_text(p, sim), 11, palette[5]), ui::space().width(fill)});
+  title_row.spacing(12).align_y(ui::Vertical::Center);
+
+  ui::Column details;
+  details.spacing(8);
+  if (other_build) details.push(widgets::plain_text(replace_question(sim, record->build), 13, palette[4]));
+  if (owned) {
+    if (entry) {
+      const bool locked = busy(*entry);
+      auto pause =
+          widgets::secondary_button<Message>(entry->paused ? "Resume" : "Pause", palette,
+                                             locked ? std::nullopt : std::optional<Message>(msg::TogglePause{p.slug}));
+      auto cancel = widgets::secondary_button<Message>(
+          "Cancel", palette, locked ? std::nullopt : std::optional<Message>(msg::Cancel{p.slug}));
+      title_row.push(ui::row({pause.any(), cancel.any()}).spacing(8));
+      details.push(download_line(*entry, queued, p, palette).any());
+    } else {
+      title_row.push(
+          widgets::primary_button<Message>(other_build ? "Replace" : "Update", palette, msg::Update{p.slug}).any());
+    }
+  }
+
+  ui::Column body({title_row, details});
+  body.spacing(8);
+  if (build && !build->changelog.empty()) {
+    ui::Column notes;
+    notes.spacing(3);
+    int shown = 0;
+    for (const catalog::Line& line : build->changelog.front().lines) {
+      if (line.sub) continue;
+      notes.push(widgets::release_line(line.text, accent, palette, false));
+      if (++shown == 3) break;
+    }
+    body.push(notes);
+  }
+  body.push(widgets::text_button<Message>("Full changelog  \u2192", palette, msg::OpenChangelog{p.slug}).any());
+  if (!owned) body.push(ownership_hints(state, p, palette).any());
+
+  ui::Row row({ui::space().width(200), ui::container(body).width(fill).padding({14, 18})});
+  ui::Stack band({row});
+  if (p.cover) {
+    band.push(ui::image(*p.cover)
+                  .width(200)
+                  .height(fill)
+                  .content_fit(ui::ContentFit::Cover)
+                  .border_radius(ui::Radius(0, 10, 10, 0))
+                  .opacity(palette[4].a));
+  }
+  ui::Gradient veil(1.5707964f);
+  veil.add_stop(0, palette[1].with_alpha(0)).add_stop(0.55f, palette[1].with_alpha(0)).add_stop(1, palette[1]);
+  band.push(ui::mouse_area(ui::container(ui::space()).width(200).height(fill).style(gradient_style(veil)))
+                .on_press(Message(msg::App{request::OpenProduct{p.slug}}))
+                .interaction(ui::MouseInteraction::Pointer));
+  ui::Stack card({ui::container(band).width(fill).style(card_style(accent, h, palette)),
+                  ui::container(ui::space()).width(fill).height(fill).style(card_border(accent, h, palette))});
+  return hover_area(card, key, p.slug);
+}
+
+}  // namespace library

@@ -1,0 +1,57 @@
+#pragma once
+// The library's views: the cards every library page shares, the progress
+// line of a queued install, the library page and its overlays. They read the
+// state and change nothing; every control sends a library message.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "library/message.h"
+#include "library/state.h"
+#include "main/palette.h"
+#include "ui/ui.h"
+#include "widgets/veil.h"
+
+namespace library {
+
+using Element = ui::Element<Message>;
+inline constexpr std::int64_t kHoverNanos = 180'000'000;
+
+// Hover strength of a card: rising for the selected key, falling for the one
+// that lost the selection, 0 otherwise.
+float highlight(const LibraryState& state, std::string_view key, std::int64_t duration_ns,
+                TimePoint now = Clock::now());
+ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette);
+ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette);
+ui::ContainerStyle panel_style(const Palette& palette);
+std::string date_size_text(const product::Product& p, Simulator sim);
+std::string replace_question(Simulator sim, std::string_view build);
+
+// Remaining-time text: "42 s", "3 min", "1 h 05".
+std::string format_duration(std::uint32_t seconds);
+// Progress 0..1 of a queue entry.
+float entry_fraction(const QueueEntry& entry);
+// The status text right of the progress bar.
+std::string download_status(const QueueEntry& entry, bool queued, const product::Product& p);
+Element download_line(const QueueEntry& entry, bool queued, const product::Product& p, const Palette& palette);
+
+Element ownership_hints(const LibraryState& state, const product::Product& p, const Palette& palette);
+std::optional<Element> entry_header(const LibraryState& state, const product::Product& p, const Palette& palette);
+
+Element compat_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+
+// The grid's column count for a content width: 2 to 5.
+std::size_t grid_columns(float width);
+Element page_view(const LibraryState& state, const Palette& palette, Simulator sim, float width);
+
+// The open overlay (move dialog, move progress, uninstall confirmation,
+// changelog, picture viewer, manage panel) over a backdrop, or none.
+// `glass` is the blurred window picture the glass cards frost, when there is one.
+std::optional<Element> overlays_view(const LibraryState& state, const Palette& palette, Simulator sim, float width,
+                                     float height, const widgets::SharedSnapshot& glass, float progress);
+
+}  // namespace library

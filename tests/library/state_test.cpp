@@ -1,0 +1,274 @@
+// The library's state: rescans of real folders, the queries the views ask,
+// the messages and the simulated queue of the demo library.
+#include "library/state.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "library/message.h"
+#include "library/view.h"
+#include "library_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using library::LibraryState;
+using library::LinkKind;
+namespace m = library::msg;
+
+struct Scratch {
+  fs::path root;
+  Scratch() {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("tarnwick-library-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+class Rescan : public ::testing::Test {
+ protected:
+  Scratch scratch;
+  fs::path addons = scratch.root / "addons";
+  fs::path community = scratch.root / "Community";
+  LibraryState state = libfix::empty_state(
+      {libfix::product("vantor", "1.2.0"), libfix::product("merrow", "2.0.0", {"fs2020", "fs2024"})});
+  void SetUp() override {
+    fs::create_directories(addons);
+    fs::create_directories(community);
+  }
+  void hand_over() {
+    state.set_folders({library::SimFolders{addons, community}, library::SimFolders{addons, community}});
+  }
+};
+
+TEST_F(Rescan, FindsAddonsInstalledAndRemovedByHand) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.1.0");
+  libfix::addon(community / "Quillmoor-Aircraft-Merrow-2024", "2.0.0");  // letter case differs
+  libfix::addon(community / "someone-elses-plane", "9.0.0");
+  libfix::write(community / "quillmoor-aircraft-merrow" / "manifest.json",
+                "\xEF\xBB\xBF{\"package_version\":\"1.0.0\"}");
+  hand_over();
+
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->version, catalog::Version::parse("1.1.0"));
+  EXPECT_EQ(vantor->build, "fs2020");
+  EXPECT_EQ(vantor->link.kind, LinkKind::NotLoaded);  // in the add-ons folder, not linked from Community
+  const library::Installed* merrow = state.installed(Simulator::fs2024, "merrow");
+  ASSERT_NE(merrow, nullptr);
+  EXPECT_EQ(merrow->build, "fs2024");
+  EXPECT_EQ(merrow->link.kind, LinkKind::Loaded);
+  // The fs2020 copy's manifest starts with a byte-order mark, so it is not
+  // found: fs2020 sees only the other build in the shared folder.
+  ASSERT_NE(state.installed(Simulator::fs2020, "merrow"), nullptr);
+  EXPECT_EQ(state.installed(Simulator::fs2020, "merrow")->build, "fs2024");
+  EXPECT_TRUE(state.update_available(Simulator::fs2020, *state.product("vantor")));
+
+  fs::remove_all(addons / "quillmoor-aircraft-vantor");
+  state.update(m::Refresh{}, Simulator::fs2020);  // the App rescans for Refresh; the library does nothing
+  EXPECT_NE(state.installed(Simulator::fs2020, "vantor"), nullptr);
+  state.rescan();
+  EXPECT_EQ(state.installed(Simulator::fs2020, "vantor"), nullptr);
+}
+
+TEST_F(Rescan, LinkedFolderIsLoadedOnceAndADeadLinkIsNamed) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.2.0");
+  fs::create_directory_symlink(addons / "quillmoor-aircraft-vantor", community / "quillmoor-aircraft-vantor");
+  fs::create_directory_symlink(scratch.root / "gone", community / "quillmoor-aircraft-merrow");
+  libfix::addon(addons / "quillmoor-aircraft-merrow", "2.0.0");
+  hand_over();
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->link.kind, LinkKind::Loaded);
+  const library::Installed* merrow = state.installed(Simulator::fs2020, "merrow");
+  ASSERT_NE(merrow, nullptr);
+  EXPECT_EQ(merrow->link.kind, LinkKind::NotLoaded);
+  EXPECT_EQ(merrow->link.dead_link, "quillmoor-aircraft-merrow");
+}
+
+TEST_F(Rescan, TheBuildThatServesTheSimulatorWinsWhateverTheOrder) {
+  libfix::addon(addons / "quillmoor-aircraft-merrow", "2.0.0");          // fs2020 build, found first
+  libfix::addon(community / "quillmoor-aircraft-merrow-2024", "1.9.0");  // fs2024 build
+  hand_over();
+  EXPECT_EQ(state.installed(Simulator::fs2024, "merrow")->build, "fs2024");
+  EXPECT_EQ(state.installed(Simulator::fs2020, "merrow")->build, "fs2020");
+}
+
+TEST_F(Rescan, NewcomerViewHidesTheLibraryAndARescanKeepsTheStashCurrent) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.2.0");
+  hand_over();
+  state.owned = {"vantor"};
+  state.set_newcomer_view(true);
+  state.set_newcomer_view(true);
+  EXPECT_TRUE(state.installed_map.empty());
+  EXPECT_TRUE(state.owned.empty());
+  libfix::addon(addons / "quillmoor-aircraft-merrow", "2.0.0");
+  state.rescan();
+  EXPECT_TRUE(state.installed_map.empty());
+  state.set_newcomer_view(false);
+  EXPECT_NE(state.installed(Simulator::fs2020, "merrow"), nullptr);
+  EXPECT_EQ(state.owned, std::set<std::string>{"vantor"});
+}
+
+TEST(LibraryQueries, UpdateChecksCompareNumbersAndBuilds) {
+  LibraryState s = libfix::empty_state(
+      {libfix::product("vantor", "1.10.0"), libfix::product("merrow", "2.0.0", {"fs2020", "fs2024"})});
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.2.9")};
+  s.installed_map[{Simulator::fs2024, "merrow"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("2.0.0")};
+  s.installed_map[{Simulator::fs2020, "merrow"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("2.0.0")};
+  EXPECT_TRUE(s.update_available(Simulator::fs2020, *s.product("vantor")));
+  EXPECT_TRUE(s.update_available(Simulator::fs2024, *s.product("merrow")));  // another build serves fs2024
+  EXPECT_FALSE(s.update_available(Simulator::fs2020, *s.product("merrow")));
+  EXPECT_FALSE(s.update_available(Simulator::fs2024, *s.product("vantor")));  // not installed there
+  EXPECT_FALSE(s.can_update(Simulator::fs2020, *s.product("vantor")));        // known owned list without it
+  s.owned_known = false;
+  EXPECT_TRUE(s.can_update(Simulator::fs2020, *s.product("vantor")));
+  EXPECT_FALSE(library::has_update_filter(s, Simulator::fs2020, *s.product("vantor")));
+  EXPECT_EQ(s.update_state("vantor"), widgets::UpdateState::UpdateAvailable);
+  EXPECT_EQ(s.update_state("nobody"), widgets::UpdateState::NotInstalled);
+}
+
+TEST(LibraryQueries, OverlayKeyFollowsTheOrderOfTheLayers) {
+  LibraryState s;
+  EXPECT_EQ(s.overlay_key(), std::nullopt);
+  s.manage = "a";
+  s.confirm = "b";
+  EXPECT_EQ(s.overlay_key(), "confirm:b");
+  s.moving = library::MoveJob{"c", {Simulator::fs2020}, {}, 0, nullptr, std::nullopt, 0};
+  EXPECT_EQ(s.overlay_key(), "confirm:b");  // a hidden move shows nothing
+  s.moving_shown = true;
+  EXPECT_EQ(s.overlay_key(), "moving:c");
+}
+
+TEST(LibraryQueries, ChosenFolderDropsThePackageFolderAndTheDefault) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.folders[0].addons = fs::path("/sims/addons");
+  EXPECT_EQ(s.chosen_folder(Simulator::fs2020, "vantor", "/sims/addons"), std::nullopt);
+  EXPECT_EQ(s.chosen_folder(Simulator::fs2020, "vantor", "/sims/addons/Quillmoor-Aircraft-Vantor"), std::nullopt);
+  EXPECT_EQ(s.chosen_folder(Simulator::fs2020, "vantor", "/mine/quillmoor-aircraft-vantor"), fs::path("/mine"));
+  EXPECT_EQ(s.chosen_folder(Simulator::fs2020, "vantor", "/mine/planes"), fs::path("/mine/planes"));
+}
+
+TEST(LibraryMessages, BackClosesOneLayerAtATime) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.move_dialog = library::MoveDialog{};
+  s.confirm = "vantor";
+  s.changelog = "vantor";
+  s.menu = "vantor";
+  s.update(m::Back{}, Simulator::fs2020);
+  EXPECT_FALSE(s.move_dialog);
+  EXPECT_TRUE(s.confirm);
+  s.update(m::Back{}, Simulator::fs2020);
+  EXPECT_FALSE(s.confirm);
+  EXPECT_TRUE(s.changelog);
+  s.update(m::Back{}, Simulator::fs2020);
+  EXPECT_FALSE(s.changelog || s.menu);
+}
+
+TEST(LibraryMessages, ViewerStepWrapsAroundTheGallery) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.products[0].gallery.resize(5);
+  s.update(m::OpenViewer{"vantor", 0}, Simulator::fs2020);
+  s.update(m::ViewerStep{-1}, Simulator::fs2020);
+  EXPECT_EQ(s.viewer_index, 4u);
+  s.update(m::ViewerStep{2}, Simulator::fs2020);
+  EXPECT_EQ(s.viewer_index, 1u);
+}
+
+TEST(LibraryMessages, InstallNeedsOwnershipAndQueuesOncePerSimulator) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.3.0")});
+  s.update(m::Install{"vantor"}, Simulator::fs2020);
+  EXPECT_TRUE(s.downloads.empty());  // not owned: the views never offer it
+  s.owned = {"vantor"};
+  s.update(m::Install{"vantor"}, Simulator::fs2020);
+  s.update(m::Install{"vantor"}, Simulator::fs2020);
+  s.update(library::for_sim(Simulator::fs2024, m::Install{"vantor"}), Simulator::fs2020);
+  ASSERT_EQ(s.downloads.size(), 2u);
+  EXPECT_EQ(s.downloads[1].sim, Simulator::fs2024);
+  EXPECT_EQ(s.downloads[0].version, catalog::Version::parse("1.3.0"));
+  s.update(m::Cancel{"vantor"}, Simulator::fs2024);
+  EXPECT_EQ(s.downloads.size(), 1u);
+}
+
+TEST(LibraryQueue, SimulatedDownloadTakesTwelveAndAHalfSecondsOfTicks) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.3.0"), libfix::product("merrow", "2.0.0")});
+  s.owned = {"vantor", "merrow"};
+  s.update(m::Install{"vantor"}, Simulator::fs2020);
+  s.update(m::Install{"merrow"}, Simulator::fs2020);
+  s.update(m::TogglePause{"merrow"}, Simulator::fs2020);
+  auto t = library::Clock::now();
+  library::Effects last;
+  int ticks = 0;
+  while (s.installed(Simulator::fs2020, "vantor") == nullptr && ticks < 1000) {
+    last = s.poll(t);
+    t += std::chrono::milliseconds(100);
+    ++ticks;
+  }
+  EXPECT_NEAR(ticks, 126, 1);  // 12.5 s; the first tick only starts the clock
+  EXPECT_TRUE(libfix::has_notice(last, "The vantor 1.3.0 installed"));
+  // Only a paused entry is left, so the queue's chime sounds.
+  EXPECT_TRUE(std::any_of(last.begin(), last.end(),
+                          [](auto& e) { return std::holds_alternative<library::effect::QueueDone>(e); }));
+  EXPECT_FALSE(s.is_animating(t + std::chrono::seconds(1)));  // the paused head holds the queue
+}
+
+TEST(LibraryQueue, SimulatedMoveEndsWithTheFolderSettingAndANotice) {
+  LibraryState s = library::demo_installed(false);
+  s.start_move(Simulator::fs2024, "vantor", fs::path("E:\\Elsewhere"));
+  ASSERT_TRUE(s.move_dialog);
+  EXPECT_EQ(s.move_dialog->error, std::nullopt);
+  s.update(m::ConfirmMove{}, Simulator::fs2024);
+  ASSERT_TRUE(s.moving);
+  EXPECT_TRUE(s.moving_shown);
+  auto t = library::Clock::now();
+  library::Effects out;
+  for (int i = 0; i < 200 && s.moving; ++i, t += std::chrono::milliseconds(100)) out = s.poll(t);
+  EXPECT_FALSE(s.moving);
+  ASSERT_FALSE(out.empty());
+  const auto* folder = std::get_if<library::effect::SetAddonFolder>(&out.front());
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->folder, fs::path("E:\\Elsewhere"));
+  const product::Product* p = s.product("vantor");
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(libfix::has_notice(out, p->name + " moved"));
+}
+
+TEST(LibraryViews, RemainingTimeTexts) {
+  const std::pair<std::uint32_t, const char*> cases[] = {{0, "0 s"},       {59, "59 s"},     {60, "1 min"},
+                                                         {61, "2 min"},    {3599, "60 min"}, {3600, "1 h 00"},
+                                                         {3660, "1 h 01"}, {3719, "1 h 01"}, {90000, "25 h 00"}};
+  for (auto [s, want] : cases) EXPECT_EQ(library::format_duration(s), want) << s;
+}
+
+TEST(LibraryViews, ProgressLineStatus) {
+  const product::Product p = libfix::product("vantor", "1.0.0");  // build size 1000
+  library::QueueEntry e;
+  e.slug = "vantor";
+  EXPECT_EQ(library::download_status(e, true, p), "Queued \u2014 starts when the current download ends");
+  EXPECT_EQ(library::download_status(e, false, p), "0 B / 1000 B \u00B7 13 s left");
+  e.job = std::make_shared<transfer::Job>();
+  e.state = 0;
+  e.job->set_phase(transfer::Phase::Downloading);
+  e.job->total = 4 << 20;
+  e.job->done = 1 << 20;
+  e.job->rate = 1 << 20;
+  EXPECT_EQ(library::download_status(e, false, p), "1.0 MB / 4.0 MB \u00B7 3 s left");
+  e.job->done = 5 << 20;  // more than the total: full bar, nothing left
+  EXPECT_EQ(library::entry_fraction(e), 1.0f);
+  e.job->set_phase(transfer::Phase::Installing);
+  EXPECT_EQ(library::download_status(e, false, p), "Installing\u2026 100 %");
+  e.paused = true;
+  EXPECT_EQ(library::download_status(e, false, p), "5.0 MB / 4.0 MB \u00B7 paused");
+}
+
+TEST(LibraryViews, GridColumns) {
+  const std::pair<float, std::size_t> cases[] = {{300, 2}, {844, 3}, {1205, 4}, {1206, 5}, {1344, 5}};
+  for (auto [w, n] : cases) EXPECT_EQ(library::grid_columns(w), n) << w;
+}
+
+}  // namespace
