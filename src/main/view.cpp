@@ -7,6 +7,7 @@
 #include "main/notices_view.h"
 #include "main/router.h"
 #include "main/title_strip.h"
+#include "main/router_reading.h"
 #include "main/view_parts.h"
 #include "rail/view.h"
 #include "ui/ui.h"
@@ -112,6 +113,8 @@ ui::Element<Message> main_window(const App& app) {
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
+  if (captured)
+    if (auto viewer = reading_overlay(app, p)) body.push(*viewer);
   if (app.settings_open) {
     // The Settings panel's content sits over this layer once it is built.
     body.push(catcher(msg::CloseSettings{}));
