@@ -37,16 +37,16 @@ ui::Element<Message> card_hover_area(ui::Element<Message> card, const std::strin
 }
 
 ui::AnyElement byline(const Article& article, ui::Color main, ui::Color secondary, float alpha) {
-  ui::AnyElement avatar = ui::space(Length::fixed(0), Length::shrink());
-  if (article.avatar)
-    avatar = ui::image(*article.avatar)
+  auto lines = ui::column({widgets::plain_text(article.author, 12, main), widgets::plain_text(byline_line(article), 12, secondary)})
+                   .spacing(2);
+  // Without a picture the name starts at the left edge: no gap for a missing avatar.
+  if (!article.avatar) return lines;
+  ui::AnyElement avatar = ui::image(*article.avatar)
                  .width(34)
                  .height(34)
                  .content_fit(ui::ContentFit::Cover)
                  .border_radius(ui::Radius(17))
                  .opacity(alpha);
-  auto lines = ui::column({widgets::plain_text(article.author, 12, main), widgets::plain_text(byline_line(article), 12, secondary)})
-                   .spacing(2);
   return ui::row({avatar, lines}).spacing(10).align_y(ui::Vertical::Center);
 }
 

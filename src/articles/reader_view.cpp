@@ -40,7 +40,7 @@ ui::Font verdana(ui::FontStyle style = ui::FontStyle::Normal) {
 Message link_message(std::string url) { return Message(OpenLink{std::move(url)}); }
 
 ui::AnyElement paragraph(const rich::Spans& spans, float size, ui::Color color, ui::Font font, const Palette& palette) {
-  return rich::paragraph_view(spans, size, color, std::move(font), palette, link_message).width(Length::fill());
+  return rich::paragraph_view(spans, size, color, std::move(font), palette, link_message);
 }
 
 ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody& body, const Articles& state,
@@ -63,11 +63,14 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
               .padding({8, 0, 0, 0})
               .width(Length::fill());
         } else if constexpr (std::is_same_v<B, rich::Quote>) {
+          // The bar is a layer over the quote's own box rather than a filling row
+          // child: a height that fills would make every enclosing column fill too,
+          // and the sections of the reader's scrolled column would collapse.
+          auto text = ui::container(paragraph(b.spans, 14, muted, verdana(ui::FontStyle::Italic), palette))
+                          .padding({4, 16, 4, 19})
+                          .width(Length::fill());
           auto bar = ui::container(ui::space()).width(Length::fixed(3)).height(Length::fill()).style(filled(accent));
-          return ui::row({bar, ui::container(paragraph(b.spans, 14, muted, verdana(ui::FontStyle::Italic), palette))
-                                   .padding({4, 16})
-                                   .width(Length::fill())})
-              .width(Length::fill());
+          return ui::stack({text, bar}).width(Length::fill()).height(Length::shrink());
         } else if constexpr (std::is_same_v<B, rich::List>) {
           auto column = ui::column().spacing(6).width(Length::fill());
           for (const rich::Spans& item : b.items)
@@ -103,9 +106,11 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
             column.push(ui::container(row).padding({6, 0, 0, 0}).width(Length::fill()));
           }
           if (!b.caption.empty())
-            column.push(rich::paragraph_view(b.caption, 12, muted, verdana(ui::FontStyle::Italic), palette, link_message)
+            column.push(ui::container(rich::paragraph_view(b.caption, 12, muted, verdana(ui::FontStyle::Italic), palette,
+                                                           link_message)
+                                          .align_x(ui::Horizontal::Center))
                             .width(Length::fill())
-                            .align_x(ui::Horizontal::Center));
+                            .center_x());
           return column;
         } else if constexpr (std::is_same_v<B, rich::Callout>) {
           return ui::container(paragraph(b.spans, 14, palette[4], verdana(), palette))

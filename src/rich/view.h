@@ -23,7 +23,7 @@ ui::Text paragraph_view(const Spans& spans, float size, ui::Color color, ui::Fon
                         F on_link) {
   ui::Text text =
       ui::rich_text(collect_runs(spans, paragraph_style(palette, color, base))).font(base).size(size).line_height(1.8f);
-  text.color(color).width(ui::Length::fill()).on_link(std::move(on_link));
+  text.color(color).on_link(std::move(on_link));
   return text;
 }
 
