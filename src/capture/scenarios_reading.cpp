@@ -28,7 +28,7 @@ Script news_script() {
       news(100, news::SetExpanded{first_post, false}),
       news(100, news::ScrollToItem{2}),
       shot(900, "33d-sans-sujet"),
-      news(100, news::OpenViewer{2, 1}),
+      news(100, news::OpenViewer{1, 1}),
       shot(1300, "33e-visionneuse"),
       news(100, news::CloseViewer{}),
       theme(400, ThemeChoice::Light),
