@@ -43,13 +43,15 @@ std::string article_html() {
     html += "<p>The <strong>aircraft</strong> holds its <em>trim</em> at low airspeed, and the <a href=\"/news/" + n +
             "\">change log</a> explains why the <code>autotrim</code> gain moved. Pilots who fly the approach by "
             "hand will notice the difference on short final, where the old curve used to pitch the nose up.</p>";
-    html += "<h3>What changed</h3><ul><li>Elevator authority below 90 knots</li><li>Trim wheel rate</li>"
-            "<li>Autopilot <b>capture</b> of the glide slope</li></ul>";
+    html +=
+        "<h3>What changed</h3><ul><li>Elevator authority below 90 knots</li><li>Trim wheel rate</li>"
+        "<li>Autopilot <b>capture</b> of the glide slope</li></ul>";
     html += "<blockquote>It finally flies like the real one on a gusty day.</blockquote>";
     html += "<figure><img src=\"https://www.quillmoor.example/media/a/" + n +
             ".jpg\"><figcaption>The panel at dusk, <i>section " + n + "</i></figcaption></figure>";
-    html += "<table><tr><th>Speed</th><th>Before</th><th>After</th></tr><tr><td>80 kt</td><td>12%</td><td>18%</td></tr>"
-            "<tr><td>120 kt</td><td>20%</td><td>21%</td></tr></table>";
+    html +=
+        "<table><tr><th>Speed</th><th>Before</th><th>After</th></tr><tr><td>80 kt</td><td>12%</td><td>18%</td></tr>"
+        "<tr><td>120 kt</td><td>20%</td><td>21%</td></tr></table>";
   }
   return html;
 }

@@ -71,11 +71,8 @@ ui::Element<Message> featured(const Articles& state, const Article& article, con
     lower = ui::column({by, action.any()}).spacing(14);
   text.push(ui::container(lower).padding({8, 0, 0, 0}).width(Length::fill()));
 
-  auto text_part = ui::container(text)
-                       .width(Length::fill_portion(46))
-                       .height(Length::fill())
-                       .padding({28, 30, 28, 30})
-                       .center_y();
+  auto text_part =
+      ui::container(text).width(Length::fill_portion(46)).height(Length::fill()).padding({28, 30, 28, 30}).center_y();
   ui::ContainerStyle rule;
   rule.background = palette[6];
   auto divider = ui::container(ui::space()).width(Length::fixed(1)).height(Length::fill()).style(rule);
@@ -85,7 +82,9 @@ ui::Element<Message> featured(const Articles& state, const Article& article, con
                    .padding({1, 1, 1, 0});
   auto row = ui::row({text_part, divider, cover}).height(Length::fixed(400)).width(Length::fill());
   const float h = hover_amount(state, article.slug, now);
-  auto card = ui::container(row).width(Length::fill()).style(hover_card_style(palette, Palette::accent(palette, article.accent), h));
+  auto card = ui::container(row)
+                  .width(Length::fill())
+                  .style(hover_card_style(palette, Palette::accent(palette, article.accent), h));
   return card_hover_area(card, article.slug);
 }
 
@@ -104,9 +103,7 @@ ui::Element<Message> status_view(const Articles& state, const Article& article, 
   }
   if (p && p->at > 0.02f) {
     return ui::row({widgets::text_button<Message>("Continue", palette, Message(Open{article.slug})),
-                    ui::canvas_widget(ReadingBar(palette[2], p->at, article.accent))
-                        .width(Length::fill())
-                        .height(6),
+                    ui::canvas_widget(ReadingBar(palette[2], p->at, article.accent)).width(Length::fill()).height(6),
                     widgets::plain_text(std::to_string(minutes_left(p->at, article.reading_minutes)) + " min left",
                                         11.5f, palette[5])})
         .spacing(10)
@@ -137,10 +134,11 @@ ui::Element<Message> featured_action(const Saved& saved, const Article& article,
   const Progress* p = progress_of(saved, article.slug);
   if (p && p->done) return widgets::primary_button<Message>("Read again", palette, open);
   if (!p || p->at <= 0.02f) return widgets::primary_button<Message>("Read the article", palette, open);
-  auto side = ui::column({ui::canvas_widget(ReadingBar(palette[2], p->at, article.accent)).width(90).height(6),
-                          widgets::plain_text(std::to_string(minutes_left(p->at, article.reading_minutes)) + " min left",
-                                              11, palette[5])})
-                  .spacing(4);
+  auto side =
+      ui::column({ui::canvas_widget(ReadingBar(palette[2], p->at, article.accent)).width(90).height(6),
+                  widgets::plain_text(std::to_string(minutes_left(p->at, article.reading_minutes)) + " min left", 11,
+                                      palette[5])})
+          .spacing(4);
   return ui::row({widgets::primary_button<Message>("Continue", palette, open).any(), side})
       .spacing(12)
       .align_y(ui::Vertical::Center);
@@ -153,12 +151,12 @@ ui::Element<Message> card_view(const Articles& state, const Article& article, fl
                  .spacing(8)
                  .align_y(ui::Vertical::Center);
   if (state.new_slugs.contains(article.slug)) top.push(new_badge(article.accent, a));
-  auto text = ui::column({top,
-                          ui::text(article.title).font(widgets::jost()).size(17).line_height(1.2f).color(palette[4]),
-                          widgets::plain_text(excerpt(article.excerpt, 150), 12, palette[5]).line_height(1.55f),
-                          ui::container(status_view(state, article, palette)).padding({6, 0, 0, 0}).width(Length::fill())})
-                  .spacing(6)
-                  .width(Length::fill());
+  auto text =
+      ui::column({top, ui::text(article.title).font(widgets::jost()).size(17).line_height(1.2f).color(palette[4]),
+                  widgets::plain_text(excerpt(article.excerpt, 150), 12, palette[5]).line_height(1.55f),
+                  ui::container(status_view(state, article, palette)).padding({6, 0, 0, 0}).width(Length::fill())})
+          .spacing(6)
+          .width(Length::fill());
   auto column =
       ui::column({ui::container(cover_or_placeholder(article, palette, Length::fixed(thumb), ui::Radius(11, 11, 0, 0)))
                       .padding({1, 1, 0, 1})
@@ -173,8 +171,8 @@ ui::Element<Message> card_view(const Articles& state, const Article& article, fl
   return card_hover_area(card, article.slug);
 }
 
-ui::Element<Message> list_view(const Articles& state, const ProductTitle& product_title, const Palette& palette, float w,
-                               Clock::time_point now) {
+ui::Element<Message> list_view(const Articles& state, const ProductTitle& product_title, const Palette& palette,
+                               float w, Clock::time_point now) {
   if (state.articles.empty()) {
     ui::ContainerStyle s;
     s.background = palette[1];
@@ -185,7 +183,8 @@ ui::Element<Message> list_view(const Articles& state, const ProductTitle& produc
         .padding(20)
         .style(s);
   }
-  auto page = ui::column({featured(state, state.articles.front(), product_title, palette, w, now)}).width(Length::fill());
+  auto page =
+      ui::column({featured(state, state.articles.front(), product_title, palette, w, now)}).width(Length::fill());
   if (state.articles.size() > 1) {
     ui::ContainerStyle chip;
     chip.background = palette[2];

@@ -37,16 +37,17 @@ ui::Element<Message> card_hover_area(ui::Element<Message> card, const std::strin
 }
 
 ui::AnyElement byline(const Article& article, ui::Color main, ui::Color secondary, float alpha) {
-  auto lines = ui::column({widgets::plain_text(article.author, 12, main), widgets::plain_text(byline_line(article), 12, secondary)})
+  auto lines = ui::column({widgets::plain_text(article.author, 12, main),
+                           widgets::plain_text(byline_line(article), 12, secondary)})
                    .spacing(2);
   // Without a picture the name starts at the left edge: no gap for a missing avatar.
   if (!article.avatar) return lines;
   ui::AnyElement avatar = ui::image(*article.avatar)
-                 .width(34)
-                 .height(34)
-                 .content_fit(ui::ContentFit::Cover)
-                 .border_radius(ui::Radius(17))
-                 .opacity(alpha);
+                              .width(34)
+                              .height(34)
+                              .content_fit(ui::ContentFit::Cover)
+                              .border_radius(ui::Radius(17))
+                              .opacity(alpha);
   return ui::row({avatar, lines}).spacing(10).align_y(ui::Vertical::Center);
 }
 
@@ -54,7 +55,11 @@ ui::canvas::Path slanted_bar_path(float clamp_width, float x, float skew, float 
   const float w = std::max(clamp_width, 0.f);
   auto c = [w](float v) { return std::clamp(v, 0.f, w); };
   ui::canvas::Path path;
-  path.move_to({c(x + skew), 0}).line_to({c(x + skew + 9), 0}).line_to({c(x + 9), height}).line_to({c(x), height}).close();
+  path.move_to({c(x + skew), 0})
+      .line_to({c(x + skew + 9), 0})
+      .line_to({c(x + 9), height})
+      .line_to({c(x), height})
+      .close();
   return path;
 }
 
@@ -112,8 +117,10 @@ std::string card_date_label(std::string_view date) {
     unsigned value = 0;
     bool ok = !digits.empty();
     for (char ch : digits) {
-      if (ch < '0' || ch > '9') ok = false;
-      else value = value * 10 + static_cast<unsigned>(ch - '0');
+      if (ch < '0' || ch > '9')
+        ok = false;
+      else
+        value = value * 10 + static_cast<unsigned>(ch - '0');
     }
     if (ok) month = std::clamp(value, 1u, 12u);
   }

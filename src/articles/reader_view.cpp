@@ -106,8 +106,8 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
             column.push(ui::container(row).padding({6, 0, 0, 0}).width(Length::fill()));
           }
           if (!b.caption.empty())
-            column.push(ui::container(rich::paragraph_view(b.caption, 12, muted, verdana(ui::FontStyle::Italic), palette,
-                                                           link_message)
+            column.push(ui::container(rich::paragraph_view(b.caption, 12, muted, verdana(ui::FontStyle::Italic),
+                                                           palette, link_message)
                                           .align_x(ui::Horizontal::Center))
                             .width(Length::fill())
                             .center_x());
@@ -132,8 +132,10 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
                   ui::container(ui::space()).width(Length::fill()).height(Length::fixed(1)).style(filled(palette[6])));
             column.push(rich::table_row_view(columns, palette, b.rows[i], false, link_message));
           }
-          return ui::container(column).width(Length::fill()).clip().style(
-              filled(ui::Color::transparent(), {palette[6], 1, ui::Radius(10)}));
+          return ui::container(column)
+              .width(Length::fill())
+              .clip()
+              .style(filled(ui::Color::transparent(), {palette[6], 1, ui::Radius(10)}));
         }
       },
       block);
@@ -253,19 +255,26 @@ ui::Element<Message> next_card(const Articles& state, const Article& next, const
   const ui::Color accent = Palette::accent(palette, next.accent);
   ui::AnyElement thumb;
   if (next.cover)
-    thumb = ui::image(*next.cover).width(180).height(101).content_fit(ui::ContentFit::Cover).border_radius(ui::Radius(8)).opacity(a);
+    thumb = ui::image(*next.cover)
+                .width(180)
+                .height(101)
+                .content_fit(ui::ContentFit::Cover)
+                .border_radius(ui::Radius(8))
+                .opacity(a);
   else
     thumb = ui::container(color_placeholder(next.accent, a, ui::Radius(8))).width(180).height(101);
-  auto text = ui::column({widgets::kit_text("NEXT ARTICLE", widgets::jost(), 11, Palette::readable(palette, next.accent)),
-                          widgets::kit_text(next.title, widgets::jost(), 17, palette[4]),
-                          widgets::plain_text(std::to_string(next.reading_minutes) + " min read", 12, palette[5])})
-                  .spacing(4)
-                  .width(Length::fill());
-  auto card = ui::container(ui::row({thumb, text}).spacing(16).align_y(ui::Vertical::Center).width(Length::fill()))
-                  .width(Length::fill())
-                  .padding(14)
-                  .style(filled(palette[1], {lerp(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)},
-                                {ui::Color::rgba(0, 0, 0, h * (palette.dark ? 0.5f : 0.16f)), {0, 4 + 6 * h}, 10 + 16 * h}));
+  auto text =
+      ui::column({widgets::kit_text("NEXT ARTICLE", widgets::jost(), 11, Palette::readable(palette, next.accent)),
+                  widgets::kit_text(next.title, widgets::jost(), 17, palette[4]),
+                  widgets::plain_text(std::to_string(next.reading_minutes) + " min read", 12, palette[5])})
+          .spacing(4)
+          .width(Length::fill());
+  auto card =
+      ui::container(ui::row({thumb, text}).spacing(16).align_y(ui::Vertical::Center).width(Length::fill()))
+          .width(Length::fill())
+          .padding(14)
+          .style(filled(palette[1], {lerp(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)},
+                        {ui::Color::rgba(0, 0, 0, h * (palette.dark ? 0.5f : 0.16f)), {0, 4 + 6 * h}, 10 + 16 * h}));
   return card_hover_area(card, next.slug);
 }
 
@@ -274,30 +283,33 @@ ui::Element<Message> contents_panel(const Articles& state, const ArticleBody& bo
   const auto entries = contents_entries(body.blocks);
   const auto sects = sections(body.blocks);
   const std::size_t active = active_section(sects, state.section_heights, state.scroll_y);
-  auto column = ui::column({ui::container(widgets::kit_text("CONTENTS", widgets::jost(), 11, palette[5]))
-                                .padding({0, 0, 6, 0})})
-                    .width(Length::fixed(200));
+  auto column =
+      ui::column({ui::container(widgets::kit_text("CONTENTS", widgets::jost(), 11, palette[5])).padding({0, 0, 6, 0})})
+          .width(Length::fixed(200));
   for (const auto& [index, text] : entries) {
     const bool on = index == active;
-    auto row = ui::row({ui::container(ui::space())
-                            .width(Length::fixed(2))
-                            .height(Length::fill())
-                            .style(filled(on ? accent : palette[6])),
-                        ui::container(widgets::plain_text(text, 11.5f, on ? readable : palette[5]).line_height(1.4f))
-                            .padding({4, 10})
-                            .width(Length::fill())})
-                   .width(Length::fill());
+    // The marker is a layer beside the text (see the quotes): a filling
+    // height would stretch every entry down the panel.
+    auto label = ui::container(widgets::plain_text(text, 11.5f, on ? readable : palette[5]).line_height(1.4f))
+                     .padding({4, 10, 4, 12})
+                     .width(Length::fill());
+    auto marker = ui::container(ui::space())
+                      .width(Length::fixed(2))
+                      .height(Length::fill())
+                      .style(filled(on ? accent : palette[6]));
+    auto row = ui::stack({label, marker}).width(Length::fill()).height(Length::shrink());
     column.push(ui::button(row)
                     .padding(0)
                     .width(Length::fill())
                     .style(hover_tint(palette[7], 4))
                     .on_press(Message(JumpToSection{index})));
   }
-  column.push(ui::container(ui::row({widgets::icon(kClock, 13, palette[5]),
-                                     widgets::plain_text(std::to_string(m.minutes_left) + " min left", 11.5f, palette[5])})
-                                .spacing(6)
-                                .align_y(ui::Vertical::Center))
-                  .padding({12, 0, 0, 0}));
+  column.push(
+      ui::container(ui::row({widgets::icon(kClock, 13, palette[5]),
+                             widgets::plain_text(std::to_string(m.minutes_left) + " min left", 11.5f, palette[5])})
+                        .spacing(6)
+                        .align_y(ui::Vertical::Center))
+          .padding({12, 0, 0, 0}));
   const float left = (t - 940) / 2 + 740;
   const float top = std::max(430 - state.scroll_y, 68.f);
   return ui::container(column).width(Length::fill()).height(Length::fill()).padding({top, 0, 0, std::max(left, 0.f)});
@@ -313,12 +325,13 @@ ui::Element<Message> compact_bar(const Article& article, const Palette& palette,
                  .spacing(14)
                  .align_y(ui::Vertical::Center);
   const ui::Color ground = palette[0];
-  return ui::column({ui::container(row)
-                         .width(Length::fill())
-                         .height(Length::fixed(50))
-                         .padding({0, 22})
-                         .center_y()
-                         .style(filled(ground.with_alpha(0.97f * ground.a * ground.a), {palette[6], 1, ui::Radius(0)}))})
+  return ui::column(
+             {ui::container(row)
+                  .width(Length::fill())
+                  .height(Length::fixed(50))
+                  .padding({0, 22})
+                  .center_y()
+                  .style(filled(ground.with_alpha(0.97f * ground.a * ground.a), {palette[6], 1, ui::Radius(0)}))})
       .width(Length::fill());
 }
 
@@ -361,8 +374,9 @@ std::vector<ui::Element<Message>> section_elements(const ArticleBody& body, cons
     auto column = ui::column().spacing(14).width(Length::fill());
     for (std::size_t b = sects[i].first; b < sects[i].second; ++b)
       column.push(block_view(body.blocks[b], body, state, palette, accent));
-    out.push_back(ui::sensor(column).anticipate(1'000'000).on_resize(
-        [i](ui::Size s) { return Message(SectionMeasured{i, s.height}); }));
+    out.push_back(ui::sensor(column).anticipate(1'000'000).on_resize([i](ui::Size s) {
+      return Message(SectionMeasured{i, s.height});
+    }));
   }
   return out;
 }
@@ -384,16 +398,18 @@ std::optional<ui::Element<Message>> reader_view(const Articles& state, const Pro
   if (body) {
     for (auto& section : section_elements(*body, state, palette, accent)) column.push(std::move(section));
   } else {
-    column.push(widgets::plain_text("This article will be readable here as soon as Tarnwick has received it.", 13,
-                                    palette[5]));
+    column.push(
+        widgets::plain_text("This article will be readable here as soon as Tarnwick has received it.", 13, palette[5]));
   }
   auto tail = ui::column().spacing(16).width(Length::fill());
-  if (next) tail.push(ui::container(next_card(state, *next, palette, now)).padding({18, 0, 0, 0}).width(Length::fill()));
-  tail.push(ui::row({widgets::link<Message>("Read on " + api::site_host() + " \u2197", 12, palette[5],
-                                            Message(OpenLink{article.url})),
-                     ui::horizontal_space(), widgets::text_button<Message>("\u2039 All articles", palette, Message(Back{}))})
-                .align_y(ui::Vertical::Center)
-                .width(Length::fill()));
+  if (next)
+    tail.push(ui::container(next_card(state, *next, palette, now)).padding({18, 0, 0, 0}).width(Length::fill()));
+  tail.push(
+      ui::row({widgets::link<Message>("Read on " + api::site_host() + " \u2197", 12, palette[5],
+                                      Message(OpenLink{article.url})),
+               ui::horizontal_space(), widgets::text_button<Message>("\u2039 All articles", palette, Message(Back{}))})
+          .align_y(ui::Vertical::Center)
+          .width(Length::fill()));
   column.push(ui::container(tail).padding({30, 0, 0, 0}).width(Length::fill()));
 
   ui::AnyElement lane = column;
@@ -420,8 +436,9 @@ std::optional<ui::Element<Message>> reader_view(const Articles& state, const Pro
     page.push(contents_panel(state, *body, palette, m, accent, readable, t));
   if (state.scroll_y > 340) page.push(compact_bar(article, palette, m));
   if (state.content_height > 0 && m.fraction > 0)
-    page.push(ui::column({ui::canvas_widget(ReadingBar(std::nullopt, m.fraction, accent)).width(Length::fill()).height(4)})
-                  .width(Length::fill()));
+    page.push(
+        ui::column({ui::canvas_widget(ReadingBar(std::nullopt, m.fraction, accent)).width(Length::fill()).height(4)})
+            .width(Length::fill()));
   return ui::Element<Message>(page);
 }
 

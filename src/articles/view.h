@@ -62,8 +62,8 @@ std::string header_text(std::size_t count);
 // ---- List page ------------------------------------------------------------------
 
 ui::AnyElement header_view(const Articles& state, const Palette& palette);
-ui::Element<Message> list_view(const Articles& state, const ProductTitle& product_title, const Palette& palette, float w,
-                               Clock::time_point now);
+ui::Element<Message> list_view(const Articles& state, const ProductTitle& product_title, const Palette& palette,
+                               float w, Clock::time_point now);
 ui::Element<Message> featured_action(const Saved& saved, const Article& article, const Palette& palette);
 ui::Element<Message> card_view(const Articles& state, const Article& article, float thumbnail_height,
                                const Palette& palette, Clock::time_point now);

@@ -1,6 +1,7 @@
+#include "articles/view.h"
+
 #include <algorithm>
 
-#include "articles/view.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
@@ -68,13 +69,14 @@ std::optional<ui::Element<Message>> image_viewer_view(const Articles& state, con
   area.width(Length::fill()).height(Length::fill());
   area.push(ui::container(picture).width(Length::fill()).height(Length::fill()).padding({0, 70, 0, 70}));
   if (count > 1)
-    area.push(ui::container(ui::row({step_button(kPrevious, -1, fade), ui::horizontal_space(), step_button(kNext, 1, fade)})
-                                .align_y(ui::Vertical::Center)
-                                .width(Length::fill()))
-                  .width(Length::fill())
-                  .height(Length::fill())
-                  .center_y()
-                  .padding({0, 14, 0, 14}));
+    area.push(
+        ui::container(ui::row({step_button(kPrevious, -1, fade), ui::horizontal_space(), step_button(kNext, 1, fade)})
+                          .align_y(ui::Vertical::Center)
+                          .width(Length::fill()))
+            .width(Length::fill())
+            .height(Length::fill())
+            .center_y()
+            .padding({0, 14, 0, 14}));
 
   const ui::Color chosen = Palette::accent(palette, article->accent);
   auto strip = ui::row().spacing(10);
@@ -94,15 +96,16 @@ std::optional<ui::Element<Message>> image_viewer_view(const Articles& state, con
                    .style(style::text_button())
                    .on_press(Message(StepImage{static_cast<std::int32_t>(i) - static_cast<std::int32_t>(current)})));
   }
-  auto strip_box = ui::container(ui::scrollable(strip).direction(ui::ScrollDirection::Horizontal).width(Length::shrink()))
-                       .width(Length::fill())
-                       .center_x()
-                       .padding({12, 18, 12, 18});
+  auto strip_box =
+      ui::container(ui::scrollable(strip).direction(ui::ScrollDirection::Horizontal).width(Length::shrink()))
+          .width(Length::fill())
+          .center_x()
+          .padding({12, 18, 12, 18});
 
   const float w = std::clamp(window_width - 160, 480.f, 1600.f);
   const float h = std::clamp(window_height - 70, 360.f, 1100.f);
-  auto card = widgets::modal(ui::column({header, area, strip_box}).width(Length::fill()).height(Length::fill()), palette,
-                             w, h, 0.88f, snapshot, fade);
+  auto card = widgets::modal(ui::column({header, area, strip_box}).width(Length::fill()).height(Length::fill()),
+                             palette, w, h, 0.88f, snapshot, fade);
   auto backdrop = ui::mouse_area(ui::space(Length::fill(), Length::fill()))
                       .on_press(Message(CloseImage{}))
                       .on_scroll([](const auto&) { return Message(Ignore{}); });

@@ -59,11 +59,13 @@ std::optional<ui::Element<Message>> reading_page(const App& app, const Palette& 
   const ui::Length fill = ui::Length::fill();
   if (app.page == Page::News) {
     auto page = news::view(app.news, news_lookups(app), palette, content_width(app)).map(wrap_news);
-    auto backdrop = widgets::news_backdrop<Message>(backdrop_of(app.news), palette, app.window_size.width, app.last_tick);
+    auto backdrop =
+        widgets::news_backdrop<Message>(backdrop_of(app.news), palette, app.window_size.width, app.last_tick);
     return ui::Element<Message>(ui::stack({backdrop, page}).width(fill).height(fill).base(1));
   }
   if (app.page == Page::Articles) {
-    auto reader = articles::reader_view(app.articles, article_titles(app), palette, page_area_width(app), app.last_tick);
+    auto reader =
+        articles::reader_view(app.articles, article_titles(app), palette, page_area_width(app), app.last_tick);
     if (reader) return reader->map(wrap_articles);
   }
   return std::nullopt;

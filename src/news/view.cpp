@@ -94,8 +94,8 @@ ui::Element<Message> side_index(const News& news, const Palette& palette) {
   for (std::size_t i = 0; i < news.items.size(); ++i) {
     const std::string key = news.items[i].posted.substr(0, 7);
     if (key != previous)
-      column.push(ui::container(widgets::kit_text(month_heading(key), widgets::jost(), 10, heading))
-                      .padding({10, 0, 2, 12}));
+      column.push(
+          ui::container(widgets::kit_text(month_heading(key), widgets::jost(), 10, heading)).padding({10, 0, 2, 12}));
     previous = key;
     column.push(index_entry(news, i, palette));
   }
@@ -152,8 +152,7 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
     title = ui::text(styled->text).font(styled->font).size(32).line_height(1.1f).color(white);
   else
     title = ui::text(widgets::upper(item.label)).font(widgets::jost()).size(28).line_height(1.1f).color(white);
-  auto text = ui::column({widgets::plain_text(short_date_text(item.posted), 11.5f, white.scale_alpha(0.85f)),
-                          title})
+  auto text = ui::column({widgets::plain_text(short_date_text(item.posted), 11.5f, white.scale_alpha(0.85f)), title})
                   .spacing(6);
   band.push(ui::container(text)
                 .width(Length::fill())
@@ -169,8 +168,7 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
   return band;
 }
 
-std::optional<ui::Element<Message>> subject_line(const NewsItem& item, const Lookups& lookups,
-                                                 const Palette& palette) {
+std::optional<ui::Element<Message>> subject_line(const NewsItem& item, const Lookups& lookups, const Palette& palette) {
   if (!item.subject || !lookups.install_state) return std::nullopt;
   const std::uint8_t state = lookups.install_state(*item.subject);
   if (state > 1) return std::nullopt;
@@ -179,11 +177,11 @@ std::optional<ui::Element<Message>> subject_line(const NewsItem& item, const Loo
   const std::string said = state == 1 ? "You have " + subject.name + " installed."
                                       : "You have " + subject.name + " installed \u00B7 up to date.";
   const Message open(OpenSubject{subject.key, subject.is_app});
-  ui::Element<Message> action = state == 1 ? widgets::primary_button<Message>("Update available \u2192", palette, open)
-                                           : widgets::text_button<Message>("Open " + subject.name + " \u2192", palette,
-                                                                           open);
-  auto row = ui::row({filled(accent, Length::fixed(8), Length::fixed(8), 4), widgets::plain_text(said, 12.5f, palette[4]),
-                      action})
+  ui::Element<Message> action = state == 1
+                                    ? widgets::primary_button<Message>("Update available \u2192", palette, open)
+                                    : widgets::text_button<Message>("Open " + subject.name + " \u2192", palette, open);
+  auto row = ui::row({filled(accent, Length::fixed(8), Length::fixed(8), 4),
+                      widgets::plain_text(said, 12.5f, palette[4]), action})
                  .spacing(12)
                  .align_y(ui::Vertical::Center);
   return ui::Element<Message>(
@@ -263,7 +261,8 @@ ui::Element<Message> footer(const NewsItem& item, bool expanded, const Palette& 
                                            Message(SetExpanded{item.id, !expanded})));
   row.push(ui::horizontal_space());
   if (item.discord_url)
-    row.push(widgets::link<Message>("Discuss on Discord \u2197", 11.5f, palette[5], Message(OpenUrl{*item.discord_url})));
+    row.push(
+        widgets::link<Message>("Discuss on Discord \u2197", 11.5f, palette[5], Message(OpenUrl{*item.discord_url})));
   return row;
 }
 
@@ -274,11 +273,7 @@ ui::Element<Message> emoji_picture(const News& news, const std::string& src, con
   if (const auto frames = news.gif_frames.find(src); frames != news.gif_frames.end())
     picture = ui::Animated(frames->second).width(18).height(18);
   else if (const auto cached = news.emoji_pictures.find(src); cached != news.emoji_pictures.end())
-    picture = ui::image(cached->second)
-                  .width(18)
-                  .height(18)
-                  .content_fit(ui::ContentFit::Contain)
-                  .opacity(palette[4].a);
+    picture = ui::image(cached->second).width(18).height(18).content_fit(ui::ContentFit::Contain).opacity(palette[4].a);
   else
     picture = ui::space(Length::fixed(18), Length::fixed(18));
   return ui::row({picture, ui::space(Length::fixed(4), Length::shrink())});
@@ -304,8 +299,10 @@ std::string month_heading(std::string_view key) {
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty()) month = value;
-    else if (ec == std::errc::result_out_of_range) month = 12;
+    if (ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty())
+      month = value;
+    else if (ec == std::errc::result_out_of_range)
+      month = 12;
   }
   const unsigned index = month == 0 ? 0 : std::min(month, 12u) - 1;
   return std::string(months[index]) + " " + std::string(year);
@@ -329,8 +326,8 @@ ui::Size viewer_card_size(float window_width, float window_height) {
 ui::Element<Message> rich_paragraph(const News& news, const rich::Spans& runs, float size, ui::Color color,
                                     const ui::Font& font, const Palette& palette) {
   const rich::RunStyle style{font, palette[8], palette[4], color};
-  const bool has_emoji =
-      std::any_of(runs.begin(), runs.end(), [](const rich::RichSpan& s) { return std::holds_alternative<rich::Emoji>(s); });
+  const bool has_emoji = std::any_of(runs.begin(), runs.end(),
+                                     [](const rich::RichSpan& s) { return std::holds_alternative<rich::Emoji>(s); });
   if (!has_emoji) {
     ui::Text text = ui::rich_text(rich::collect_runs(runs, style)).font(font).size(size).line_height(1.6f);
     text.color(color).on_link([](std::string url) { return Message(OpenUrl{std::move(url)}); });
@@ -348,11 +345,10 @@ ui::Element<Message> rich_paragraph(const News& news, const rich::Spans& runs, f
         word.text = std::string(rest.substr(0, len));
         rest.remove_prefix(len);
         if (text->link) {
-          pieces.push_back(ui::rich_text({std::move(word)})
-                               .font(font)
-                               .size(size)
-                               .line_height(1.6f)
-                               .on_link([](std::string url) { return Message(OpenUrl{std::move(url)}); }));
+          pieces.push_back(
+              ui::rich_text({std::move(word)}).font(font).size(size).line_height(1.6f).on_link([](std::string url) {
+                return Message(OpenUrl{std::move(url)});
+              }));
         } else {
           pieces.push_back(ui::text(std::move(word.text))
                                .font(*word.font)
@@ -392,8 +388,9 @@ ui::Element<Message> card(const News& news, std::size_t index, const Lookups& lo
   if (is_new) shadow = {palette[8].with_alpha(0.14f * palette[8].a * palette[4].a), {0, 10}, 40};
   auto frame = ui::container(column).width(Length::fill()).style(box(palette[1], border, shadow));
   std::string id = item.id;
-  return ui::sensor(frame).anticipate(1'000'000).on_resize(
-      [id = std::move(id)](ui::Size s) { return Message(ItemMeasured{id, s.height}); });
+  return ui::sensor(frame).anticipate(1'000'000).on_resize([id = std::move(id)](ui::Size s) {
+    return Message(ItemMeasured{id, s.height});
+  });
 }
 
 ui::Element<Message> view(const News& news, const Lookups& lookups, const Palette& palette, float content_width) {
@@ -415,8 +412,9 @@ ui::Element<Message> view(const News& news, const Lookups& lookups, const Palett
                     .height(Length::fill())
                     .vertical_scrollbar({10, 3, 10, std::nullopt})
                     .style(style::scrollbar(palette[5], 1))
-                    .on_scroll(widgets::scrolled_with_height<Message>(
-                        [](float y, float h) { return Scrolled{y, h}; }));
+                    .on_scroll(widgets::scrolled_with_height<Message>([](float y, float h) {
+                      return Scrolled{y, h};
+                    }));
   if (!side_index_shown(content_width, news.items.size())) return scroll;
   return ui::row({scroll, side_index(news, palette)}).width(Length::fill()).height(Length::fill());
 }

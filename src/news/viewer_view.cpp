@@ -1,6 +1,7 @@
+#include "news/view.h"
+
 #include <algorithm>
 
-#include "news/view.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
@@ -44,15 +45,15 @@ std::optional<ui::Element<Message>> viewer_view(const News& news, const Palette&
   const std::size_t n = item.gallery.size();
   const std::size_t c = std::min(news.viewer.image, n == 0 ? 0 : n - 1);
 
-  auto header = ui::row({widgets::kit_text(widgets::upper(item.label), widgets::jost(), 15, palette[4]),
-                         ui::horizontal_space(),
-                         widgets::kit_text(std::to_string(c + 1) + " / " + std::to_string(n), widgets::courier_bold(),
-                                           12, palette[5]),
-                         widgets::close_button<Message>(16, palette, Message(CloseViewer{}))})
-                    .spacing(14)
-                    .align_y(ui::Vertical::Center)
-                    .padding({12, 18, 12, 18})
-                    .width(Length::fill());
+  auto header =
+      ui::row({widgets::kit_text(widgets::upper(item.label), widgets::jost(), 15, palette[4]), ui::horizontal_space(),
+               widgets::kit_text(std::to_string(c + 1) + " / " + std::to_string(n), widgets::courier_bold(), 12,
+                                 palette[5]),
+               widgets::close_button<Message>(16, palette, Message(CloseViewer{}))})
+          .spacing(14)
+          .align_y(ui::Vertical::Center)
+          .padding({12, 18, 12, 18})
+          .width(Length::fill());
 
   ui::Stack area;
   area.width(Length::fill()).height(Length::fill());

@@ -37,9 +37,9 @@ ui::AnyElement table_row_view(std::size_t columns, const Palette& palette, const
   font.weight = head ? ui::Weight::Bold : ui::Weight::Regular;
   auto row = ui::row().spacing(0).width(ui::Length::fill());
   for (std::size_t i = 0; i < columns; ++i) {
-    ui::AnyElement content =
-        i < cells.size() ? ui::AnyElement(paragraph_view(cells[i], 13, palette[4], font, palette, on_link))
-                         : ui::AnyElement(ui::space(ui::Length::shrink(), ui::Length::shrink()));
+    ui::AnyElement content = i < cells.size()
+                                 ? ui::AnyElement(paragraph_view(cells[i], 13, palette[4], font, palette, on_link))
+                                 : ui::AnyElement(ui::space(ui::Length::shrink(), ui::Length::shrink()));
     row.push(ui::container(content).padding({8, 12}).width(ui::Length::fill_portion(1)));
   }
   return row;

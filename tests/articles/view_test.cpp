@@ -1,11 +1,12 @@
 // The numbers and texts the articles pages draw from: minutes left, card date
 // labels, the reading bar's stripes, the hover ease, the grid, the reader's
 // metrics and the active contents entry.
+#include "articles/view.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "articles/view.h"
 #include "ui/canvas/frame.h"
 
 namespace {
@@ -18,17 +19,17 @@ TEST(ArticlesView, MinutesLeftRoundHalfAwayAndNeverZero) {
     float fraction;
     std::uint32_t minutes, want;
   };
-  const Case cases[] = {{0.25f, 10, 8}, {0.99f, 3, 1}, {1.0f, 5, 1}, {0.0f, 7, 7}, {1.5f, 4, 1}, {-1.0f, 2, 4},
-                        {0.5f, 9, 5}};
+  const Case cases[] = {{0.25f, 10, 8}, {0.99f, 3, 1}, {1.0f, 5, 1}, {0.0f, 7, 7},
+                        {1.5f, 4, 1},   {-1.0f, 2, 4}, {0.5f, 9, 5}};
   for (const Case& c : cases) EXPECT_EQ(minutes_left(c.fraction, c.minutes), c.want) << c.fraction << " " << c.minutes;
   EXPECT_EQ(minutes_left(-1e30f, 1), std::numeric_limits<std::uint32_t>::max());
 }
 
 TEST(ArticlesView, CardDateLabels) {
   const std::pair<const char*, const char*> cases[] = {
-      {"2025-03-14", "MAR 2025"}, {"2024-12-01", "DEC 2024"}, {"2024-13-01", "DEC 2024"}, {"2024-00-01", "JAN 2024"},
-      {"2024", "JAN 2024"},       {"", "JAN "},               {"2024-+3-01", "MAR 2024"}, {"2024-xx-01", "JAN 2024"},
-      {"2024\xC3\xA9-01", "JAN 2024"},
+      {"2025-03-14", "MAR 2025"}, {"2024-12-01", "DEC 2024"}, {"2024-13-01", "DEC 2024"},
+      {"2024-00-01", "JAN 2024"}, {"2024", "JAN 2024"},       {"", "JAN "},
+      {"2024-+3-01", "MAR 2024"}, {"2024-xx-01", "JAN 2024"}, {"2024\xC3\xA9-01", "JAN 2024"},
   };
   for (const auto& [date, want] : cases) EXPECT_EQ(card_date_label(date), want) << date;
 }
@@ -99,8 +100,8 @@ TEST(ArticlesView, ReaderMetricsFollowWidthAndScroll) {
     std::uint32_t left;
   };
   const Case cases[] = {
-      {995, 0, 800, 2800, false, 700, 0, 0, 10},   {996, 500, 800, 2800, true, 700, 0.25f, 175, 8},
-      {700, 0, 800, 800.5f, false, 644, 1, 0, 1},  {1400, 3000, 800, 1800, true, 700, 1, 400, 1},
+      {995, 0, 800, 2800, false, 700, 0, 0, 10},  {996, 500, 800, 2800, true, 700, 0.25f, 175, 8},
+      {700, 0, 800, 800.5f, false, 644, 1, 0, 1}, {1400, 3000, 800, 1800, true, 700, 1, 400, 1},
       {1400, 0, 800, 0, true, 700, 0, 0, 10},
   };
   for (const Case& c : cases) {
@@ -119,8 +120,8 @@ TEST(ArticlesView, ReaderMetricsFollowWidthAndScroll) {
 TEST(ArticlesView, ActiveSectionIsTheLastOneWithin190PixelsOfTheOffset) {
   const std::vector<Section> three{{0, 2}, {2, 4}, {4, 5}};
   Heights none;
-  EXPECT_EQ(active_section(three, none, 0), 0u);      // top(0) = 430 > 190, still section 0
-  EXPECT_EQ(active_section(three, none, 655), 0u);    // top(1) = 846 > 845
+  EXPECT_EQ(active_section(three, none, 0), 0u);    // top(0) = 430 > 190, still section 0
+  EXPECT_EQ(active_section(three, none, 655), 0u);  // top(1) = 846 > 845
   EXPECT_EQ(active_section(three, none, 656), 1u);
   EXPECT_EQ(active_section(three, {{0, 100}}, 356), 1u);  // top(1) = 430 + 116
 }
@@ -167,7 +168,8 @@ TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
   s.articles.push_back(a);
   std::string long_text;
   for (int i = 0; i < 40; ++i) long_text += "many words that wrap ";
-  s.bodies["s"] = ArticleBody{rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks, {}};
+  s.bodies["s"] = ArticleBody{
+      rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks, {}};
   ui::runtime::Application<Articles, Message> app;
   app.state = std::make_shared<Articles>(s);
   app.update = [](Articles& st, Message m) {
@@ -193,7 +195,8 @@ TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
         .width(ui::Length::fill())
         .height(ui::Length::fill());
   };
-  ui::runtime::Harness<Articles, Message> h(std::move(app), {1440, 882}, ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  ui::runtime::Harness<Articles, Message> h(
+      std::move(app), {1440, 882}, ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
   // The reader replaces a page at the same place in the tree, as the window does.
   h.send(Message(Open{"s"}));
   h.window().run_posted();

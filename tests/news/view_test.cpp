@@ -1,9 +1,9 @@
 // What the news page decides before it draws: month headings of the side
 // index, when the index shows, the deep accent of cover placeholders, the
 // viewer card's size and the source line.
-#include <gtest/gtest.h>
-
 #include "news/view.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,8 +11,13 @@ using namespace news;
 
 TEST(NewsView, MonthHeadings) {
   const std::pair<const char*, const char*> cases[] = {
-      {"2026-03", "MARCH 2026"}, {"2026-13", "DECEMBER 2026"}, {"2026-00", "JANUARY 2026"}, {"2026-+4", "APRIL 2026"},
-      {"2026-x1", "JANUARY 2026"}, {"2026", "JANUARY 2026"},   {"2026-99999999999", "DECEMBER 2026"},
+      {"2026-03", "MARCH 2026"},
+      {"2026-13", "DECEMBER 2026"},
+      {"2026-00", "JANUARY 2026"},
+      {"2026-+4", "APRIL 2026"},
+      {"2026-x1", "JANUARY 2026"},
+      {"2026", "JANUARY 2026"},
+      {"2026-99999999999", "DECEMBER 2026"},
   };
   for (const auto& [key, want] : cases) EXPECT_EQ(month_heading(key), want) << key;
 }

@@ -23,6 +23,7 @@ SOURCES = [
     HERE / "src/news/fixtures/news.json",
     HERE / "src/articles/fixtures/articles.json",
     HERE / "src/articles/fixtures/article-bodies.json",
+    *sorted((HERE / "tools/fake-service/reading").rglob("*.json")),
 ]
 
 
