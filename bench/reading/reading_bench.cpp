@@ -34,11 +34,12 @@ QGuiApplication& qt() {
 
 constexpr float kWidth = 1280, kHeight = 800;
 
-// About 50 KB of every construct the conversion knows.
-std::string article_html() {
+// About 50 KB of every construct the conversion knows. The salt makes every
+// paragraph new, so neither side of a comparison finds its text shaped already.
+std::string article_html(int salt = 0) {
   std::string html;
   for (int i = 0; html.size() < 50'000; ++i) {
-    const std::string n = std::to_string(i);
+    const std::string n = std::to_string(i) + "-" + std::to_string(salt);
     html += "<h2>Section " + n + " of the long read</h2>";
     html += "<p>The <strong>aircraft</strong> holds its <em>trim</em> at low airspeed, and the <a href=\"/news/" + n +
             "\">change log</a> explains why the <code>autotrim</code> gain moved. Pilots who fly the approach by "
@@ -122,21 +123,26 @@ ui::Services services() { return ui::Services{&ui::render::default_text_engine()
 
 void BM_ArticleConvertAndLayout(benchmark::State& state) {
   qt();
-  const std::string html = article_html();
+  int salt = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const std::string html = article_html(++salt);
+    state.ResumeTiming();
     ui::runtime::Harness<articles::Articles, articles::Message> h(reader_app(open_article(html)), {kWidth, kHeight},
                                                                   services());
     benchmark::DoNotOptimize(h.layout());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(html.size()));
 }
 BENCHMARK(BM_ArticleConvertAndLayout)->Unit(benchmark::kMillisecond);
 
 // The plain alternative: the same words, one paragraph, one text width.
 void BM_PlainParagraphLayout(benchmark::State& state) {
   qt();
-  const std::string words = plain_words(rich::parse(article_html()));
+  int salt = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const std::string words = plain_words(rich::parse(article_html(++salt)));
+    state.ResumeTiming();
     ui::runtime::Harness<Reader, articles::Message> h(plain_app(words), {kWidth, kHeight}, services());
     benchmark::DoNotOptimize(h.layout());
   }
