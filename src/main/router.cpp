@@ -8,6 +8,7 @@
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
+#include "main/router_reading.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -80,6 +81,8 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       return contact::header_note(palette);
     case Page::Workshop:
       return workshop::header_view(app.workshop, palette).map(wrap_workshop);
+    case Page::Articles:
+      return articles_header(app, palette);
     default:
       return ui::space();
   }
@@ -147,6 +150,7 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Library && !app.open_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
+  if (app.page == Page::Articles) return articles_list(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -263,6 +267,7 @@ ui::Element<Message> page_view(const App& app) {
       return msg::Jigsaw{std::move(m)};
     }));
   }
+  if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

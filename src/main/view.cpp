@@ -9,6 +9,7 @@
 #include "main/pages_view.h"
 #include "main/router.h"
 #include "main/title_strip.h"
+#include "main/router_reading.h"
 #include "main/view_parts.h"
 #include "rail/view.h"
 #include "ui/ui.h"
@@ -142,6 +143,8 @@ ui::Element<Message> main_window(const App& app) {
     if (auto layer = library::overlays_view(app.library, app.palette, app.simulator, app.window_size.width,
                                             app.window_size.height - 38, overlay_snapshot(app), p))
       body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
+  if (captured)
+    if (auto viewer = reading_overlay(app, p)) body.push(*viewer);
   if (app.settings_open) {
     body.push(catcher(msg::CloseSettings{}));
     body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))

@@ -7,3 +7,4 @@ file(GLOB MAIN_VIEW_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_LIST_DIR}/notices_view*.cpp)
 target_sources(tw_main PRIVATE ${MAIN_VIEW_SOURCES})
 target_link_libraries(tw_main PUBLIC tw_rail tw_widgets tw_about)
+target_link_libraries(tw_main PUBLIC tw_rail tw_widgets tw_news_view tw_articles_view)
