@@ -60,6 +60,8 @@ struct LibraryState {
   const product::Product* product(std::string_view key) const;
   std::vector<std::reference_wrapper<const product::Product>> sorted_products(catalog::Sort sort) const;
   bool has_folder(Simulator sim) const;
+  // Installed in either simulator, or owned once the account's list has arrived.
+  bool knows(std::string_view slug) const;
 
   void store_picture(std::string key, ui::ImageHandle picture) { preview_pictures[std::move(key)] = picture; }
   void store_blurred_picture(std::filesystem::path path, blur::BlurredPicture picture) {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "main/helpers.h"
+#include "main/router_checklists.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -53,6 +54,8 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       const ui::Color c = palette[4].scale_alpha(0.8f * palette[4].a);
       return widgets::plain_text(std::to_string(library.products.size()) + " add-ons \u00B7 prices excl. tax", 12, c);
     }
+    case Page::Checklists:
+      return checklists_subtitle(app, palette);
     default:
       return ui::space();
   }
@@ -105,6 +108,7 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) return account_body(app, palette);
+  if (app.page == Page::Checklists) return checklists_index(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -214,6 +218,7 @@ ui::Color backdrop_tint(const std::vector<TintLayer>& layers, ui::Color accent) 
 ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
+  if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

@@ -10,6 +10,7 @@
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "media/fetch.h"
+#include "checklists/doc.h"
 #include "product/load.h"
 #include "product/service_sources.h"
 
@@ -22,7 +23,7 @@ Task apps_feed_task() {
   return feed_task("apps", [](api::CachedResponse r) -> Message { return msg::AppsFetched{r}; });
 }
 bool load_catalog(App& app, std::string_view body) {
-  auto products = catalog::products_from_bytes(body, product::service_sources());
+  auto products = catalog::products_from_bytes(body, product::service_sources(checklists::read_checklist));
   if (!products) return false;
   app.library.set_products(std::move(*products));
   return true;
