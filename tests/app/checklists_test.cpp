@@ -107,4 +107,10 @@ TEST_F(AppChecklists, TheCompactWindowShowsTheCurrentPhaseAndStaysClosedAfterLea
   EXPECT_EQ(app.window_mode, WindowMode::Full);
 }
 
+TEST_F(AppChecklists, BackFromTheOverviewAsksForTheIndex) {
+  App app = open_app();
+  EXPECT_FALSE(is_none(app.update(msg::Checklists{cm::Back{}})));
+  EXPECT_TRUE(app.shot_pending);  // the page transition towards the index waits for its picture
+}
+
 }  // namespace

@@ -27,6 +27,8 @@ ui::canvas::Stroke stroke(ui::Color c, float width, ui::canvas::LineCap cap = ui
   s.style = c;
   s.width = width;
   s.cap = cap;
+  // A closed circle meets itself at its start: a mitred join would spike there.
+  s.join = ui::canvas::LineJoin::Round;
   return s;
 }
 
@@ -298,6 +300,7 @@ void ring_draw(ui::canvas::Frame& f, const ProgressRing& ring) {
   ui::canvas::Stroke track;
   track.style = ring.track;
   track.width = ring.width;
+  track.join = ui::canvas::LineJoin::Round;  // no mitre spike where the circle closes
   f.stroke(ui::canvas::Path::make_circle(c, r), track);
   if (ring.progress > 0) {
     ui::canvas::Stroke arc = track;
