@@ -16,6 +16,7 @@
 
 #include "blur/picture.h"
 #include "catalog/simulator.h"
+#include "checklists/summary.h"
 #include "product/order.h"
 #include "product/product.h"
 #include "ui/core/image.h"
@@ -53,6 +54,7 @@ struct LibraryState {
 
   std::map<std::string, ui::ImageHandle> preview_pictures;  // video previews by video id
   std::map<std::filesystem::path, blur::BlurredPicture> blurred_covers;
+  std::map<std::string, checklists::ChecklistSummary> checklist_summaries;  // by checklist key
 
   void set_products(std::vector<product::Product> list) { products = std::move(list); }
   void set_owned(std::optional<std::set<std::string>> keys) { owned = std::move(keys); }

@@ -8,6 +8,7 @@
 #include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/checklist_cache.h"
 #include "main/helpers.h"
 #include "media/fetch.h"
 #include "checklists/doc.h"
@@ -26,6 +27,7 @@ bool load_catalog(App& app, std::string_view body) {
   auto products = catalog::products_from_bytes(body, product::service_sources(checklists::read_checklist));
   if (!products) return false;
   app.library.set_products(std::move(*products));
+  refresh_checklist_cache(app);
   return true;
 }
 }  // namespace

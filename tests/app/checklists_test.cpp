@@ -54,6 +54,7 @@ TEST_F(AppChecklists, KeysTickTheShownPhaseAndTheTicksSurviveARestart) {
   app.update(msg::Checklists{cm::CheckCursor{}});
   EXPECT_EQ(app.checklists.cursor, 2u);
   EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
+  EXPECT_EQ(app.library.checklist_summaries.at("kestrel").checked, 2u);  // the other views' copy follows
 
   // Another page, or an open panel, keeps the keys away from the checklist.
   app.page = Page::Library;
