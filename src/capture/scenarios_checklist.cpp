@@ -69,7 +69,7 @@ Script checklists_scenario() {
       cl(700, cm::Back{}),
       cl(100, cm::Back{}),
       shot(1500, "31q-retour-vitrine"),
-      awaiting_screen(100),  // Product: close
+      awaiting_screen(100),   // Product: close
       awaiting_screen(3800),  // Library: close the overlay
       end(),
   };

@@ -1,6 +1,8 @@
 // The catalog the program builds carries the checklists once their documents
 // are in the media cache: the demo catalog and its checklists served by the
 // local service, fetched and cached as at start-up.
+#include "main/catalog_media.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include "api/cache.h"
 #include "checklists/doc.h"
 #include "library/state.h"
-#include "main/catalog_media.h"
 #include "media/fetch.h"
 #include "service_test.h"
 

@@ -48,7 +48,10 @@ TEST(ProfileStations, PlacesGroupsAlongTheFlight) {
       // no recognised step: everything on the ground, no cruise point
       {{"", "taxi", "flight_takeoff"}, false, 0, {{1 / 6.f, 0}, {0.5f, 0}, {5 / 6.f, 0}}},
       // no cruise phase: a cruise point stands before the approach
-      {{"FLIGHT_TAKEOFF", "LANDING_APPROACH", "LANDING_GATE"}, true, 0.375f, {{0.125f, 0}, {0.625f, 0.5f}, {0.875f, 0}}},
+      {{"FLIGHT_TAKEOFF", "LANDING_APPROACH", "LANDING_GATE"},
+       true,
+       0.375f,
+       {{0.125f, 0}, {0.625f, 0.5f}, {0.875f, 0}}},
       // two takeoff groups climb, two descent groups step down above the ground
       {{"FLIGHT_TAKEOFF", "FLIGHT_TAKEOFF", "FLIGHT_CRUISE", "FLIGHT_DESCENT", "LANDING_APPROACH_IFR"},
        false,

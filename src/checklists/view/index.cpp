@@ -47,7 +47,8 @@ El bar_background(const Checklists&, const library::LibraryState& library, const
   stack.width(fill).height(76);
   if (product.cover) {
     if (!checklist.hero && product.cover_path)
-      if (const auto blurred = library.blurred_covers.find(*product.cover_path); blurred != library.blurred_covers.end())
+      if (const auto blurred = library.blurred_covers.find(*product.cover_path);
+          blurred != library.blurred_covers.end())
         stack.push(widgets::cover_band(blurred->second.image, blurred->second.source_size, {card_width, 230}, 154, 76,
                                        bottom, d * a));
     ui::ContainerStyle shade;
@@ -75,8 +76,8 @@ El bar_background(const Checklists&, const library::LibraryState& library, const
 }  // namespace
 
 ui::Element<Message> card(const Checklists& state, const library::LibraryState& library,
-                          const product::Product& product, const product::Checklist& checklist,
-                          const Palette& palette, bool other) {
+                          const product::Product& product, const product::Checklist& checklist, const Palette& palette,
+                          bool other) {
   return card_at(state, library, product, checklist, palette, other, 0, Clock::now());
 }
 
@@ -96,18 +97,14 @@ ui::Element<Message> card_at(const Checklists& state, const library::LibraryStat
     picture = *product.cover;
   ui::AnyElement pic = ui::space().width(fill).height(230);
   if (picture)
-    pic = ui::image(*picture)
-              .width(fill)
-              .height(230)
-              .content_fit(ui::ContentFit::Cover)
-              .border_radius(10)
-              .opacity(d * a);
+    pic =
+        ui::image(*picture).width(fill).height(230).content_fit(ui::ContentFit::Cover).border_radius(10).opacity(d * a);
 
   ui::AnyElement panel = ui::space();
   if (s.started) {
     const std::string line1 = s.complete ? "Flight complete" : "Resume \u00B7 " + s.phase_name;
-    const std::string line2 = s.complete ? view::fmt("{} checks", s.total)
-                                         : view::fmt("Phase {} of {}", s.group_index + 1, s.group_count);
+    const std::string line2 =
+        s.complete ? view::fmt("{} checks", s.total) : view::fmt("Phase {} of {}", s.group_index + 1, s.group_count);
     const float fraction = static_cast<float>(s.checked) / static_cast<float>(std::max<std::size_t>(s.total, 1));
     ui::ContainerStyle box;
     box.background = ui::Color::black().with_alpha(0.45f * a);
@@ -118,8 +115,8 @@ ui::Element<Message> card_at(const Checklists& state, const library::LibraryStat
                                                                        white.with_alpha(0.18f * a), fraction, 0))
                                           .width(fill)
                                           .height(5)})
-                                .spacing(4)
-                                .width(fill))
+                              .spacing(4)
+                              .width(fill))
                 .width(176)
                 .padding({8, 10})
                 .style(box);
@@ -201,7 +198,8 @@ ui::Element<Message> index_view(const Checklists& state, const library::LibraryS
   const auto now = Clock::now();
   auto cards = [&](const std::vector<Entry>& entries, bool other) {
     std::vector<ui::AnyElement> out;
-    for (const auto& e : entries) out.push_back(card_at(state, library, *e.product, *e.checklist, palette, other, cell, now));
+    for (const auto& e : entries)
+      out.push_back(card_at(state, library, *e.product, *e.checklist, palette, other, cell, now));
     return widgets::grid(std::move(out), n);
   };
   if (!own.empty()) {

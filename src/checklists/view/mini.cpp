@@ -103,26 +103,29 @@ std::optional<ui::Element<Message>> mini_view(const Checklists& state, const std
   const auto previous = neighbour_phase(state, *found->checklist, shown, -1);
   const auto next = neighbour_phase(state, *found->checklist, shown, +1);
 
-  auto ring = ui::canvas_widget(ProgressRing(accent, p[5].scale_alpha(0.22f),
-                                             static_cast<float>(checked) / static_cast<float>(std::max<std::size_t>(total, 1)), 4))
+  auto ring = ui::canvas_widget(
+                  ProgressRing(accent, p[5].scale_alpha(0.22f),
+                               static_cast<float>(checked) / static_cast<float>(std::max<std::size_t>(total, 1)), 4))
                   .width(44)
                   .height(44);
-  auto ring_text = ui::container(widgets::kit_text(view::fmt("{}/{}", checked, total), widgets::courier_bold(), 10, p[4]))
-                       .width(44)
-                       .height(44)
-                       .center();
+  auto ring_text =
+      ui::container(widgets::kit_text(view::fmt("{}/{}", checked, total), widgets::courier_bold(), 10, p[4]))
+          .width(44)
+          .height(44)
+          .center();
   const std::string status = complete ? "complete" : view::fmt("{} left", total - checked);
-  auto header = ui::row({ui::stack({ring, ring_text}),
-                         ui::column({widgets::kit_text(phase.name, widgets::jost(), 15, p[4]),
-                                     widgets::plain_text(view::fmt("Phase {} of {} \u00B7 {}", current_group + 1,
-                                                                     groups.size(), status),
-                                                         11, p[5])})
-                             .spacing(2)
-                             .width(fill)})
-                    .spacing(12)
-                    .align_y(ui::Vertical::Center)
-                    .padding({12, 14, 8, 14})
-                    .width(fill);
+  auto header =
+      ui::row(
+          {ui::stack({ring, ring_text}),
+           ui::column({widgets::kit_text(phase.name, widgets::jost(), 15, p[4]),
+                       widgets::plain_text(
+                           view::fmt("Phase {} of {} \u00B7 {}", current_group + 1, groups.size(), status), 11, p[5])})
+               .spacing(2)
+               .width(fill)})
+          .spacing(12)
+          .align_y(ui::Vertical::Center)
+          .padding({12, 14, 8, 14})
+          .width(fill);
 
   auto group_bar = ui::row().spacing(3).padding({0, 14, 10, 14}).width(fill);
   for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -154,21 +157,23 @@ std::optional<ui::Element<Message>> mini_view(const Checklists& state, const std
   else if (next)
     centre = mini_action_button("Next phase \u2192", p, Message(msg::NextPhase{}));
   else
-    centre = ui::container(widgets::kit_text("\u2713 FLIGHT COMPLETE", widgets::jost(), 12, p[11])).width(fill).center();
+    centre =
+        ui::container(widgets::kit_text("\u2713 FLIGHT COMPLETE", widgets::jost(), 12, p[11])).width(fill).center();
   std::optional<Message> back, forward;
   if (previous) back = Message(msg::PreviousPhase{});
   if (next) forward = Message(msg::NextPhase{});
   ui::ContainerStyle foot;
   foot.background = p[2];
   foot.border = {p[6], 1, 0};
-  auto footer = ui::container(ui::row({mini_chevron(p, view::kChevronLeft, std::move(back)), ui::container(centre).width(fill),
-                                       mini_chevron(p, view::kChevronRight, std::move(forward))})
-                                  .spacing(6)
-                                  .align_y(ui::Vertical::Center)
-                                  .width(fill))
-                    .padding({8, 10})
-                    .width(fill)
-                    .style(foot);
+  auto footer =
+      ui::container(ui::row({mini_chevron(p, view::kChevronLeft, std::move(back)), ui::container(centre).width(fill),
+                             mini_chevron(p, view::kChevronRight, std::move(forward))})
+                        .spacing(6)
+                        .align_y(ui::Vertical::Center)
+                        .width(fill))
+          .padding({8, 10})
+          .width(fill)
+          .style(foot);
   return ui::Element<Message>(ui::column({header, group_bar, list, footer}).width(fill).height(fill));
 }
 
@@ -179,12 +184,15 @@ ui::Element<Message> compact_button(const Palette& p) {
                      .spacing(8)
                      .align_y(ui::Vertical::Center);
   const ui::Color hover = p[7];
-  return ui::button(content).padding({8, 6}).on_press(Message(msg::Compact{})).style([=](const ui::Theme&, ui::ButtonStatus st) {
-    ui::ButtonStyle s;
-    if (st == ui::ButtonStatus::Hovered) s.background = hover;
-    s.border = {ui::Color::transparent(), 0, 8};
-    return s;
-  });
+  return ui::button(content)
+      .padding({8, 6})
+      .on_press(Message(msg::Compact{}))
+      .style([=](const ui::Theme&, ui::ButtonStatus st) {
+        ui::ButtonStyle s;
+        if (st == ui::ButtonStatus::Hovered) s.background = hover;
+        s.border = {ui::Color::transparent(), 0, 8};
+        return s;
+      });
 }
 
 }  // namespace checklists

@@ -50,9 +50,11 @@ El phase_card(const view::Open& open, const Palette& base, std::size_t index, st
   }
   auto badge = ui::container(badge_content).width(34).height(34).center().style(badge_style);
 
-  auto text = ui::column({widgets::kit_text(widgets::upper(phase.name), widgets::jost(), 14, p[4])}).spacing(3).width(fill);
+  auto text =
+      ui::column({widgets::kit_text(widgets::upper(phase.name), widgets::jost(), 14, p[4])}).spacing(3).width(fill);
   if (const auto group = progress::group_containing(phases, index); group && group->second.size() > 1)
-    text.push(widgets::plain_text(view::fmt("One of {} \u00B7 pick the one you fly", group->second.size()), 10.5f, p[5]));
+    text.push(
+        widgets::plain_text(view::fmt("One of {} \u00B7 pick the one you fly", group->second.size()), 10.5f, p[5]));
   text.push(widgets::kit_text(view::fmt("{}/{}", checked, total), widgets::courier_bold(), 11, p[5]));
   text.push(progress_line(static_cast<float>(checked) / static_cast<float>(std::max<std::size_t>(total, 1)), accent,
                           p[5].scale_alpha(0.22f), 5));
@@ -120,7 +122,7 @@ El overview(const Checklists& state, const view::Open& open, const Palette& p, f
                    .color(readable));
   }
   texts.push(widgets::plain_text(view::fmt("{} flight phases \u00B7 {} checks \u00B7 {} completed", summary.group_count,
-                                             summary.total, summary.checked),
+                                           summary.total, summary.checked),
                                  12.5f, p[5]));
   auto title_block = ui::row({texts}).spacing(20).align_y(ui::Vertical::Bottom).width(fill);
   if (current) {
@@ -133,14 +135,14 @@ El overview(const Checklists& state, const view::Open& open, const Palette& p, f
 
   std::vector<ui::AnyElement> cards;
   for (std::size_t i = 0; i < phases.size(); ++i) cards.push_back(phase_card(open, p, i, current));
-  auto body = ui::column({ui::canvas_widget(profile::Profile(open.checklist, open.flight, open.accent, p))
-                              .width(fill)
-                              .height(280),
-                          widgets::grid(std::move(cards), width > 1000 ? 3 : 2), new_flight_area(state, summary, p),
-                          ui::container(compact_button(p)).width(320)})
-                  .spacing(8)
-                  .padding({0, 28, 30, 28})
-                  .width(fill);
+  auto body =
+      ui::column(
+          {ui::canvas_widget(profile::Profile(open.checklist, open.flight, open.accent, p)).width(fill).height(280),
+           widgets::grid(std::move(cards), width > 1000 ? 3 : 2), new_flight_area(state, summary, p),
+           ui::container(compact_button(p)).width(320)})
+          .spacing(8)
+          .padding({0, 28, 30, 28})
+          .width(fill);
   return ui::scrollable(ui::column({head, body}).width(fill))
       .id("checklist-flight")
       .width(fill)

@@ -97,21 +97,22 @@ El side_panel(const Checklists& state, const Open& open, const Palette& p, std::
   const std::size_t checked = open.flight.checked_count(phase), total = phase.items.size();
   const bool complete = open.flight.is_complete(phase);
 
-  auto ring = ui::canvas_widget(ProgressRing(open.accent, p[5].scale_alpha(0.22f),
-                                             static_cast<float>(checked) /
-                                                 static_cast<float>(std::max<std::size_t>(total, 1)),
-                                             10))
+  auto ring = ui::canvas_widget(
+                  ProgressRing(open.accent, p[5].scale_alpha(0.22f),
+                               static_cast<float>(checked) / static_cast<float>(std::max<std::size_t>(total, 1)), 10))
                   .width(150)
                   .height(150);
   auto counts = ui::column({widgets::kit_text(std::to_string(checked), widgets::jost(), 38, p[4]),
                             widgets::kit_text(view::fmt("/ {} checks", total), widgets::courier_bold(), 12, p[5])})
                     .align_x(ui::Horizontal::Center);
-  auto column =
-      ui::column({ui::container(ui::stack({ring, ui::container(counts).width(150).height(150).center()})).width(fill).center_x()})
-          .spacing(14)
-          .width(fill);
+  auto column = ui::column({ui::container(ui::stack({ring, ui::container(counts).width(150).height(150).center()}))
+                                .width(fill)
+                                .center_x()})
+                    .spacing(14)
+                    .width(fill);
   if (complete)
-    column.push(ui::container(widgets::kit_text("\u2713 PHASE COMPLETE", widgets::jost(), 13, p[11])).width(fill).center_x());
+    column.push(
+        ui::container(widgets::kit_text("\u2713 PHASE COMPLETE", widgets::jost(), 13, p[11])).width(fill).center_x());
 
   const auto groups = progress::phase_groups(phases);
   const auto own = progress::group_of(groups, shown);
@@ -138,7 +139,8 @@ El side_panel(const Checklists& state, const Open& open, const Palette& p, std::
   }
   std::optional<Message> previous;
   if (neighbour_phase(state, open.checklist, shown, -1)) previous = Message(msg::PreviousPhase{});
-  column.push(ui::row({pill("\u2039 Previous", p, std::move(previous)), pill("Phases", p, Message(msg::Back{}))}).spacing(8));
+  column.push(
+      ui::row({pill("\u2039 Previous", p, std::move(previous)), pill("Phases", p, Message(msg::Back{}))}).spacing(8));
   column.push(pill(complete ? "Uncheck all" : "Check all", p, Message(msg::ToggleAll{})));
   column.push(widgets::plain_text("Space check \u00B7 \u2191 \u2193 move \u00B7 N next phase", 11, p[5]));
   column.push(compact_button(p));

@@ -120,7 +120,10 @@ ui::canvas::Path link_path(ui::Point a, ui::Point b) {
 }
 
 ui::canvas::Path check_path(ui::Point p) {
-  return ui::canvas::Path().move_to({p.x - 6, p.y + 0.5f}).line_to({p.x - 1.5f, p.y + 5}).line_to({p.x + 6.5f, p.y - 4.5f});
+  return ui::canvas::Path()
+      .move_to({p.x - 6, p.y + 0.5f})
+      .line_to({p.x - 1.5f, p.y + 5})
+      .line_to({p.x + 6.5f, p.y - 4.5f});
 }
 
 Profile::Profile(const product::Checklist& list, const Flight& fl, ui::Color accent_colour, Palette pal)
@@ -160,7 +163,8 @@ std::vector<ui::canvas::Geometry> Profile::draw_at(const ProfileState& state, ui
       if (n.station == i) c.points.push_back({n.x, n.y}), c.phases.push_back(n.phase);
     cols.push_back(std::move(c));
   }
-  if (!marker_placed) cols.push_back({columns.cruise_t, {{x_of(columns.cruise_t, w), top_of(columns.stations)}}, {std::nullopt}});
+  if (!marker_placed)
+    cols.push_back({columns.cruise_t, {{x_of(columns.cruise_t, w), top_of(columns.stations)}}, {std::nullopt}});
   cols.push_back({1, {{w, ground}}, {std::nullopt}});
 
   float u = 1.0001f;
@@ -217,7 +221,8 @@ std::vector<ui::canvas::Geometry> Profile::draw_at(const ProfileState& state, ui
       f.fill(ui::canvas::Path::make_circle(c, 22), col(accent, 0.28f * a));
     }
     f.fill(ui::canvas::Path::make_circle(c, 18), col(palette[0], std::max(a, 0.85f)));
-    f.stroke(ui::canvas::Path::make_circle(c, 16.5f), stroke(col(hovered ? palette[5] : palette[6], a), 3, LineCap::Butt));
+    f.stroke(ui::canvas::Path::make_circle(c, 16.5f),
+             stroke(col(hovered ? palette[5] : palette[6], a), 3, LineCap::Butt));
     const std::size_t checked = flight->checked_count(phase);
     if (checked > 0) {
       const float frac = static_cast<float>(checked) / static_cast<float>(std::max<std::size_t>(phase.items.size(), 1));

@@ -27,8 +27,8 @@ ui::Element<Message> index_view(const Checklists& state, const library::LibraryS
                                 float width);
 ui::Element<Message> subtitle_view(const Checklists& state, Palette palette);
 ui::Element<Message> card(const Checklists& state, const library::LibraryState& library,
-                          const product::Product& product, const product::Checklist& checklist,
-                          const Palette& palette, bool other);
+                          const product::Product& product, const product::Checklist& checklist, const Palette& palette,
+                          bool other);
 // The same at a given moment of the hover animation, with the grid cell's width
 // (the blurred band of the bar is cropped to it).
 ui::Element<Message> card_at(const Checklists& state, const library::LibraryState& library,
