@@ -13,6 +13,7 @@
 #include "capture/script.h"
 #include "catalog/parse.h"
 #include "checklists/progress/file.h"
+#include "main/checklist_cache.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/dates.h"
@@ -149,6 +150,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
     checklists::seed_demo_progress(app.checklists.progress, products);
   }
 
+  refresh_checklist_cache(app);
   batch.push_back(prefetch_catalog_media(app));
   batch.push_back(account_refresh(app));
   return {std::move(app), ui::batch<Message>(std::move(batch))};

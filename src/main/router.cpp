@@ -9,6 +9,7 @@
 #include "main/helpers.h"
 #include "main/pages_view.h"
 #include "main/router_reading.h"
+#include "main/router_checklists.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -83,6 +84,8 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       return workshop::header_view(app.workshop, palette).map(wrap_workshop);
     case Page::Articles:
       return articles_header(app, palette);
+    case Page::Checklists:
+      return checklists_subtitle(app, palette);
     default:
       return ui::space();
   }
@@ -151,6 +154,7 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
     return library::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   if (app.page == Page::Articles) return articles_list(app, palette);
+  if (app.page == Page::Checklists) return checklists_index(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -268,6 +272,7 @@ ui::Element<Message> page_view(const App& app) {
     }));
   }
   if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
+  if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

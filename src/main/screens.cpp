@@ -123,6 +123,8 @@ Task apply_checklists_update(App& app, checklists::Update update) {
               app.checklist_return_page = back->page;
               app.checklist_return_mode = back->mode;
               batch.push_back(start_backdrop(app, back->product));
+            } else {
+              batch.push_back(request_window_shot(app, WipeKind::Checklist, std::nullopt));
             }
           } else if constexpr (std::is_same_v<O, checklists::outcome::FadeIn>) {
             app.page_switched_at = now_instant();

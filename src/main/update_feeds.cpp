@@ -8,8 +8,10 @@
 #include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/checklist_cache.h"
 #include "main/helpers.h"
 #include "media/fetch.h"
+#include "checklists/doc.h"
 #include "product/load.h"
 #include "product/service_sources.h"
 
@@ -22,9 +24,10 @@ Task apps_feed_task() {
   return feed_task("apps", [](api::CachedResponse r) -> Message { return msg::AppsFetched{r}; });
 }
 bool load_catalog(App& app, std::string_view body) {
-  auto products = catalog::products_from_bytes(body, product::service_sources());
+  auto products = catalog::products_from_bytes(body, product::service_sources(checklists::read_checklist));
   if (!products) return false;
   app.library.set_products(std::move(*products));
+  refresh_checklist_cache(app);
   return true;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "main/notices_view.h"
 #include "main/pages_view.h"
 #include "main/router.h"
+#include "main/router_checklists.h"
 #include "main/title_strip.h"
 #include "main/router_reading.h"
 #include "main/view_parts.h"
@@ -171,9 +172,10 @@ ui::Element<Message> main_window(const App& app) {
 ui::Element<Message> compact_window(const App& app) {
   const Length fill = Length::fill();
   const Palette& p = app.palette;
-  // The compact checklist joins with the checklists screen; without an open
-  // checklist the window says so.
-  auto body = ui::container(widgets::plain_text("No flight open.", 12, p[5])).width(fill).height(fill).center();
+  // Without a shown phase of an open checklist the window says so.
+  ui::Element<Message> body =
+      ui::container(widgets::plain_text("No flight open.", 12, p[5])).width(fill).height(fill).center();
+  if (auto mini = checklists_mini(app)) body = std::move(*mini);
   ui::ContainerStyle frame;
   frame.background = p[0];
   frame.border = {p[6], 1, 0};

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/window_native.h"
 #include "ui/qt/offscreen.h"
 #include "ui/render/fonts.h"
 #include "ui/render/image_store.h"
@@ -401,11 +402,9 @@ void WindowCore::apply_min_size() {
 
 void WindowCore::set_level(runtime::WindowLevel level) {
   if (!window_) return;
-  const bool top = level == runtime::WindowLevel::AlwaysOnTop;
-  if (bool(window_->flags() & Qt::WindowStaysOnTopHint) == top) return;
-  const bool visible = window_->isVisible();
-  window_->setFlag(Qt::WindowStaysOnTopHint, top);
-  if (visible) window_->show();  // some window systems hide a window whose flags change
+  // Through the platform layer: SetWindowPos on Windows, which keeps the
+  // window as it is; the window's stays-on-top flag elsewhere.
+  platform::set_topmost(native_handle(), level == runtime::WindowLevel::AlwaysOnTop);
 }
 
 runtime::Screenshot WindowCore::screenshot() {
