@@ -118,6 +118,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   app.prefs = std::move(prefs);
   app.account = account::initial_state(shots ? std::nullopt : api::load_token());
   app.games_unlocked = app.prefs.games_unlocked || service_set;
+  app.tower = tower::Tower::create(shots);
 
   std::vector<Task> batch;
   batch.push_back(window_queries());

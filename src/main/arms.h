@@ -95,3 +95,4 @@ Task handle(App& app, msg::BytesFetched m);
 Task handle(App& app, msg::CoverBlurred m);
 Task handle(App& app, msg::ReloadFromCache m);
 Task handle(App& app, msg::BackdropFileBlurred m);
+Task handle(App& app, msg::Tower m);

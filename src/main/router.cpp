@@ -105,6 +105,7 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) return account_body(app, palette);
+  if (app.page == Page::Games) return tower_title(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -214,6 +215,7 @@ ui::Color backdrop_tint(const std::vector<TintLayer>& layers, ui::Color accent) 
 ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
+  if (auto tower = tower_page(app, palette)) return with_wipe(app, *tower);
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

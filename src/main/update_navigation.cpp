@@ -4,6 +4,7 @@
 
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/tower_steps.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
 
@@ -156,6 +157,9 @@ Task handle(App& app, msg::Escape) {
     app.settings_open = false;
     return Task::none();
   }
+  if (tower_game_shown(app)) {
+    return app.tower.on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
+  }
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
@@ -170,7 +174,10 @@ Task handle(App& app, msg::Escape) {
   return Task::none();
 }
 
-Task handle(App& app, msg::SpacePressed) { return app.update(msg::Checklists{checklists::msg::CheckCursor{}}); }
+Task handle(App& app, msg::SpacePressed) {
+  if (tower_game_shown(app) && !app.settings_open && !app.about_opened_at) return run_tower(app, tower::msg::Hold{});
+  return app.update(msg::Checklists{checklists::msg::CheckCursor{}});
+}
 
 Task handle(App& app, msg::ArrowKey m) {
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});

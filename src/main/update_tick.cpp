@@ -2,6 +2,7 @@
 // page wipe.
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/tower_steps.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
 
@@ -57,6 +58,7 @@ Task handle(App& app, msg::Tick m) {
   end_after(app.mode_switch_anim, now, milliseconds(300));
 
   std::vector<Task> batch;
+  tower_tick(app, now);
   if (app.wipe && now - app.wipe->start >= milliseconds(900)) app.wipe.reset();
   if (auto y = std::exchange(app.pending_page_scroll, std::nullopt))
     // The offset was recorded in pixels, so it goes back in pixels.
