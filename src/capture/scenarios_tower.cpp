@@ -101,49 +101,45 @@ Script games_scenario() {
 }
 
 Script ng_scenario() {
-  return append(
-      opening(),
-      {tw(100, t::DemoScores{}),
-       shot(1500, "80a-ng-choix"),
-       message(100, msg::ScrollPageTo{400}),
-       shot(800, "80b-ng-choix-bas"),
-       message(100, msg::ScrollPageTo{0}),
-       tw(100, t::StartNewGamePlus{"LXGB"}),
-       tw(100, t::AirportEvents{}),
-       tw(100, t::OfferUpgrades{}),
-       shot(1500, "80c-ng-annonce"),
-       tw(100, t::ChooseUpgrade{1}),
-       tw(100, t::AdvanceToEvent{3}),
-       shot(1500, "80d-ng-fermeture-annonce"),
-       tw(100, t::AdvanceToEvent{-2}),
-       shot(1500, "80e-ng-fermeture"),
-       tw(100, t::StartNewGamePlus{"KSFO"}),
-       tw(100, t::ApplyUpgrade{"28L", 4}),
-       tw(100, t::AirportEvents{}),
-       tw(100, t::AdvanceToEvent{-4}),
-       tw(100, t::SpawnArrival{"airliner"}),
-       advance(1),
-       tw(100, t::SelectArrival{}),
-       tw(100, t::HoverHalf{"28L"}),
-       shot(1500, "80f-ng-brouillard"),
-       light(),
-       shot(1500, "80g-ng-brouillard-clair"),
-       dark(),
-       tw(100, t::StartNewGamePlus{"KDCA"}),
-       tw(100, t::AirportEvents{}),
-       tw(100, t::AdvanceToVip{}),
-       shot(1500, "80h-ng-vip"),
-       tw(100, t::StartNewGamePlus{"LXGB"}),
-       tw(100, t::FinishRun{}),
-       shot(2500, "80i-ng-diamant"),
-       end()});
+  return append(opening(), {tw(100, t::DemoScores{}),
+                            shot(1500, "80a-ng-choix"),
+                            message(100, msg::ScrollPageTo{400}),
+                            shot(800, "80b-ng-choix-bas"),
+                            message(100, msg::ScrollPageTo{0}),
+                            tw(100, t::StartNewGamePlus{"LXGB"}),
+                            tw(100, t::AirportEvents{}),
+                            tw(100, t::OfferUpgrades{}),
+                            shot(1500, "80c-ng-annonce"),
+                            tw(100, t::AdvanceToEvent{3}),
+                            shot(1500, "80d-ng-fermeture-annonce"),
+                            tw(100, t::AdvanceToEvent{-2}),
+                            shot(1500, "80e-ng-fermeture"),
+                            tw(100, t::StartNewGamePlus{"KSFO"}),
+                            tw(100, t::ApplyUpgrade{"28L", 4}),
+                            tw(100, t::AirportEvents{}),
+                            tw(100, t::AdvanceToEvent{-4}),
+                            tw(100, t::SpawnArrival{"airliner"}),
+                            advance(1),
+                            tw(100, t::SelectArrival{}),
+                            tw(100, t::HoverHalf{"28L"}),
+                            shot(1500, "80f-ng-brouillard"),
+                            light(),
+                            shot(1500, "80g-ng-brouillard-clair"),
+                            dark(),
+                            tw(100, t::StartNewGamePlus{"KDCA"}),
+                            tw(100, t::AirportEvents{}),
+                            tw(100, t::AdvanceToVip{}),
+                            shot(1500, "80h-ng-vip"),
+                            tw(100, t::StartNewGamePlus{"LXGB"}),
+                            tw(100, t::FinishRun{}),
+                            shot(2500, "80i-ng-diamant"),
+                            end()});
 }
 
 Script brakka_scenario() {
   return append(opening(), {tw(100, t::StartRun{"LFKJ"}),
-                            advance(4),
                             tw(100, t::SpawnArrival{"brakka"}),
-                            advance(2),
+                            advance(4),
                             tw(100, t::SelectArrival{}),
                             shot(1200, "48a-brakka-choisi"),
                             tw(100, t::SceneHover{Hit::pad(0)}),
@@ -169,41 +165,31 @@ Script brakka_scenario() {
 }
 
 Script pause_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"LXGB"}),
-                            tw(100, t::SpawnArrival{"vantor"}),
-                            tw(100, t::SpawnArrival{"airliner"}),
-                            advance(6),
-                            tw(100, t::Escape{}),
-                            shot(1500, "47a-pause-sombre"),
-                            light(),
-                            shot(1500, "47b-pause-clair"),
-                            dark(),
-                            tw(100, t::Resume{}),
-                            shot(1200, "47c-partie-fil"),
-                            tw(100, t::AskLeave{true}),
-                            shot(1200, "47d-quitter-la-vague"),
-                            tw(100, t::Leave{true}),
-                            shot(1500, "47e-choix-aeroport"),
-                            end()});
+  return append(
+      opening(),
+      {tw(100, t::StartRun{"LXGB"}), tw(100, t::SpawnArrival{"vantor"}), tw(100, t::SpawnArrival{"airliner"}),
+       advance(6), tw(100, t::Escape{}), shot(1500, "47a-pause-sombre"), light(), shot(1500, "47b-pause-clair"), dark(),
+       tw(100, t::Resume{}), shot(1200, "47c-partie-fil"), tw(100, t::AskLeave{true}),
+       shot(1200, "47d-quitter-la-vague"), tw(100, t::Leave{true}), shot(1500, "47e-choix-aeroport"), end()});
 }
 
 Script seuil_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"KBOS"}),
-                            advance(12),
-                            tw(100, t::SelectArrival{}),
-                            tw(100, t::HoverHalf{"15L"}),
-                            shot(1200, "43a-kbos-survol-15l"),
-                            tw(100, t::HoverHalf{"33R"}),
-                            shot(1200, "43b-kbos-survol-33r"),
-                            light(),
-                            tw(100, t::HoverHalf{"09"}),
-                            shot(1200, "43c-kbos-survol-09-clair"),
-                            end()});
+  return append(opening(),
+                {tw(100, t::StartRun{"KBOS"}), advance(12), tw(100, t::SelectArrival{}), tw(100, t::HoverHalf{"15L"}),
+                 shot(1200, "43a-kbos-survol-15l"), tw(100, t::HoverHalf{"33R"}), shot(1200, "43b-kbos-survol-33r"),
+                 light(), tw(100, t::HoverHalf{"09"}), shot(1200, "43c-kbos-survol-09-clair"), end()});
 }
 
 Script choix_scenario() {
-  return {dark(),      unlock(), resize(100, 1500, 1500), games(), tw(300, t::Open{}), shot(3000, "45a-choix-tailles-sombre"),
-          light(),     shot(2500, "45b-choix-tailles-clair"), end()};
+  return {dark(),
+          unlock(),
+          resize(100, 1500, 1500),
+          games(),
+          tw(300, t::Open{}),
+          shot(3000, "45a-choix-tailles-sombre"),
+          light(),
+          shot(2500, "45b-choix-tailles-clair"),
+          end()};
 }
 
 Script flotte_scenario() {
@@ -227,62 +213,29 @@ Script flotte_scenario() {
 }
 
 Script cartes_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"KBOS"}),
-                            advance(2),
-                            tw(100, t::OfferUpgrades{}),
-                            shot(1000, "47a-cartes"),
-                            light(),
-                            shot(1000, "47b-cartes-clair"),
-                            dark(),
-                            advance(8),
-                            shot(800, "47c-trop-tard"),
-                            tw(100, t::OfferUpgrades{}),
-                            tw(100, t::ChooseUpgrade{0}),
-                            tw(100, t::SceneHover{Hit::half(0)}),
-                            shot(800, "47d-choisir-la-piste"),
-                            tw(100, t::SceneClick{Hit::half(0)}),
-                            shot(600, "47e-carte-posee"),
-                            advance(3),
-                            shot(600, "47f-badge"),
-                            end()});
+  return append(
+      opening(),
+      {tw(100, t::StartRun{"KBOS"}), advance(2), tw(100, t::OfferUpgrades{}), shot(1000, "47a-cartes"), light(),
+       shot(1000, "47b-cartes-clair"), dark(), advance(8), shot(800, "47c-trop-tard"), tw(100, t::OfferUpgrades{}),
+       tw(100, t::ChooseUpgrade{0}), tw(100, t::SceneHover{Hit::half(0)}), shot(800, "47d-choisir-la-piste"),
+       tw(100, t::SceneClick{Hit::half(0)}), shot(600, "47e-carte-posee"), advance(3), shot(600, "47f-badge"), end()});
 }
 
 Script strike_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"LXGB"}),
-                            advance(6),
-                            tw(100, t::Strike{"DIVERTED \u00B7 FUEL", 6}),
-                            advance(0.12f),
-                            shot(500, "46a-strike-debut"),
-                            advance(0.6f),
-                            shot(500, "46b-strike-milieu"),
-                            light(),
-                            advance(0.5f),
-                            shot(500, "46c-strike-clair"),
-                            advance(2),
-                            shot(500, "46d-apres"),
-                            end()});
+  return append(opening(),
+                {tw(100, t::StartRun{"LXGB"}), advance(6), tw(100, t::Strike{"DIVERTED \u00B7 FUEL", 6}),
+                 advance(0.12f), shot(500, "46a-strike-debut"), advance(0.6f), shot(500, "46b-strike-milieu"), light(),
+                 advance(0.5f), shot(500, "46c-strike-clair"), advance(2), shot(500, "46d-apres"), end()});
 }
 
 Script taille_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"LFPM"}),
-                            advance(4),
-                            tw(100, t::SpawnArrival{"airliner"}),
-                            tw(100, t::SpawnArrival{"regional"}),
-                            advance(1),
-                            tw(100, t::SelectArrival{}),
-                            tw(100, t::ClearSelectedFor{"01"}),
-                            tw(100, t::SelectArrival{}),
-                            tw(100, t::ClearSelectedFor{"01"}),
-                            shot(2000, "39a-lfpm-1920"),
-                            resize(100, 2560, 1440),
-                            shot(2500, "39b-lfpm-2560"),
-                            resize(100, 1000, 650),
-                            shot(2500, "39c-lfpm-1000"),
-                            resize(100, 2400, 900),
-                            shot(2500, "39d-lfpm-large"),
-                            resize(100, 1100, 1300),
-                            shot(2500, "39e-lfpm-haute"),
-                            end()});
+  return append(opening(),
+                {tw(100, t::StartRun{"LFPM"}), advance(4), tw(100, t::SpawnArrival{"airliner"}),
+                 tw(100, t::SpawnArrival{"regional"}), advance(1), tw(100, t::SelectArrival{}),
+                 tw(100, t::ClearSelectedFor{"01"}), tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"01"}),
+                 shot(2000, "39a-lfpm-1920"), resize(100, 2560, 1440), shot(2500, "39b-lfpm-2560"),
+                 resize(100, 1000, 650), shot(2500, "39c-lfpm-1000"), resize(100, 2400, 900),
+                 shot(2500, "39d-lfpm-large"), resize(100, 1100, 1300), shot(2500, "39e-lfpm-haute"), end()});
 }
 
 Script departs_scenario() {
@@ -336,33 +289,18 @@ Script departs_scenario() {
 }
 
 Script attente_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"KBOS"}),
-                            advance(4),
-                            tw(100, t::SpawnArrival{"airliner"}),
-                            advance(1),
-                            tw(100, t::SelectArrival{}),
-                            tw(100, t::ClearSelectedFor{"33L"}),
-                            advance(3),
-                            tw(100, t::SelectOrderable{}),
-                            tw(100, t::SceneHover{Hit::stack(0)}),
-                            shot(1500, "44a-kbos-attente-survol"),
-                            tw(100, t::SceneClick{Hit::stack(0)}),
-                            advance(6),
-                            shot(1500, "44b-kbos-attente-retour"),
-                            light(),
-                            shot(1500, "44c-kbos-attente-clair"),
-                            end()});
+  return append(opening(),
+                {tw(100, t::StartRun{"KBOS"}), advance(4), tw(100, t::SpawnArrival{"airliner"}), advance(1),
+                 tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"33L"}), advance(3),
+                 tw(100, t::SelectOrderable{}), tw(100, t::SceneHover{Hit::stack(0)}),
+                 shot(1500, "44a-kbos-attente-survol"), tw(100, t::SceneClick{Hit::stack(0)}), advance(6),
+                 shot(1500, "44b-kbos-attente-retour"), light(), shot(1500, "44c-kbos-attente-clair"), end()});
 }
 
 Script edwards_scenario() {
-  return append(opening(), {shot(1500, "43a-choix"),
-                            tw(100, t::StartRun{"KEDW"}),
-                            tw(100, t::AutoPlay{90}),
-                            tw(100, t::SelectArrival{}),
-                            shot(1500, "43b-edwards-sombre"),
-                            light(),
-                            shot(1500, "43c-edwards-clair"),
-                            end()});
+  return append(opening(), {shot(1500, "43a-choix"), tw(100, t::StartRun{"KEDW"}), tw(100, t::AutoPlay{90}),
+                            tw(100, t::SelectArrival{}), shot(1500, "43b-edwards-sombre"), light(),
+                            shot(1500, "43c-edwards-clair"), end()});
 }
 
 Script reussis_scenario() {
@@ -391,15 +329,10 @@ Script reussis_scenario() {
 }
 
 Script reglages_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"KJFK"}),
-                            tw(100, t::AutoPlay{20}),
-                            message(100, msg::Navigate{Page::Settings}),
-                            shot(1500, "46a-tour-reglages-sombre"),
-                            light(),
-                            shot(1200, "46b-tour-reglages-clair"),
-                            dark(),
-                            shot(1200, "46c-tour-reglages-resombre"),
-                            end()});
+  return append(opening(),
+                {tw(100, t::StartRun{"KJFK"}), tw(100, t::AutoPlay{20}), message(100, msg::Navigate{Page::Settings}),
+                 shot(1500, "46a-tour-reglages-sombre"), light(), shot(1200, "46b-tour-reglages-clair"), dark(),
+                 shot(1200, "46c-tour-reglages-resombre"), end()});
 }
 
 Script bretelle_scenario() {
@@ -424,20 +357,12 @@ Script bretelle_scenario() {
 }
 
 Script sans_fin_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"LFKJ"}),
-                            advance(2),
-                            tw(100, t::FinishRun{}),
-                            shot(2000, "42a-service-fini"),
-                            tw(100, t::KeepGoing{}),
-                            advance(7),
-                            tw(100, t::AutoPlay{20}),
-                            shot(1500, "42b-vague-9"),
-                            tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}),
-                            tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}),
-                            tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}),
-                            advance(0.1f),
-                            shot(2500, "42c-sans-fin-fini"),
-                            end()});
+  return append(
+      opening(),
+      {tw(100, t::StartRun{"LFKJ"}), advance(2), tw(100, t::FinishRun{}), shot(2000, "42a-service-fini"),
+       tw(100, t::KeepGoing{}), advance(7), tw(100, t::AutoPlay{20}), shot(1500, "42b-vague-9"),
+       tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}), tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}),
+       tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}), advance(0.1f), shot(2500, "42c-sans-fin-fini"), end()});
 }
 
 Script bretelles_scenario() {
@@ -457,8 +382,16 @@ Script bretelles_scenario() {
 }
 
 Script aeroports_scenario() {
-  Script s = {light(), unlock(), games(), tw(300, t::Open{}), tw(100, t::StartRun{"LXGB"}), tw(100, t::FinishRun{}),
-              tw(300, t::ToMenu{}), shot(2500, "41b-choix-clair"), dark(), shot(2000, "41a-choix-sombre"),
+  Script s = {light(),
+              unlock(),
+              games(),
+              tw(300, t::Open{}),
+              tw(100, t::StartRun{"LXGB"}),
+              tw(100, t::FinishRun{}),
+              tw(300, t::ToMenu{}),
+              shot(2500, "41b-choix-clair"),
+              dark(),
+              shot(2000, "41a-choix-sombre"),
               resize(100, 1600, 1000)};
   const std::pair<std::string_view, const char*> airports[] = {
       {"EGLL", "41c-egll"}, {"KLAX", "41d-klax"}, {"SBGL", "41e-sbgl"}, {"RJTT", "41f-rjtt"}, {"LFMN", "41g-lfmn"},
@@ -479,44 +412,22 @@ Script aeroports_scenario() {
 }
 
 Script evenements_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"KJFK"}),
-                            advance(2),
-                            tw(100, t::OfferUpgrades{}),
-                            tw(100, t::ForceConvoy{"convoy"}),
-                            shot(1500, "50a-annonce-convoi"),
-                            advance(10.5f),
-                            shot(1500, "50b-vague-convoi"),
-                            advance(12),
-                            shot(1500, "50c-convoi"),
-                            advance(8),
-                            shot(1500, "50d-convoi"),
-                            tw(100, t::OfferUpgrades{}),
-                            tw(100, t::ForceConvoy{"rush"}),
-                            light(),
-                            shot(1500, "50e-annonce-rafale-clair"),
-                            end()});
+  return append(opening(), {tw(100, t::StartRun{"KJFK"}), advance(2), tw(100, t::OfferUpgrades{}),
+                            tw(100, t::ForceConvoy{"convoy"}), shot(1500, "50a-annonce-convoi"), advance(10.5f),
+                            shot(1500, "50b-vague-convoi"), advance(12), shot(1500, "50c-convoi"), advance(8),
+                            shot(1500, "50d-convoi"), tw(100, t::OfferUpgrades{}), tw(100, t::ForceConvoy{"rush"}),
+                            light(), shot(1500, "50e-annonce-rafale-clair"), end()});
 }
 
 Script equipements_scenario() {
-  return append(opening(), {resize(100, 1700, 1150),
-                            tw(100, t::StartRun{"KMDW"}),
-                            tw(100, t::ApplyUpgrade{"13L", 0}),
-                            tw(100, t::ApplyUpgrade{"04R", 0}),
-                            tw(100, t::ApplyUpgrade{"13R", 3}),
-                            tw(100, t::ApplyUpgrade{"22L", 4}),
-                            shot(1800, "48a-kmdw-equipements"),
-                            light(),
-                            shot(1500, "48b-kmdw-clair"),
-                            dark(),
-                            tw(100, t::StartRun{"KBOS"}),
-                            tw(100, t::ApplyUpgrade{"04R", 4}),
-                            tw(100, t::ApplyUpgrade{"04R", 3}),
-                            tw(100, t::ApplyUpgrade{"33L", 0}),
-                            shot(1800, "48c-kbos-equipements"),
-                            tw(100, t::StartRun{"KJFK"}),
-                            tw(100, t::ApplyUpgrade{"13R", 0}),
-                            shot(1800, "48d-kjfk-13r"),
-                            end()});
+  return append(
+      opening(),
+      {resize(100, 1700, 1150), tw(100, t::StartRun{"KMDW"}), tw(100, t::ApplyUpgrade{"13L", 0}),
+       tw(100, t::ApplyUpgrade{"04R", 0}), tw(100, t::ApplyUpgrade{"13R", 3}), tw(100, t::ApplyUpgrade{"22L", 4}),
+       shot(1800, "48a-kmdw-equipements"), light(), shot(1500, "48b-kmdw-clair"), dark(), tw(100, t::StartRun{"KBOS"}),
+       tw(100, t::ApplyUpgrade{"04R", 4}), tw(100, t::ApplyUpgrade{"04R", 3}), tw(100, t::ApplyUpgrade{"33L", 0}),
+       shot(1800, "48c-kbos-equipements"), tw(100, t::StartRun{"KJFK"}), tw(100, t::ApplyUpgrade{"13R", 0}),
+       shot(1800, "48d-kjfk-13r"), end()});
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "main/app_tasks.h"
 #include "main/arms.h"
-#include "main/tower_steps.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/tower_steps.h"
 
 namespace {
 constexpr sfx::Sfx page_cue = 10;

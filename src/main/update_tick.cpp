@@ -2,9 +2,9 @@
 // page wipe.
 #include "main/app_tasks.h"
 #include "main/arms.h"
-#include "main/tower_steps.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/tower_steps.h"
 
 namespace {
 using std::chrono::milliseconds;

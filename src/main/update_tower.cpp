@@ -25,7 +25,14 @@ Task run_tower(App& app, tower::Message message) {
   return task;
 }
 
-Task handle(App& app, msg::Tower m) { return run_tower(app, std::move(m.message)); }
+Task handle(App& app, msg::Tower m) {
+  // Opening the game shows it wherever it was asked from (scripts open it
+  // from any page).
+  Task page = Task::none();
+  if (std::holds_alternative<tower::msg::Open>(m.message) && app.page != Page::Games)
+    page = app.update(msg::Navigate{Page::Games});
+  return ui::batch<Message>({std::move(page), run_tower(app, std::move(m.message))});
+}
 
 void tower_tick(App& app, Instant now) {
   if (app.page != Page::Games) return;

@@ -45,19 +45,18 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
   std::vector<TowerTask> tasks;
   if (in_run) {
     if (width > 10 && height > 10) {
-      MapRequest key{icao, saturated_pixels(std::round(width)), saturated_pixels(std::round(height)),
-                     scale_pct(scale), dark};
+      MapRequest key{icao, saturated_pixels(std::round(width)), saturated_pixels(std::round(height)), scale_pct(scale),
+                     dark};
       auto shared = due(game_map, game_map_pending, key) ? airport(icao) : nullptr;
       if (shared) {
         game_map_pending = key;
-        tasks.push_back(ui::perform(
-            [shared, width, height, scale, dark] {
-              return map::backdrop_with_map_worker(*shared, width, height, scale, dark);
-            },
-            [key](std::optional<map::GameMap> drawn) -> Message {
-              if (!drawn) return msg::GameMapReady{std::nullopt, std::nullopt, key};
-              return msg::GameMapReady{std::move(drawn->map), std::move(drawn->backdrop), key};
-            }));
+        tasks.push_back(
+            ui::perform([shared, width, height, scale,
+                         dark] { return map::backdrop_with_map_worker(*shared, width, height, scale, dark); },
+                        [key](std::optional<map::GameMap> drawn) -> Message {
+                          if (!drawn) return msg::GameMapReady{std::nullopt, std::nullopt, key};
+                          return msg::GameMapReady{std::move(drawn->map), std::move(drawn->backdrop), key};
+                        }));
       }
     }
   } else {
@@ -68,11 +67,12 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
       auto shared = airport(code);
       if (!shared) continue;
       thumbs_requested.push_back(key);
-      tasks.push_back(ui::perform([shared, scale, dark] { return map::render_tower_map_b_worker(*shared, scale, dark); },
-                                  [key](std::optional<ui::ImageHandle> picture) -> Message {
-                                    auto [w, h] = picture_size(picture);
-                                    return msg::ThumbReady{key, std::move(picture), w, h};
-                                  }));
+      tasks.push_back(
+          ui::perform([shared, scale, dark] { return map::render_tower_map_b_worker(*shared, scale, dark); },
+                      [key](std::optional<ui::ImageHandle> picture) -> Message {
+                        auto [w, h] = picture_size(picture);
+                        return msg::ThumbReady{key, std::move(picture), w, h};
+                      }));
     }
   }
   return ui::batch<Message>(std::move(tasks));

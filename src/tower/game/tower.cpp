@@ -70,8 +70,8 @@ float shifted_wind_direction(const sim::Sim& sim) {
 }
 
 std::optional<sim::AircraftKind> kind_named(std::string_view name) {
-  constexpr std::array<std::string_view, 11> names = {"bush",    "sea",      "merrow",   "corvane", "tallow",  "vantor",
-                                                      "brakka",  "airliner", "regional", "bizjet",  "military"};
+  constexpr std::array<std::string_view, 11> names = {"bush",   "sea",      "merrow",   "corvane", "tallow",  "vantor",
+                                                      "brakka", "airliner", "regional", "bizjet",  "military"};
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<sim::AircraftKind>(i);
   return std::nullopt;
@@ -120,8 +120,8 @@ void Tower::restart_demo() {
   demo_turn += 1;
   auto shared = airport(code);
   if (!shared) return;
-  Demo d{sim::DemoRun{sim::Sim::create(shared, scripted ? 7 : fresh_random()), std::string(code), 0, 0}, {}, {}, {},
-         code};
+  Demo d{
+      sim::DemoRun{sim::Sim::create(shared, scripted ? 7 : fresh_random()), std::string(code), 0, 0}, {}, {}, {}, code};
   for (int i = 0; i < 750; ++i) sim::Sim::advance(d.run, 1.f / 30);
   demo = std::move(d);
 }
@@ -191,8 +191,8 @@ void Tower::advance_game(float dt) {
       medal = award_medal(scores, facts);
       if (medal == Medal::DIAMOND && !scripted) scores.save();
     }
-    last_run = RunSummary{medal,      icao,   s.departed,  s.departures,        s.wave, scored.score,
-                          s.landings, s.butters, scored.previous_best, facts.lost, s.endless};
+    last_run = RunSummary{medal,      icao,      s.departed,           s.departures, s.wave,   scored.score,
+                          s.landings, s.butters, scored.previous_best, facts.lost,   s.endless};
     selected.reset();
   }
 }

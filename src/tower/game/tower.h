@@ -171,8 +171,8 @@ using Message =
                  msg::AskLeave, msg::Leave, msg::Advance, msg::AutoPlay, msg::AutoPlayLanding, msg::SelectArrival,
                  msg::SelectReady, msg::ForceConvoy, msg::PlaceReady, msg::SelectOrderable, msg::ClearSelectedFor,
                  msg::HoverHalf, msg::FinishRun, msg::SetWind, msg::SpawnArrival, msg::PlaceOnFinal, msg::Strike,
-                 msg::ChooseUpgrade, msg::OfferUpgrades, msg::ApplyUpgrade, msg::SetNewGamePlus,
-                 msg::StartNewGamePlus, msg::AirportEvents, msg::DemoScores, msg::AdvanceToEvent, msg::AdvanceToVip>;
+                 msg::ChooseUpgrade, msg::OfferUpgrades, msg::ApplyUpgrade, msg::SetNewGamePlus, msg::StartNewGamePlus,
+                 msg::AirportEvents, msg::DemoScores, msg::AdvanceToEvent, msg::AdvanceToVip>;
 
 using TowerTask = ui::Task<Message>;
 

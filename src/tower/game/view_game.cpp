@@ -16,8 +16,22 @@ namespace {
 constexpr ui::Color ALERT = ui::Color::rgb8(217, 83, 79);
 constexpr ui::Color AMBER = ui::Color::rgb8(224, 165, 38);
 
+// A card sentence, wrapped to the card's width and centred.
+ui::AnyElement sentence(std::string s, ui::Color c) {
+  return ui::text(std::move(s))
+      .size(12)
+      .line_height(1.3f)
+      .color(c)
+      .width(ui::Length::fill())
+      .align_x(ui::Horizontal::Center);
+}
+
 ui::AnyElement top_banner(ui::AnyElement card) {
-  return ui::container(card).width(ui::Length::fill()).height(ui::Length::fill()).align_x(ui::Horizontal::Center).padding({74, 0, 0, 0});
+  return ui::container(card)
+      .width(ui::Length::fill())
+      .height(ui::Length::fill())
+      .align_x(ui::Horizontal::Center)
+      .padding({74, 0, 0, 0});
 }
 
 ui::AnyElement centred(ui::AnyElement e) {
@@ -56,16 +70,20 @@ ui::AnyElement upgrade_choice(const sim::Sim& s, const Palette& palette) {
   auto bar = ui::container(ui::container(ui::space()).width(632 * std::min(r, 8.f) / 8).height(4).style(fill))
                  .width(632)
                  .style(track);
-  auto column = ui::column({title, cards, bar, widgets::plain_text("1, 2, 3 or click. No choice, no upgrade.", 11, muted)})
-                    .spacing(12)
-                    .align_x(ui::Horizontal::Center);
+  auto column =
+      ui::column({title, cards, bar, widgets::plain_text("1, 2, 3 or click. No choice, no upgrade.", 11, muted)})
+          .spacing(12)
+          .align_x(ui::Horizontal::Center);
   auto previews = ui::column().spacing(12);
   if (s.next_special < 2) {
-    constexpr const char* sentences[] = {"Three Dunmores at once, short on fuel.", "Three TALLOW in a row. Mind the wake."};
-    previews.push(preview_card(std::string(sim::SPECIAL_NAMES[s.next_special]), sentences[s.next_special], palette.dark, muted));
+    constexpr const char* sentences[] = {"Three Dunmores at once, short on fuel.",
+                                         "Three TALLOW in a row. Mind the wake."};
+    previews.push(
+        preview_card(std::string(sim::SPECIAL_NAMES[s.next_special]), sentences[s.next_special], palette.dark, muted));
   }
   if (s.next_event < sim::EVENTS.size())
-    previews.push(preview_card(std::string(sim::EVENTS[s.next_event].name), sim::EVENTS[s.next_event].text, palette.dark, muted));
+    previews.push(
+        preview_card(std::string(sim::EVENTS[s.next_event].name), sim::EVENTS[s.next_event].text, palette.dark, muted));
   column.push(previews);
   return ui::stack({scrim(palette.dark), centred(column)});
 }
@@ -92,12 +110,14 @@ ui::AnyElement end_card(const Tower& t, const RunSummary& run, const Palette& pa
                    .align_x(ui::Horizontal::Center));
     }
   }
-  col.push(text(run.endless ? "ENDLESS OVER" : run.lost ? "SERVICE ENDED" : "SERVICE COMPLETE", widgets::jost(), 22,
-                palette[4]));
-  col.push(widgets::plain_text(run.endless ? "Down at wave " + std::to_string(run.wave) + ". Nobody holds forever."
-                               : run.lost  ? "One diversion too many. The tower closes for today."
-                                           : "Eight waves served. The tower thanks you. Or keep going, if you dare.",
-                               12, palette[5]));
+  col.push(text(run.endless ? "ENDLESS OVER"
+                : run.lost  ? "SERVICE ENDED"
+                            : "SERVICE COMPLETE",
+                widgets::jost(), 22, palette[4]));
+  col.push(sentence(run.endless ? "Down at wave " + std::to_string(run.wave) + ". Nobody holds forever."
+                    : run.lost  ? "One diversion too many. The tower closes for today."
+                                : "Eight waves served. The tower thanks you. Or keep going, if you dare.",
+                    palette[5]));
   col.push(ui::space(ui::Length::shrink(), ui::Length::fixed(8)));
   auto stats = ui::row().spacing(10);
   stats.push(stat_cell("SCORE", group_digits(run.score), palette[5], palette[4]));
@@ -112,9 +132,9 @@ ui::AnyElement end_card(const Tower& t, const RunSummary& run, const Palette& pa
     stats.push(stat_cell("BEST", group_digits(run.previous_best), palette[5], palette[4]));
   col.push(stats);
   if (run.departures != 0)
-    col.push(widgets::plain_text("BONUS \u00B7 " + std::to_string(run.takeoffs) + " / " + std::to_string(run.departures) +
-                                     " DEPARTURES",
-                                 11, palette[5]));
+    col.push(widgets::plain_text(
+        "BONUS \u00B7 " + std::to_string(run.takeoffs) + " / " + std::to_string(run.departures) + " DEPARTURES", 11,
+        palette[5]));
   col.push(ui::space(ui::Length::shrink(), ui::Length::fixed(10)));
   if (!run.lost && !run.endless) {
     col.push(primary_button("Keep going \u00B7 Endless", palette, Message(msg::KeepGoing{})));
@@ -139,7 +159,7 @@ ui::AnyElement pause_menu(const Tower& t, const Palette& base) {
   auto col = ui::column().spacing(8).align_x(ui::Horizontal::Center).width(ui::Length::fixed(280));
   if (!t.confirm_leave) {
     col.push(text("PAUSED", widgets::jost(), 22, palette[4]));
-    col.push(widgets::plain_text("The tower holds. Nothing moves until you come back.", 12, palette[5]));
+    col.push(sentence("The tower holds. Nothing moves until you come back.", palette[5]));
     col.push(ui::space(ui::Length::shrink(), ui::Length::fixed(10)));
     col.push(primary_button("Resume", palette, Message(msg::Resume{})));
     col.push(secondary_button("Restart", palette, Message(msg::Restart{})));
@@ -147,10 +167,11 @@ ui::AnyElement pause_menu(const Tower& t, const Palette& base) {
     col.push(secondary_button("Quit to Games", palette, Message(msg::Quit{})));
   } else {
     col.push(text("LEAVE THIS RUN?", widgets::jost(), 22, palette[4]));
-    col.push(widgets::plain_text("The wave in progress and its score will be lost.", 12, palette[5]));
+    col.push(sentence("The wave in progress and its score will be lost.", palette[5]));
     col.push(ui::space(ui::Length::shrink(), ui::Length::fixed(10)));
     col.push(primary_button("Keep playing", palette, Message(msg::Resume{})));
-    col.push(secondary_button(*t.confirm_leave ? "Other airport" : "Leave", palette, Message(msg::Leave{*t.confirm_leave})));
+    col.push(
+        secondary_button(*t.confirm_leave ? "Other airport" : "Leave", palette, Message(msg::Leave{*t.confirm_leave})));
   }
   return panel(col, palette, t.game_backdrop);
 }
@@ -184,15 +205,17 @@ Element view(const Tower& t, const Palette& palette, float width) {
       stack.push(upgrade_choice(s, palette));
     } else {
       const std::string name(sim::UPGRADES[std::min<std::size_t>(s.cards.pending_runway_upgrade, 5)].title);
-      stack.push(top_banner(hud_card(ui::row({text("PICK A RUNWAY FOR " + name, widgets::jost(), 14, palette[4]),
-                                              widgets::plain_text("click it on the map, both ends get it", 12, palette[5])})
-                                         .spacing(10)
-                                         .align_items(ui::Alignment::Center),
-                                     palette, std::nullopt)));
+      stack.push(
+          top_banner(hud_card(ui::row({text("PICK A RUNWAY FOR " + name, widgets::jost(), 14, palette[4]),
+                                       widgets::plain_text("click it on the map, both ends get it", 12, palette[5])})
+                                  .spacing(10)
+                                  .align_items(ui::Alignment::Center),
+                              palette, std::nullopt)));
     }
   }
   if (t.held)
-    stack.push(top_banner(hud_card(text("PAUSED \u00B7 SPACE TO RESUME", widgets::jost(), 14, palette[4]), palette, std::nullopt)));
+    stack.push(top_banner(
+        hud_card(text("PAUSED \u00B7 SPACE TO RESUME", widgets::jost(), 14, palette[4]), palette, std::nullopt)));
   if (t.last_run) {
     stack.push(scrim(palette.dark));
     stack.push(centred(end_card(t, *t.last_run, palette)));

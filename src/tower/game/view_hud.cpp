@@ -57,12 +57,24 @@ std::string wind_speed_text(const sim::Sim& s) {
   if (s.event && s.event->kind < 6 && s.event->start <= t && t < s.event->end) {
     const auto& e = *s.event;
     switch (e.kind) {
-      case 0: sp += 10, g = std::max(g, 10.f); break;
-      case 1: sp += 4, g = std::max(g, 6.f); break;
-      case 2: sp = std::max(sp, 18.f), g = std::max(g, 6.f); break;
-      case 3: sp += 14 * std::clamp((t - e.start) / (e.end - e.start), 0.f, 1.f), g = std::max(g, 8.f); break;
-      case 4: sp = std::max(sp + 6, 22.f), g = std::max(g, 8.f); break;
-      case 5: sp = std::max(sp, 12.f); break;
+      case 0:
+        sp += 10, g = std::max(g, 10.f);
+        break;
+      case 1:
+        sp += 4, g = std::max(g, 6.f);
+        break;
+      case 2:
+        sp = std::max(sp, 18.f), g = std::max(g, 6.f);
+        break;
+      case 3:
+        sp += 14 * std::clamp((t - e.start) / (e.end - e.start), 0.f, 1.f), g = std::max(g, 8.f);
+        break;
+      case 4:
+        sp = std::max(sp + 6, 22.f), g = std::max(g, 8.f);
+        break;
+      case 5:
+        sp = std::max(sp, 12.f);
+        break;
     }
   }
   const auto r = [](float x) { return std::to_string(static_cast<int>(std::lround(x))); };
@@ -76,7 +88,8 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   const ui::Color spent = palette.dark ? ui::Color::rgb8(74, 74, 80) : ui::Color::rgb8(207, 204, 196);
   const float now = s.clock;
   std::optional<float> combo_flash, strike_flash;
-  if (s.combo_lost && now - s.combo_lost->at >= 0 && now - s.combo_lost->at < 1.8f) combo_flash = now - s.combo_lost->at;
+  if (s.combo_lost && now - s.combo_lost->at >= 0 && now - s.combo_lost->at < 1.8f)
+    combo_flash = now - s.combo_lost->at;
   if (s.strike_notice && now - s.strike_notice->at >= 0 && now - s.strike_notice->at < 1.8f)
     strike_flash = now - s.strike_notice->at;
   const float pulse = 0.55f + 0.45f * std::sin(6 * t.clock);
@@ -85,9 +98,10 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   const auto lbl = [&](std::string x) { return widgets::plain_text(std::move(x), 10, muted); };
 
   // Where.
-  auto crumbs = widgets::breadcrumb<Message>(
-      {{"Games", Message(msg::AskLeave{false})}, {"Tower", std::nullopt}}, palette, 10);
-  auto where = ui::row({crumbs, small("\u203A", muted), lbl(s.data().icao)}).spacing(10).align_items(ui::Alignment::Center);
+  auto crumbs =
+      widgets::breadcrumb<Message>({{"Games", Message(msg::AskLeave{false})}, {"Tower", std::nullopt}}, palette, 10);
+  auto where =
+      ui::row({crumbs, small("\u203A", muted), lbl(s.data().icao)}).spacing(10).align_items(ui::Alignment::Center);
   if (t.game_plus) {
     ui::ContainerStyle st;
     st.background = AMBER;
@@ -120,10 +134,11 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
     for (std::uint32_t i = 0; i < 3; ++i) pips.push(bar(6, 6, 3, i < filled ? ink : muted.scale_alpha(0.35f)));
     score.push(pips);
   }
-  auto card2 = shake(hud_card(score, palette,
-                              combo_flash ? std::optional(ALERT.with_alpha(std::clamp(1 - *combo_flash / 1.8f, 0.f, 1.f)))
-                                          : std::nullopt),
-                     combo_flash);
+  auto card2 =
+      shake(hud_card(score, palette,
+                     combo_flash ? std::optional(ALERT.with_alpha(std::clamp(1 - *combo_flash / 1.8f, 0.f, 1.f)))
+                                 : std::nullopt),
+            combo_flash);
   auto left = ui::row({card1, card2}).spacing(10).align_items(ui::Alignment::Center);
 
   // Strikes, wind, pause.
@@ -133,10 +148,11 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
     const ui::Color c = (i + 1 == s.strikes && strike_flash) ? ALERT : i < s.strikes ? spent : ink;
     bars.push(bar(6, i < 5 ? heights[i] : 16, 2, c));
   }
-  auto strikes = shake(hud_card(ui::row({lbl("Strikes"), bars}).spacing(10).align_items(ui::Alignment::Center), palette,
-                                strike_flash ? std::optional(ALERT.with_alpha(std::clamp(1 - *strike_flash / 1.8f, 0.f, 1.f)))
-                                             : std::nullopt),
-                       strike_flash);
+  auto strikes =
+      shake(hud_card(ui::row({lbl("Strikes"), bars}).spacing(10).align_items(ui::Alignment::Center), palette,
+                     strike_flash ? std::optional(ALERT.with_alpha(std::clamp(1 - *strike_flash / 1.8f, 0.f, 1.f)))
+                                  : std::nullopt),
+            strike_flash);
   const sim::Wind w = s.wind();
   char dir[8];
   std::snprintf(dir, sizeof dir, "%03d", static_cast<int>(std::lround(w.dir)) % 360);
@@ -154,13 +170,15 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
                            .align_items(ui::Alignment::Center),
                        palette, wind_accent);
   const bool dark = palette.dark;
-  auto pause_button = ui::button(small("\u275A\u275A", ink)).padding({9, 13}).style([dark](const ui::Theme&, ui::ButtonStatus st) {
-    ui::ButtonStyle b;
-    const ui::Color base = dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white();
-    b.background = base.with_alpha(st == ui::ButtonStatus::Hovered ? 1.f : dark ? 0.86f : 0.9f);
-    b.border = {dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f), 1, ui::Radius(10)};
-    return b;
-  });
+  auto pause_button =
+      ui::button(small("\u275A\u275A", ink)).padding({9, 13}).style([dark](const ui::Theme&, ui::ButtonStatus st) {
+        ui::ButtonStyle b;
+        const ui::Color base = dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white();
+        b.background = base.with_alpha(st == ui::ButtonStatus::Hovered ? 1.f : dark ? 0.86f : 0.9f);
+        b.border = {dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f), 1,
+                    ui::Radius(10)};
+        return b;
+      });
   pause_button.on_press(Message(msg::Escape{}));
   ui::AnyElement pause = pause_button;
   auto right = ui::row({strikes, wind, pause}).spacing(10).align_items(ui::Alignment::Center);
@@ -198,13 +216,15 @@ Element upgrade_card(const sim::Sim& s, std::size_t slot, ui::Color ink, ui::Col
   auto header = ui::row({badge, ui::horizontal_space(), text(std::to_string(slot + 1), courier(), 13, muted)});
   ui::AnyElement body;
   if (slot == 2) {
-    body = ui::column({text("?", widgets::jost(), 46, ink), widgets::plain_text("Often rare. Sometimes not.", 12, muted)})
-               .spacing(4);
+    body =
+        ui::column({text("?", widgets::jost(), 46, ink), widgets::plain_text("Often rare. Sometimes not.", 12, muted)})
+            .spacing(4);
   } else {
     const auto& info = sim::UPGRADES[std::min<std::size_t>(kind, 5)];
-    auto col = ui::column({text(std::string(info.title), widgets::jost(), 19, ink),
-                           ui::text(std::string(info.text)).size(12).line_height(1.3f).color(muted).width(ui::Length::fill())})
-                   .spacing(6);
+    auto col =
+        ui::column({text(std::string(info.title), widgets::jost(), 19, ink),
+                    ui::text(std::string(info.text)).size(12).line_height(1.3f).color(muted).width(ui::Length::fill())})
+            .spacing(6);
     if (sim::is_runway_upgrade(kind))
       col.push(widgets::plain_text("Then pick the runway", 10, muted.scale_alpha(0.8f)));
     body = col;
@@ -227,7 +247,8 @@ Element upgrade_card(const sim::Sim& s, std::size_t slot, ui::Color ink, ui::Col
 }
 
 ui::AnyElement stat_cell(std::string label, std::string value, ui::Color label_colour, ui::Color value_colour) {
-  return ui::column({widgets::plain_text(std::move(label), 10, label_colour), text(std::move(value), courier(), 22, value_colour)})
+  return ui::column({widgets::plain_text(std::move(label), 10, label_colour),
+                     text(std::move(value), courier(), 22, value_colour)})
       .spacing(2)
       .align_x(ui::Horizontal::Center);
 }

@@ -112,7 +112,8 @@ Element secondary_button(std::string label, const Palette& palette, Message mess
       .on_press(std::move(message));
 }
 
-ui::AnyElement panel(ui::AnyElement content, const Palette& palette, const std::optional<blur::WindowSnapshot>& backdrop) {
+ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
+                     const std::optional<blur::WindowSnapshot>& backdrop) {
   ui::ContainerStyle st;
   st.background = palette[1].with_alpha(backdrop ? 0.5f : 1.f);
   st.border = {ui::Color::white().with_alpha(palette.dark ? 0.16f : 0.7f), 1, ui::Radius(14)};

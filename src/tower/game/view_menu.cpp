@@ -73,7 +73,8 @@ ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Pa
   auto pic_stack = ui::stack({picture});
   if (auto m = medal_index(t.scores, code))
     pic_stack.push(ui::container(ui::image(medal_pictures()[*m]).width(52).height(52)).padding(6));
-  auto top = ui::row({text(code, courier(), 15, palette[4]), ui::horizontal_space()}).align_items(ui::Alignment::Center);
+  auto top =
+      ui::row({text(code, courier(), 15, palette[4]), ui::horizontal_space()}).align_items(ui::Alignment::Center);
   if (const auto b = t.scores.best.find(code); b != t.scores.best.end() && b->second != 0) {
     ui::ContainerStyle pill;
     pill.background = palette[8];
@@ -89,7 +90,9 @@ ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Pa
     const bool on = t.scores.plus.contains(code);
     const std::string_view icao = code_view;
     info.push(ui::space(ui::Length::shrink(), ui::Length::fixed(4)));
-    info.push(ui::row({ui::toggler(on).size(14).on_toggle([icao](bool v) { return Message(msg::SetNewGamePlus{icao, v}); }),
+    info.push(ui::row({ui::toggler(on).size(14).on_toggle([icao](bool v) {
+                         return Message(msg::SetNewGamePlus{icao, v});
+                       }),
                        text("NEW GAME +", widgets::jost(), 11, on ? palette[4] : palette[5])})
                   .spacing(8)
                   .align_items(ui::Alignment::Center));
@@ -117,7 +120,8 @@ Element menu_view(const Tower& t, const Palette& palette, float width, Instant n
   std::array<std::vector<ui::AnyElement>, 4> classes;
   for (std::string_view code : AIRPORT_LIST) {
     const auto loaded = t.airports.entries.find(std::string(code));
-    const float capacity = loaded != t.airports.entries.end() && loaded->second ? loaded->second->data.game.capacity : 1.f;
+    const float capacity =
+        loaded != t.airports.entries.end() && loaded->second ? loaded->second->data.game.capacity : 1.f;
     classes[size_class(capacity)].push_back(airport_card(t, code, palette, now, width));
   }
   const long raw = static_cast<long>(std::floor((std::min(width, 1200.f) - 60 + 16) / 226));
@@ -129,11 +133,12 @@ Element menu_view(const Tower& t, const Palette& palette, float width, Instant n
   for (int c = 0; c < 4; ++c) {
     if (classes[c].empty()) continue;
     const ui::Color hc = c == 3 ? ui::Color::rgb(0.8510f, 0.3255f, 0.3098f) : palette[4];
-    sections.push(ui::column({ui::row({text(headings[c], widgets::jost(), 16, hc), widgets::plain_text(lines[c], 12, palette[5])})
-                                  .spacing(12)
-                                  .align_items(ui::Alignment::Center),
-                              widgets::grid(std::move(classes[c]), columns)})
-                      .spacing(12));
+    sections.push(
+        ui::column({ui::row({text(headings[c], widgets::jost(), 16, hc), widgets::plain_text(lines[c], 12, palette[5])})
+                        .spacing(12)
+                        .align_items(ui::Alignment::Center),
+                    widgets::grid(std::move(classes[c]), columns)})
+            .spacing(12));
   }
   std::size_t cleared = 0, diamonds = 0;
   bool any_gold = false;
@@ -145,30 +150,34 @@ Element menu_view(const Tower& t, const Palette& palette, float width, Instant n
     }
     if (t.scores.diamonds.contains(key)) ++diamonds;
   }
-  auto name_row = ui::row({text("QM ", widgets::jost(), 30, palette[4]), text("CONTROL TOWER", widgets::jost(), 30, palette[4]),
-                           ui::horizontal_space(),
-                           text(std::to_string(cleared) + " / 20 CLEARED", courier(), 13, palette[5])})
-                      .align_items(ui::Alignment::Center);
+  auto name_row =
+      ui::row({text("QM ", widgets::jost(), 30, palette[4]), text("CONTROL TOWER", widgets::jost(), 30, palette[4]),
+               ui::horizontal_space(), text(std::to_string(cleared) + " / 20 CLEARED", courier(), 13, palette[5])})
+          .align_items(ui::Alignment::Center);
   if (any_gold) name_row.push(text("   " + std::to_string(diamonds) + " / 20 DIAMONDS", courier(), 13, palette[5]));
-  auto crumbs = widgets::breadcrumb<Message>({{"Games", Message(msg::Quit{})}, {"QM Control Tower", std::nullopt}}, palette, 12);
+  auto crumbs =
+      widgets::breadcrumb<Message>({{"Games", Message(msg::Quit{})}, {"QM Control Tower", std::nullopt}}, palette, 12);
   auto header_col =
-      ui::column({crumbs, name_row,
-                  ui::text("Pick an airport, or let chance decide. Click an aircraft, then the runway half where it should "
-                           "touch down, or a holding pattern to send it back.")
-                      .size(13)
-                      .line_height(1.3f)
-                      .color(palette[5])
-                      .width(ui::Length::fill())})
+      ui::column(
+          {crumbs, name_row,
+           ui::text("Pick an airport, or let chance decide. Click an aircraft, then the runway half where it should "
+                    "touch down, or a holding pattern to send it back.")
+               .size(13)
+               .line_height(1.3f)
+               .color(palette[5])
+               .width(ui::Length::fill())})
           .spacing(6)
           .width(ui::Length::fill());
   auto header = ui::row({header_col, primary_button("Random airport", palette, Message(msg::RandomAirport{}))})
                     .spacing(16)
                     .align_items(ui::Alignment::Start);
-  auto footer = ui::column({widgets::plain_text("More airports, and maybe more aircraft, will come with future versions of Tarnwick.",
-                                                12, palette[5]),
-                            widgets::plain_text("Maps \u00A9 OpenStreetMap contributors \u00B7 OurAirports \u00B7 Terrain Tiles (SRTM)",
-                                                10, palette[5])})
-                    .spacing(10);
+  auto footer =
+      ui::column(
+          {widgets::plain_text("More airports, and maybe more aircraft, will come with future versions of Tarnwick.",
+                               12, palette[5]),
+           widgets::plain_text("Maps \u00A9 OpenStreetMap contributors \u00B7 OurAirports \u00B7 Terrain Tiles (SRTM)",
+                               10, palette[5])})
+          .spacing(10);
   auto page = ui::column({header, sections, footer}).spacing(24).max_width(1200);
   return widgets::scroll(ui::container(page).width(ui::Length::fill()).padding({26, 30}), palette);
 }

@@ -39,10 +39,12 @@ ui::AnyElement board(const Tower& t, const Palette& palette) {
   stack.width(ui::Length::fixed(760)).height(ui::Length::fixed(300));
   const ui::Radius right_round{0, 14, 14, 0};
   if (d.map.picture) {
-    stack.push(ui::image(*d.map.picture).width(760).height(300).content_fit(ui::ContentFit::Fill).border_radius(right_round));
+    stack.push(
+        ui::image(*d.map.picture).width(760).height(300).content_fit(ui::ContentFit::Fill).border_radius(right_round));
   } else {
     ui::ContainerStyle st;
-    st.background = palette.dark ? ui::Color::rgb(0.1843f, 0.1882f, 0.1725f) : ui::Color::rgb(0.8627f, 0.8588f, 0.8157f);
+    st.background =
+        palette.dark ? ui::Color::rgb(0.1843f, 0.1882f, 0.1725f) : ui::Color::rgb(0.8627f, 0.8588f, 0.8157f);
     st.border = {ui::Color::transparent(), 0, right_round};
     stack.push(ui::container(ui::space()).width(760).height(300).style(st));
   }
@@ -53,11 +55,12 @@ ui::AnyElement board(const Tower& t, const Palette& palette) {
   program.ui_scale = t.ui_scale;
   program.compact = true;
   stack.push(ui::Canvas(program).width(ui::Length::fixed(760)).height(ui::Length::fixed(300)));
-  auto label = hud_card(ui::row({text("DEMO", courier(), 12, palette[4]),
-                                 text(std::string(d.icao) + " \u00B7 WAVE " + std::to_string(std::max<std::uint32_t>(d.run.sim.wave, 1)),
-                                      courier(), 12, palette[5])})
-                            .spacing(8),
-                        palette, std::nullopt);
+  auto label = hud_card(
+      ui::row({text("DEMO", courier(), 12, palette[4]),
+               text(std::string(d.icao) + " \u00B7 WAVE " + std::to_string(std::max<std::uint32_t>(d.run.sim.wave, 1)),
+                    courier(), 12, palette[5])})
+          .spacing(8),
+      palette, std::nullopt);
   stack.push(ui::container(label).width(ui::Length::fill()).align_x(ui::Horizontal::Right).padding({14, 14, 0, 0}));
   return stack;
 }
@@ -80,16 +83,18 @@ Element title_view(const Tower& t, const Palette& palette, Instant now) {
                                    palette[4].with_alpha(((1 - k) * h + k) * a)))
                     .padding({9, 18})
                     .style(prompt_style);
-  auto left = ui::column({text("QM Control Tower", widgets::jost(), 30, palette[4]),
-                          ui::text("Clear the skies over 20 real airports, wave after wave. Nothing to install: it runs right here.")
-                              .size(13)
-                              .line_height(1.5f)
-                              .color(palette[5])
-                              .width(ui::Length::fill()),
-                          text(best_line(t.scores), courier(), 13, palette[4]),
-                          ui::space(ui::Length::shrink(), ui::Length::fixed(8)), prompt})
-                  .spacing(8)
-                  .width(ui::Length::fixed(400));
+  auto left =
+      ui::column(
+          {text("QM Control Tower", widgets::jost(), 30, palette[4]),
+           ui::text("Clear the skies over 20 real airports, wave after wave. Nothing to install: it runs right here.")
+               .size(13)
+               .line_height(1.5f)
+               .color(palette[5])
+               .width(ui::Length::fill()),
+           text(best_line(t.scores), courier(), 13, palette[4]), ui::space(ui::Length::shrink(), ui::Length::fixed(8)),
+           prompt})
+          .spacing(8)
+          .width(ui::Length::fixed(400));
   ui::ContainerStyle veil;
   veil.background = ui::Gradient(std::numbers::pi_v<float> / 2)
                         .add_stop(0, palette[1])
@@ -98,8 +103,8 @@ Element title_view(const Tower& t, const Palette& palette, Instant now) {
   veil.border = {ui::Color::transparent(), 0, ui::Radius(14)};
   ui::ContainerStyle outline;
   const ui::Color c6 = palette[6], target = cyan.with_alpha(0.85f * a);
-  outline.border = {ui::Color::rgba(c6.r + h * (target.r - c6.r), c6.g + h * (target.g - c6.g), c6.b + h * (target.b - c6.b),
-                                    c6.a + h * (target.a - c6.a)),
+  outline.border = {ui::Color::rgba(c6.r + h * (target.r - c6.r), c6.g + h * (target.g - c6.g),
+                                    c6.b + h * (target.b - c6.b), c6.a + h * (target.a - c6.a)),
                     1, ui::Radius(14)};
   auto card = ui::stack({ui::container(board(t, palette)).width(ui::Length::fill()).align_x(ui::Horizontal::Right),
                          ui::container(ui::space()).width(ui::Length::fill()).height(300).style(veil),

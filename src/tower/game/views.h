@@ -39,7 +39,8 @@ ui::AnyElement scrim(bool dark);
 ui::AnyElement shake(ui::AnyElement element, std::optional<float> elapsed);
 Element primary_button(std::string label, const Palette& palette, Message message);
 Element secondary_button(std::string label, const Palette& palette, Message message);
-ui::AnyElement panel(ui::AnyElement content, const Palette& palette, const std::optional<blur::WindowSnapshot>& backdrop);
+ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
+                     const std::optional<blur::WindowSnapshot>& backdrop);
 std::string group_digits(std::uint32_t n);
 ui::Font courier(ui::Weight weight = ui::Weight::Regular);
 ui::AnyElement text(std::string s, const ui::Font& font, float size, ui::Color c);

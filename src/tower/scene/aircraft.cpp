@@ -66,7 +66,10 @@ void upgrade_pick(const View& v, ui::canvas::Frame& f) {
   const sim::Sim& s = *v.sim;
   const std::uint8_t pending = s.cards.pending_runway_upgrade;
   f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
-  const std::vector<bool>* fitted = pending == 0 ? &s.fast_exit : pending == 3 ? &s.crosswind_kit : pending == 4 ? &s.ils : nullptr;
+  const std::vector<bool>* fitted = pending == 0   ? &s.fast_exit
+                                    : pending == 3 ? &s.crosswind_kit
+                                    : pending == 4 ? &s.ils
+                                                   : nullptr;
   if (!fitted) return;
   std::optional<std::uint64_t> hovered;
   if (v.hover.kind == Hit::Kind::Half && v.hover.index < s.halves.size()) hovered = s.halves[v.hover.index].runway;
@@ -107,7 +110,11 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
   if (a.kind == sim::AircraftKind::SEA_DUNMORE) {
     for (float lo : {0.1f, -0.19f}) {
       ui::canvas::Path q;
-      q.move_to(place(-0.32f, lo)).line_to(place(0.63f, lo)).line_to(place(0.63f, lo + 0.09f)).line_to(place(-0.32f, lo + 0.09f)).close();
+      q.move_to(place(-0.32f, lo))
+          .line_to(place(0.63f, lo))
+          .line_to(place(0.63f, lo + 0.09f))
+          .line_to(place(-0.32f, lo + 0.09f))
+          .close();
       f.fill(q, ui::Color::rgb8(74, 79, 87, a.alpha));
     }
   }
@@ -131,8 +138,8 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
     const ui::Point hub = place(0.12f, 0);
     for (int k = 0; k < 2; ++k) {
       const float r = d * 0.45f, t = turn + static_cast<float>(k) * kPi / 2;
-      stroke_line(f, {hub.x - r * std::cos(t), hub.y - r * std::sin(t)}, {hub.x + r * std::cos(t), hub.y + r * std::sin(t)},
-                  INK.with_alpha(0.7f * a.alpha), 1.6f);
+      stroke_line(f, {hub.x - r * std::cos(t), hub.y - r * std::sin(t)},
+                  {hub.x + r * std::cos(t), hub.y + r * std::sin(t)}, INK.with_alpha(0.7f * a.alpha), 1.6f);
     }
   }
 }

@@ -145,7 +145,8 @@ void routes(const View& v, ui::canvas::Frame& f) {
   for (const auto& a : v.sim->aircraft) {
     const ui::Color c = WHITE.with_alpha(0.85f * a.alpha);
     if (const auto* pad = std::get_if<sim::ToPad>(&a.state); pad && pad->pad) {
-      stroke_polyline(f, {project(v, a.pos), project(v, pad->target)}, c, 2, std::pair{std::vector<float>{6, 6}, offset});
+      stroke_polyline(f, {project(v, a.pos), project(v, pad->target)}, c, 2,
+                      std::pair{std::vector<float>{6, 6}, offset});
     } else if (const auto* fl = std::get_if<sim::Flying>(&a.state)) {
       std::vector<ui::Point> pts{project(v, a.pos)};
       for (std::size_t i = 0; i < fl->points.size() && i < fl->cum.size(); ++i)
@@ -309,9 +310,9 @@ void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise) {
     const float len = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y), m = 46 * v.ui / v.scale;
     if (len < 2.5f * m) continue;
     const sim::Point u{(rw.b.x - rw.a.x) / len, (rw.b.y - rw.a.y) / len};
-    stroke_polyline(f, {project(v, {rw.a.x + u.x * m, rw.a.y + u.y * m}), project(v, {rw.b.x - u.x * m, rw.b.y - u.y * m})},
-                    v.palette->pad_ink.scale_alpha(0.8f), 1.2f * v.ui,
-                    std::pair{std::vector<float>{8 * v.ui, 8 * v.ui}, 0.f});
+    stroke_polyline(
+        f, {project(v, {rw.a.x + u.x * m, rw.a.y + u.y * m}), project(v, {rw.b.x - u.x * m, rw.b.y - u.y * m})},
+        v.palette->pad_ink.scale_alpha(0.8f), 1.2f * v.ui, std::pair{std::vector<float>{8 * v.ui, 8 * v.ui}, 0.f});
   }
   if (sel && v.hover.kind == Hit::Kind::Half && v.hover.index < s.halves.size()) {
     const auto& h = s.halves[v.hover.index];
@@ -322,7 +323,8 @@ void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise) {
       const ui::Color c = verdict < 3 ? colours[verdict].with_alpha(0.38f) : v.palette->board_ink.scale_alpha(0.38f);
       const auto& rw = s.runways[h.runway];
       float len = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y) * (ready ? 1.f : 0.5f);
-      const ui::Point t = project(v, h.threshold), e = project(v, {h.threshold.x + h.dir.x * len, h.threshold.y + h.dir.y * len});
+      const ui::Point t = project(v, h.threshold),
+                      e = project(v, {h.threshold.x + h.dir.x * len, h.threshold.y + h.dir.y * len});
       const float w = band_width(h.runway);
       stroke_line(f, t, e, c, w);
       const ui::Point d = unit_screen(t, e), n{-d.y * w / 2, d.x * w / 2};

@@ -101,7 +101,8 @@ Hit hit_test(const View& v, ui::Point pointer) {
   if (half) return Hit::half(half->second);
   for (std::uint64_t i = 0; i < stacks.size(); ++i) {
     std::vector<ui::Point> pts;
-    for (int k = 0; k <= 96; ++k) pts.push_back(project(v, sim::hold_position(stacks[i], static_cast<float>(k) / 96).first));
+    for (int k = 0; k <= 96; ++k)
+      pts.push_back(project(v, sim::hold_position(stacks[i], static_cast<float>(k) / 96).first));
     for (std::size_t k = 1; k < pts.size(); ++k)
       if (segment_distance(pointer, pts[k - 1], pts[k]) <= 10) return Hit::stack(i);
   }

@@ -207,8 +207,7 @@ void pill(ui::canvas::Frame& f, float cx, float top, float w, float h, float rad
 }  // namespace
 
 void draw_callout(const View& v, ui::canvas::Frame& f, ui::Point at, float r, float dx, float dy,
-                  const std::string& title, const std::optional<std::string>& detail, ui::Color colour,
-                  float opacity) {
+                  const std::string& title, const std::optional<std::string>& detail, ui::Color colour, float opacity) {
   const float tw = estimate(title) * 11 + 16;
   const float w = detail ? std::max(tw, estimate(*detail) * 10 * 0.92f + 16) : tw;
   const float h = detail ? 32.f : 20.f;
@@ -219,8 +218,8 @@ void draw_callout(const View& v, ui::canvas::Frame& f, ui::Point at, float r, fl
   const ui::Point from{at.x + dx / len * (r + 3), at.y + dy / len * (r + 3)};
   const ui::Point to{std::clamp(from.x, c.x - w / 2, c.x + w / 2), std::clamp(from.y, c.y - h / 2, c.y + h / 2)};
   if (std::hypot(to.x - from.x, to.y - from.y) > 4) stroke_line(f, from, to, colour.scale_alpha(opacity), 1.5f);
-  const auto chip = ui::canvas::Path::make_rounded_rectangle({c.x - w / 2, c.y - h / 2}, {w, h},
-                                                             ui::Radius(std::min(h / 2, 10.f)));
+  const auto chip =
+      ui::canvas::Path::make_rounded_rectangle({c.x - w / 2, c.y - h / 2}, {w, h}, ui::Radius(std::min(h / 2, 10.f)));
   f.fill(chip, colour.scale_alpha(opacity));
   if (v.palette->dark && colour == v.palette->chip)
     f.stroke(chip, ui::canvas::Stroke{}.with_color(v.palette->outline.scale_alpha(opacity)).with_width(1));
@@ -278,8 +277,8 @@ void draw_banners(const View& v, ui::canvas::Frame& f) {
     std::snprintf(dir, sizeof dir, "%03d", static_cast<int>(std::lround(s.wind_shift->dir)));
     const std::string text = "WIND SHIFT IN " + std::to_string(static_cast<unsigned>(std::max(std::ceil(left), 0.f))) +
                              "s \u00B7 " + dir + "\u00B0 " + std::to_string(std::lround(s.wind_shift->speed)) + " kt";
-    pill(f, cx, 124, estimate(text) * 13 + 30, 28, 10, AMBER.with_alpha((0.75f + 0.25f * std::sin(6 * v.clock)) * 0.92f),
-         std::nullopt);
+    pill(f, cx, 124, estimate(text) * 13 + 30, 28, 10,
+         AMBER.with_alpha((0.75f + 0.25f * std::sin(6 * v.clock)) * 0.92f), std::nullopt);
     label(f, text, {cx, 138}, 13, INK, true);
   }
 }
@@ -306,8 +305,9 @@ TakeoffVerdict takeoff_verdict(const sim::Sim& s, std::uint32_t id) {
         const float vmax = std::max(s.base_speed, 1.f);
         for (int i = 0; i < 200 && step > 0; ++i) {
           const float o = 40 + (static_cast<float>(i) + 0.5f) * step;
-          const float speed = o < lift ? std::max(climb * std::sqrt(std::max(o - 40, 0.f) / std::max(lift - 40, 1.f)), 12.f)
-                                       : climb + (vmax - climb) * std::min((o - lift) / 500, 1.f);
+          const float speed = o < lift
+                                  ? std::max(climb * std::sqrt(std::max(o - 40, 0.f) / std::max(lift - 40, 1.f)), 12.f)
+                                  : climb + (vmax - climb) * std::min((o - lift) / 500, 1.f);
           needed += step / speed;
         }
       }

@@ -1,10 +1,11 @@
 // The scene's number texts, the digit grouping of the screens, the fit of
 // the airport into the playfield and the pointer's targets.
+#include "tower/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include "tower/game/tower.h"
 #include "tower/game/views.h"
-#include "tower/scene/scene.h"
 
 namespace tower {
 namespace {

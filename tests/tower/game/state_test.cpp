@@ -28,7 +28,7 @@ TEST(TowerRun, FinishedRunEarnsTheMedalOfItsStrikes) {
     std::uint32_t strikes;
     bool plus;
     std::optional<Medal> medal;
-  } cases[] = {{0, false, Medal::GOLD}, {1, false, Medal::SILVER}, {2, false, Medal::BRONZE},
+  } cases[] = {{0, false, Medal::GOLD},   {1, false, Medal::SILVER}, {2, false, Medal::BRONZE},
                {5, false, Medal::BRONZE}, {0, true, Medal::DIAMOND}, {1, true, Medal::SILVER}};
   for (const auto& c : cases) {
     Tower t = scripted_run("LXGB");
