@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/sprites/sprites.h"
 
 namespace tower::scene {
 
@@ -144,6 +145,49 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
   }
 }
 
+void draw_sprite(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a) {
+  const auto& table = sprites::table();
+  const auto it = table.find(static_cast<std::uint8_t>(a.kind));
+  if (it == table.end()) return draw_silhouette(v, f, a);
+  const sprites::Sprite& sprite = it->second;
+  const float e = emphasis_of(v, a);
+  const float b = size_px(a.kind) * v.ui * e;
+  const std::size_t i = sprite.pick(b * v.ui_scale);
+  const sprites::SizedSprite& pic = sprite.sizes[i];
+  const float k = b / static_cast<float>(pic.size);
+  const float w = static_cast<float>(pic.width) * k, h = static_cast<float>(pic.height) * k;
+  const float angle = -(a.heading + a.crab);
+  const ui::Point p = project(v, a.pos);
+  const float o = shadow_offset(v, a);
+  const auto put = [&](const ui::ImageHandle& image, ui::Point at, float opacity, float iw, float ih, float rot) {
+    ui::canvas::Image img;
+    img.handle = image;
+    img.opacity = opacity;
+    img.rotation = rot;
+    f.draw_image({at.x - iw / 2, at.y - ih / 2, iw, ih}, img);
+  };
+  put(pic.shadow, {p.x + o, p.y + o}, v.palette->shadow_alpha * a.alpha, w, h, angle);
+  if (v.selected == a.id) {
+    put(pic.select_halo, p, a.alpha, w, h, angle);
+    put(pic.select_ring, p, a.alpha, w, h, angle);
+  } else if (e > 1) {
+    put(pic.hover_ring, p, a.alpha, w, h, angle);
+  }
+  put(pic.image, p, a.alpha, w, h, angle);
+  if (sprite.rotor && i < sprite.rotor->images.size()) {
+    const auto& rotor = *sprite.rotor;
+    const float rx = (static_cast<float>(pic.size) * rotor.axis[0] + 8 - static_cast<float>(pic.width) / 2) * k;
+    const float ry =
+        ((static_cast<float>(pic.height) - 16) * rotor.axis[1] + 8 - static_cast<float>(pic.height) / 2) * k;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const ui::Point centre{p.x + rx * c - ry * s, p.y + rx * s + ry * c};
+    const float side = static_cast<float>(rotor.widths[i]) * k;
+    const float turn = angle + 14 * v.sim->clock;
+    put(rotor.shadows[i], {centre.x + o, centre.y + o}, v.palette->shadow_alpha * a.alpha * 0.6f, side, side, turn);
+    put(rotor.images[i], centre, a.alpha, side, side, turn);
+  }
+}
+
 void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a) {
   const ui::Point p = project(v, a.pos);
   const float r = ring_radius(v, a, emphasis_of(v, a));
@@ -191,7 +235,7 @@ void draw_overlay(const View& v, ui::canvas::Frame& f) {
   draw_stacks(v, f, true);
   if (sel->kind == sim::AircraftKind::BRAKKA) draw_helipads(v, f, true);
   chevrons(v, f, *sel);
-  draw_silhouette(v, f, *sel);
+  if (!has_sprite(sel->kind)) draw_silhouette(v, f, *sel);
 }
 
 }  // namespace tower::scene

@@ -41,6 +41,9 @@ void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise);
 void draw_stacks(const View& v, ui::canvas::Frame& f, bool emphasise);
 void draw_helipads(const View& v, ui::canvas::Frame& f, bool emphasise);
 void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a);
+// Whether the kind is drawn from its sprite pictures.
+bool has_sprite(sim::AircraftKind k);
+void draw_sprite(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a);
 void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a);
 void draw_overlay(const View& v, ui::canvas::Frame& f);
 void draw_labels(const View& v, ui::canvas::Frame& f);

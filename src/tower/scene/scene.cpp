@@ -98,11 +98,14 @@ void draw(const View& v, ui::canvas::Frame& frame, Layer layer) {
       draw_board(v, frame);
       break;
     case Layer::Sprites:
-      break;  // every kind is drawn as its outline on the board
+      for (const auto& a : v.sim->aircraft)
+        if (v.selected != a.id && has_sprite(a.kind)) draw_sprite(v, frame, a);
+      break;
     case Layer::Overlay:
       draw_overlay(v, frame);
       break;
     case Layer::Selected:
+      if (const sim::Aircraft* a = selected_aircraft(v); a && has_sprite(a->kind)) draw_sprite(v, frame, *a);
       break;
     case Layer::Labels:
       draw_labels(v, frame);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/sprites/sprites.h"
 
 namespace tower::scene {
 
@@ -192,9 +193,14 @@ float emphasis_of(const View& v, const sim::Aircraft& a) {
   return 1;
 }
 
-// Without sprite pictures every kind takes the outline's span factor.
+bool has_sprite(sim::AircraftKind k) { return sprites::table().contains(static_cast<std::uint8_t>(k)); }
+
+// A kind drawn as its outline takes the factor 0.6.
 float ring_radius(const View& v, const sim::Aircraft& a, float emphasis) {
-  return emphasis * size_px(a.kind) * v.ui * 0.6f + 5;
+  const auto& table = sprites::table();
+  const auto it = table.find(static_cast<std::uint8_t>(a.kind));
+  const float m = it != table.end() ? std::max(it->second.span / 2, 0.6f) : 0.6f;
+  return emphasis * size_px(a.kind) * v.ui * m + 5;
 }
 
 const sim::Aircraft* selected_aircraft(const View& v) { return v.selected ? v.sim->find(*v.selected) : nullptr; }
