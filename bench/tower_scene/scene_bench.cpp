@@ -11,6 +11,7 @@
 #include "tower/game/tower.h"
 #include "tower/scene/draw_kit.h"
 #include "tower/scene/scene.h"
+#include "tower/sprites/sprites.h"
 #include "ui/canvas/frame.h"
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"
@@ -84,6 +85,14 @@ void BM_SceneFrameRawQPainter(benchmark::State& state) {
   QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
   QImage map(kW, kH, QImage::Format_ARGB32_Premultiplied);
   map.fill(QColor(47, 48, 44));
+  std::map<std::uint8_t, std::pair<QImage, std::uint32_t>> sprites;
+  for (const auto& [kind, sprite] : tower::sprites::table()) {
+    const auto& picture = sprite.sizes[1];
+    const auto* rgba = std::get_if<ui::ImageHandle::Rgba>(picture.image.source());
+    QImage image(rgba->pixels.data(), static_cast<int>(rgba->width), static_cast<int>(rgba->height),
+                 QImage::Format_RGBA8888);
+    sprites[kind] = {image.copy(), picture.size};
+  }
   for (auto _ : state) {
     const tower::scene::View v = tower::scene::make_view(sim, kW, kH, false);
     QPainter qp(&image);
@@ -107,6 +116,23 @@ void BM_SceneFrameRawQPainter(benchmark::State& state) {
     for (const auto& a : sim.aircraft) {
       const auto p = tower::scene::project(v, a.pos);
       const float d = tower::scene::size_px(a.kind) * v.ui;
+      if (const auto it = sprites.find(static_cast<std::uint8_t>(a.kind)); it != sprites.end()) {
+        // The same pictures the scene draws: shadow, then the aircraft.
+        const QImage& pic = it->second.first;
+        const float k = d / static_cast<float>(it->second.second);
+        qp.save();
+        qp.translate(p.x, p.y);
+        qp.rotate(-(a.heading + a.crab) * 180 / 3.14159265f);
+        qp.scale(k, k);
+        qp.setOpacity(0.42);
+        qp.drawImage(QPointF(-pic.width() / 2.0 + 2, -pic.height() / 2.0 + 2), pic);
+        qp.setOpacity(1);
+        qp.drawImage(QPointF(-pic.width() / 2.0, -pic.height() / 2.0), pic);
+        qp.restore();
+        qp.setPen(QPen(QColor(255, 255, 255, 41), 3));
+        qp.drawEllipse(QPointF(p.x, p.y), d * 0.6 + 5, d * 0.6 + 5);
+        continue;
+      }
       const QPainterPath body =
           ui::render::to_qpath(tower::scene::silhouette_path(a.kind, p, -(a.heading + a.crab), d));
       qp.fillPath(body.translated(2, 2), QColor(0, 0, 0, 107));
