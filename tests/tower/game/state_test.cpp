@@ -1,6 +1,10 @@
 // A run's lifecycle: starting, ending with its medal and scores, the frozen
 // scripted clock, and the map requests.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "tower/game/tower.h"
 
@@ -127,6 +131,33 @@ TEST(TowerRun, StartAndWaveCuesPlayInOrder) {
   t.update(msg::FinishRun{});
   // A run that is already over when the summary is written plays nothing more.
   EXPECT_TRUE(t.sounds.empty());
+}
+
+TEST(TowerRun, ScoresAndMedalsSurviveARestart) {
+  const auto folder = std::filesystem::temp_directory_path() / ("tower-scores-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  ::setenv("APPDATA", folder.c_str(), 1);
+  {
+    Tower t = Tower::create(false);
+    EXPECT_TRUE(t.scores.best.empty());
+    t.update(msg::Open{});
+    t.update(msg::StartRun{"LOWI"});
+    ASSERT_TRUE(t.game);
+    t.game->score = 2500;
+    t.game->butters = 2;
+    t.update(msg::FinishRun{});
+    EXPECT_EQ(t.last_run->medal, Medal::GOLD);
+    t.update(msg::SetNewGamePlus{"LOWI", true});
+  }
+  Tower again = Tower::create(false);
+  EXPECT_EQ(again.scores.best.at("LOWI"), 2500u);
+  EXPECT_EQ(again.scores.cleared.at("LOWI"), 0u);
+  EXPECT_EQ(again.scores.butters, 2u);
+  EXPECT_TRUE(again.scores.plus.contains("LOWI"));
+  again.start_run("LOWI");
+  EXPECT_TRUE(again.game_plus);
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(TowerMaps, GameMapIsAskedOnceAndNeverWhenTiny) {
