@@ -2,6 +2,7 @@
 // approach flashes, the water lane, runways, helipads, runway upgrades, the
 // routes, the windsock and the aircraft outlines.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -31,18 +32,27 @@ void fog(const View& v, ui::canvas::Frame& f) {
   if (fade > 0) f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->fog.with_alpha(0.42f * fade));
 }
 
+// The glints share 16 opacity steps, one path per step, so a large lake is a
+// handful of strokes rather than hundreds.
 void glints(const View& v, ui::canvas::Frame& f) {
   const auto& points = v.sim->airport->water_points;
+  constexpr int kSteps = 16;
+  std::array<ui::canvas::Path, kSteps> paths;
   for (std::size_t k = 0; k < points.size(); ++k) {
     const ui::Point p = project(v, points[k]);
     if (p.x < -20 || p.y < -20 || p.x > v.width + 20 || p.y > v.height + 20) continue;
     const float size = 6 + static_cast<float>((37 * k) % 9);
     const float phase = static_cast<float>((131 * k) % 628) / 100 + 0.35f * v.clock;
     const float intensity = std::max(0.f, 0.55f * std::sin(phase) + 0.45f);
-    if (intensity <= 0) continue;
-    ui::canvas::Path hump;
-    hump.move_to(p).quadratic_to({p.x + size / 2, p.y - 2}, {p.x + size, p.y});
-    f.stroke(hump, ui::canvas::Stroke{}.with_color(v.palette->glint.scale_alpha(intensity)).with_width(1.2f));
+    const int step = std::min(static_cast<int>(std::lround(intensity * kSteps)), kSteps);
+    if (step <= 0) continue;
+    paths[static_cast<std::size_t>(step - 1)].move_to(p).quadratic_to({p.x + size / 2, p.y - 2}, {p.x + size, p.y});
+  }
+  for (int i = 0; i < kSteps; ++i) {
+    if (paths[static_cast<std::size_t>(i)].empty()) continue;
+    const float alpha = static_cast<float>(i + 1) / kSteps;
+    f.stroke(paths[static_cast<std::size_t>(i)],
+             ui::canvas::Stroke{}.with_color(v.palette->glint.scale_alpha(alpha)).with_width(1.2f));
   }
 }
 
