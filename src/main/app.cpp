@@ -122,6 +122,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   app.games_unlocked = app.prefs.games_unlocked || service_set;
   app.jigsaw = jigsaw::Jigsaw::create(shots, service_set);
   app.jigsaw.background = app.prefs.backdrop;
+  app.tower = tower::Tower::create(shots);
 
   std::vector<Task> batch;
   batch.push_back(window_queries());

@@ -30,6 +30,7 @@
 #include "main/prefs.h"
 #include "news/state.h"
 #include "placement/placement.h"
+#include "tower/game/tower.h"
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
@@ -166,6 +167,7 @@ struct App {
   account::State account;
   atc::Scene radar;
   jigsaw::Jigsaw jigsaw;
+  tower::Tower tower;
   Palette palette;
   std::vector<Notice> notices;
   std::uint64_t next_notice_id = 1;

@@ -98,3 +98,4 @@ Task handle(App& app, msg::ReloadFromCache m);
 Task handle(App& app, msg::BackdropFileBlurred m);
 Task handle(App& app, msg::Jigsaw m);
 Task handle(App& app, msg::Library m);
+Task handle(App& app, msg::Tower m);

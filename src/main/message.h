@@ -25,6 +25,7 @@
 #include "main/palette.h"
 #include "news/state.h"
 #include "placement/placement.h"
+#include "tower/game/tower.h"
 #include "transfer/sims.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
@@ -333,6 +334,9 @@ struct BackdropFileBlurred {
   std::optional<blur::BlurredPicture> picture;
   std::filesystem::path path;
 };
+struct Tower {
+  tower::Message message;
+};
 }  // namespace msg
 
 using Message = std::variant<
@@ -353,4 +357,4 @@ using Message = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library>;
+    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower>;

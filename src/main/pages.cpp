@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "main/helpers.h"
+#include "main/tower_steps.h"
 
 bool has_open_detail(const App& app) {
   if (app.update_overlay_open || app.about_opened_at) return true;
@@ -65,9 +66,17 @@ std::string scroll_target(const App& app) {
   return "page";
 }
 
-bool snapshot_gate(App& app, Instant) {
-  // The Games page holds captures back while its map pictures are outdated;
-  // until the games join, nothing on a page is ever outdated.
+bool snapshot_gate(App& app, Instant now) {
+  // The Games page holds captures back while its map pictures are outdated,
+  // for a second at most.
+  const bool waiting = (tower_game_shown(app) && app.tower.map_pending(false)) ||
+                       (games_list_shown(app) && app.tower.map_pending(true));
+  if (!waiting) {
+    app.snapshot_gate_since.reset();
+    return true;
+  }
+  if (!app.snapshot_gate_since) app.snapshot_gate_since = now;
+  if (now - *app.snapshot_gate_since < std::chrono::seconds(1)) return false;
   app.snapshot_gate_since.reset();
   return true;
 }

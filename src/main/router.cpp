@@ -155,6 +155,7 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   if (app.page == Page::Articles) return articles_list(app, palette);
   if (app.page == Page::Checklists) return checklists_index(app, palette);
+  if (app.page == Page::Games) return tower_title(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -273,6 +274,7 @@ ui::Element<Message> page_view(const App& app) {
   }
   if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
   if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
+  if (auto tower = tower_page(app, palette)) return with_wipe(app, *tower);
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

@@ -38,3 +38,8 @@ struct TintLayer {
   float alpha = 0;
 };
 ui::Color backdrop_tint(const std::vector<TintLayer>& layers_bottom_up, ui::Color accent);
+
+// The open tower game, which replaces the whole page; none when it is closed.
+std::optional<ui::Element<Message>> tower_page(const App& app, const Palette& palette);
+// The tower game's title card on the games page.
+ui::Element<Message> tower_title(const App& app, const Palette& palette);

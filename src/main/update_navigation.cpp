@@ -6,6 +6,7 @@
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/tower_steps.h"
 
 namespace {
 constexpr sfx::Sfx page_cue = 10;
@@ -170,6 +171,9 @@ Task handle(App& app, msg::Escape) {
     return Task::none();
   }
   if (library_has_open_layer(app.library)) return app.update(msg::Library{library::msg::Back{}});
+  if (tower_game_shown(app)) {
+    return app.tower.on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
+  }
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
   if (app.page == Page::Workshop && app.workshop.overlay_key())
     return app.update(msg::Workshop{workshop::msg::Dismiss{}});
@@ -187,7 +191,10 @@ Task handle(App& app, msg::Escape) {
   return Task::none();
 }
 
-Task handle(App& app, msg::SpacePressed) { return app.update(msg::Checklists{checklists::msg::CheckCursor{}}); }
+Task handle(App& app, msg::SpacePressed) {
+  if (tower_game_shown(app) && !app.settings_open && !app.about_opened_at) return run_tower(app, tower::msg::Hold{});
+  return app.update(msg::Checklists{checklists::msg::CheckCursor{}});
+}
 
 Task handle(App& app, msg::ArrowKey m) {
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});

@@ -4,6 +4,7 @@
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/tower_steps.h"
 
 namespace {
 using std::chrono::milliseconds;
@@ -61,6 +62,7 @@ Task handle(App& app, msg::Tick m) {
   end_after(app.mode_switch_anim, now, milliseconds(300));
 
   std::vector<Task> batch;
+  tower_tick(app, now);
   if (app.wipe && now - app.wipe->start >= milliseconds(900)) app.wipe.reset();
   if (auto y = std::exchange(app.pending_page_scroll, std::nullopt))
     // The offset was recorded in pixels, so it goes back in pixels.
