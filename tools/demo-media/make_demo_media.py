@@ -5,14 +5,17 @@ figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
 
     make_demo_media.py DIR
 
-Each picture is a PNG (whatever the address's extension says) with a diagonal
-gradient in a colour taken from its address and a few horizon bands, drawn
-here so nothing is copied from anywhere.
+Each picture is drawn here as a PNG (a diagonal gradient in a colour taken
+from its address, with a few horizon bands), so nothing is copied from
+anywhere; with ImageMagick installed it is then written in the format its
+extension names, since some readers (the cover blur) go by the extension.
 """
 import hashlib
 import json
 import re
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 from pathlib import Path
@@ -64,6 +67,9 @@ def addresses():
     return sorted(found)
 
 
+CONVERT = shutil.which("convert-im6.q16") or shutil.which("magick")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_demo_media.py DIR")
@@ -75,7 +81,11 @@ def main():
         target = root.joinpath(*parts)
         target.parent.mkdir(parents=True, exist_ok=True)
         small = "thumb" in parts[-1] or "avatar" in url
-        target.write_bytes(picture(url, 320 if small else 640, 180 if small else 360))
+        data = picture(url, 320 if small else 640, 180 if small else 360)
+        if target.suffix.lower() != ".png" and CONVERT:
+            subprocess.run([CONVERT, "png:-", str(target)], input=data, check=True)
+        else:
+            target.write_bytes(data)
     print(f"{len(addresses())} pictures under {root}")
 
 
