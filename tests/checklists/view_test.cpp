@@ -97,6 +97,36 @@ TEST(ProfileLayout, StacksAlternativesAtCruiseAndHitsWithin22) {
   EXPECT_EQ(profile::hit_node(nodes, {nodes[1].x, 82}), std::nullopt);
 }
 
+TEST(ProfileCanvas, HoverRedrawsOnceAndALeftClickOpensThePhase) {
+  const auto list = checklist("k", {phase("a", 1, "FLIGHT_TAKEOFF"), phase("b", 1, "LANDING_GATE")});
+  Flight flight;
+  profile::Profile program(list, flight, ui::Color::from_hex(0x3A6EA5), Palette::dark_table());
+  const ui::Rect bounds{100, 50, 868, 280};
+  const auto nodes = profile::layout(program.columns.stations, bounds.width, bounds.height);
+  const ui::Point over{bounds.x + nodes[1].x + 5, bounds.y + nodes[1].y};
+  const ui::Cursor cursor{over, true};
+  profile::ProfileState state;
+  const ui::Event moved = ui::mouse::Event{ui::mouse::CursorMoved{over}};
+  EXPECT_TRUE(program.update(state, moved, bounds, cursor).redraw);
+  EXPECT_EQ(state.hovered, 1u);
+  EXPECT_FALSE(program.update(state, moved, bounds, cursor).redraw);  // the same node: nothing new
+  EXPECT_EQ(program.mouse_interaction(state, bounds, cursor), ui::MouseInteraction::Pointer);
+
+  auto right =
+      program.update(state, ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Right}}, bounds, cursor);
+  EXPECT_FALSE(right.message);
+  auto left = program.update(state, ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Left}}, bounds, cursor);
+  ASSERT_TRUE(left.message);
+  EXPECT_EQ(std::get<msg::SelectPhase>(*left.message).phase, 1u);
+  EXPECT_EQ(left.status, ui::EventStatus::Captured);
+
+  const ui::Cursor away{ui::Point{bounds.x + 2, bounds.y + 2}, true};
+  EXPECT_TRUE(program.update(state, ui::mouse::Event{ui::mouse::CursorMoved{*away.position}}, bounds, away).redraw);
+  EXPECT_FALSE(state.hovered);
+  EXPECT_FALSE(
+      program.update(state, ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Left}}, bounds, away).message);
+}
+
 TEST(ProfileKind, OnlyExactNamesCount) {
   EXPECT_EQ(profile::phase_kind("LANDING_APPROACH_VFR"), profile::PhaseKind::Descent);
   EXPECT_EQ(profile::phase_kind("LANDING_TAXI_IN"), profile::PhaseKind::Landed);
