@@ -5,11 +5,12 @@
 #include <numbers>
 #include <variant>
 
+#include "jigsaw/view/view.h"
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
-#include "main/router_reading.h"
 #include "main/router_checklists.h"
+#include "main/router_reading.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -20,7 +21,6 @@
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
 #include "workshop/views.h"
-#include "jigsaw/view/view.h"
 
 namespace {
 
@@ -149,13 +149,16 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Workshop)
     return workshop::app_list(app.workshop, palette, content_width(app), now_instant()).map(wrap_workshop);
   if (app.page == Page::Games)
-    return jigsaw::home_card(app.jigsaw, palette).map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
+    return ui::column(
+               {tower_title(app, palette), jigsaw::home_card(app.jigsaw, palette).map([](jigsaw::Message m) -> Message {
+                  return msg::Jigsaw{std::move(m)};
+                })})
+        .spacing(20);
   if (app.page == Page::Library && !app.open_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   if (app.page == Page::Articles) return articles_list(app, palette);
   if (app.page == Page::Checklists) return checklists_index(app, palette);
-  if (app.page == Page::Games) return tower_title(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
