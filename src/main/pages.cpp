@@ -62,6 +62,8 @@ std::string scroll_target(const App& app) {
       app.page == Page::Library || app.page == Page::Catalog || app.page == Page::News || app.page == Page::Account;
   if (app.open_product && product_page) return "product";
   if (app.page == Page::News) return "news";
+  if (app.page == Page::Workshop && app.workshop.selected && app.workshop.app(*app.workshop.selected))
+    return "workshop";
   if (app.page == Page::Articles && app.articles.open) return "article";
   return "page";
 }

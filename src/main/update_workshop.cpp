@@ -10,7 +10,9 @@ Message wrap(workshop::Message m) { return msg::Workshop{std::move(m)}; }
 }  // namespace
 
 Task apply_workshop_update(App& app, workshop::Update update) {
-  std::vector<Task> batch{update.task.map(wrap)};
+  std::vector<Task> batch;
+  // A task that does nothing stays nothing, so an idle tick asks for nothing.
+  if (!std::holds_alternative<ui::task_detail::None>(update.task.node()->kind)) batch.push_back(update.task.map(wrap));
   for (auto& effect : update.effects) {
     if (auto* n = std::get_if<workshop::NoticeEffect>(&effect)) {
       if (n->notice.sound) sfx::play(*n->notice.sound);
@@ -19,6 +21,7 @@ Task apply_workshop_update(App& app, workshop::Update update) {
       batch.push_back(request_window_shot(app, WipeKind::App, std::get<workshop::RouteEffect>(effect).key));
     }
   }
+  if (batch.empty()) return Task::none();
   return ui::batch<Message>(std::move(batch));
 }
 
@@ -44,7 +47,7 @@ Task workshop_tick(App& app, Instant now) {
   std::vector<Task> batch;
   workshop::Update polled{workshop::Task::none(), {}};
   for (auto& n : w.poll_jobs(now)) polled.effects.push_back(workshop::NoticeEffect{std::move(n)});
-  batch.push_back(apply_workshop_update(app, std::move(polled)));
+  if (!polled.effects.empty()) batch.push_back(apply_workshop_update(app, std::move(polled)));
   if (auto ready = w.self_update_ready()) {
     if (auto failure = apps::run_installer(ready->first, ready->second)) {
       workshop::Update failed{workshop::Task::none(), {}};
@@ -56,5 +59,6 @@ Task workshop_tick(App& app, Instant now) {
       return ui::exit<Message>();
     }
   }
+  if (batch.empty()) return Task::none();
   return ui::batch<Message>(std::move(batch));
 }
