@@ -119,6 +119,8 @@ Task handle(App& app, msg::ToggleRailCompact) {
 }
 Task handle(App& app, msg::SetTheme m) {
   app.theme_mode = m.theme;
+  // The blurred picture shows the old colours; panels go opaque until the next capture.
+  app.overlay_backdrop.reset();
   apply_theme(app);
   schedule_save(app);
   return Task::none();

@@ -103,6 +103,16 @@ TEST_F(PagesTest, VolumeAndFoldersAreSavedAtOnceAndAPickedFolderSurvivesARestart
   EXPECT_FALSE(again.library.folders[0].addons);
 }
 
+TEST_F(PagesTest, AThemeChangeDropsTheGlassOfTheOldColours) {
+  App app = make();
+  app.overlay_backdrop = Backdrop{};
+  app.settings_open = true;
+  app.update(msg::SetTheme{ThemeChoice::Light});
+  EXPECT_FALSE(app.overlay_backdrop);
+  EXPECT_TRUE(app.settings_open);
+  EXPECT_FALSE(app.palette.dark);
+}
+
 TEST_F(PagesTest, HidingASimulatorIsSavedAndMovesTheSelection) {
   App app = make();
   app.library.folders[0].addons = folder / "a";
