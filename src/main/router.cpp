@@ -53,6 +53,8 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       const ui::Color c = palette[4].scale_alpha(0.8f * palette[4].a);
       return widgets::plain_text(std::to_string(library.products.size()) + " add-ons \u00B7 prices excl. tax", 12, c);
     }
+    case Page::Games:
+      return tower_unlocked(app, palette);
     default:
       return ui::space();
   }
