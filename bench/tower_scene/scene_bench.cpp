@@ -79,6 +79,20 @@ void BM_SceneFrameToolkit(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrameToolkit)->Unit(benchmark::kMillisecond);
 
+// The scene's own share: building the frame's geometry, without painting it.
+void BM_SceneGeometryOnly(benchmark::State& state) {
+  app();
+  const tower::sim::Sim& sim = *busy().game;
+  for (auto _ : state) {
+    tower::scene::View v = tower::scene::make_view(sim, kW, kH, false);
+    v.palette = &tower::scene::ScenePalette::dark_palette();
+    ui::canvas::Frame frame({kW, kH});
+    tower::scene::draw_all(v, frame);
+    benchmark::DoNotOptimize(std::move(frame).into_geometry());
+  }
+}
+BENCHMARK(BM_SceneGeometryOnly)->Unit(benchmark::kMillisecond);
+
 void BM_SceneFrameRawQPainter(benchmark::State& state) {
   app();
   const tower::sim::Sim& sim = *busy().game;

@@ -86,6 +86,8 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       return articles_header(app, palette);
     case Page::Checklists:
       return checklists_subtitle(app, palette);
+    case Page::Games:
+      return tower_unlocked(app, palette);
     default:
       return ui::space();
   }

@@ -43,3 +43,5 @@ ui::Color backdrop_tint(const std::vector<TintLayer>& layers_bottom_up, ui::Colo
 std::optional<ui::Element<Message>> tower_page(const App& app, const Palette& palette);
 // The tower game's title card on the games page.
 ui::Element<Message> tower_title(const App& app, const Palette& palette);
+// The "UNLOCKED" badge of the games page header.
+ui::Element<Message> tower_unlocked(const App& app, const Palette& palette);

@@ -20,3 +20,8 @@ ui::Element<Message> tower_title(const App& app, const Palette& palette) {
   if (!games_list_shown(app)) return ui::space();
   return tower::title_view(app.tower, palette, app.last_tick).map(wrap);
 }
+
+ui::Element<Message> tower_unlocked(const App& app, const Palette& palette) {
+  if (!app.games_unlocked) return ui::space();
+  return tower::unlocked_view(palette);
+}

@@ -45,8 +45,7 @@ ui::Color mix(ui::Color a, ui::Color b, float o) {
   return ui::Color::rgba(a.r + o * (b.r - a.r), a.g + o * (b.g - a.g), a.b + o * (b.b - a.b), a.a + o * (b.a - a.a));
 }
 
-ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Palette& palette, Instant now,
-                            float cell_width) {
+ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Palette& palette, Instant now) {
   const std::string code(code_view);
   const float o = hover_of(t, code_view, now);
   const auto loaded = t.airports.entries.find(code);
@@ -106,7 +105,6 @@ ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Pa
   edge.border = {border, 1, ui::Radius(10)};
   auto card = ui::stack({ui::container(ui::column({pic_stack, ui::container(info).padding({10, 12})})).style(st),
                          ui::container(ui::space()).width(ui::Length::fill()).height(ui::Length::fill()).style(edge)});
-  (void)cell_width;
   return ui::mouse_area(card)
       .on_press(Message(msg::StartRun{code_view}))
       .on_enter(Message(msg::HoverAirport{code_view}))
@@ -122,7 +120,7 @@ Element menu_view(const Tower& t, const Palette& palette, float width, Instant n
     const auto loaded = t.airports.entries.find(std::string(code));
     const float capacity =
         loaded != t.airports.entries.end() && loaded->second ? loaded->second->data.game.capacity : 1.f;
-    classes[size_class(capacity)].push_back(airport_card(t, code, palette, now, width));
+    classes[size_class(capacity)].push_back(airport_card(t, code, palette, now));
   }
   const long raw = static_cast<long>(std::floor((std::min(width, 1200.f) - 60 + 16) / 226));
   const std::size_t columns = static_cast<std::size_t>(std::clamp<long>(raw < 3 ? 2 : raw, 2, 5));

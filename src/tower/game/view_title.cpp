@@ -123,4 +123,17 @@ Element title_view(const Tower& t, const Palette& palette, Instant now) {
       .interaction(ui::MouseInteraction::Pointer);
 }
 
+ui::AnyElement unlocked_view(const Palette& palette) {
+  const float a = palette[4].a;
+  const auto layer = [](ui::Color c, ui::Padding pad) {
+    return ui::container(text("UNLOCKED", widgets::jost(ui::Weight::Bold), 11, c)).padding(pad);
+  };
+  auto badge = ui::stack({layer(ui::Color::rgb(0.25f, 0.85f, 0.95f).with_alpha(0.75f * a), {1, 3.5f, 1, 0.5f}),
+                          layer(ui::Color::rgb(0.95f, 0.3f, 0.75f).with_alpha(0.75f * a), {1.5f, 0.5f, 0.5f, 3.5f}),
+                          layer(palette[4], {1, 2, 1, 2})});
+  ui::ContainerStyle st;
+  st.border = {ui::Color::rgb(0.25f, 0.85f, 0.95f).with_alpha(0.55f * a), 1, ui::Radius(4)};
+  return ui::container(badge).padding({2, 7}).style(st);
+}
+
 }  // namespace tower

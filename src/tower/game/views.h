@@ -51,6 +51,8 @@ Element upgrade_card(const sim::Sim& s, std::size_t slot, ui::Color ink, ui::Col
 ui::AnyElement stat_cell(std::string label, std::string value, ui::Color label_colour, ui::Color value_colour);
 Element view(const Tower& t, const Palette& palette, float width);
 Element title_view(const Tower& t, const Palette& palette, Instant now);
+// The badge of the games page header.
+ui::AnyElement unlocked_view(const Palette& palette);
 Element menu_view(const Tower& t, const Palette& palette, float width, Instant now);
 
 }  // namespace tower

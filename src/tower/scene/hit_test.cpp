@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/picking.h"
 
 namespace tower::scene {
 
@@ -16,16 +17,6 @@ float segment_distance(ui::Point p, ui::Point a, ui::Point b) {
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.f, 1.f);
   return dist(p, {a.x + t * dx, a.y + t * dy});
-}
-
-bool takes_orders(const sim::Aircraft& a) {
-  const auto& s = a.state;
-  if (std::holds_alternative<sim::ToHold>(s) || std::holds_alternative<sim::Holding>(s) ||
-      std::holds_alternative<sim::ToPad>(s) || std::holds_alternative<sim::Ready>(s))
-    return true;
-  if (const auto* f = std::get_if<sim::Flying>(&s)) return sim::remaining(*f) > f->final_len;
-  if (const auto* g = std::get_if<sim::GoAround>(&s)) return g->elapsed > 2;
-  return false;
 }
 
 }  // namespace
@@ -48,7 +39,7 @@ Hit hit_test(const View& v, ui::Point pointer) {
 
   std::optional<std::pair<float, std::uint32_t>> plane;
   for (const auto& a : s.aircraft) {
-    if (!takes_orders(a) || !(a.alpha > 0.5f)) continue;
+    if (!is_pickable(a)) continue;
     const float d = dist(pointer, project(v, a.pos));
     if (d <= ring_radius(v, a, 1) + 6 && (!plane || d < plane->first)) plane = std::pair{d, a.id};
   }
