@@ -25,7 +25,8 @@ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
   -DCMAKE_CXX_COMPILER=clang++-14 -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
 cmake --build "$fuzz" --target tarnwick_fuzz -j "$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON -DTARNWICK_FUZZ_BUILD="$fuzz" >/dev/null
+  -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON -DTARNWICK_FUZZ_BUILD="$fuzz" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
