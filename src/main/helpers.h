@@ -9,6 +9,7 @@
 
 #include "main/app.h"
 #include "workshop/update.h"
+#include "widgets/routines.h"
 
 Instant now_instant();
 
@@ -76,6 +77,10 @@ float rail_width(const App& app);
 Task cached_media_urls(App& app, std::uint64_t wave);
 std::vector<std::string> all_media_urls(const App& app);
 Task prefetch_catalog_media(App& app);
+// The blur jobs of the catalog's pictures: covers first, then the backdrops
+// not blurred yet (read from `app` as the sequence is drawn).
+prefetch::BlurJobSequence catalog_blur_jobs(const App& app, std::vector<std::filesystem::path> covers,
+                                            std::vector<std::filesystem::path> backdrops);
 Task start_featured(App& app);
 std::vector<std::string> featured_keys(const App& app);
 void select_featured(App& app, const std::string& key, Instant now);

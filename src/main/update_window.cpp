@@ -15,7 +15,11 @@ Task handle(App&, msg::DragResize m) {
   return ui::window::drag_resize<Message>(d);
 }
 Task handle(App&, msg::ResizeWindow m) { return ui::window::resize<Message>(m.size); }
-Task handle(App&, msg::CloseWindow) { return ui::exit<Message>(); }
+Task handle(App& app, msg::CloseWindow) {
+  // A change still waiting for its deferred save is written before the end.
+  if (app.save_deadline) save_now(app);
+  return ui::exit<Message>();
+}
 
 Task handle(App& app, msg::ToggleMaximize) {
   app.maximized = !app.maximized;

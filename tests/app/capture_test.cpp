@@ -58,10 +58,18 @@ TEST_F(AppTest, CaptureStepsRunOnePerTickEachCountedFromTheOneBefore) {
     const Task task = run_capture_step(app, t0 + milliseconds(t.at_ms));
     EXPECT_EQ(app.capture->next_step, t.next_after) << "tick at " << t.at_ms << " ms";
     const bool ran = app.capture->next_step != before;
-    if (!ran) EXPECT_TRUE(is_none(task)) << "tick at " << t.at_ms << " ms";
-    if (ran) EXPECT_EQ(app.capture->last_step_at, t0 + milliseconds(t.at_ms)) << "the tick's instant, not later";
-    if (ran && before == 4) EXPECT_FALSE(is_none(task)) << "the shot asks for the window's picture";
-    if (ran && before == 5) EXPECT_TRUE(is<ui::task_detail::Exit>(task)) << "End closes the program";
+    if (!ran) {
+      EXPECT_TRUE(is_none(task)) << "tick at " << t.at_ms << " ms";
+    }
+    if (ran) {
+      EXPECT_EQ(app.capture->last_step_at, t0 + milliseconds(t.at_ms)) << "the tick's instant, not later";
+    }
+    if (ran && before == 4) {
+      EXPECT_FALSE(is_none(task)) << "the shot asks for the window's picture";
+    }
+    if (ran && before == 5) {
+      EXPECT_TRUE(is<ui::task_detail::Exit>(task)) << "End closes the program";
+    }
   }
   EXPECT_EQ(app.theme_mode, ThemeChoice::Dark);
   EXPECT_TRUE(app.palette.dark);
@@ -128,6 +136,40 @@ TEST_F(AppTest, ShotsArePngsOfTheWholeWindowAtItsPhysicalSize) {
     EXPECT_EQ(header->color, 6) << "8-bit RGBA";
     std::filesystem::remove(folder / "shots" / "whole.png");
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t task_count(const Task& task) {
+  if (is_none(task)) return 0;
+  if (const auto* b = std::get_if<ui::task_detail::Batch>(&task.node()->kind)) return b->parts.size();
+  return 1;
+}
+
+TEST_F(AppTest, ThePicturePrefetchBlursOnlyWhatIsNotBlurredYetCoversFirst) {
+  App app = make(true);
+  app.library.products.resize(3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    app.library.products[i].cover_path = folder / ("cover" + std::to_string(i));
+    app.library.products[i].backdrop_path = folder / ("backdrop" + std::to_string(i));
+  }
+  app.library.products[2].backdrop_path.reset();
+  app.library.blurred_covers[folder / "cover1"] = {};
+  app.backdrop_pictures[folder / "backdrop0"] = {};
+
+  auto jobs = catalog_blur_jobs(app, {folder / "c", folder / "c"}, {folder / "backdrop0", folder / "b"});
+  std::vector<std::pair<prefetch::BlurKind, std::filesystem::path>> drawn;
+  while (auto job = jobs.next()) drawn.emplace_back(job->kind, job->path);
+  using K = prefetch::BlurKind;
+  const decltype(drawn) want = {{K::Cover, folder / "c"}, {K::Cover, folder / "c"}, {K::Backdrop, folder / "b"}};
+  EXPECT_EQ(drawn, want) << "covers first, duplicates kept, known backdrops skipped";
+
+  // Covers 0 and 2, backdrop 1: three jobs.
+  EXPECT_EQ(task_count(prefetch_catalog_media(app)), 3u);
+  app.library.products.clear();
+  EXPECT_TRUE(is_none(prefetch_catalog_media(app)));
 }
 
 }  // namespace

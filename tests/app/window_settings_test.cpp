@@ -36,6 +36,17 @@ TEST_F(AppTest, FrequentChangesAreSavedOnce400msAfterTheLast) {
   EXPECT_EQ(saved->placement, (placement::Rect{10, 20, 1260, 895}));
 }
 
+TEST_F(AppTest, ClosingWritesAChangeStillWaitingForItsSave) {
+  App app = make();
+  app.update(msg::SetTheme{ThemeChoice::Dark});
+  ASSERT_TRUE(app.save_deadline);
+  app.update(msg::CloseWindow{});
+  const auto saved = Prefs::read_map(prefs_text(folder));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->theme, "dark");
+  EXPECT_FALSE(app.save_deadline);
+}
+
 TEST_F(AppTest, AMaximizedOrCompactWindowKeepsTheSavedSize) {
   App app = make();
   app.maximized = true;
