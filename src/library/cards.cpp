@@ -492,3 +492,75 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
 }
 
 }  // namespace library
+
+// ---- Status block of the product page's header ----
+
+namespace library {
+
+std::optional<Element> status_block(const LibraryState& state, const product::Product& p, Simulator sim) {
+  const bool anywhere = state.installed(Simulator::fs2020, p.slug) || state.installed(Simulator::fs2024, p.slug);
+  if (!anywhere && !state.owns(p.slug)) return std::nullopt;
+  const ui::Color white = ui::Color::rgba(1, 1, 1, 1);
+  const ui::Color dim = ui::Color::rgba(1, 1, 1, 0.65f);
+  const ui::Color yellow = ui::Color::rgba(1, 0.843137f, 0.415686f, 1);
+  const ui::Color green = ui::Color::rgba(0.560784f, 0.819608f, 0.619608f, 1);
+
+  const bool released = std::any_of(p.builds.begin(), p.builds.end(), [](auto& b) { return b.version.has_value(); });
+  const auto [badge, badge_colour] = !released            ? std::pair{"DEV BUILD", yellow}
+                                     : state.owns(p.slug) ? std::pair{"OWNED", green}
+                                                          : std::pair{"INSTALLED", dim};
+  ui::Column col({ui::row({widgets::icon(R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)", 13, badge_colour),
+                           widgets::kit_text(badge, widgets::jost(), 11, badge_colour)})
+                      .spacing(5)
+                      .align_y(ui::Vertical::Center)});
+  col.spacing(7);
+  const Simulator other = sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+  const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
+  const auto mono = [](std::string t, ui::Color c) {
+    return widgets::kit_text(std::move(t), widgets::courier_bold(), 12, c);
+  };
+  for (Simulator s : {sim, other}) {
+    const Installed* record = state.installed(s, p.slug);
+    if (state.hidden[LibraryState::index(s)]) continue;
+    if (!state.install_root(s) && !no_roots) continue;
+    if (p.level(s) == product::SimLevel::Unlisted && !record) continue;
+    const catalog::Build* build = p.build_for(s);
+    const catalog::Version target =
+        build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
+    ui::AnyElement value;
+    if (!record)
+      value = widgets::plain_text("Not installed", 12, dim);
+    else if (state.owned_known && !state.owned.contains(p.slug))
+      value = mono(record->version.to_string(), white);
+    else if (build && build->sim != record->build)
+      value = ui::row({widgets::plain_text(widgets::upper(record->build) + " build", 12, dim),
+                       mono("\u2192 " + target.to_string(), yellow)})
+                  .spacing(6);
+    else if (record->version < target)
+      value =
+          ui::row({mono(record->version.to_string(), white), mono("\u2192 " + target.to_string(), yellow)}).spacing(6);
+    else
+      value = mono(record->version.to_string(), white);
+    col.push(ui::row({widgets::kit_text(std::string(sims::short_name(s)), widgets::jost(), 13, white),
+                      ui::space().width(Length::fill()), value})
+                 .align_y(ui::Vertical::Center));
+    if (state.link_state(s, p.slug).kind == LinkKind::NotLoaded)
+      col.push(
+          ui::row({ui::space().width(Length::fill()), widgets::plain_text("Not linked in Community", 11.5f, yellow)}));
+  }
+  if (anywhere) {
+    col.push(ui::container(ui::container(ui::space())
+                               .width(Length::fill())
+                               .height(1)
+                               .style(rule_style(ui::Color::rgba(1, 1, 1, 0.14f))))
+                 .width(Length::fill())
+                 .padding({3, 0}));
+    col.push(ui::button(widgets::kit_text("MANAGE INSTALLS  \u203A", widgets::jost(), 12, yellow))
+                 .on_press(Message(msg::OpenManage{p.slug}))
+                 .padding(0)
+                 .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; }));
+  }
+  return Element(ui::container(col).width(270).padding({14, 16}));
+}
+
+}  // namespace library

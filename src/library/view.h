@@ -44,6 +44,11 @@ Element compat_card(const LibraryState& state, const product::Product& p, Simula
 Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 
+// The product page header's summary of what the user has in each simulator,
+// with the way into the manage-installs panel; none for a product the user
+// neither owns nor has installed.
+std::optional<Element> status_block(const LibraryState& state, const product::Product& p, Simulator sim);
+
 // The grid's column count for a content width: 2 to 5.
 std::size_t grid_columns(float width);
 Element page_view(const LibraryState& state, const Palette& palette, Simulator sim, float width);
