@@ -564,3 +564,74 @@ std::optional<Element> status_block(const LibraryState& state, const product::Pr
 }
 
 }  // namespace library
+
+// ---- Owned add-on card of the account page ----
+
+namespace library {
+
+Element owned_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
+                   std::string_view bought_with) {
+  auto header =
+      widgets::product_row(p, thumbnail(state, p), p.version_for(sim).to_string(), ui::space(), palette[4].a, 1, 0);
+  auto bought =
+      ui::row({widgets::icon(R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3.5 6.5l8.5 6.5 8.5-6.5"/>)",
+                             14, palette[5]),
+               widgets::plain_text("Bought with", 11.5f, palette[5]),
+               widgets::plain_text(std::string(bought_with), 11.5f, palette[4])})
+          .spacing(6)
+          .align_y(ui::Vertical::Center);
+  const bool released = std::any_of(p.builds.begin(), p.builds.end(), [](auto& b) { return b.version.has_value(); });
+  const Simulator other = sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+  const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
+  ui::Column lines;
+  lines.spacing(6);
+  for (Simulator s : {sim, other}) {
+    const Installed* record = state.installed(s, p.slug);
+    if (state.hidden[LibraryState::index(s)]) continue;
+    if (!state.install_root(s) && !no_roots) continue;
+    if (p.level(s) == product::SimLevel::Unlisted && !record) continue;
+    const catalog::Build* build = p.build_for(s);
+    const catalog::Version latest = p.version_for(s);
+    std::string text;
+    ui::Color colour = palette[5];
+    std::optional<Element> button;
+    if (const QueueEntry* e = find_download(state.downloads, s, p.slug)) {
+      text = percent_text(entry_fraction(*e));
+    } else if (!record) {
+      text = "v" + latest.to_string() + " \u00B7 not installed";
+      button = widgets::primary_button<Message>("Install", palette, for_sim(s, msg::Install{p.slug}));
+    } else if (!released) {
+      text = record->version.to_string() + " \u00B7 development build";
+      colour = palette[8];
+    } else if (build && record->build != build->sim) {
+      text = record->build + " build \u2192 " + latest.to_string();
+      colour = palette[8];
+      button = widgets::primary_button<Message>("Replace", palette, for_sim(s, msg::Update{p.slug}));
+    } else if (record->version < latest) {
+      text = "Installed " + record->version.to_string() + " \u2192 " + latest.to_string();
+      colour = palette[8];
+      button = widgets::primary_button<Message>("Update", palette, for_sim(s, msg::Update{p.slug}));
+    } else {
+      text = "v" + record->version.to_string() + " \u00B7 installed";
+      colour = palette[11];
+    }
+    ui::Row line({widgets::kit_text(std::string(sims::short_name(s)), widgets::jost(), 12, palette[4]).width(56),
+                  widgets::plain_text(text, 11.5f, colour).width(Length::fill())});
+    line.spacing(8).align_y(ui::Vertical::Center);
+    if (button) line.push(button->any());
+    lines.push(line);
+  }
+  auto manage = ui::row(
+      {ui::space().width(Length::fill()),
+       widgets::text_button<Message>("Manage installs  \u203A", palette, msg::App{request::ManageInstalls{p.slug, sim}})
+           .any()});
+  auto column = ui::column({header, ui::container(bought).padding({10, 12, 4, 12}),
+                            ui::container(lines).width(Length::fill()).padding({4, 12, 8, 12}),
+                            ui::container(manage).width(Length::fill()).padding({0, 12, 12, 12})});
+  const float h = highlight(state, p.slug, kHoverNanos);
+  return hover_area(
+      ui::container(column).width(Length::fill()).style(card_style(Palette::accent(palette, p.color), h, palette)),
+      p.slug, p.slug);
+}
+
+}  // namespace library

@@ -49,6 +49,10 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
 // neither owns nor has installed.
 std::optional<Element> status_block(const LibraryState& state, const product::Product& p, Simulator sim);
 
+// One add-on the signed-in account owns, for the account page's list.
+Element owned_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
+                   std::string_view bought_with);
+
 // The grid's column count for a content width: 2 to 5.
 std::size_t grid_columns(float width);
 Element page_view(const LibraryState& state, const Palette& palette, Simulator sim, float width);
