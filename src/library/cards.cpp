@@ -635,3 +635,48 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
 }
 
 }  // namespace library
+
+// ---- Install-folder choice ----
+
+namespace library {
+
+Element folder_link(std::string label, const Palette& palette, Message message) {
+  return ui::button(widgets::plain_text(std::move(label), 12, palette[8]))
+      .on_press(std::move(message))
+      .padding(0)
+      .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; });
+}
+
+Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
+                       const Palette& palette) {
+  const std::optional<fs::path> own = state.addon_folder(sim, slug);
+  const std::optional<fs::path> shown = own ? own : state.install_root(sim);
+  const std::string s(slug);
+  const auto change = [&] { return folder_link("Change\u2026", palette, for_sim(sim, msg::ChooseInstallFolder{s})); };
+  ui::Row first({widgets::plain_text("Into", 12, palette[5]),
+                 widgets::kit_text(shown ? sims::display_path(*shown).string() : std::string{}, ui::Font{"Consolas"},
+                                   12, palette[4])});
+  first.spacing(8).align_y(ui::Vertical::Center);
+  if (own) {
+    ui::ContainerStyle badge{};
+    badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
+    first.push(ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
+                   .padding({1, 7})
+                   .style(badge));
+  } else if (editable) {
+    first.push(change().any());
+  }
+  ui::Column col({first});
+  col.spacing(6).padding({2, 0, 0, 0});
+  if (editable && own)
+    col.push(ui::row({change().any(),
+                      folder_link("Use the default folder", palette, for_sim(sim, msg::UseDefaultFolder{s})).any()})
+                 .spacing(14));
+  if (shown && !loads_folder(state, sim, *shown))
+    col.push(widgets::plain_text("Outside Community: activate it with your add-on manager so " +
+                                     std::string(sims::short_name(sim)) + " loads it.",
+                                 12, palette[5]));
+  return col;
+}
+
+}  // namespace library

@@ -464,7 +464,7 @@ Element dashboard_column(const library::LibraryState& state, const product::Prod
     auto texts =
         ui::column({widgets::kit_text("Ready to install on " + sim_label(sim), widgets::jost(), 16, palette[4]),
                     widgets::plain_text("Version " + p.version_for(sim).to_string() + size, 12, palette[5]),
-                    widgets::kit_text(state.folder_text(p.slug, sim), ui::Font{"Consolas"}, 11, palette[5])})
+                    library::install_target(state, p.slug, sim, true, palette).any()})
             .spacing(4)
             .width(Length::fill());
     auto row =
