@@ -21,8 +21,6 @@ std::vector<Scenario> reading_scenarios();    // news and articles
 std::vector<Scenario> checklist_scenarios();  // checklists and the compact window
 std::vector<Scenario> workshop_scenarios();   // companion apps and self-update
 std::vector<Scenario> jigsaw_scenarios();
-// The 34 cells of box 2 the jigsaw scenario places.
-std::vector<jigsaw::Cell> jigsaw_cells();
 std::vector<Scenario> tower_scenarios();
 
 }  // namespace capture

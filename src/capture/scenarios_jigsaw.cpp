@@ -1,4 +1,5 @@
 #include "capture/builders.h"
+#include "capture/fixtures.h"
 #include "capture/scenarios.h"
 
 namespace capture {
@@ -26,20 +27,6 @@ Step opening(Script& s) {
 
 }  // namespace
 
-// The cells placed on box 2 (7 rows, 12 columns) in the jigsaw scenario.
-std::vector<Cell> jigsaw_cells() {
-  std::vector<Cell> cells;
-  cells.reserve(34);
-  for (std::uint16_t r = 0; r <= 6; ++r) cells.push_back({r, 0});
-  for (std::uint16_t c = 1; c <= 11; ++c) cells.push_back({0, c});
-  cells.push_back({1, 11});
-  cells.push_back({2, 11});
-  for (std::uint16_t c = 1; c <= 7; ++c) cells.push_back({6, c});
-  for (Cell c : {Cell{1, 1}, Cell{1, 2}, Cell{2, 1}, Cell{5, 1}, Cell{5, 2}, Cell{4, 1}, Cell{1, 10}})
-    cells.push_back(c);
-  return cells;
-}
-
 namespace {
 
 Script jigsaw_tour() {
@@ -53,7 +40,9 @@ Script jigsaw_tour() {
   s.push_back(jig(100, jm::Open{}));
   s.push_back(shot(1200, "50b-boites"));
   s.push_back(jig(100, jm::OpenBox{2}));
-  s.push_back(jig(5000, jm::PlaceCells{jigsaw_cells()}));
+  std::vector<Cell> cells;
+  for (const auto& [row, col] : jigsaw_cells()) cells.push_back({row, col});
+  s.push_back(jig(5000, jm::PlaceCells{std::move(cells)}));
   s.push_back(jig(100, jm::MoveCells{{{3, 4}, {3, 5}, {4, 4}, {4, 5}, {4, 6}}, {2900, 1500}}));
   s.push_back(jig(100, jm::MoveCells{{{2, 5}, {2, 6}, {3, 6}}, {250, 180}}));
   s.push_back(shot(2500, "50c-partie-84"));

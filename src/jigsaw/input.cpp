@@ -113,6 +113,8 @@ Update Jigsaw::board_input(Message message, Instant t) {
   return std::visit(
       [&](auto&& m) -> Update {
         using M = std::decay_t<decltype(m)>;
+        // Staging messages may reorder the groups under a held one.
+        if (b && b->held && *b->held >= b->groups.size()) b->held.reset();
         if constexpr (std::is_same_v<M, msg::PointerDown>) {
           if (!b || b->paused || b->loading || b->solved) return {};
           const Camera cam = camera_for(*b, m.canvas);
