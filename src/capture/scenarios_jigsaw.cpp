@@ -25,13 +25,6 @@ Step opening(Script& s) {
   return message(100, msg::Navigate{Page::Games});
 }
 
-// The fixture's cells as the board's cell records.
-std::vector<Cell> placed_cells() {
-  std::vector<Cell> cells;
-  for (auto [row, column] : jigsaw_cells()) cells.push_back(Cell{row, column});
-  return cells;
-}
-
 }  // namespace
 
 namespace {
@@ -47,7 +40,9 @@ Script jigsaw_tour() {
   s.push_back(jig(100, jm::Open{}));
   s.push_back(shot(1200, "50b-boites"));
   s.push_back(jig(100, jm::OpenBox{2}));
-  s.push_back(jig(5000, jm::PlaceCells{placed_cells()}));
+  std::vector<Cell> cells;
+  for (const auto& [row, col] : jigsaw_cells()) cells.push_back({row, col});
+  s.push_back(jig(5000, jm::PlaceCells{std::move(cells)}));
   s.push_back(jig(100, jm::MoveCells{{{3, 4}, {3, 5}, {4, 4}, {4, 5}, {4, 6}}, {2900, 1500}}));
   s.push_back(jig(100, jm::MoveCells{{{2, 5}, {2, 6}, {3, 6}}, {250, 180}}));
   s.push_back(shot(2500, "50c-partie-84"));

@@ -27,26 +27,44 @@ float edge_speed(float distance) {
 
 Camera camera_for(const Board& b, ui::Size canvas) { return b.camera.value_or(default_camera(canvas)); }
 
-// The shift that keeps dropped groups clear of the box picture in the
-// lower-right corner of the table view: a group whose centre would lie over
-// it moves up or left, whichever is shorter; (0, 0) when none is needed.
-Offset corner_clearance(const std::vector<const Group*>& groups, const cut::Cut& cut, ui::Size view, ui::Size box,
-                        const Camera& cam) {
-  constexpr float margin = 14;
-  const float left = view.width - margin - box.width, top = view.height - margin - box.height;
-  Offset shift{0, 0};
-  for (const Group* g : groups) {
-    const play::GroupBox b = play::group_box(*g, cut.cell_w, cut.cell_h);
-    const ui::Point a = table_to_screen(cam, view, {b.x, b.y});
-    const ui::Point z = table_to_screen(cam, view, {b.x + b.w * cut.cell_w, b.y + b.h * cut.cell_h});
-    const ui::Point centre{(a.x + z.x) / 2, (a.y + z.y) / 2};
-    if (centre.x <= left || centre.y <= top) continue;
-    const float up = top - z.y, side = left - z.x;
-    if (std::fabs(up) < std::fabs(side))
-      shift[1] = std::min(shift[1], up / cam.zoom);
-    else
-      shift[0] = std::min(shift[0], side / cam.zoom);
+// The shift that keeps a released group out from under the box preview in the
+// table's lower-right corner; none when it is clear or when a group too large
+// for the corner shows cells outside it.
+std::optional<Offset> corner_clearance(const Group& g, const cut::Cut& cut, const Camera& cam, ui::Size canvas,
+                                       ui::Size box) {
+  if (g.cells.empty()) return std::nullopt;
+  const float pw = cut.cell_w, ph = cut.cell_h;
+  const auto screen = [&](float x, float y) {
+    return ui::Point{(x - cam.x) * cam.zoom + canvas.width / 2, (y - cam.y) * cam.zoom + canvas.height / 2};
+  };
+  const play::GroupBox b = play::group_box(g, pw, ph);
+  const ui::Point tl = screen(b.x, b.y), br = screen(b.x + b.w * pw, b.y + b.h * ph);
+  const ui::Point L{canvas.width - box.width - 20, canvas.height - box.height - 20};
+  if (tl.x >= canvas.width || tl.y >= canvas.height || br.x <= L.x || br.y <= L.y) return std::nullopt;
+  const bool fits = br.x - tl.x <= box.width + 20 && br.y - tl.y <= box.height + 20;
+  for (const Cell& c : g.cells) {
+    const ui::Point a = screen(c.col * pw + g.off[0], c.row * ph + g.off[1]);
+    const ui::Point z = screen((c.col + 1) * pw + g.off[0], (c.row + 1) * ph + g.off[1]);
+    if (z.x > canvas.width || z.y > canvas.height || a.x < 0 || a.y < 0) continue;
+    if (z.x <= L.x || z.y <= L.y) {
+      if (!fits) return std::nullopt;
+      break;
+    }
   }
+  const float ox = br.x - L.x + 8, oy = br.y - L.y + 8;
+  if (oy >= ox) return Offset{-ox / cam.zoom, 0};
+  return Offset{0, -oy / cam.zoom};
+}
+
+// For groups moved together: the component-wise minimum of their shifts.
+Offset combined_clearance(const std::vector<const Group*>& groups, const cut::Cut& cut, const Camera& cam,
+                          ui::Size canvas, ui::Size box) {
+  Offset shift{0, 0};
+  for (const Group* g : groups)
+    if (auto s = corner_clearance(*g, cut, cam, canvas, box)) {
+      shift[0] = std::min(shift[0], (*s)[0]);
+      shift[1] = std::min(shift[1], (*s)[1]);
+    }
   return shift;
 }
 
@@ -95,6 +113,8 @@ Update Jigsaw::board_input(Message message, Instant t) {
   return std::visit(
       [&](auto&& m) -> Update {
         using M = std::decay_t<decltype(m)>;
+        // Staging messages may reorder the groups under a held one.
+        if (b && b->held && *b->held >= b->groups.size()) b->held.reset();
         if constexpr (std::is_same_v<M, msg::PointerDown>) {
           if (!b || b->paused || b->loading || b->solved) return {};
           const Camera cam = camera_for(*b, m.canvas);
@@ -190,7 +210,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
             std::vector<const Group*> dragged;
             for (const auto& [first, off] : *drag)
               if (auto i = play::group_by_first(b->groups, first)) dragged.push_back(&b->groups[*i]);
-            const Offset shift = corner_clearance(dragged, *b->cut, m.canvas, box, cam);
+            const Offset shift = combined_clearance(dragged, *b->cut, cam, m.canvas, box);
             if (shift[0] != 0 || shift[1] != 0)
               for (const auto& [first, off] : *drag)
                 if (auto i = play::group_by_first(b->groups, first))
@@ -201,9 +221,10 @@ Update Jigsaw::board_input(Message message, Instant t) {
           if (!b->held) return {};
           std::size_t index = *b->held;
           b->held.reset();
-          const Offset shift = corner_clearance({&b->groups[index]}, *b->cut, m.canvas, box, cam);
-          b->groups[index].off[0] += shift[0];
-          b->groups[index].off[1] += shift[1];
+          if (auto shift = corner_clearance(b->groups[index], *b->cut, cam, m.canvas, box)) {
+            b->groups[index].off[0] += (*shift)[0];
+            b->groups[index].off[1] += (*shift)[1];
+          }
           Update u;
           if (play::snap(b->groups, index, 16 / cam.zoom, b->cut->cols, b->cut->rows) > 0)
             u.sounds.push_back({0, true});

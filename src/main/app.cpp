@@ -14,6 +14,7 @@
 #include "catalog/parse.h"
 #include "checklists/progress/file.h"
 #include "main/checklist_cache.h"
+#include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/dates.h"
@@ -120,6 +121,8 @@ std::pair<App, Task> App::create(BootOptions boot) {
   app.prefs = std::move(prefs);
   app.account = account::initial_state(shots ? std::nullopt : api::load_token());
   app.games_unlocked = app.prefs.games_unlocked || service_set;
+  // The boxes of the last jigsaws feed, before the page counts its boxes.
+  if (!shots || app.real_data) jigsaw::list::store_cached();
   app.jigsaw = jigsaw::Jigsaw::create(shots, service_set);
   app.jigsaw.background = app.prefs.backdrop;
   app.tower = tower::Tower::create(shots);

@@ -15,12 +15,12 @@ Task map_task(jigsaw::Task task) {
   return task.map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
 }
 
-// The backdrop copy of a box picture: a fifth of its size, dimmed in a dark
+// The backdrop copy of a box picture: 960 x 540 for a board-sized picture, dimmed in a dark
 // palette and washed toward white in a light one, so text stays readable.
 std::optional<ui::ImageHandle> backdrop_of(std::size_t index, bool dark) {
   auto bytes = jigsaw::picture_bytes(index);
   if (!bytes) return std::nullopt;
-  auto picture = jigsaw::pieces::decode_picture(*bytes, 0.2f);
+  auto picture = jigsaw::pieces::decode_picture(*bytes, 0.25f);
   if (!picture) return std::nullopt;
   for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
     for (int c = 0; c < 3; ++c) {

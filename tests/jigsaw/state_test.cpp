@@ -106,6 +106,31 @@ TEST(JigsawBoard, SolvingSetsTheNewBestFlagsByTheOldRecord) {
   }
 }
 
+TEST(JigsawBoard, APieceDroppedUnderTheBoxPreviewMovesClearOfIt) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  const float z = fit_zoom(kView), cw = b.cut->cell_w * z, ch = b.cut->cell_h * z;
+  // The reserved corner starts at (1200 - 200 - 20, 800 - 112.5 - 20) = (980, 667.5).
+  struct Case {
+    ui::Point bottom_right;
+    float dx, dy;
+  } cases[] = {
+      {{985, 672.5f}, -13, 0},   // 5 px in both ways: the tie moves it left
+      {{985, 700}, -13, 0},      // deeper down than across: left
+      {{1100, 672.5f}, 0, -13},  // deeper across than down: up
+      {{980, 700}, 0, 0},        // the right edge stops at the corner: left alone
+  };
+  for (const Case& c : cases) {
+    j.update(msg::GrabCell{{c.bottom_right.x - cw / 2, c.bottom_right.y - ch / 2}, kView, {2, 3}});
+    const auto held = *b.held;
+    const Offset before = b.groups[held].off;
+    j.update(msg::PointerUp{kView});
+    const Group& g = b.groups[*play::group_of_cell(b.groups, {2, 3})];
+    EXPECT_NEAR(g.off[0] - before[0], c.dx / z, 0.5f) << c.bottom_right.x << "," << c.bottom_right.y;
+    EXPECT_NEAR(g.off[1] - before[1], c.dy / z, 0.5f) << c.bottom_right.x << "," << c.bottom_right.y;
+  }
+}
+
 TEST(JigsawBoard, LassoSelectsAndAShakenSelectionTidiesUp) {
   Jigsaw j = opened();
   Board& b = *j.board;

@@ -235,7 +235,9 @@ std::vector<ui::canvas::Geometry> MinimapCanvas::draw(const bool&, const ui::The
   const Camera cam = b.camera.value_or(default_camera(view));
   const cut::Point tl = screen_to_table(cam, view, {0, 0}), br = screen_to_table(cam, view, {view.width, view.height});
   const ui::Point a = map(tl.x, tl.y), z = map(br.x, br.y);
-  frame.stroke(Path::make_rectangle(a, {z.x - a.x, z.y - a.y}), Stroke().with_color(palette[8]).with_width(1.5f));
+  frame.with_clip({0, 0, bounds.width, bounds.height}, [&](Frame& f) {
+    f.stroke(Path::make_rectangle(a, {z.x - a.x, z.y - a.y}), Stroke().with_color(palette[8]).with_width(1.5f));
+  });
   frame.stroke(Path::make_rounded_rectangle({0.5f, 0.5f}, {bounds.width - 1, bounds.height - 1}, ui::Radius(8)),
                Stroke().with_color(palette[6]));
   std::vector<ui::canvas::Geometry> out;

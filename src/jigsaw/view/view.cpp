@@ -52,9 +52,12 @@ float ease_out(std::optional<Instant> since, Instant now) {
   return (1 - t) * (1 - t) * (1 - t);
 }
 
-ui::ContainerStyle glass(const Palette& p, float radius = 12) {
-  ui::ContainerStyle s = style::glass(p, p.dark ? 0.78f : 0.86f, p.dark ? 0.10f : 0.5f, radius);
-  s.shadow = {Color::black().with_alpha(p.dark ? 0.35f : 0.12f), {0, 4}, 14};
+// The floating bar look of controls over the table.
+ui::ContainerStyle glass(const Palette& p, float radius = 10) {
+  ui::ContainerStyle s;
+  s.background = p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
+  s.border = {p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f), 1, ui::Radius(radius)};
+  s.shadow = {Color::black().with_alpha(p.dark ? 0.25f : 0.08f), {0, 2}, 8};
   return s;
 }
 
