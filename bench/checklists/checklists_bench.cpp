@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/qt_app.h"
 #include "checklists/view/profile.h"
 #include "checklists/view/views.h"
 #include "ui/canvas/picture.h"
@@ -24,18 +25,7 @@ namespace {
 
 constexpr float kW = 1384, kH = 882;
 
-QGuiApplication& qt() {
-  static int argc = 1;
-  static char name[] = "checklists_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return a;
-  }();
-  return *app;
-}
+QGuiApplication& qt() { return bench::qt_app(); }
 
 // The demo checklist with the most lines, in a product of its own.
 std::vector<product::Product> longest_demo() {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../support/qt_app.h"
 #include "about/art.h"
 #include "main/app.h"
 #include "main/pages_view.h"
@@ -22,18 +23,7 @@
 
 namespace {
 
-QGuiApplication& qt() {
-  static int argc = 1;
-  static char name[] = "pages_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return a;
-  }();
-  return *app;
-}
+QGuiApplication& qt() { return bench::qt_app(); }
 
 const about::Grid& logo() {
   static const about::Grid grid = *about::ascii_art();

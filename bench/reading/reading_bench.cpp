@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/qt_app.h"
 #include "articles/view.h"
 #include "rich/parse.h"
 #include "ui/render/fonts.h"
@@ -19,18 +20,7 @@
 
 namespace {
 
-QGuiApplication& qt() {
-  static int argc = 1;
-  static char name[] = "reading_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* a = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* app = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return app;
-  }();
-  return *a;
-}
+QGuiApplication& qt() { return bench::qt_app(); }
 
 constexpr float kWidth = 1280, kHeight = 800;
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "../support/qt_app.h"
 #include "tower/game/tower.h"
 #include "tower/scene/draw_kit.h"
 #include "tower/scene/scene.h"
@@ -21,18 +22,7 @@ namespace {
 
 constexpr int kW = 1920, kH = 1080;
 
-QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "tower_scene_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* a = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* app = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return app;
-  }();
-  return *a;
-}
+QGuiApplication& app() { return bench::qt_app(); }
 
 // A run at a large airport with as many aircraft as a wave brings at once.
 tower::Tower& busy() {

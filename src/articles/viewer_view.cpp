@@ -13,26 +13,11 @@ namespace {
 
 using ui::Length;
 
-constexpr std::string_view kPrevious = R"(<path d="M15 6l-6 6 6 6"/>)";
-constexpr std::string_view kNext = R"(<path d="M9 6l6 6-6 6"/>)";
-
-Palette faded(const Palette& palette, float k) {
-  Palette out = palette;
-  for (ui::Color& c : out.colors) c = c.scale_alpha(k);
-  return out;
-}
-
 ui::Element<Message> step_button(std::string_view icon, std::int32_t step, float fade) {
   return ui::button(widgets::icon(icon, 22, ui::Color::rgba(1, 1, 1, fade)))
       .padding(10)
       .on_press(Message(StepImage{step}))
-      .style([fade](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s;
-        const bool hovered = status == ui::ButtonStatus::Hovered || status == ui::ButtonStatus::Pressed;
-        s.background = ui::Color::rgba(0, 0, 0, (hovered ? 0.6f : 0.4f) * fade);
-        s.border = {ui::Color::rgba(1, 1, 1, 0.18f * fade), 1, ui::Radius(22)};
-        return s;
-      });
+      .style(style::media_arrow(fade));
 }
 
 }  // namespace
@@ -44,7 +29,7 @@ std::optional<ui::Element<Message>> image_viewer_view(const Articles& state, con
   const Article* article = state.find(*state.open);
   const ArticleBody* body = state.open_body();
   if (!article || !body) return std::nullopt;
-  const Palette palette = faded(base, fade);
+  const Palette palette = base.faded(fade);
   const std::size_t count = body->images.size();
   const std::size_t current = std::min<std::size_t>(*state.viewer, count == 0 ? 0 : count - 1);
 
@@ -69,14 +54,14 @@ std::optional<ui::Element<Message>> image_viewer_view(const Articles& state, con
   area.width(Length::fill()).height(Length::fill());
   area.push(ui::container(picture).width(Length::fill()).height(Length::fill()).padding({0, 70, 0, 70}));
   if (count > 1)
-    area.push(
-        ui::container(ui::row({step_button(kPrevious, -1, fade), ui::horizontal_space(), step_button(kNext, 1, fade)})
-                          .align_y(ui::Vertical::Center)
-                          .width(Length::fill()))
-            .width(Length::fill())
-            .height(Length::fill())
-            .center_y()
-            .padding({0, 14, 0, 14}));
+    area.push(ui::container(ui::row({step_button(widgets::kChevronLeftIcon, -1, fade), ui::horizontal_space(),
+                                     step_button(widgets::kChevronRightIcon, 1, fade)})
+                                .align_y(ui::Vertical::Center)
+                                .width(Length::fill()))
+                  .width(Length::fill())
+                  .height(Length::fill())
+                  .center_y()
+                  .padding({0, 14, 0, 14}));
 
   const ui::Color chosen = Palette::accent(palette, article->accent);
   auto strip = ui::row().spacing(10);

@@ -13,26 +13,11 @@ namespace {
 
 using ui::Length;
 
-constexpr std::string_view kPrevious = R"(<path d="M15 6l-6 6 6 6"/>)";
-constexpr std::string_view kNext = R"(<path d="M9 6l6 6-6 6"/>)";
-
-Palette faded(const Palette& palette, float p) {
-  Palette out = palette;
-  for (ui::Color& c : out.colors) c = c.scale_alpha(p);
-  return out;
-}
-
 ui::Element<Message> step_button(std::string_view icon, std::int32_t step, float p) {
   return ui::button(widgets::icon(icon, 22, ui::Color::rgba(1, 1, 1, p)))
       .padding(10)
       .on_press(Message(GalleryStep{step}))
-      .style([p](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s;
-        const bool hovered = status == ui::ButtonStatus::Hovered || status == ui::ButtonStatus::Pressed;
-        s.background = ui::Color::rgba(0, 0, 0, (hovered ? 0.6f : 0.4f) * p);
-        s.border = {ui::Color::rgba(1, 1, 1, 0.18f * p), 1, ui::Radius(22)};
-        return s;
-      });
+      .style(style::media_arrow(p));
 }
 
 }  // namespace
@@ -40,7 +25,7 @@ ui::Element<Message> step_button(std::string_view icon, std::int32_t step, float
 std::optional<ui::Element<Message>> viewer_view(const News& news, const Palette& base, float window_width,
                                                 float window_height, const widgets::SharedSnapshot& snapshot, float p) {
   if (!news.viewer.open || news.viewer.item >= news.items.size()) return std::nullopt;
-  const Palette palette = faded(base, p);
+  const Palette palette = base.faded(p);
   const NewsItem& item = news.items[news.viewer.item];
   const std::size_t n = item.gallery.size();
   const std::size_t c = std::min(news.viewer.image, n == 0 ? 0 : n - 1);
@@ -66,7 +51,8 @@ std::optional<ui::Element<Message>> viewer_view(const News& news, const Palette&
                   .opacity(p);
   area.push(ui::container(picture).width(Length::fill()).height(Length::fill()).padding({0, 70, 0, 70}));
   if (n > 1)
-    area.push(ui::container(ui::row({step_button(kPrevious, -1, p), ui::horizontal_space(), step_button(kNext, 1, p)})
+    area.push(ui::container(ui::row({step_button(widgets::kChevronLeftIcon, -1, p), ui::horizontal_space(),
+                                     step_button(widgets::kChevronRightIcon, 1, p)})
                                 .align_y(ui::Vertical::Center)
                                 .width(Length::fill()))
                   .width(Length::fill())

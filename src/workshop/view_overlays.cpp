@@ -18,12 +18,6 @@ namespace {
 constexpr std::string_view chevron_left = R"(<path d="M15 6l-6 6 6 6"/>)";
 constexpr std::string_view chevron_right = R"(<path d="M9 6l6 6-6 6"/>)";
 
-Palette faded(const Palette& palette, float t) {
-  Palette out = palette;
-  for (auto& c : out.colors) c = c.scale_alpha(t);
-  return out;
-}
-
 El arrow(std::string_view icon, float t, Message message) {
   return ui::button(widgets::icon(icon, 22, ui::Color::white().with_alpha(t)))
       .on_press(std::move(message))
@@ -48,7 +42,7 @@ El placed(El modal, ui::Color backdrop) {
 }
 
 El confirmation(const apps::WorkshopApp& app, const Palette& palette, float t) {
-  const Palette p = faded(palette, t);
+  const Palette p = palette.faded(t);
   auto column =
       ui::column(
           {widgets::kit_text("Uninstall " + app.name + "?", widgets::jost(), 18, p[4]),
@@ -66,7 +60,7 @@ El confirmation(const apps::WorkshopApp& app, const Palette& palette, float t) {
 
 El viewer(const apps::WorkshopApp& app, std::uint64_t index, const Palette& palette, float width, float height,
           const widgets::SharedSnapshot& snapshot, float t) {
-  const Palette p = faded(palette, t);
+  const Palette p = palette.faded(t);
   const std::size_t n = app.screenshots.size();
   const std::size_t i = n == 0 ? 0 : std::min<std::uint64_t>(index, n - 1);
   auto header =

@@ -22,7 +22,7 @@ El mini_item_row(const Phase& phase, const Flight& flight, std::size_t item, boo
   const auto* marks = flight.marks(phase);
   const bool checked = marks && marks->contains(item);
   const float fade = checked && !highlighted ? 0.45f : 1.f;
-  const Palette p = view::faded(base, fade);
+  const Palette p = base.faded(fade);
   const ui::Color accent = base_accent.scale_alpha(fade);
   ui::ContainerStyle box;
   ui::AnyElement tick = ui::space();

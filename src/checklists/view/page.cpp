@@ -31,7 +31,7 @@ El phase_card(const view::Open& open, const Palette& base, std::size_t index, st
   const auto& phases = phases_of(open.checklist);
   const Phase& phase = phases[index];
   const float fade = open.flight.is_unchosen(phases, index) ? 0.45f : 1.f;
-  const Palette p = view::faded(base, fade);
+  const Palette p = base.faded(fade);
   const ui::Color accent = open.accent.scale_alpha(fade);
   const bool complete = open.flight.is_complete(phase);
   const std::size_t checked = open.flight.checked_count(phase), total = phase.items.size();

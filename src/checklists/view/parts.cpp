@@ -26,12 +26,6 @@ std::string fill_template(std::string_view tpl, const std::vector<std::string>& 
   return out;
 }
 
-Palette faded(const Palette& palette, float k) {
-  Palette out = palette;
-  for (auto& c : out.colors) c = c.scale_alpha(k);
-  return out;
-}
-
 ui::Color ink(ui::Color accent) { return readable_on_white(accent); }
 
 El hero_banner(const product::Product& product, const product::Checklist& checklist, const Palette& palette,

@@ -34,8 +34,6 @@ std::string fmt(std::string_view tpl, const A&... args) {
 
 // The page's fixed colours follow the text colour's alpha, as the fade-in does.
 inline float text_alpha(const Palette& p) { return p[4].a; }
-// A copy of the palette with every colour's alpha times `k`: faded cards and rows.
-Palette faded(const Palette& palette, float k);
 // The fill of ticked boxes and complete badges: dark enough for a white tick.
 ui::Color ink(ui::Color accent);
 

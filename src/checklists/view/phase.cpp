@@ -33,7 +33,7 @@ El check_box(bool checked, bool cursor, ui::Color accent, const Palette& p, floa
 El item_row(const Phase& phase, std::size_t index, bool checked, bool cursor, ui::Color base_accent,
             const Palette& base) {
   const float fade = checked && !cursor ? 0.5f : 1.f;
-  const Palette p = faded(base, fade);
+  const Palette p = base.faded(fade);
   const ui::Color accent = base_accent.scale_alpha(fade);
   const Item& item = phase.items[index];
   auto line = ui::row({widgets::kit_text(widgets::upper(item.subject), widgets::jost(), 14, p[4]),
