@@ -193,7 +193,6 @@ Task handle(App& app, msg::ProductFolderPicked m) {
   if (app.library.folders_known) app.library.rescan();
   return Task::none();
 }
-Task handle(App&, msg::MoveTargetPicked) { return Task::none(); }
 // A forged detection result stands for a simulator whose folders were not
 // found, so the folders found before are forgotten with it.
 Task handle(App& app, msg::SetDetection m) {
