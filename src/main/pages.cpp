@@ -71,8 +71,8 @@ std::string scroll_target(const App& app) {
 bool snapshot_gate(App& app, Instant now) {
   // The Games page holds captures back while its map pictures are outdated,
   // for a second at most.
-  const bool waiting = (tower_game_shown(app) && app.tower.map_pending(false)) ||
-                       (games_list_shown(app) && app.tower.map_pending(true));
+  const bool waiting =
+      (tower_game_shown(app) && app.tower.map_pending(false)) || (games_list_shown(app) && app.tower.map_pending(true));
   if (!waiting) {
     app.snapshot_gate_since.reset();
     return true;
@@ -91,5 +91,6 @@ std::optional<std::string> compute_overlay_key(const App& app) {
   if (app.page == Page::Articles) return app.articles.viewer_key();
   if (app.page == Page::Workshop) return app.workshop.overlay_key();
   if (library_overlay_page(app.page)) return app.library.overlay_key();
+  if (app.page == Page::Games) return app.jigsaw.card_key();
   return std::nullopt;
 }
