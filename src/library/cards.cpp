@@ -34,12 +34,6 @@ std::uint32_t percent_of(float p) {
 
 std::string percent_text(float p) { return std::to_string(percent_of(p)) + " %"; }
 
-bool busy(const QueueEntry& e) {
-  if (e.state == 2 || !e.job) return false;
-  const auto phase = static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed));
-  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
-}
-
 const QueueEntry* queue_entry(const LibraryState& state, Simulator sim, std::string_view slug, bool& queued) {
   const QueueEntry* e = find_download(state.downloads, sim, slug);
   queued = e && e != &state.downloads.front();
@@ -78,6 +72,12 @@ Element hatch(ui::Color bar, ui::Color track, float p, float offset, float heigh
 }
 
 }  // namespace
+
+bool queue_controls_locked(const QueueEntry& e) {
+  if (e.state == 2 || !e.job) return false;
+  const auto phase = static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed));
+  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
+}
 
 float highlight(const LibraryState& state, std::string_view key, std::int64_t duration_ns, TimePoint now) {
   const auto share = [&](TimePoint since) {
@@ -128,7 +128,7 @@ std::string date_size_text(const product::Product& p, Simulator sim) {
 
 std::string replace_question(Simulator sim, std::string_view build) {
   const std::string n(sims::short_name(sim));
-  return "You have the " + std::string(build) + " build in " + n + ". Replace it with the new " + n + " build?";
+  return "You have the " + widgets::upper(build) + " build in " + n + ". Replace it with the new " + n + " build?";
 }
 
 std::string format_duration(std::uint32_t s) {
@@ -441,7 +441,7 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
   if (other_build) details.push(widgets::plain_text(replace_question(sim, record->build), 13, palette[4]));
   if (owned) {
     if (entry) {
-      const bool locked = busy(*entry);
+      const bool locked = queue_controls_locked(*entry);
       auto pause =
           widgets::secondary_button<Message>(entry->paused ? "Resume" : "Pause", palette,
                                              locked ? std::nullopt : std::optional<Message>(msg::TogglePause{p.slug}));
