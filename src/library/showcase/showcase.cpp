@@ -228,20 +228,30 @@ Element section_header(std::string_view title, std::optional<std::size_t> count,
   return row;
 }
 
-Element checklist_card(const product::Product& p, const product::Checklist& c) {
-  const std::size_t groups = c.doc ? c.doc->phases.size() : 0;
-  const std::string first = groups ? c.doc->phases.front().name : std::string{};
+std::string progress_text(const checklists::ChecklistSummary& s) {
+  const std::string groups = std::to_string(s.group_count);
+  if (s.complete) return "All " + groups + " phases checked \u00B7 start a new flight from there";
+  if (s.started) return "Phase " + std::to_string(s.group_index + 1) + " of " + groups + " \u00B7 " + s.phase_name;
+  return groups + " phases \u00B7 " + s.phase_name;
+}
+
+Element checklist_card(const library::LibraryState& state, const product::Product& p, const product::Checklist& c) {
+  const auto saved = state.checklist_summaries.find(c.key);
+  const checklists::ChecklistSummary s =
+      saved != state.checklist_summaries.end() ? saved->second : checklists::summary(c, checklists::Flight{});
   const ui::Color white = ui::Color::rgba(1, 1, 1, 1);
   ui::Row bars;
   bars.spacing(4);
-  for (std::size_t i = 0; i < groups; ++i)
-    bars.push(ui::container(ui::space()).width(22).height(3).style(fill_style(white.with_alpha(0.25f), 2)));
+  for (std::size_t i = 0; i < s.group_count; ++i) {
+    const bool done = s.complete || i < s.group_index;
+    bars.push(
+        ui::container(ui::space()).width(22).height(3).style(fill_style(white.with_alpha(done ? 0.95f : 0.25f), 2)));
+  }
   ui::ContainerStyle badge = fill_style(white.with_alpha(0.14f), 19);
   badge.border = ui::Border{white.with_alpha(0.3f), 1, ui::Radius(19)};
   auto row = ui::row({widgets::icon(kChecklistIcon, 34, white),
                       ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 18, white),
-                                  widgets::plain_text(std::to_string(groups) + " phases \u00B7 " + first, 12,
-                                                      white.with_alpha(0.85f)),
+                                  widgets::plain_text(progress_text(s), 12, white.with_alpha(0.85f)),
                                   ui::container(bars).padding({6, 0, 0, 0})})
                           .spacing(2)
                           .width(Length::fill()),
@@ -286,7 +296,8 @@ Element guide_card(std::string_view icon, std::string title, std::string subtitl
       .style(hover_button(palette[7], 10, palette[6]));
 }
 
-std::optional<Element> reading_block(const product::Product& p, const Palette& palette) {
+std::optional<Element> reading_block(const library::LibraryState& state, const product::Product& p,
+                                     const Palette& palette) {
   const catalog::Resource* tips = nullptr;
   const catalog::Resource* manual = nullptr;
   for (const auto& r : p.resources) {
@@ -296,7 +307,7 @@ std::optional<Element> reading_block(const product::Product& p, const Palette& p
   if (p.checklists.empty() && !tips && !manual) return std::nullopt;
   ui::Column col({widgets::eyebrow("BEFORE YOU FLY", palette)});
   col.spacing(12);
-  if (!p.checklists.empty()) col.push(checklist_card(p, p.checklists.front()).any());
+  if (!p.checklists.empty()) col.push(checklist_card(state, p, p.checklists.front()).any());
   ui::Row guides;
   guides.spacing(12);
   if (tips)
@@ -314,53 +325,6 @@ std::optional<Element> reading_block(const product::Product& p, const Palette& p
   }
   if (tips || manual) col.push(guides);
   return panel(col, palette);
-}
-
-// The update, install or progress panel of one simulator.
-std::optional<Element> update_panel(const library::LibraryState& state, const product::Product& p, Simulator sim,
-                                    Simulator selected, const Palette& palette) {
-  const auto wrap = [&](library::Message m) { return sim == selected ? m : library::for_sim(sim, std::move(m)); };
-  const library::QueueEntry* e = library::find_download(state.downloads, sim, p.slug);
-  const library::Installed* record = state.installed(sim, p.slug);
-  ui::Column col;
-  col.spacing(8);
-  if (e) {
-    const bool queued = e != &state.downloads.front();
-    const std::string title = (record ? "Updating on " : "Installing on ") + sim_label(sim);
-    col.push(
-        ui::row({widgets::kit_text(title, widgets::jost(), 16, palette[4]).width(Length::fill()),
-                 widgets::secondary_button<Message>(e->paused ? "Resume" : "Pause", palette,
-                                                    std::optional<Message>(wrap(lm::TogglePause{p.slug})))
-                     .any(),
-                 widgets::secondary_button<Message>("Cancel", palette, std::optional<Message>(wrap(lm::Cancel{p.slug})))
-                     .any()})
-            .spacing(8)
-            .align_y(ui::Vertical::Center));
-    col.push(library::download_line(*e, queued, p, palette).any());
-  } else if (record) {
-    const catalog::Build* build = p.build_for(sim);
-    const catalog::Version newer = p.version_for(sim);
-    const bool other = build && record->build != build->sim;
-    col.push(
-        ui::row({ui::column({widgets::kit_text((other ? "New " + sim_label(sim) + " build" : "Update available") +
-                                                   std::string(sim == selected ? "" : " on " + sim_label(sim)),
-                                               widgets::jost(), 16, palette[4]),
-                             widgets::update_chip(record->version, newer, palette)})
-                     .spacing(6)
-                     .width(Length::fill()),
-                 state.owns(p.slug) || !state.owned_known
-                     ? widgets::primary_button<Message>(other ? "Replace" : "Update", palette, wrap(lm::Update{p.slug}))
-                           .any()
-                     : ui::AnyElement(ui::space())})
-            .spacing(16)
-            .align_y(ui::Vertical::Center));
-    if (other) col.push(widgets::plain_text(library::replace_question(sim, record->build), 13, palette[4]));
-    if (state.owned_known && !state.owned.contains(p.slug)) col.push(library::ownership_hints(state, p, palette).any());
-  } else {
-    return std::nullopt;
-  }
-  auto body = ui::container(col).width(Length::fill()).padding({16, 20});
-  return Element(widgets::stripe_card(body, Palette::accent(palette, p.color), palette));
 }
 
 }  // namespace
@@ -452,10 +416,10 @@ Element dashboard_column(const library::LibraryState& state, const product::Prod
       card = Element(widgets::stripe_card(col, Palette::accent(palette, p.color), palette));
     }
   } else if (library::find_download(state.downloads, sim, p.slug) || (state.update_available(sim, p) && may_update)) {
-    card = update_panel(state, p, sim, sim, palette);
+    card = library::update_panel(state, p, sim, sim, palette);
   } else if (other_ok && (library::find_download(state.downloads, other, p.slug) ||
                           (state.update_available(other, p) && may_update))) {
-    card = update_panel(state, p, other, sim, palette);
+    card = library::update_panel(state, p, other, sim, palette);
   } else if (state.installed(sim, p.slug)) {
     card = library::entry_header(state, p, palette);
   } else if (p.level(sim) != product::SimLevel::Unlisted && state.owns(p.slug)) {
@@ -479,7 +443,7 @@ Element dashboard_column(const library::LibraryState& state, const product::Prod
   }
   if (card) column.push(card->any());
 
-  auto reading = reading_block(p, palette);
+  auto reading = reading_block(state, p, palette);
   auto resources = product::resources_card(p, palette);
   if (reading && resources) {
     if (wide)
