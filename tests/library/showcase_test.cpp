@@ -3,6 +3,7 @@
 #include "library/showcase/showcase.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 
@@ -257,6 +258,167 @@ TEST_F(UpdatePanel, TheOtherSimulatorIsMentionedOnlyOnTheSameVersionOfTheSameBui
   install(Simulator::fs2024, "fs2020", "1.0.0");
   s.products[0].sims["fs2024"] = catalog::SimEntry{"fs2024", "native"};  // each simulator its own build
   EXPECT_FALSE(panel(Simulator::fs2020, Simulator::fs2020).has(note));
+}
+
+product::Product with_media(std::size_t pictures, std::vector<catalog::Video> videos) {
+  product::Product p = libfix::product("vantor", "1.0.0");
+  for (std::size_t i = 0; i < pictures; ++i) {
+    const auto px = static_cast<std::uint8_t>(i);
+    p.gallery.push_back({ui::ImageHandle::from_rgba(1, 1, {px, px, px, 255}), {}});
+  }
+  p.videos = std::move(videos);
+  return p;
+}
+
+catalog::Video video(std::string type, std::string id, bool featured = false) {
+  return catalog::Video{std::move(type), "Video " + id, std::move(id), featured};
+}
+
+std::optional<std::uint64_t> viewer_index(const std::optional<library::Message>& m) {
+  if (!m) return std::nullopt;
+  if (const auto* v = std::get_if<library::msg::OpenViewer>(&*m)) return v->index;
+  return std::nullopt;
+}
+
+TEST(ShowcaseGallery, StripOrMosaicByPictureCountAndTrailer) {
+  struct Case {
+    std::size_t pictures;
+    bool trailer, thumb;
+    bool mosaic;
+    std::vector<std::size_t> grid;
+    std::size_t more;
+  };
+  const Case cases[] = {
+      {1, false, false, false, {}, 0},
+      {6, false, false, false, {}, 0},
+      {7, false, false, true, {1, 2, 3, 4, 5}, 6},
+      {6, true, true, true, {1, 2, 3, 4}, 5},
+      {6, true, false, false, {}, 0},
+      {7, true, false, true, {2, 3, 4, 5}, 6},
+  };
+  for (const Case& c : cases) {
+    library::LibraryState s;
+    const product::Product p =
+        with_media(c.pictures, c.trailer ? std::vector{video("Trailers", "t1")} : std::vector<catalog::Video>{});
+    if (c.thumb) s.preview_pictures["t1"] = ui::ImageHandle::from_rgba(1, 1, {9, 9, 9, 255});
+    const showcase::GalleryPlan plan = showcase::gallery_plan(s, p);
+    SCOPED_TRACE(::testing::Message() << c.pictures << " pictures, trailer " << c.trailer << ", thumb " << c.thumb);
+    EXPECT_EQ(plan.mosaic, c.mosaic);
+    if (!c.mosaic) continue;
+    EXPECT_EQ(plan.grid, c.grid);
+    EXPECT_EQ(plan.more, c.more);
+    EXPECT_EQ(plan.trailer != nullptr, c.trailer);
+    EXPECT_EQ(plan.poster.has_value(), c.thumb);
+  }
+}
+
+TEST(ShowcaseGallery, MosaicCardsOpenTheirPicturesAndTheTrailer) {
+  library::LibraryState s;
+  const product::Product p = with_media(8, {video("Trailers", "early"), video("Trailers", "best", true)});
+  const Seen g = seen(*showcase::gallery_section(s, p, Palette::dark_table()));
+  ASSERT_EQ(g.buttons.size(), 7u);  // the large picture, the trailer, four pictures, "more"
+  EXPECT_EQ(viewer_index(g.buttons[0].second), 0u);
+  const auto* link = std::get_if<library::msg::OpenLink>(&*g.buttons[1].second);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->address, "https://www.youtube.com/watch?v=best");  // the featured trailer wins
+  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(viewer_index(g.buttons[i].second), i);
+  EXPECT_EQ(viewer_index(g.buttons[6].second), 6u);
+  EXPECT_EQ(g.buttons[6].first, "8 photos \u2192");
+}
+
+TEST(ShowcaseVideos, TabsInFirstAppearanceOrderAndOnlyTheChosenCategory) {
+  library::LibraryState s;
+  const product::Product p =
+      with_media(0, {video("Tutorials", "a"), video("Trailers", "b"), video("Tutorials", "c"), video("Reviews", "d")});
+  EXPECT_EQ(showcase::video_categories(p), (std::vector<std::string>{"Tutorials", "Trailers", "Reviews"}));
+  s.showcase_tab = "Gone";  // a category this product lacks: the first tab
+  const auto now = library::Clock::now();
+  Seen v = seen(*showcase::videos_section(s, p, Palette::dark_table(), now));
+  ASSERT_EQ(v.buttons.size(), 5u);  // three tabs, then the two tutorials
+  EXPECT_EQ(v.buttons[0].first, "Tutorials2");
+  const auto* tab = std::get_if<library::msg::SelectShowcaseTab>(&*v.buttons[2].second);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->tab, "Reviews");
+  EXPECT_EQ(tab->from, 0.0f);
+  EXPECT_EQ(tab->to, 2.0f);
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[4].second).address, "https://www.youtube.com/watch?v=c");
+
+  s.update(*v.buttons[2].second, Simulator::fs2020);
+  v = seen(*showcase::videos_section(s, p, Palette::dark_table(), library::Clock::now()));
+  ASSERT_EQ(v.buttons.size(), 4u);
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[3].second).address, "https://www.youtube.com/watch?v=d");
+}
+
+TEST(ShowcaseVideos, IndicatorSlidesAndNarrowsHalfway) {
+  library::LibraryState s;
+  EXPECT_EQ(showcase::tab_indicator(s, 2, library::Clock::now()).x, 252.0f);  // at rest on the third tab
+  const auto t0 = library::Clock::now();
+  s.update(library::msg::SelectShowcaseTab{"Reviews", 0, 2}, Simulator::fs2020);
+  s.tab_changed_at = t0;
+  const struct {
+    int ms;
+    float x, width;
+  } cases[] = {{0, 0, 124}, {150, 126 + 31, 62}, {300, 252, 124}, {900, 252, 124}};
+  for (const auto& c : cases) {
+    const showcase::TabIndicator bar = showcase::tab_indicator(s, 2, t0 + std::chrono::milliseconds(c.ms));
+    EXPECT_NEAR(bar.x, c.x, 0.01) << c.ms << " ms";
+    EXPECT_NEAR(bar.width, c.width, 0.01) << c.ms << " ms";
+  }
+}
+
+TEST(ShowcaseDescription, LinksSendOpenLinkAndFiguresDrawNothing) {
+  const rich::Spans spans = {rich::Text{"see ", std::nullopt, false, false},
+                             rich::Text{"the manual", std::string("https://example.com/m"), true, false}};
+  const library::Element e =
+      product::description_paragraph(spans, 13.5f, ui::Color::white(), ui::Font{}, Palette::dark_table());
+  const ui::AnyElement any = e.any();
+  const auto* text = dynamic_cast<const ui::TextWidget*>(any.widget().get());
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->on_link);
+  const auto m = std::any_cast<library::Message>(text->on_link("https://example.com/m"));
+  EXPECT_EQ(std::get<library::msg::OpenLink>(m).address, "https://example.com/m");
+  EXPECT_TRUE(text->paragraph_text.spans[1].underline);
+
+  const Seen figure = seen(product::description_block(rich::Figure{}, Palette::dark_table()));
+  EXPECT_TRUE(figure.texts.empty());
+}
+
+std::string joined(const Seen& seen) {
+  std::string all;
+  for (const std::string& t : seen.texts) all += t + "\n";
+  return all;
+}
+
+TEST(UninstallConfirmation, WarnsOfAFolderBothSimulatorsUseAndOfOneOutsideCommunity) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tarnwick-uninstall-" + std::to_string(::getpid()));
+  const fs::path addons = root / "addons", community = root / "Community";
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.0.0");
+  fs::create_directories(community);
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.set_folders({library::SimFolders{addons, community}, library::SimFolders{addons, community}});
+  ASSERT_NE(s.installed(Simulator::fs2024, "vantor"), nullptr);  // one folder serves both
+  const std::string shared =
+      "This folder is also the one FS2024 uses: the add-on will be gone from both simulators. You can reinstall it at "
+      "any time from your library.";
+  const std::string outside =
+      "This folder isn't your Community folder: remember to remove it from your add-on manager.";
+
+  s.update(library::msg::AskUninstall{"vantor"}, Simulator::fs2020);
+  std::string drawn =
+      joined(seen(*library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1200, 800, nullptr, 1)));
+  EXPECT_NE(drawn.find(shared), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(outside), std::string::npos) << drawn;
+
+  // Moved into Community for FS2024 alone: a plain body and no warning there.
+  fs::rename(addons / "quillmoor-aircraft-vantor", community / "quillmoor-aircraft-vantor");
+  s.set_folders({library::SimFolders{addons, root / "elsewhere"}, library::SimFolders{addons, community}});
+  s.update(library::msg::Back{}, Simulator::fs2024);
+  s.update(library::msg::AskUninstall{"vantor"}, Simulator::fs2024);
+  drawn = joined(seen(*library::overlays_view(s, Palette::dark_table(), Simulator::fs2024, 1200, 800, nullptr, 1)));
+  EXPECT_NE(drawn.find("The add-on folder will be deleted."), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find(outside), std::string::npos) << drawn;
+  fs::remove_all(root);
 }
 
 }  // namespace

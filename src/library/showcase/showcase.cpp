@@ -8,6 +8,7 @@
 #include "catalog/helpers.h"
 #include "checklists/doc.h"
 #include "dates/dates.h"
+#include "rich/runs.h"
 #include "transfer/sims.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
@@ -81,30 +82,6 @@ Element panel(Element content, const Palette& palette) {
 std::string sim_label(Simulator sim) { return std::string(sims::short_name(sim)); }
 Simulator other_sim(Simulator sim) { return sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020; }
 
-ui::Text span_text(const rich::Spans& spans, float size, ui::Color colour, const ui::Font& base) {
-  std::vector<ui::Span> out;
-  for (const rich::RichSpan& s : spans) {
-    if (const auto* t = std::get_if<rich::Text>(&s)) {
-      ui::Span span;
-      span.text = t->text;
-      ui::Font f = base;
-      if (t->bold) f.weight = ui::Weight::Bold;
-      if (t->italic) f.style = ui::FontStyle::Italic;
-      span.font = f;
-      if (t->link) {
-        span.link = t->link;
-        span.underline = true;
-      }
-      out.push_back(std::move(span));
-    } else if (std::holds_alternative<rich::Break>(s)) {
-      ui::Span span;
-      span.text = "\n";
-      out.push_back(std::move(span));
-    }
-  }
-  return ui::rich_text(std::move(out)).size(size).line_height(1.55f).color(colour).width(Length::fill());
-}
-
 }  // namespace
 
 namespace product {
@@ -168,44 +145,46 @@ std::string date_text(const std::optional<std::string>& date) {
          s.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
 }
 
+Element description_paragraph(const rich::Spans& spans, float size, ui::Color colour, const ui::Font& base,
+                              const Palette& palette) {
+  const rich::RunStyle style{base, palette[8], std::nullopt, colour};
+  return ui::rich_text(rich::collect_runs(spans, style))
+      .font(base)
+      .size(size)
+      .line_height(1.6f)
+      .color(colour)
+      .width(Length::fill())
+      .on_link([](std::string url) { return Message(lm::OpenLink{std::move(url)}); });
+}
+
 Element description_block(const rich::RichBlock& block, const Palette& palette) {
-  const ui::Font body{};
+  const ui::Font body{"Verdana"};
+  ui::Font italic = body;
+  italic.style = ui::FontStyle::Italic;
   return std::visit(
       [&](const auto& b) -> Element {
         using B = std::decay_t<decltype(b)>;
-        if constexpr (std::is_same_v<B, rich::Paragraph>) return span_text(b.spans, 14, palette[4], body);
-        if constexpr (std::is_same_v<B, rich::Heading>) return span_text(b.spans, 20, palette[4], widgets::jost());
-        if constexpr (std::is_same_v<B, rich::Subheading>) return span_text(b.spans, 16, palette[4], widgets::jost());
+        if constexpr (std::is_same_v<B, rich::Paragraph>)
+          return description_paragraph(b.spans, 13.5f, palette[4], body, palette);
+        if constexpr (std::is_same_v<B, rich::Heading> || std::is_same_v<B, rich::Subheading>)
+          return ui::container(description_paragraph(b.spans, 17, palette[4], widgets::jost(), palette).any())
+              .padding({8, 0, 0, 0});
         if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
-          ui::ContainerStyle s{};
-          s.background = palette[2];
-          s.border = ui::Border{palette[6], 1, ui::Radius(8)};
-          return ui::container(span_text(b.spans, 14, palette[5], body))
-              .width(Length::fill())
-              .padding({10, 14})
-              .style(s);
+          auto text = description_paragraph(b.spans, 13.5f, palette[4].scale_alpha(0.78f), italic, palette);
+          return ui::row({ui::container(ui::space()).width(3).height(Length::fill()).style(fill_style(palette[8])),
+                          ui::container(text.any()).width(Length::fill()).padding({10, 18})})
+              .height(Length::shrink());
         }
         if constexpr (std::is_same_v<B, rich::List>) {
           ui::Column col;
-          col.spacing(4);
+          col.spacing(6);
           for (const rich::Spans& item : b.items)
-            col.push(ui::row({widgets::plain_text("\u2022", 14, palette[8]), span_text(item, 14, palette[4], body)})
-                         .spacing(8));
+            col.push(ui::row({widgets::plain_text("\u2022", 13.5f, palette[8]).line_height(1.6f),
+                              description_paragraph(item, 13.5f, palette[4], body, palette)})
+                         .spacing(10));
           return col;
         }
-        if constexpr (std::is_same_v<B, rich::Figure>) return span_text(b.caption, 12, palette[5], body);
-        if constexpr (std::is_same_v<B, rich::Table>) {
-          ui::Column col;
-          col.spacing(4);
-          for (const auto& row : b.rows) {
-            ui::Row r;
-            r.spacing(12);
-            for (const rich::Spans& cell : row) r.push(span_text(cell, 13, palette[4], body));
-            col.push(r);
-          }
-          return col;
-        }
-        return ui::space();
+        return ui::space().width(0).height(0);  // figures and tables are not drawn here
       },
       block);
 }
@@ -215,18 +194,6 @@ Element description_block(const rich::RichBlock& block, const Palette& palette) 
 namespace showcase {
 
 namespace {
-
-Element section_header(std::string_view title, std::optional<std::size_t> count, std::optional<Element> trailing,
-                       const Palette& palette) {
-  ui::Row row({widgets::section_title(title, palette)});
-  row.spacing(10).align_y(ui::Vertical::Center).width(Length::fill());
-  if (count) row.push(widgets::count_badge(*count, palette));
-  if (trailing) {
-    row.push(ui::space().width(Length::fill()));
-    row.push(trailing->any());
-  }
-  return row;
-}
 
 std::string progress_text(const checklists::ChecklistSummary& s) {
   const std::string groups = std::to_string(s.group_count);
@@ -483,20 +450,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     main.push(about);
   }
 
-  if (!p.gallery.empty()) {
-    ui::Row strip;
-    strip.spacing(10);
-    for (std::size_t i = 0; i < std::min<std::size_t>(p.gallery.size(), 4); ++i)
-      strip.push(ui::mouse_area(ui::image(p.gallery[i].thumb)
-                                    .width(Length::fill())
-                                    .height(150)
-                                    .content_fit(ui::ContentFit::Cover)
-                                    .border_radius(ui::Radius(10)))
-                     .on_press(Message(lm::OpenViewer{p.slug, i}))
-                     .interaction(ui::MouseInteraction::Pointer));
-    main.push(
-        ui::column({section_header("GALLERY", p.gallery.size(), std::nullopt, palette).any(), strip}).spacing(12));
-  }
+  if (auto gallery = gallery_section(state, p, palette)) main.push(gallery->any());
 
   if (!p.features.empty()) {
     const std::size_t total = p.features.size();
@@ -516,21 +470,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
             .spacing(12));
   }
 
-  if (!p.videos.empty()) {
-    ui::Column list;
-    list.spacing(4);
-    for (const catalog::Video& v : p.videos)
-      list.push(ui::button(ui::row({widgets::icon(R"(<path d="M8 5v14l11-7z"/>)", 16, palette[8]),
-                                    widgets::plain_text(v.title, 13, palette[4]).width(Length::fill()),
-                                    widgets::plain_text(v.type, 11, palette[5])})
-                               .spacing(12)
-                               .align_y(ui::Vertical::Center))
-                    .on_press(Message(lm::OpenLink{"https://www.youtube.com/watch?v=" + v.youtube}))
-                    .padding({7, 6})
-                    .width(Length::fill())
-                    .style(hover_button(palette[7], 8)));
-    main.push(ui::column({section_header("VIDEOS", p.videos.size(), std::nullopt, palette).any(), list}).spacing(12));
-  }
+  if (auto videos = videos_section(state, p, palette, library::Clock::now())) main.push(videos->any());
 
   // Side column: resources for everyone, then the build's details.
   ui::Column side;
