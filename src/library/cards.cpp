@@ -604,7 +604,7 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
       text = record->version.to_string() + " \u00B7 development build";
       colour = palette[8];
     } else if (build && record->build != build->sim) {
-      text = record->build + " build \u2192 " + latest.to_string();
+      text = widgets::upper(record->build) + " build \u2192 " + latest.to_string();
       colour = palette[8];
       button = widgets::primary_button<Message>("Replace", palette, for_sim(s, msg::Update{p.slug}));
     } else if (record->version < latest) {
