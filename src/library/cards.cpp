@@ -647,6 +647,14 @@ Element folder_link(std::string label, const Palette& palette, Message message) 
       .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; });
 }
 
+Element this_addon_only(const Palette& palette) {
+  ui::ContainerStyle badge{};
+  badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
+  return ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
+      .padding({1, 7})
+      .style(badge);
+}
+
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette) {
   const std::optional<fs::path> own = state.addon_folder(sim, slug);
@@ -658,11 +666,7 @@ Element install_target(const LibraryState& state, std::string_view slug, Simulat
                                    12, palette[4])});
   first.spacing(8).align_y(ui::Vertical::Center);
   if (own) {
-    ui::ContainerStyle badge{};
-    badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
-    first.push(ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
-                   .padding({1, 7})
-                   .style(badge));
+    first.push(this_addon_only(palette).any());
   } else if (editable) {
     first.push(change().any());
   }

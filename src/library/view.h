@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/message.h"
 #include "library/state.h"
@@ -63,6 +64,12 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
 // another folder for it alone (when `editable`) and the loading advice.
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette);
+// The mark of a folder chosen for one add-on alone.
+Element this_addon_only(const Palette& palette);
+// The simulators the manage panel lists for the add-on, `sim` first.
+std::vector<Simulator> manage_listed(const LibraryState& state, const product::Product& p, Simulator sim);
+Element manage_panel(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
+                     float progress, const widgets::SharedSnapshot& glass);
 // A text-only button in the accent colour.
 Element folder_link(std::string label, const Palette& palette, Message message);
 

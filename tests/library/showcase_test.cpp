@@ -421,4 +421,54 @@ TEST(UninstallConfirmation, WarnsOfAFolderBothSimulatorsUseAndOfOneOutsideCommun
   fs::remove_all(root);
 }
 
+TEST(ManagePanel, ListsTheSimulatorsTheAddonCanLiveInSelectedFirst) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0", {"fs2024"})});
+  product::Product& p = s.products[0];
+  p.sims.erase("fs2020");  // made for FS2024 only
+  using V = std::vector<Simulator>;
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {"fs2024", std::nullopt, {}, catalog::Version::parse("1.0.0")};
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), (V{Simulator::fs2020, Simulator::fs2024}));
+  s.folders[1].addons = std::filesystem::path("/addons/2024");  // only FS2024 has a folder
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  s.folders[1].addons.reset();
+  s.hidden[0] = true;
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+}
+
+TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
+  library::LibraryState s = library::demo_installed(false);
+  const product::Product& p = *s.product("corvane");
+  const auto panel = [&] {
+    return seen(library::manage_panel(s, p, Simulator::fs2024, Palette::dark_table(), 1, nullptr));
+  };
+  Seen owned = panel();
+  EXPECT_TRUE(owned.has("FS2020 build"));  // the demo's fs2020 build in FS2024
+  EXPECT_TRUE(owned.has("You have the FS2020 build in FS2024. Replace it with the new FS2024 build?"));
+  EXPECT_TRUE(sends<library::msg::Update>(owned.button("REPLACE"), Simulator::fs2024));
+  EXPECT_TRUE(sends<library::msg::ChooseMoveTarget>(owned.button("MOVE\u2026"), Simulator::fs2024));
+
+  s.owned.erase("corvane");  // known not owned: no build talk and no install or update, folders still work
+  Seen not_owned = panel();
+  EXPECT_FALSE(not_owned.has("FS2020 build"));
+  EXPECT_EQ(not_owned.button("REPLACE"), nullptr);
+  EXPECT_TRUE(sends<library::msg::AskUninstall>(not_owned.button("UNINSTALL"), Simulator::fs2024));
+  s.owned.insert("corvane");
+
+  s.moving = library::MoveJob{"corvane", {Simulator::fs2020}, "E:\\Elsewhere"};  // a move in the other simulator
+  Seen moving = panel();
+  ASSERT_NE(moving.button("MOVE\u2026"), nullptr);
+  for (const auto& [label, message] : moving.buttons)
+    if (label == "MOVE\u2026") EXPECT_FALSE(message) << "every card's move waits for the running one";
+  s.moving.reset();
+
+  library::QueueEntry e;
+  e.slug = "corvane";
+  e.sim = Simulator::fs2024;
+  s.downloads = {e};
+  Seen downloading = panel();
+  EXPECT_TRUE(sends<library::msg::TogglePause>(downloading.button("PAUSE"), Simulator::fs2024));
+  EXPECT_EQ(downloading.button("REPLACE"), nullptr);
+}
+
 }  // namespace
