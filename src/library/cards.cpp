@@ -122,7 +122,9 @@ std::string date_size_text(const product::Product& p, Simulator sim) {
   const catalog::Build* b = p.build_for(sim);
   std::string date;
   if (b && !b->changelog.empty() && b->changelog.front().date) date = short_date_text(*b->changelog.front().date);
-  if (b && b->size) return date + " \u00B7 " + catalog::format_size(*b->size);
+  // A release without a date shows its size alone, not " · 1.6 GB".
+  if (b && b->size)
+    return date.empty() ? catalog::format_size(*b->size) : date + " \u00B7 " + catalog::format_size(*b->size);
   return date;
 }
 

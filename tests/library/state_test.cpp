@@ -315,6 +315,15 @@ TEST(DemoLibrary, InstalledVersionsAreReleasesOfTheirBuild) {
   }
 }
 
+TEST(LibraryViews, DateAndSizeOfTheServingBuild) {
+  product::Product p = libfix::product("vantor", "1.0.0");  // dated 2025-03-05, 1000 bytes
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "Mar 5, 2025 \u00B7 1000 B");
+  p.builds[0].changelog.front().date.reset();
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "1000 B");
+  p.builds[0].size.reset();
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "");
+}
+
 TEST(LibraryViews, ReplaceQuestionNamesBothBuildsAsTheUserKnowsThem) {
   EXPECT_EQ(library::replace_question(Simulator::fs2024, "fs2020"),
             "You have the FS2020 build in FS2024. Replace it with the new FS2024 build?");
