@@ -7,6 +7,7 @@
 #include "main/dispatch.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
+#include "platform/registry.h"
 #include "ui/widget/button.h"
 #include "ui/widget/text.h"
 
@@ -86,6 +87,16 @@ TEST_F(AppTest, TheAccountListsTheLibrarysCardOfEachOwnedProductTheCatalogKnows)
   ASSERT_EQ(app.library.downloads.size(), 1u);
   EXPECT_EQ(app.library.downloads.front().slug, "vantor");
   EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2024);
+}
+
+TEST_F(AppTest, RefreshReadsTheInstalledCompanionAppsAgain) {
+  App app = make(true);
+  app.workshop.real = true;  // as outside screenshot runs, over an empty registry
+  platform::install_fake_registry(platform::FakeRegistry{});
+  ASSERT_GT(app.workshop.installed.size(), 1u);  // the demo's made-up installs
+  app.update(msg::Library{lm::Refresh{}});
+  EXPECT_EQ(app.workshop.installed.size(), 1u);  // the program itself alone
+  platform::install_fake_registry(std::nullopt);
 }
 
 }  // namespace
