@@ -39,6 +39,7 @@ std::string freshness_text(const State& state, Clock::time_point now);
 std::uint64_t minutes_left(Clock::time_point deadline, Clock::time_point now);
 std::size_t card_columns(float width);
 std::string count_text(std::uint64_t n);
+std::vector<ui::AnyElement> owned_cards(const api::Me& me, const App& app, const Palette& p);
 }  // namespace account
 
 namespace contact {
