@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws stand-in pictures for every picture address of the demonstration news
-and article documents, so screenshot runs can show covers, galleries and
+"""Draws stand-in pictures for every picture address of the demonstration news,
+article and companion-app documents, so screenshot runs can show covers, galleries and
 figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
 
     make_demo_media.py DIR
@@ -26,6 +26,7 @@ SOURCES = [
     HERE / "src/news/fixtures/news.json",
     HERE / "src/articles/fixtures/articles.json",
     HERE / "src/articles/fixtures/article-bodies.json",
+    HERE / "src/apps/fixtures/apps.json",
     *sorted((HERE / "tools/fake-service/reading").rglob("*.json")),
 ]
 
@@ -44,7 +45,8 @@ def png(width, height, pixel):
 
 
 def picture(url, width, height):
-    digest = hashlib.sha256(url.encode()).digest()
+    # A thumbnail takes the colours of the picture it stands for.
+    digest = hashlib.sha256(url.replace("-thumb", "").encode()).digest()
     base = [digest[0], digest[1], digest[2]]
     horizon = height * (0.45 + digest[3] / 255 * 0.2)
     def pixel(x, y):
@@ -81,7 +83,10 @@ def main():
         target = root.joinpath(*parts)
         target.parent.mkdir(parents=True, exist_ok=True)
         small = "thumb" in parts[-1] or "avatar" in url
-        data = picture(url, 320 if small else 640, 180 if small else 360)
+        if parts[-1].startswith("icon."):  # app icons are square
+            data = picture(url, 128, 128)
+        else:
+            data = picture(url, 320 if small else 640, 180 if small else 360)
         if target.suffix.lower() != ".png" and CONVERT:
             subprocess.run([CONVERT, "png:-", str(target)], input=data, check=True)
         else:
