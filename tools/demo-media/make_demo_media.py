@@ -3,7 +3,11 @@
 article and companion-app documents, so screenshot runs can show covers, galleries and
 figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
 
-    make_demo_media.py DIR
+    make_demo_media.py DIR [PREFIX]
+
+With PREFIX only the pictures whose path starts with it are written: the
+companion apps' pictures are kept in assets/fixtures (the mirror of the
+shots tests) with `make_demo_media.py assets/fixtures media/apps`.
 
 Each picture is drawn here as a PNG (a diagonal gradient in a colour taken
 from its address, with a few horizon bands), so nothing is copied from
@@ -73,13 +77,18 @@ CONVERT = shutil.which("convert-im6.q16") or shutil.which("magick")
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_demo_media.py DIR")
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: make_demo_media.py DIR [PREFIX]")
     root = Path(sys.argv[1])
+    prefix = sys.argv[2].strip("/") + "/" if len(sys.argv) == 3 else ""
+    written = 0
     for url in addresses():
         parts = [unquote(p) for p in urlsplit(url).path.split("/") if p]
         if not parts or any(p == ".." or "\\" in p or ":" in p for p in parts):
             continue
+        if not "/".join(parts).startswith(prefix):
+            continue
+        written += 1
         target = root.joinpath(*parts)
         target.parent.mkdir(parents=True, exist_ok=True)
         small = "thumb" in parts[-1] or "avatar" in url
@@ -91,7 +100,7 @@ def main():
             subprocess.run([CONVERT, "png:-", str(target)], input=data, check=True)
         else:
             target.write_bytes(data)
-    print(f"{len(addresses())} pictures under {root}")
+    print(f"{written} pictures under {root}")
 
 
 if __name__ == "__main__":
