@@ -274,6 +274,19 @@ TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeastASecondAndAHalfThenItsOutcom
   EXPECT_EQ(about::status(app), about::Status::Offer);
 }
 
+// Christmas on the machine: a normal run sees it, a screenshot run stays on
+// its own fixed day, so its About shots carry no snow.
+TEST_F(PagesTest, TheAutomaticLayerOfAScreenshotRunGoesByItsFixedDay) {
+  const std::int64_t christmas_noon = *parse_datetime("2026-12-25T12:00:00Z");
+  const LocalTime normal = about::seasonal_clock(make(false), christmas_noon);
+  EXPECT_EQ(normal.month, 12u);
+  EXPECT_EQ(normal.day, 25u);
+  const LocalTime shots = about::seasonal_clock(make(true), christmas_noon);
+  EXPECT_EQ(shots.month, 10u);
+  EXPECT_EQ(shots.day, 15u);
+  EXPECT_EQ(about::seasonal_layer(msg::AboutEvent::Auto, 10, 15, static_cast<int>(shots.hour)), about::Layer::None);
+}
+
 TEST(AboutRules, SeasonalLayerFollowsTheEventAndTheLocalDate) {
   using about::Layer;
   using E = msg::AboutEvent;
