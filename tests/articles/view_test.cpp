@@ -157,19 +157,26 @@ QGuiApplication& qt() {
   return *a;
 }
 
-// Long paragraphs wrap at the article column's width, and each section is as
-// tall as its wrapped text, so sections follow one another without overlap.
-TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
-  qt();
+// The state of a list of one article "s" with this body.
+Articles one_article(ArticleBody body) {
   Articles s;
   Article a;
   a.slug = "s";
   a.title = "T";
   s.articles.push_back(a);
+  s.bodies["s"] = std::move(body);
+  return s;
+}
+
+// Long paragraphs wrap at the article column's width, and each section is as
+// tall as its wrapped text, so sections follow one another without overlap.
+TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
+  qt();
   std::string long_text;
   for (int i = 0; i < 40; ++i) long_text += "many words that wrap ";
-  s.bodies["s"] = ArticleBody{
-      rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks, {}};
+  Articles s = one_article(ArticleBody{
+      rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks,
+      {}});
   ui::runtime::Application<Articles, Message> app;
   app.state = std::make_shared<Articles>(s);
   app.update = [](Articles& st, Message m) {
@@ -212,14 +219,9 @@ TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
 // still steps to its own place in the article's picture list.
 TEST(ArticlesViewer, StripSkipsUncachedPicturesAndStepsToTheOneClicked) {
   qt();
-  Articles s;
-  Article a;
-  a.slug = "s";
-  a.title = "Pictures";
-  s.articles.push_back(a);
   std::vector<std::string> urls;
   for (int i = 0; i < 5; ++i) urls.push_back("https://example.test/p" + std::to_string(i) + ".png");
-  s.bodies["s"] = ArticleBody{{}, urls};
+  Articles s = one_article(ArticleBody{{}, urls});
   for (int i = 0; i < 5; ++i)
     if (i != 2)
       s.cached_pictures[urls[i]] = ui::ImageHandle::from_rgba(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 120));
