@@ -15,6 +15,14 @@ bool has_open_detail(const App& app) {
   }
 }
 
+// An open article is read as a page of its own, not shown over one: only its
+// picture viewer (or a window overlay) dims it.
+bool dims_page(const App& app) {
+  if (app.page == Page::Articles && !app.articles.viewer && !app.update_overlay_open && !app.about_opened_at)
+    return false;
+  return has_open_detail(app);
+}
+
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked) {
   switch (page) {
     case Page::Library:

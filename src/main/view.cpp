@@ -129,7 +129,7 @@ ui::Element<Message> main_window(const App& app) {
   body.width(fill).height(fill);
   body.push(backdrop(app));
   body.push(ui::row({rail::view(app), page_view(app)}).width(fill).height(fill));
-  if (captured && has_open_detail(app)) body.push(veil(app, p));
+  if (captured && dims_page(app)) body.push(veil(app, p));
   if (captured && app.about_opened_at) {
     body.push(catcher(msg::CloseAbout{}));
     body.push(
