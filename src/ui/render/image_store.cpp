@@ -161,10 +161,24 @@ std::size_t ImageStore::bytes() const {
   return bytes_;
 }
 
+std::size_t ScaledKeyHash::operator()(const ScaledKey& key) const {
+  // The splitmix64 finaliser after each field: sequential ids and equal
+  // sizes still spread over the whole table.
+  auto mix = [](std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+  };
+  std::uint64_t h = mix(0, key.id);
+  h = mix(h, std::uint64_t(std::uint32_t(key.x)) << 32 | std::uint32_t(key.y));
+  h = mix(h, std::uint64_t(std::uint32_t(key.width)) << 32 | std::uint32_t(key.height));
+  h = mix(h, std::uint64_t(std::uint32_t(key.scaled_width)) << 32 | std::uint32_t(key.scaled_height));
+  return std::size_t(h);
+}
+
 QImage ImageStore::scaled(const ImageHandle& handle, const QImage& image, const QRect& source, int w, int h) {
-  std::uint64_t key = handle.id();
-  for (int v : {source.x(), source.y(), source.width(), source.height(), w, h})
-    key = hash_mix(key, std::uint64_t(std::uint32_t(v)));
+  const ScaledKey key{handle.id(), source.x(), source.y(), source.width(), source.height(), w, h};
   {
     std::lock_guard lock(mutex_);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
