@@ -55,8 +55,6 @@ class QPainterPainter final : public Painter, public ImageInfo {
 // to the device with `scale` pixels per unit.
 void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float scale, QtTextEngine& text);
 
-// Draws a picture into `target` (layout units) by the fit, crop, radii,
-// opacity and filter of `options`.
 // Pictures already fetched during one replay, in small direct-mapped
 // tables: a picture drawn many times (sprites, marks) is looked up in the
 // shared store once, while a frame of thousands of distinct pictures (a
@@ -75,8 +73,9 @@ struct PictureMemo {
   std::array<Scaled, kSlots> scaled;
 };
 
-// `exact_edges`: cover partial pixels at the edges (moving sprites), instead
-// of Qt's whole-pixel placement.
+// Draws a picture into `target` (layout units) by the fit, crop, radii,
+// opacity and filter of `options`. `exact_edges`: cover partial pixels at
+// the edges (moving sprites), instead of Qt's whole-pixel placement.
 void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& image, const QRectF& target,
                   const ImageDraw& options, float scale, bool exact_edges = false, PictureMemo* memo = nullptr);
 
