@@ -414,13 +414,18 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
 
 // ---- Update card ----
 
+UpdateFacts update_facts(const LibraryState& state, const product::Product& p, Simulator sim) {
+  UpdateFacts f;
+  f.record = state.installed(sim, p.slug);
+  f.build = p.build_for(sim);
+  if (f.record) f.installed = f.record->version;
+  if (f.build && f.build->version) f.latest = catalog::Version::parse(*f.build->version);
+  f.other_build = f.record && f.build && f.record->build != f.build->sim;
+  return f;
+}
+
 Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette) {
-  const Installed* record = state.installed(sim, p.slug);
-  const catalog::Build* build = p.build_for(sim);
-  const catalog::Version now_version = record ? record->version : catalog::Version{};
-  const catalog::Version new_version =
-      build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
-  const bool other_build = record && build && record->build != build->sim;
+  const auto [record, build, now_version, new_version, other_build] = update_facts(state, p, sim);
   const bool owned = state.owns(p.slug);
   bool queued = false;
   const QueueEntry* entry = queue_entry(state, sim, p.slug, queued);

@@ -38,12 +38,7 @@ Element update_panel(const LibraryState& state, const product::Product& p, Simul
                      const Palette& palette) {
   const auto wrap = [&](Message m) { return sim == page_sim ? m : for_sim(sim, std::move(m)); };
   const std::string label(sims::short_name(sim));
-  const Installed* record = state.installed(sim, p.slug);
-  const catalog::Build* build = p.build_for(sim);
-  const catalog::Version installed = record ? record->version : catalog::Version{};
-  const catalog::Version latest =
-      build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
-  const bool other_build = record && build && record->build != build->sim;
+  const auto [record, build, installed, latest, other_build] = update_facts(state, p, sim);
 
   std::string title = "Installing on " + label;
   if (record) title = other_build ? "New build for " + label : "Update available";

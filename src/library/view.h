@@ -45,6 +45,18 @@ std::optional<Element> entry_header(const LibraryState& state, const product::Pr
 
 Element compat_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+// What the update card and panel show of one simulator: the installed
+// record, the catalog's build for it, both versions, and whether the
+// installed folder is another simulator's build.
+struct UpdateFacts {
+  const Installed* record = nullptr;
+  const catalog::Build* build = nullptr;
+  catalog::Version installed;
+  catalog::Version latest;
+  bool other_build = false;
+};
+UpdateFacts update_facts(const LibraryState& state, const product::Product& p, Simulator sim);
+
 Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 // The dashboard's state card for an update, a new build or a queued install
 // in `sim`; messages are sent for `sim` when it is not the page's simulator.
