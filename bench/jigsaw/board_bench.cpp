@@ -105,6 +105,9 @@ Fixture& fixture() {
   return *f;
 }
 
+// Each frame benchmark runs for at least 2 s: the table's first frame makes
+// the scaled copies of all 80,000 pictures, and a run of one or two frames
+// would report that one-time cost instead of a drag frame.
 void BM_DragFrameTableCanvas(benchmark::State& state) {
   app();
   Fixture& fx = fixture();
@@ -123,7 +126,7 @@ void BM_DragFrameTableCanvas(benchmark::State& state) {
     p.draw_geometry(geometry, {0, 0});
   }
 }
-BENCHMARK(BM_DragFrameTableCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrameTableCanvas)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The table canvas's own share of that frame: recording the draws, without
 // the toolkit painter replaying them.
@@ -141,7 +144,7 @@ void BM_DragFrameRecordOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(geometry);
   }
 }
-BENCHMARK(BM_DragFrameRecordOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrameRecordOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The same images drawn straight with QPainter: background, board, then a
 // shadow and a piece per group at the camera's transform.
@@ -174,7 +177,7 @@ void BM_DragFrameRawQPainter(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_DragFrameRawQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrameRawQPainter)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 // One frame of a busy tower scene at 1920x1080 in the software path: the
 // scene's canvas drawing through the toolkit's painter, against raw QPainter
-// drawing the same map picture, runways, stacks and aircraft outlines.
+// drawing the same map picture, runways, stacks and aircraft outlines, and
+// against raw QPainter drawing every primitive the scene's frame holds.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include "../support/qt_app.h"
 #include "tower/game/tower.h"
@@ -15,6 +18,7 @@
 #include "tower/sprites/sprites.h"
 #include "ui/canvas/frame.h"
 #include "ui/render/fonts.h"
+#include "ui/render/image_store.h"
 #include "ui/render/qpainter_painter.h"
 #include "ui/render/qt_util.h"
 
@@ -149,6 +153,164 @@ void BM_SceneFrameRawQPainter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneFrameRawQPainter)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn straight with QPainter: every path, pen, picture and
+// text the scene's frame holds, turned into Qt objects once before timing
+// (paths built, pens set, pictures premultiplied, texts laid out), as a
+// hand-written QPainter frame of this scene would keep them. What is left in
+// the loop is Qt's own raster work, so the toolkit frame's ratio to this one
+// is its whole cost: the view, the recording and the replay.
+struct RawDraw {
+  enum Kind { Fill, Stroke, Text, Picture, Save, Restore, Translate, Rotate, Scale, Clip } kind;
+  QPainterPath path;
+  QPen pen;
+  QBrush brush;
+  QImage image;
+  QRectF rect;
+  qreal opacity = 1, a = 0, b = 0;
+  bool smooth = true;
+  QStaticText text;
+  QFont font;
+};
+
+QBrush raw_brush(const ui::canvas::Paint& paint) {
+  if (const auto* c = std::get_if<ui::Color>(&paint)) return QBrush(ui::render::to_qcolor(*c));
+  const auto& g = std::get<ui::canvas::LinearGradient>(paint);
+  QLinearGradient q(g.start.x, g.start.y, g.end.x, g.end.y);
+  for (const auto& stop : g.stops) q.setColorAt(stop.offset, ui::render::to_qcolor(stop.color));
+  return QBrush(q);
+}
+
+std::vector<RawDraw> raw_draws(const ui::canvas::Geometry& geometry) {
+  namespace op = ui::canvas::op;
+  std::vector<RawDraw> out;
+  for (const auto& command : geometry.commands()) {
+    RawDraw d{RawDraw::Save};
+    if (const auto* c = std::get_if<op::FillPath>(&command)) {
+      d.kind = RawDraw::Fill;
+      d.path = ui::render::to_qpath(c->path, c->fill.rule);
+      d.brush = raw_brush(c->fill.style);
+    } else if (const auto* c = std::get_if<op::StrokePath>(&command)) {
+      d.kind = RawDraw::Stroke;
+      d.path = ui::render::to_qpath(c->path);
+      const auto& st = c->stroke;
+      d.pen = QPen(raw_brush(st.style), st.width);
+      d.pen.setCapStyle(st.cap == ui::canvas::LineCap::Round    ? Qt::RoundCap
+                        : st.cap == ui::canvas::LineCap::Square ? Qt::SquareCap
+                                                                : Qt::FlatCap);
+      d.pen.setJoinStyle(st.join == ui::canvas::LineJoin::Round   ? Qt::RoundJoin
+                         : st.join == ui::canvas::LineJoin::Bevel ? Qt::BevelJoin
+                                                                  : Qt::MiterJoin);
+      d.pen.setMiterLimit(st.miter_limit);
+      if (!st.dash.segments.empty()) {
+        QList<qreal> pattern;
+        for (float seg : st.dash.segments) pattern.push_back(seg / (st.width > 0 ? st.width : 1));
+        if (pattern.size() % 2) pattern += pattern;
+        d.pen.setDashPattern(pattern);
+        d.pen.setDashOffset(st.dash.offset / (st.width > 0 ? st.width : 1));
+      }
+    } else if (const auto* c = std::get_if<op::FillText>(&command)) {
+      d.kind = RawDraw::Text;
+      d.font = ui::render::make_font(c->text.font, c->text.size);
+      d.text = QStaticText(QString::fromStdString(c->text.content));
+      d.text.prepare(QTransform(), d.font);
+      d.pen = QPen(ui::render::to_qcolor(c->text.color));
+      const QSizeF size = d.text.size();
+      qreal x = c->text.position.x, y = c->text.position.y;
+      if (c->text.align_x == ui::Horizontal::Center) x -= size.width() / 2;
+      if (c->text.align_x == ui::Horizontal::Right) x -= size.width();
+      if (c->text.align_y == ui::Vertical::Center) y -= size.height() / 2;
+      if (c->text.align_y == ui::Vertical::Bottom) y -= size.height();
+      d.rect = QRectF(QPointF(x, y), size);
+    } else if (const auto* c = std::get_if<op::DrawImage>(&command)) {
+      d.kind = RawDraw::Picture;
+      d.image = ui::render::ImageStore::instance().get_blocking(c->image.handle).value_or(QImage());
+      d.rect = ui::render::to_qrect(c->bounds);
+      d.opacity = c->image.opacity;
+      d.a = c->image.rotation * 180 / 3.14159265358979;
+      d.smooth = c->image.filter == ui::FilterMethod::Linear;
+    } else if (std::holds_alternative<op::Restore>(command)) {
+      d.kind = RawDraw::Restore;
+    } else if (const auto* c = std::get_if<op::Translate>(&command)) {
+      d.kind = RawDraw::Translate, d.a = c->by.x, d.b = c->by.y;
+    } else if (const auto* c = std::get_if<op::Rotate>(&command)) {
+      d.kind = RawDraw::Rotate, d.a = c->radians * 180 / 3.14159265358979;
+    } else if (const auto* c = std::get_if<op::Scale>(&command)) {
+      d.kind = RawDraw::Scale, d.a = c->x, d.b = c->y;
+    } else if (const auto* c = std::get_if<op::Clip>(&command)) {
+      d.kind = RawDraw::Clip, d.rect = ui::render::to_qrect(c->rect);
+    } else if (!std::holds_alternative<op::Save>(command)) {
+      continue;  // the scene draws no SVGs
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+void BM_SceneFrameRawSameDraws(benchmark::State& state) {
+  app();
+  const tower::sim::Sim& sim = *busy().game;
+  tower::scene::View v = tower::scene::make_view(sim, kW, kH, false);
+  v.palette = &tower::scene::ScenePalette::dark_palette();
+  ui::canvas::Frame frame({kW, kH});
+  ui::canvas::Image picture;
+  picture.handle = map_picture();
+  frame.draw_image({0, 0, kW, kH}, picture);
+  tower::scene::draw_all(v, frame);
+  const std::vector<RawDraw> draws = raw_draws(std::move(frame).into_geometry());
+  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter qp(&image);
+    qp.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    for (const RawDraw& d : draws) {
+      switch (d.kind) {
+        case RawDraw::Fill:
+          qp.fillPath(d.path, d.brush);
+          break;
+        case RawDraw::Stroke:
+          qp.strokePath(d.path, d.pen);
+          break;
+        case RawDraw::Text:
+          qp.setFont(d.font);
+          qp.setPen(d.pen);
+          qp.drawStaticText(d.rect.topLeft(), d.text);
+          break;
+        case RawDraw::Picture:
+          qp.save();
+          qp.setOpacity(d.opacity);
+          qp.setRenderHint(QPainter::SmoothPixmapTransform, d.smooth);
+          if (d.a != 0) {
+            qp.translate(d.rect.center());
+            qp.rotate(d.a);
+            qp.translate(-d.rect.center());
+          }
+          qp.drawImage(d.rect, d.image);
+          qp.restore();
+          break;
+        case RawDraw::Save:
+          qp.save();
+          break;
+        case RawDraw::Restore:
+          qp.restore();
+          break;
+        case RawDraw::Translate:
+          qp.translate(d.a, d.b);
+          break;
+        case RawDraw::Rotate:
+          qp.rotate(d.a);
+          break;
+        case RawDraw::Scale:
+          qp.scale(d.a, d.b);
+          break;
+        case RawDraw::Clip:
+          qp.setClipRect(d.rect, qp.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+          break;
+      }
+    }
+  }
+  state.counters["draws"] = static_cast<double>(draws.size());
+}
+BENCHMARK(BM_SceneFrameRawSameDraws)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

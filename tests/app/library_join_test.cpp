@@ -98,32 +98,35 @@ TEST_F(AppTest, RefreshReadsTheInstalledCompanionAppsAgain) {
   app.update(msg::Library{lm::Refresh{}});
   EXPECT_EQ(app.workshop.installed.size(), 1u);  // the program itself alone
   platform::install_fake_registry(std::nullopt);
-  // A post's subject line asks the library about both simulators (not only the
-  // selected one) and whether an update can be applied; apps ask the workshop.
-  TEST_F(AppTest, ANewsSubjectFollowsTheLibraryInEitherSimulatorAndTheWorkshop) {
-    app.library.installed_map.clear();
-    app.library.owned_known = false;
-    const product::Product* corvane = app.library.product("corvane");
-    ASSERT_NE(corvane, nullptr);
-    const Simulator other = app.simulator == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
-    const catalog::Build* build = corvane->build_for(other);
-    ASSERT_NE(build, nullptr);
-    const news::Subject subject{"corvane", "Corvane C-22", false};
-    EXPECT_EQ(news_install_state(app, subject), 2);
-    app.library.installed_map[{other, "corvane"}] = {build->sim, std::nullopt, {}, catalog::Version::parse("0.0.1")};
-    EXPECT_EQ(news_install_state(app, subject), 1) << "installed, older, in the simulator not selected";
-    app.library.installed_map[{other, "corvane"}].version = catalog::Version::parse("999.0.0");
-    EXPECT_EQ(news_install_state(app, subject), 0);
-    app.library.installed_map[{other, "no-such-product"}] = {build->sim, std::nullopt, {}, {}};
-    EXPECT_EQ(news_install_state(app, {"no-such-product", "?", false}), 2) << "not in the catalog";
-    EXPECT_EQ(news_install_state(app, {"corvane", "Corvane C-22", true}), 2) << "an app of that key is not installed";
-    ASSERT_FALSE(app.workshop.apps.empty());
-    const std::string key = app.workshop.apps.front().key;
-    app.workshop.installed.erase(key);
-    EXPECT_EQ(news_install_state(app, {key, "app", true}), 2);
-    app.workshop.installed[key] = {};
-    EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop.install_state(key)));
-    EXPECT_NE(news_install_state(app, {key, "app", true}), 2);
-  }
+}
+
+// A post's subject line asks the library about both simulators (not only the
+// selected one) and whether an update can be applied; apps ask the workshop.
+TEST_F(AppTest, ANewsSubjectFollowsTheLibraryInEitherSimulatorAndTheWorkshop) {
+  App app = make(true);
+  app.library.installed_map.clear();
+  app.library.owned_known = false;
+  const product::Product* corvane = app.library.product("corvane");
+  ASSERT_NE(corvane, nullptr);
+  const Simulator other = app.simulator == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+  const catalog::Build* build = corvane->build_for(other);
+  ASSERT_NE(build, nullptr);
+  const news::Subject subject{"corvane", "Corvane C-22", false};
+  EXPECT_EQ(news_install_state(app, subject), 2);
+  app.library.installed_map[{other, "corvane"}] = {build->sim, std::nullopt, {}, catalog::Version::parse("0.0.1")};
+  EXPECT_EQ(news_install_state(app, subject), 1) << "installed, older, in the simulator not selected";
+  app.library.installed_map[{other, "corvane"}].version = catalog::Version::parse("999.0.0");
+  EXPECT_EQ(news_install_state(app, subject), 0);
+  app.library.installed_map[{other, "no-such-product"}] = {build->sim, std::nullopt, {}, {}};
+  EXPECT_EQ(news_install_state(app, {"no-such-product", "?", false}), 2) << "not in the catalog";
+  EXPECT_EQ(news_install_state(app, {"corvane", "Corvane C-22", true}), 2) << "an app of that key is not installed";
+  ASSERT_FALSE(app.workshop.apps.empty());
+  const std::string key = app.workshop.apps.front().key;
+  app.workshop.installed.erase(key);
+  EXPECT_EQ(news_install_state(app, {key, "app", true}), 2);
+  app.workshop.installed[key] = {};
+  EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop.install_state(key)));
+  EXPECT_NE(news_install_state(app, {key, "app", true}), 2);
+}
 
 }  // namespace

@@ -166,6 +166,33 @@ TEST(Canvas, ImagesRotateWithOpacityAndNoSnapping) {
   EXPECT_NEAR(at(shifted, 10, 12).a, 128, 10);  // half a pixel covered: not snapped
 }
 
+// More distinct pictures than the replay keeps at hand, shrunk (so scaled
+// copies are fetched), every other one translucent: each cell shows its own
+// picture, and a translucent draw leaves the next one opaque.
+TEST(Canvas, ManyPicturesInOneFrameKeepTheirOwnPixelsAndOpacity) {
+  constexpr int kCols = 30, kRows = 20, kCell = 4;
+  std::vector<ui::ImageHandle> pictures;
+  for (int i = 0; i < kCols * kRows; ++i) {
+    std::vector<std::uint8_t> px(8 * 8 * 4);
+    for (std::size_t k = 0; k < px.size(); k += 4)
+      px[k] = std::uint8_t(i % 20 * 12), px[k + 1] = std::uint8_t(i / 20 * 8), px[k + 2] = 200, px[k + 3] = 255;
+    pictures.push_back(ui::ImageHandle::from_rgba(8, 8, std::move(px)));
+  }
+  auto img = draw_frame(kCols * kCell, kRows * kCell, [&](Frame& f) {
+    for (int i = 0; i < kCols * kRows; ++i) {
+      Image image{pictures[std::size_t(i)]};
+      image.opacity = i % 2 ? 0.5f : 1.0f;
+      f.draw_image({float(i % kCols * kCell), float(i / kCols * kCell), kCell, kCell}, image);
+    }
+  });
+  for (int i = 0; i < kCols * kRows; ++i) {
+    const auto px = at(img, i % kCols * kCell + 2, i / kCols * kCell + 2);
+    EXPECT_NEAR(px.a, i % 2 ? 128 : 255, 2) << i;
+    EXPECT_NEAR(px.r, i % 20 * 12, 3) << i;
+    EXPECT_NEAR(px.g, i / 20 * 8, 3) << i;
+  }
+}
+
 TEST(GeometryCache, ReusesStoredGeometryWhileTheSizeHolds) {
   Cache cache;
   int draws = 0;

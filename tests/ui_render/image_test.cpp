@@ -162,6 +162,21 @@ TEST(Image, CacheStaysWithinItsBudget) {
   store.set_budget(384u << 20);
 }
 
+// Thousands of pictures of one size, scaled alike: each scaled copy is its
+// own picture's, never one cached for another with a similar id.
+TEST(Image, ScaledCopiesBelongToTheirOwnPicture) {
+  test::app();
+  auto& store = ui::render::ImageStore::instance();
+  for (int i = 0; i < 9000; ++i) {
+    const auto handle = ui::ImageHandle::from_rgba(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(i % 256, i / 256, 0));
+    const QImage scaled = store.scaled(handle, image, image.rect(), 4, 4);
+    const QColor got = scaled.pixelColor(2, 2);
+    ASSERT_EQ(got.red() + 256 * got.green(), i) << "handle id " << handle.id();
+  }
+}
+
 TEST(Animation, GifFramesDecodeOnAWorkerWithTheirDelays) {
   test::app();
   const auto bytes = test::tiny_gif({0, 1, 0}, {10, 20, 30});

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
+#include <cstring>
+#include <span>
+#include <string_view>
 
 #include "ui/render/images.h"
 #include "ui/render/qt_util.h"
@@ -18,6 +21,23 @@ QImage premultiplied(QImage image) {
   if (image.format() != QImage::Format_ARGB32_Premultiplied)
     image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return image;
+}
+
+// The format a picture's first bytes name, or nothing. A reader left to
+// detect the format loads every image plugin (each with its libraries) to ask
+// it, even for a PNG it reads itself, which costs far more at start-up than
+// decoding the picture; with the format named and detection off it loads at
+// most that format's plugin.
+QByteArray format_from_signature(std::span<const std::uint8_t> bytes) {
+  const auto has = [&](std::string_view signature, std::size_t at = 0) {
+    return bytes.size() >= at + signature.size() &&
+           std::memcmp(bytes.data() + at, signature.data(), signature.size()) == 0;
+  };
+  if (has("\x89PNG\r\n\x1a\n")) return "png";
+  if (has("\xff\xd8\xff")) return "jpeg";
+  if (has("GIF87a") || has("GIF89a")) return "gif";
+  if (has("RIFF") && has("WEBP", 8)) return "webp";
+  return {};
 }
 
 QImage read(QImageReader& reader) {
@@ -51,7 +71,8 @@ QImage ImageStore::decode(const ImageHandle::Source& source) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data.data()), qsizetype(bytes->data.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format_from_signature(bytes->data));
+    if (!reader.format().isEmpty()) reader.setAutoDetectImageFormat(false);
     return read(reader);
   }
   const auto& path = std::get<ImageHandle::Path>(source).path;
@@ -161,10 +182,24 @@ std::size_t ImageStore::bytes() const {
   return bytes_;
 }
 
+std::size_t ScaledKeyHash::operator()(const ScaledKey& key) const {
+  // The splitmix64 finaliser after each field: sequential ids and equal
+  // sizes still spread over the whole table.
+  auto mix = [](std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+  };
+  std::uint64_t h = mix(0, key.id);
+  h = mix(h, std::uint64_t(std::uint32_t(key.x)) << 32 | std::uint32_t(key.y));
+  h = mix(h, std::uint64_t(std::uint32_t(key.width)) << 32 | std::uint32_t(key.height));
+  h = mix(h, std::uint64_t(std::uint32_t(key.scaled_width)) << 32 | std::uint32_t(key.scaled_height));
+  return std::size_t(h);
+}
+
 QImage ImageStore::scaled(const ImageHandle& handle, const QImage& image, const QRect& source, int w, int h) {
-  std::uint64_t key = handle.id();
-  for (int v : {source.x(), source.y(), source.width(), source.height(), w, h})
-    key = hash_mix(key, std::uint64_t(std::uint32_t(v)));
+  const ScaledKey key{handle.id(), source.x(), source.y(), source.width(), source.height(), w, h};
   {
     std::lock_guard lock(mutex_);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
@@ -318,7 +353,8 @@ AnimationRef decode_animation(std::span<const std::uint8_t> bytes) {
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+  QImageReader reader(&buffer, render::format_from_signature(bytes));
+  if (!reader.format().isEmpty()) reader.setAutoDetectImageFormat(false);
   return decode_from(reader);
 }
 

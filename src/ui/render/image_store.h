@@ -20,6 +20,18 @@
 
 namespace ui::render {
 
+// A scaled copy: which picture, which part of it, at what pixel size. Kept
+// whole as the cache key, because a hash of these alone lets two pictures
+// share one copy.
+struct ScaledKey {
+  std::uint64_t id = 0;
+  int x = 0, y = 0, width = 0, height = 0, scaled_width = 0, scaled_height = 0;
+  friend bool operator==(const ScaledKey&, const ScaledKey&) = default;
+};
+struct ScaledKeyHash {
+  std::size_t operator()(const ScaledKey& key) const;
+};
+
 class ImageStore {
  public:
   static ImageStore& instance();
@@ -65,10 +77,10 @@ class ImageStore {
 
   struct Scaled {
     QImage image;
-    std::list<std::uint64_t>::iterator lru;
+    std::list<ScaledKey>::iterator lru;
   };
-  std::unordered_map<std::uint64_t, Scaled> scaled_;
-  std::list<std::uint64_t> scaled_lru_;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  std::list<ScaledKey> scaled_lru_;
   std::size_t scaled_bytes_ = 0, scaled_budget_ = 128u << 20;
 
   std::unordered_map<std::uint64_t, std::shared_ptr<QSvgRenderer>> svg_docs_;

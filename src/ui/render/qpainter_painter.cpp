@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 
 #include "ui/canvas/geometry.h"
 #include "ui/render/image_store.h"
@@ -159,13 +158,13 @@ void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& im
   if (linear && shrinking && !rotating) {
     const QRect cut = source.toAlignedRect();
     if (memo) {
-      std::uint64_t key = handle.id();
-      for (int v : {cut.x(), cut.y(), cut.width(), cut.height(), dw, dh})
-        key = hash_mix(key, std::uint64_t(std::uint32_t(v)));
-      auto it = memo->scaled.find(key);
-      if (it == memo->scaled.end())
-        it = memo->scaled.emplace(key, ImageStore::instance().scaled(handle, image, cut, dw, dh)).first;
-      drawn = &it->second;
+      const ScaledKey key{handle.id(), cut.x(), cut.y(), cut.width(), cut.height(), dw, dh};
+      auto& slot = memo->scaled[ScaledKeyHash{}(key) % PictureMemo::kSlots];
+      if (slot.key != key) {
+        slot.image = ImageStore::instance().scaled(handle, image, cut, dw, dh);
+        slot.key = key;
+      }
+      drawn = &slot.image;
     } else {
       scaled = ImageStore::instance().scaled(handle, image, cut, dw, dh);
       drawn = &scaled;
@@ -173,12 +172,12 @@ void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& im
     from = QRectF(0, 0, dw, dh);
   }
   const float opacity = std::clamp(options.opacity, 0.f, 1.f);
-  const bool restyle = opacity < 1 || painter.testRenderHint(QPainter::SmoothPixmapTransform) != linear;
-  if (restyle) {
-    painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, linear);
-  }
+  // Only the opacity and the filter change, so they are put back by hand: a
+  // save and restore of the whole painter state costs more than many draws.
+  const qreal old_opacity = painter.opacity();
+  const bool old_smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  if (opacity < 1) painter.setOpacity(old_opacity * opacity);
+  if (old_smooth != linear) painter.setRenderHint(QPainter::SmoothPixmapTransform, linear);
   const Radius radius = options.radius.clamped({float(target.width()), float(target.height())});
   bool plain = radius.is_zero();
   if (plain && exact_edges && !rotating) {
@@ -211,7 +210,8 @@ void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& im
     painter.setPen(pen);
     painter.setBrush(old);
   }
-  if (restyle) painter.restore();
+  if (opacity < 1) painter.setOpacity(old_opacity);
+  if (old_smooth != linear) painter.setRenderHint(QPainter::SmoothPixmapTransform, old_smooth);
 }
 
 void QPainterPainter::draw_image(const ImageHandle& image, const Rect& bounds, const ImageDraw& options) {
@@ -329,7 +329,6 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
   int saved = 0;
   // Pieces repeat: look each picture up in the shared store once per replay.
   PictureMemo memo;
-  std::unordered_map<std::uint64_t, std::optional<QImage>> decoded_memo;
   for (const auto& command : geometry.commands()) {
     std::visit(
         [&](const auto& c) {
@@ -352,10 +351,13 @@ void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float 
             if (c.text.align_y == Vertical::Bottom) y -= s.height;
             p->draw(painter, QPointF(x, y), to_qcolor(c.text.color));
           } else if constexpr (std::is_same_v<T, op::DrawImage>) {
-            auto found = decoded_memo.find(c.image.handle.id());
-            if (found == decoded_memo.end())
-              found = decoded_memo.emplace(c.image.handle.id(), ImageStore::instance().get(c.image.handle)).first;
-            const auto& decoded = found->second;
+            const std::uint64_t id = c.image.handle.id();
+            auto& found = memo.decoded[(id ^ (id >> 29)) % PictureMemo::kSlots];
+            if (found.id != id || id == 0) {
+              found.image = ImageStore::instance().get(c.image.handle);
+              found.id = id;
+            }
+            const auto& decoded = found.image;
             if (!decoded) return;
             QRectF r = to_qrect(c.bounds);
             if (c.image.snap) {

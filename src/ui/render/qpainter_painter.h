@@ -4,9 +4,11 @@
 // device pixels that is, so shadows, pictures and SVGs are rendered at the
 // device's resolution.
 #include <QPainter>
-#include <unordered_map>
+#include <array>
+#include <optional>
 #include <vector>
 
+#include "ui/render/image_store.h"
 #include "ui/render/painter.h"
 #include "ui/render/shadow_cache.h"
 #include "ui/render/text_engine.h"
@@ -53,15 +55,27 @@ class QPainterPainter final : public Painter, public ImageInfo {
 // to the device with `scale` pixels per unit.
 void replay_geometry(QPainter& painter, const canvas::Geometry& geometry, float scale, QtTextEngine& text);
 
-// Draws a picture into `target` (layout units) by the fit, crop, radii,
-// opacity and filter of `options`.
-// Scaled copies already fetched during one replay.
+// Pictures already fetched during one replay, in small direct-mapped
+// tables: a picture drawn many times (sprites, marks) is looked up in the
+// shared store once, while a frame of thousands of distinct pictures (a
+// board's pieces) allocates nothing per draw.
 struct PictureMemo {
-  std::unordered_map<std::uint64_t, QImage> scaled;
+  static constexpr std::size_t kSlots = 256;
+  struct Decoded {
+    std::uint64_t id = 0;  // 0: empty (no valid handle has it)
+    std::optional<QImage> image;
+  };
+  struct Scaled {
+    std::optional<ScaledKey> key;
+    QImage image;
+  };
+  std::array<Decoded, kSlots> decoded;
+  std::array<Scaled, kSlots> scaled;
 };
 
-// `exact_edges`: cover partial pixels at the edges (moving sprites), instead
-// of Qt's whole-pixel placement.
+// Draws a picture into `target` (layout units) by the fit, crop, radii,
+// opacity and filter of `options`. `exact_edges`: cover partial pixels at
+// the edges (moving sprites), instead of Qt's whole-pixel placement.
 void draw_picture(QPainter& painter, const ImageHandle& handle, const QImage& image, const QRectF& target,
                   const ImageDraw& options, float scale, bool exact_edges = false, PictureMemo* memo = nullptr);
 
