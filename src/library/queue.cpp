@@ -16,6 +16,20 @@ const QueueEntry* find_download(const std::vector<QueueEntry>& queue, Simulator 
   return nullptr;
 }
 
+bool busy_phase(const QueueEntry& entry) {
+  if (!entry.job) return false;
+  const auto phase = static_cast<transfer::Phase>(entry.job->phase.load());
+  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
+}
+
+void drop_finished_jobs(std::vector<QueueEntry>& queue, std::string_view slug, Simulator sim) {
+  std::erase_if(queue, [&](const QueueEntry& e) { return e.sim == sim && e.slug == slug && !busy_phase(e); });
+}
+
+void drop_jobs(std::vector<QueueEntry>& queue, std::string_view slug, Simulator sim) {
+  std::erase_if(queue, [&](const QueueEntry& e) { return e.sim == sim && e.slug == slug; });
+}
+
 namespace {
 
 ui::Color colour_of(const product::Product* p) { return p ? p->color : ui::Color{0, 0, 0, 0}; }

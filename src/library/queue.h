@@ -28,4 +28,13 @@ struct QueueEntry {
 // The first entry for `sim` whose slug equals `slug` byte for byte.
 const QueueEntry* find_download(const std::vector<QueueEntry>& queue, Simulator sim, std::string_view slug);
 
+// Whether the entry's job checks the archive or swaps it into place: a
+// cancel then would leave the add-on half installed.
+bool busy_phase(const QueueEntry& entry);
+
+// Remove, in place, the entries of `slug` for `sim`: every one but one that
+// is busy, or every one whatever its job. The others keep their order.
+void drop_finished_jobs(std::vector<QueueEntry>& queue, std::string_view slug, Simulator sim);
+void drop_jobs(std::vector<QueueEntry>& queue, std::string_view slug, Simulator sim);
+
 }  // namespace library

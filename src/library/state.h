@@ -269,6 +269,15 @@ fs::path strip_package_folder(const std::vector<product::Product>& products, std
 std::optional<fs::path> installed_parent(const Installed& record);
 bool owned_not_installed(const LibraryState& state, Simulator sim, const product::Product& p);
 bool has_update_filter(const LibraryState& state, Simulator sim, const product::Product& p);
+// The slugs, in list order, of the products (or references to them) that
+// have an update in `sim` and are known to be owned.
+template <class Products>
+std::vector<std::string> collect_slugs(const Products& products, const LibraryState& state, Simulator sim) {
+  std::vector<std::string> slugs;
+  for (const product::Product& p : products)
+    if (has_update_filter(state, sim, p)) slugs.push_back(p.slug);
+  return slugs;
+}
 bool loads_folder(const LibraryState& state, Simulator sim, const fs::path& folder);
 
 struct CustomFolderRow {

@@ -17,12 +17,6 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-bool busy_phase(const QueueEntry& e) {
-  if (!e.job) return false;
-  const auto phase = static_cast<transfer::Phase>(e.job->phase.load());
-  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
-}
-
 Simulator other_sim(Simulator sim) { return sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020; }
 
 }  // namespace
@@ -83,10 +77,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
             if (auto refusal = enqueue(sim, m.slug)) out.push_back(std::move(*refusal));
           },
           [&](const msg::UpdateAll&) {
-            std::vector<std::string> slugs;
-            for (const product::Product& p : installed_list(sim))
-              if (has_update_filter(*this, sim, p)) slugs.push_back(p.slug);
-            for (const std::string& slug : slugs)
+            for (const std::string& slug : collect_slugs(installed_list(sim), *this, sim))
               if (auto refusal = enqueue(sim, slug)) out.push_back(std::move(*refusal));
           },
           [&](const msg::ChooseInstallFolder& m) {
@@ -145,8 +136,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
           [&](const msg::Cancel& m) {
             for (QueueEntry& e : downloads)
               if (e.sim == sim && e.slug == m.slug && e.job && !busy_phase(e)) e.job->control.store(transfer::kCancel);
-            std::erase_if(downloads,
-                          [&](const QueueEntry& e) { return e.sim == sim && e.slug == m.slug && !busy_phase(e); });
+            drop_finished_jobs(downloads, m.slug, sim);
           },
           [&](const msg::ShowInFolder& m) {
             menu.reset();
@@ -183,7 +173,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
             installed_map.erase(InstalledKey{u, slug});
             if (folders_known) rescan();
             if (manage == slug && !installed(other_sim(u), slug)) manage.reset();
-            std::erase_if(downloads, [&](const QueueEntry& e) { return e.sim == u && e.slug == slug; });
+            drop_jobs(downloads, slug, u);
             if (const product::Product* p = product(slug))
               out.push_back(effect::Notify{p->name + " uninstalled from " + std::string(sims::short_name(u)),
                                            "You can reinstall it at any time from your library.", p->color, false});

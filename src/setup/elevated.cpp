@@ -4,10 +4,10 @@
 #include <random>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "media/paths.h"
 #include "platform/processes.h"
+#include "platform/threads.h"
 #include "setup/result_file.h"
 
 namespace setup {
@@ -93,16 +93,29 @@ std::optional<std::string> run_elevated(const std::vector<Request>& requests, El
   return std::nullopt;
 }
 
+namespace {
+
+void finish(ElevatedJob& job, std::optional<std::string> error) {
+  if (error) {
+    std::lock_guard lock(job.error_mutex);
+    job.error = std::move(error);
+  }
+  // Last, so a reader that sees it sees the final results and error.
+  job.done.store(true, std::memory_order_release);
+}
+
+void setup_run_thread(const std::vector<Request>& requests, ElevatedJob& job) {
+  finish(job, run_elevated(requests, job));
+}
+
+}  // namespace
+
 std::shared_ptr<ElevatedJob> spawn_elevated(std::vector<Request> requests) {
   auto job = std::make_shared<ElevatedJob>();
-  std::thread([job, requests = std::move(requests)] {
-    auto error = run_elevated(requests, *job);
-    if (error) {
-      std::lock_guard lock(job->error_mutex);
-      job->error = std::move(error);
-    }
-    job->done.store(true, std::memory_order_release);
-  }).detach();
+  auto refused =
+      platform::start_detached_thread([job, requests = std::move(requests)] { setup_run_thread(requests, *job); });
+  // The page reports it like a run that could not start; nothing was changed.
+  if (refused) finish(*job, std::string(spawn_refused) + ": " + *refused);
   return job;
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -60,7 +61,11 @@ std::vector<std::string> setup_arguments(const std::filesystem::path& result_fil
 // finished request.
 void apply_result_text(std::string_view text, ElevatedJob& job);
 
-// Starts the run on a detached thread and returns its job at once.
+// The start of the run's error when the system refuses it a thread.
+inline constexpr std::string_view spawn_refused = "failed to spawn thread";
+
+// Starts the run on a detached worker thread and returns its job at once; a
+// refused thread leaves the job done with `spawn_refused` and the reason.
 std::shared_ptr<ElevatedJob> spawn_elevated(std::vector<Request> requests);
 
 // The run itself; blocks until the elevated copy has ended. The error of the

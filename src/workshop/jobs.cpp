@@ -22,16 +22,25 @@ std::string name_of(const Workshop& w, std::string_view key) {
   return std::string(key);
 }
 
-void remove_job(Workshop& w, std::string_view key) {
-  std::erase_if(w.jobs, [&](const WorkshopJob& j) { return j.key == key; });
-}
-
 std::string file_name_text(const std::filesystem::path& path) {
   const std::u8string s = path.filename().u8string();
   return std::string(s.begin(), s.end());
 }
 
 }  // namespace
+
+void drop_entry(std::vector<WorkshopJob>& jobs, std::string_view key) {
+  std::erase_if(jobs, [&](const WorkshopJob& j) { return j.key == key; });
+}
+
+void drop_self_entry(std::vector<WorkshopJob>& jobs) { drop_entry(jobs, apps::own_key); }
+
+std::vector<std::string> collect_names(const std::vector<apps::WorkshopApp>& apps, const Workshop& workshop) {
+  std::vector<std::string> keys;
+  for (const apps::WorkshopApp& a : apps)
+    if (workshop.update_available(a) && !workshop.job(a.key)) keys.push_back(a.key);
+  return keys;
+}
 
 Notices Workshop::enqueue_install(std::string_view key, Instant now) {
   const apps::WorkshopApp* a = app(key);
@@ -86,7 +95,7 @@ Notices Workshop::poll_jobs(Instant now) {
         failed.emplace_back(j.key, std::get<std::string>(*result));
     }
     for (const auto& [key, text] : failed) {
-      remove_job(*this, key);
+      drop_entry(jobs, key);
       notices.push_back({name_of(*this, key) + " couldn't be installed", text, notice_color(*this, key), true});
     }
 
@@ -98,7 +107,7 @@ Notices Workshop::poll_jobs(Instant now) {
       scan_installed();
       for (std::size_t i = 0; i < run.entries.size(); ++i) {
         const RunEntry& entry = run.entries[i];
-        remove_job(*this, entry.key);
+        drop_entry(jobs, entry.key);
         if (error) {
           if (i == 0) notices.push_back({"Windows' permission wasn't given", *error, ui::Color{0, 0, 0, 0}, true});
           continue;
@@ -155,7 +164,7 @@ std::optional<std::pair<std::filesystem::path, std::string>> Workshop::self_upda
 }
 
 Notices self_update_failed(Workshop& w, const std::string& text) {
-  remove_job(w, apps::own_key);
+  drop_self_entry(w.jobs);
   return {WorkshopNotice{"Tarnwick couldn't be updated", text, notice_color(w, apps::own_key), true}};
 }
 

@@ -153,6 +153,12 @@ Installed installed_versions(const std::vector<apps::WorkshopApp>& apps);
 
 bool is_ungrouped(const std::vector<std::uint32_t>& group_ids, const apps::WorkshopApp& app);
 
+// The job queue's removals, in place (the other jobs keep their order), and
+// the apps an "update all" queues: those with an update and no job yet.
+void drop_self_entry(std::vector<WorkshopJob>& jobs);
+void drop_entry(std::vector<WorkshopJob>& jobs, std::string_view key);
+std::vector<std::string> collect_names(const std::vector<apps::WorkshopApp>& apps, const Workshop& workshop);
+
 std::optional<JobStatus> job_status(const Workshop& workshop, std::string_view key);
 Notices job_done_notice(Workshop& workshop, std::string_view key, JobAction action, const catalog::Version& version,
                         const std::optional<std::string>& outcome);

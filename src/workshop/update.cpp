@@ -126,11 +126,8 @@ Update update(Workshop& w, Message message, bool page_shown) {
         } else if constexpr (std::is_same_v<M, msg::Install>) {
           return notices(w.enqueue_install(m.key, now()));
         } else if constexpr (std::is_same_v<M, msg::UpdateAll>) {
-          std::vector<std::string> keys;
-          for (const auto& a : w.apps)
-            if (w.update_available(a) && !w.job(a.key)) keys.push_back(a.key);
           Notices all;
-          for (const auto& key : keys) {
+          for (const auto& key : collect_names(w.apps, w)) {
             auto n = w.enqueue_install(key, now());
             all.insert(all.end(), n.begin(), n.end());
           }

@@ -1,5 +1,7 @@
 // A screenshot run driven by a script of our own: its pacing, what its
 // messages do to the App, and the shots it writes.
+#include <QColor>
+#include <QImage>
 #include <fstream>
 
 #include "app_fixture.h"
@@ -136,6 +138,39 @@ TEST_F(AppTest, ShotsArePngsOfTheWholeWindowAtItsPhysicalSize) {
     EXPECT_EQ(header->color, 6) << "8-bit RGBA";
     std::filesystem::remove(folder / "shots" / "whole.png");
   }
+}
+
+// The About card must be in the very first shot taken after it opens, not
+// only in later ones.
+TEST_F(AppTest, TheFirstShotAfterAboutOpensShowsTheCard) {
+  BootOptions boot;
+  boot.prefs.width = 1000;
+  boot.prefs.height = 700;
+  boot.shots = ShotsArgs{folder / "shots", std::nullopt};
+  const auto window = window_settings(boot, std::nullopt);
+  auto a = application(std::move(boot));
+  a.state->capture->steps = {capture::theme(0, ThemeChoice::Dark), capture::shot(300, "before"),
+                             capture::message(0, msg::OpenAbout{}), capture::shot(500, "about"), capture::end()};
+  ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
+                               {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  ASSERT_EQ(ui::qt::run(runtime, window, {}), 0);
+
+  const QImage before(QString::fromStdString((folder / "shots" / "before.png").string()));
+  const QImage about(QString::fromStdString((folder / "shots" / "about.png").string()));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_EQ(about.size(), before.size());
+  // The card sits in the middle of the window: its surface and its text
+  // change those pixels.
+  double change = 0;
+  int count = 0;
+  for (int y = before.height() / 2 - 150; y < before.height() / 2 + 150; ++y)
+    for (int x = before.width() / 2 - 150; x < before.width() / 2 + 150; ++x, ++count) {
+      const QColor p = before.pixelColor(x, y), q = about.pixelColor(x, y);
+      change += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+    }
+  // Without the card the two shots are the same page (a change of 0); with
+  // it the change is far above this.
+  EXPECT_GT(change / count, 20.0) << "mean change of the middle's channels";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "main/dispatch.h"
 
 #include "app_fixture.h"
+#include "capture/builders.h"
 
 namespace {
 namespace k = ui::keyboard;
@@ -61,6 +62,18 @@ TEST_F(AppTest, TheUpdateOfferBlocksWhatLiesUnderIt) {
   app.dispatch(msg::Back{});  // Back still acts on what lies under the overlay
   EXPECT_FALSE(app.settings_open);
   EXPECT_EQ(app.overlay_key, "tarnwick-block");
+}
+
+// A script acts on the window under the offer, as the self-update scenario
+// does: its steps go to the update, not through the filter.
+TEST_F(AppTest, CaptureStepsAreNotHeldBackByTheUpdateOffer) {
+  App app = make(true);
+  app.update_overlay_open = true;
+  app.capture->steps = {capture::message(0, msg::Navigate{Page::News}), capture::end()};
+  app.capture->last_step_at = now_instant() - std::chrono::milliseconds(10);
+  app.dispatch(msg::CaptureTick{});
+  EXPECT_EQ(app.page, Page::News);
+  EXPECT_TRUE(app.update_overlay_open);
 }
 
 TEST_F(AppTest, AnIdleWindowDrawsNoFrames) {

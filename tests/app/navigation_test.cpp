@@ -120,6 +120,44 @@ TEST_F(AppTest, ScrollTargetsTheScrollableOfThePage) {
   EXPECT_EQ(scroll_target(app), "page");
 }
 
+// What a scroll task asks of the scrollable it names.
+struct ScrollRecord : ui::ScrollTarget {
+  std::optional<ui::AbsoluteOffset> to;
+  std::optional<ui::RelativeOffset> snap;
+  void scroll_to(ui::AbsoluteOffset o) override { to = o; }
+  void snap_to(ui::RelativeOffset o) override { snap = o; }
+  void scroll_by(ui::Vector, ui::Rect, ui::Size) override {}
+};
+
+// The scroll-to messages carry a relative offset (0 top, 1 end), so a
+// script's larger values reach the end of the page.
+TEST_F(AppTest, ScrollToMessagesSnapTheirScrollableToARelativeOffset) {
+  App app = make(true);
+  struct Case {
+    Message message;
+    std::string id;
+    float y;
+  };
+  const Case cases[] = {
+      {msg::ScrollWorkshopTo{0.25f}, "workshop", 0.25f}, {msg::ScrollChecklistTo{1}, "checklist-flight", 1},
+      {msg::ScrollArticleTo{0.5f}, "article", 0.5f},     {msg::ScrollChangelogTo{420}, "changelog", 420},
+      {msg::ScrollProductTo{0}, "product", 0},           {msg::ScrollPageTo{0.75f}, "page", 0.75f},
+  };
+  for (const Case& c : cases) {
+    const Task task = app.update(Message(c.message));
+    const auto* widgets = std::get_if<ui::task_detail::Widgets>(&task.node()->kind);
+    ASSERT_TRUE(widgets) << c.id;
+    const auto op = widgets->make();
+    ScrollRecord other, named;
+    op->scrollable(other, std::string("elsewhere"), {}, {});
+    op->scrollable(named, c.id, {}, {});
+    EXPECT_FALSE(other.snap || other.to) << c.id << ": only the named scrollable moves";
+    ASSERT_TRUE(named.snap) << c.id << ": a snap, not a scroll to pixels";
+    EXPECT_FALSE(named.snap->x) << c.id << ": the horizontal offset is kept";
+    EXPECT_EQ(named.snap->y, c.y) << c.id;
+  }
+}
+
 TEST_F(AppTest, WipeRequestsAreRefusedWhileOneIsUnderWay) {
   App app = make(true);
   EXPECT_FALSE(is_none(request_window_shot(app, WipeKind::Article, std::string("a"))));

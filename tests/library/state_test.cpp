@@ -135,6 +135,20 @@ TEST(LibraryQueries, UpdateChecksCompareNumbersAndBuilds) {
   EXPECT_EQ(s.update_state("nobody"), widgets::UpdateState::NotInstalled);
 }
 
+TEST(LibraryQueries, UpdateAllCollectsOwnedProductsWithAnUpdateInListOrder) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.10.0"), libfix::product("merrow", "2.1.0"),
+                                        libfix::product("corvane", "3.0.0"), libfix::product("dunmore", "1.0.0")});
+  for (const char* slug : {"vantor", "merrow", "corvane", "dunmore"})
+    s.installed_map[{Simulator::fs2020, slug}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.0.0")};
+  s.owned = {"merrow", "vantor", "dunmore"};  // corvane has an update but is not owned; dunmore is current
+  s.owned_known = true;
+  const std::vector<std::string> both = {"vantor", "merrow"};
+  EXPECT_EQ(library::collect_slugs(s.products, s, Simulator::fs2020), both);
+  EXPECT_TRUE(library::collect_slugs(s.products, s, Simulator::fs2024).empty()) << "nothing installed there";
+  s.owned_known = false;
+  EXPECT_TRUE(library::collect_slugs(s.products, s, Simulator::fs2020).empty()) << "an unknown owned list allows none";
+}
+
 TEST(LibraryQueries, OverlayKeyFollowsTheOrderOfTheLayers) {
   LibraryState s;
   EXPECT_EQ(s.overlay_key(), std::nullopt);

@@ -11,6 +11,7 @@
 #include "apps/update.h"
 #include "media/paths.h"
 #include "platform/registry.h"
+#include "platform/threads.h"
 #include "service_test.h"
 #include "setup/elevated.h"
 #include "setup/installer.h"
@@ -49,6 +50,19 @@ TEST(SetupRun, ResultFileLines) {
     EXPECT_EQ(job.started.load(), c.started) << c.text;
     EXPECT_EQ(job.results_copy(), c.results) << c.text;
   }
+}
+
+// No thread for the run: the job ends at once with the reason, so the page
+// reports it instead of waiting for ever, and nothing was asked of Windows.
+TEST(SetupRun, ARefusedThreadEndsTheJobWithTheReason) {
+  platform::install_thread_refusal("Resource temporarily unavailable");
+  const auto job = setup::spawn_elevated({setup::UninstallRequest{"{DEMO}_is1"}});
+  platform::install_thread_refusal(std::nullopt);
+  ASSERT_TRUE(job);
+  EXPECT_TRUE(job->done.load());
+  EXPECT_FALSE(job->started.load());
+  EXPECT_EQ(job->error_copy(), "failed to spawn thread: Resource temporarily unavailable");
+  EXPECT_TRUE(job->results_copy().empty());
 }
 
 TEST(SetupRun, EveryValueIsOneArgument) {

@@ -199,6 +199,37 @@ TEST(WorkshopJobs, UpdateAllAndTheRuntimeRefusal) {
   EXPECT_FALSE(missing.enqueue_install("tesserin", workshop::Clock::now()).empty());
 }
 
+TEST(WorkshopJobs, QueueStepsDropByKeyAndCollectUpdatesWithoutAJob) {
+  Workshop w = demo();
+  for (const char* key : {"caddry", "glimmick", "tarnwick"}) w.installed[key].version = {0, 0, 1};
+  std::vector<std::string> all;
+  for (const auto& a : w.apps)
+    if (w.update_available(a)) all.push_back(a.key);
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(workshop::collect_names(w.apps, w), all) << "feed order, every app with an update";
+
+  const auto job = [](const char* key) {
+    workshop::WorkshopJob j;
+    j.key = key;
+    return j;
+  };
+  w.jobs = {job("tarnwick"), job(all[0].c_str()), job("tarnwick"), job("kettlow"), job(all[0].c_str())};
+  std::vector<std::string> rest(all.begin() + 1, all.end());
+  EXPECT_EQ(workshop::collect_names(w.apps, w), rest) << "an app with a job is left out";
+
+  const auto keys = [&] {
+    std::vector<std::string> out;
+    for (const auto& j : w.jobs) out.push_back(j.key);
+    return out;
+  };
+  workshop::drop_self_entry(w.jobs);
+  EXPECT_EQ(keys(), (std::vector<std::string>{all[0], "kettlow", all[0]}));
+  workshop::drop_entry(w.jobs, all[0]);
+  EXPECT_EQ(keys(), (std::vector<std::string>{"kettlow"}));
+  workshop::drop_entry(w.jobs, "Kettlow");
+  EXPECT_EQ(keys(), (std::vector<std::string>{"kettlow"})) << "keys match exactly";
+}
+
 TEST(WorkshopJobs, DemoProgressStatusAndOutcomes) {
   Workshop w = demo();
   const Instant t0 = workshop::Clock::now();
