@@ -96,3 +96,4 @@ Task handle(App& app, msg::CoverBlurred m);
 Task handle(App& app, msg::ReloadFromCache m);
 Task handle(App& app, msg::BackdropFileBlurred m);
 Task handle(App& app, msg::Library m);
+Task handle(App& app, msg::Product m);

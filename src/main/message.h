@@ -21,6 +21,7 @@
 #include "checklists/screen.h"
 #include "contact/contact.h"
 #include "library/message.h"
+#include "library/product_page/product_page.h"
 #include "main/palette.h"
 #include "news/state.h"
 #include "placement/placement.h"
@@ -321,6 +322,9 @@ struct ReloadFromCache {
 struct Library {
   library::Message message;
 };
+struct Product {
+  product::Message message;
+};
 struct BackdropFileBlurred {
   std::optional<blur::BlurredPicture> picture;
   std::filesystem::path path;
@@ -345,4 +349,4 @@ using Message = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Library>;
+    msg::BackdropFileBlurred, msg::Library, msg::Product>;

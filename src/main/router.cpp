@@ -5,6 +5,8 @@
 #include <numbers>
 #include <variant>
 
+#include "library/catalog/catalog_page.h"
+#include "library/product_page/product_page.h"
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/view_parts.h"
@@ -104,16 +106,54 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
   return ui::container(inner).width(Length::fill()).center_x().padding({60, 0, 0, 0});
 }
 
+product::PurchaseWait purchase_wait(const App& app) {
+  const auto& w = app.purchase_watch;
+  if (!w || !w->product || w->product != app.open_product) return product::PurchaseWait::NoPurchase;
+  if (w->started && app.last_tick - *w->started > std::chrono::seconds(60)) return product::PurchaseWait::NotFound;
+  return product::PurchaseWait::Waiting;
+}
+
+std::optional<ui::Element<Message>> product_page(const App& app, const Palette& palette) {
+  if (!app.open_product) return std::nullopt;
+  const product::Product* p = app.library.product(*app.open_product);
+  if (!p) return std::nullopt;
+  product::PageInputs in;
+  in.library = &app.library;
+  in.product = p;
+  in.fs2024 = app.simulator == Simulator::fs2024;
+  in.show_sim_switch = simulator_switch_shown(app.library);
+  in.sim_switch_pos = sim_switch_value(app, app.last_tick);
+  in.mode = app.product_view_mode == 1 ? product::ProductMode::Showcase : product::ProductMode::Dashboard;
+  in.mode_pos = mode_switch_value(app, app.last_tick);
+  in.palette = palette;
+  in.wide = content_width(app) > 900;
+  if (app.gallery && app.gallery->key == p->slug) in.hero = app.gallery->current;
+  in.signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
+  in.purchase = purchase_wait(app);
+  in.page_title = page_title(app.page);
+  return product::page_view(in).map([](product::Message m) -> Message { return msg::Product{std::move(m)}; });
+}
+
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) return account_body(app, palette);
   if (app.page == Page::Library && !app.open_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
+        .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
+  if (app.page == Page::Catalog && !app.open_product)
+    return catalog::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   // Every other screen joins here with its own view.
   return ui::space();
 }
 
 ui::Element<Message> page_layout(const App& app, const Palette& palette, float fade) {
+  if (auto product = product_page(app, palette))
+    return ui::scrollable(*product)
+        .id("page")
+        .width(Length::fill())
+        .height(Length::fill())
+        .vertical_scrollbar({10, 0.f, 10, std::nullopt})
+        .on_scroll(page_scrolled);
   auto content = ui::column({page_header(app, palette), page_body(app, palette)})
                      .spacing(18)
                      .max_width(1400)
