@@ -4,6 +4,7 @@
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "product/order.h"
 
 namespace {
 using std::chrono::milliseconds;
@@ -73,7 +74,8 @@ Task handle(App& app, msg::Tick m) {
 
 Task handle(App& app, msg::FeaturedRotate m) {
   if (m.generation != app.featured_generation || app.page != Page::Catalog) return Task::none();
-  if (!app.open_product) {
+  // A hovered card holds its own backdrop until the pointer leaves.
+  if (!app.open_product && !catalog::hovered_catalog_slug(app.library.selected)) {
     const auto keys = featured_keys(app);
     if (!keys.empty()) {
       const std::string current = app.backdrop_fades.empty() ? std::string() : app.backdrop_fades.back().key;
