@@ -96,4 +96,16 @@ TEST(ProductTabs, UnderlineShrinksHalfWayAndStaysCentred) {
   }
 }
 
+TEST(ProductPrice, PromotionLineNamesItsLastDay) {
+  catalog::Promo promo{2999, 25, std::nullopt};
+  EXPECT_EQ(product::promo_line(promo), "\u221225%");
+  promo.ends_at = "soon";
+  EXPECT_EQ(product::promo_line(promo), "\u221225%");
+  promo.ends_at = "2026-03-05T00:00:00Z";
+  const LocalTime last = local_time_from_unix(*parse_datetime(std::string_view("2026-03-05T00:00:00Z")) - 1);
+  const std::string day = std::to_string(last.day);
+  // The last second of 4 March is 4 or 5 March in any zone within a day of UTC.
+  EXPECT_EQ(product::promo_line(promo), "\u221225% until Mar " + day);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "api/base.h"
+#include "dates/dates.h"
 #include "library/catalog/catalog_page.h"
 #include "library/showcase/showcase.h"
 #include "widgets/buttons.h"
@@ -93,6 +94,21 @@ Element title_block(const Product& p) {
   return col.spacing(2);
 }
 
+}  // namespace
+
+std::string promo_line(const catalog::Promo& promo) {
+  std::string line = "\u2212" + std::to_string(promo.percent) + "%";
+  const auto end = parse_datetime(promo.ends_at ? std::optional<std::string_view>(*promo.ends_at) : std::nullopt);
+  if (!end) return line;
+  // A promotion ending at midnight shows its last whole day.
+  static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const LocalTime last = local_time_from_unix(*end - 1);
+  return line + " until " + months[(last.month - 1) % 12] + " " + std::to_string(last.day);
+}
+
+namespace {
+
 Element price_block(const PageInputs& in) {
   const Product& p = *in.product;
   const std::int64_t now = catalog::unix_now();
@@ -111,8 +127,8 @@ Element price_block(const PageInputs& in) {
   row.spacing(8).align_y(ui::Vertical::Center);
   ui::Column col({row});
   if (running)
-    col.push(widgets::kit_text("\u2212" + std::to_string(p.promo->percent) + "%", widgets::jost(), 12,
-                               ui::Color::rgba(1.0f, 0.843137f, 0.415686f, 1)));
+    col.push(
+        widgets::kit_text(promo_line(*p.promo), widgets::jost(), 12, ui::Color::rgba(1.0f, 0.843137f, 0.415686f, 1)));
   const Palette& palette = in.palette;
   col.push(ui::container(widgets::cta_button<Message>(price == 0 ? "Get it free" : "Get it now!",
                                                       price == 0 ? palette[10] : palette[9],

@@ -65,6 +65,8 @@ struct Underline {
   float left = 0;
 };
 Underline underline_at(float mode_pos);
+// "−25%", with " until Mar 4" when the end reads as a date (its last local day).
+std::string promo_line(const catalog::Promo& promo);
 
 ui::Element<Message> mode_tab(ProductMode mode, ui::Color selected, ui::Color unselected, const std::string& label,
                               std::string_view icon, ProductMode index);
