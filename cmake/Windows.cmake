@@ -48,7 +48,8 @@ tarnwick_module(transfer
 add_subdirectory(src/mover)
 
 # Windows branches in sources that cannot be linked here: compiled, not run.
-add_library(tw_windows_compiled_only OBJECT ${src}/account/account.cpp ${src}/media/fetch.cpp)
+add_library(tw_windows_compiled_only OBJECT ${src}/account/account.cpp ${src}/media/fetch.cpp
+    ${src}/setup/elevated.cpp ${src}/setup/result_file.cpp ${src}/setup/probes.cpp)
 target_link_libraries(tw_windows_compiled_only PRIVATE tarnwick_options)
 
 if(TARNWICK_TESTS)

@@ -4,6 +4,9 @@
 # not written as a PNG file.
 #
 #   scenario-check.sh BINARY SHOT_LISTS NAME        NAME "" runs the full scenario
+#
+# A NAME without a shot list is one the program does not know: it must say so
+# on standard error and write the full scenario's shots.
 set -u
 bin=${1:?binary}; lists=${2:?shot lists}; name=${3-}
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
@@ -15,9 +18,13 @@ status=$?
 if ((status != 0)); then
   echo "the program ended with status $status"; cat "$work/run.log"; exit 1
 fi
-want=$(python3 -c 'import json,sys; l=json.load(open(sys.argv[1])); n=sys.argv[2]
-if n not in l: sys.exit("no shot list for scenario \"%s\"" % n)
-print(" ".join(l[n]))' "$lists" "$name") || exit 1
+known=$(python3 -c 'import json,sys; print(int(sys.argv[2] in json.load(open(sys.argv[1]))))' "$lists" "$name") || exit 1
+if ((known == 0)); then
+  line="scene inconnue : $name, scenario complet"
+  grep -qxF -- "$line" "$work/run.log" || { echo "no line \"$line\" on standard error"; cat "$work/run.log"; exit 1; }
+  name=""
+fi
+want=$(python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))[sys.argv[2]]))' "$lists" "$name") || exit 1
 missing=0
 for s in $want; do
   f=$out/$s.png

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 
+#include "../support/qt_app.h"
 #include "library/message.h"
 #include "library/state.h"
 #include "library/view.h"
@@ -93,18 +94,7 @@ void BM_ReadManifests2000(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadManifests2000)->Unit(benchmark::kMillisecond);
 
-QGuiApplication& qt() {
-  static int argc = 1;
-  static char name[] = "library_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return a;
-  }();
-  return *app;
-}
+QGuiApplication& qt() { return bench::qt_app(); }
 
 struct Page {
   library::LibraryState library;

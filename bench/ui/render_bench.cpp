@@ -10,6 +10,7 @@
 #include <QStaticText>
 #include <memory>
 
+#include "../support/qt_app.h"
 #include "ui/canvas/frame.h"
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"
@@ -22,18 +23,7 @@
 
 namespace {
 
-QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "ui_render_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* a = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* app = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return app;
-  }();
-  return *a;
-}
+QGuiApplication& app() { return bench::qt_app(); }
 
 constexpr int kW = 1920, kH = 1080;
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include "../support/qt_app.h"
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"
 #include "ui/runtime/headless.h"
@@ -18,18 +19,7 @@ namespace {
 constexpr int kCols = 40, kRows = 25;
 constexpr float kW = 1920, kH = 1080;
 
-QGuiApplication& qt() {
-  static int argc = 1;
-  static char name[] = "ui_widgets_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QGuiApplication(argc, argv);
-    ui::register_embedded_fonts();
-    return a;
-  }();
-  return *app;
-}
+QGuiApplication& qt() { return bench::qt_app(); }
 
 const ui::Shadow kShadow{ui::Color::rgba(0, 0, 0, 0.3f), {0, 2}, 8};
 const ui::Color kCard = ui::Color::from_hex(0x2b2f3a);

@@ -1,11 +1,16 @@
 #include "apps/update.h"
 
+#include <cerrno>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "api/base.h"
 #include "api/client.h"
 #include "json/read.h"
 #include "media/paths.h"
+#include "platform/processes.h"
+#include "setup/installer.h"
 
 namespace apps {
 
@@ -132,6 +137,38 @@ std::optional<std::filesystem::path> update_path() {
   auto cache = media::cache_dir();
   if (!cache) return std::nullopt;
   return *cache / "downloads" / "apps" / std::string(own_key) / "setup";
+}
+
+std::optional<std::string> run_installer(const std::filesystem::path& archive, std::string_view sha256) {
+  namespace fs = std::filesystem;
+  const std::u8string archive_text = archive.u8string();
+  auto extracted = setup::extract_installer(std::string(archive_text.begin(), archive_text.end()), sha256);
+  if (const auto* failure = std::get_if<std::string>(&extracted)) return *failure;
+  const setup::Installer& installer = std::get<setup::Installer>(extracted);
+  const auto folder = update_path();
+  if (!folder) return "No cache folder.";
+  std::error_code ec;
+  fs::remove_all(*folder, ec);
+  ec.clear();
+  fs::create_directories(*folder, ec);
+  if (ec) return "Can't prepare the update: " + ec.message();
+  // The name comes from the archive: a folder part or a drive mark could
+  // write outside the folder.
+  if (installer.name.find_first_of("/\\:") != std::string::npos)
+    return "Can't prepare the update: the installer's name \"" + installer.name + "\" is not a plain file name.";
+  const fs::path program = *folder / fs::path(std::u8string(installer.name.begin(), installer.name.end()));
+  {
+    std::ofstream out(program, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(installer.bytes.data()),
+              static_cast<std::streamsize>(installer.bytes.size()));
+    out.close();
+    if (!out) return "Can't prepare the update: " + std::error_code(errno, std::generic_category()).message();
+  }
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add, ec);
+  const std::vector<std::string> args(std::begin(installer_switches), std::end(installer_switches));
+  if (auto failure = platform::start_detached_with(program, args, *folder))
+    return "Can't start the installer: " + *failure;
+  return std::nullopt;
 }
 
 void remove_update_leftover() {

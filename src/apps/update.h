@@ -48,6 +48,14 @@ std::optional<UpdateManifest> fetch_manifest();
 // unpacked and run from; none without a cache folder. It need not exist.
 std::optional<std::filesystem::path> update_path();
 
+// Checks and unpacks the downloaded installer archive into `update_path` and
+// starts the installer there, detached, with its silent switches; a sentence
+// for the user when any step fails. The caller ends the program on success.
+std::optional<std::string> run_installer(const std::filesystem::path& archive, std::string_view sha256);
+
+// The switches the program's own installer is started with.
+inline constexpr const char* installer_switches[] = {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/RELAUNCH"};
+
 // Removes that folder with everything in it, at every start; failures (a file
 // still in use, no such folder) are ignored.
 void remove_update_leftover();

@@ -1,8 +1,124 @@
+// The checklists, the compact checklist window and the hover of neighbouring
+// cards. Steps of the library and product screens that have not joined yet
+// keep their places and delays.
+#include <string>
+
 #include "capture/builders.h"
 #include "capture/scenarios.h"
 
 namespace capture {
 
-std::vector<Scenario> checklist_scenarios() { return {}; }
+namespace {
+
+namespace cm = checklists::msg;
+
+Step cl(std::uint64_t delay_ms, checklists::Message m) { return message(delay_ms, msg::Checklists{std::move(m)}); }
+Step open(std::uint64_t delay_ms, const char* key) { return cl(delay_ms, cm::Open{key}); }
+Step hover(std::uint64_t delay_ms, std::optional<std::string> key) { return cl(delay_ms, cm::Hover{std::move(key)}); }
+
+Script checklists_scenario() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      message(100, msg::Navigate{Page::Checklists}),
+      shot(1500, "31a-checklists"),
+      hover(100, "corvane"),
+      shot(400, "31b-survol"),
+      cl(100, cm::Unhover{"corvane"}),
+      open(100, "corvane"),
+      shot(1500, "31c-vol"),
+      message(100, msg::ScrollChecklistTo{520}),
+      shot(600, "31d-vol-bas"),
+      message(100, msg::ScrollChecklistTo{0}),
+      cl(100, cm::SelectPhase{1}),
+      shot(800, "31e-phase"),
+      cl(200, cm::CheckCursor{}),
+      cl(200, cm::CheckCursor{}),
+      cl(200, cm::MoveCursor{2}),
+      shot(600, "31f-phase-clavier"),
+      cl(100, cm::Back{}),
+      cl(100, cm::Back{}),
+      open(1200, "dunmore"),
+      shot(1500, "31g-vol-variantes"),
+      cl(100, cm::SelectPhase{4}),
+      shot(800, "31h-phase-variante"),
+      cl(100, cm::Back{}),
+      cl(100, cm::Back{}),
+      open(1200, "vantor"),
+      shot(1500, "31i-vol-vantor"),
+      cl(100, cm::Back{}),
+      theme(100, ThemeChoice::Light),
+      open(1200, "sea-dunmore"),
+      shot(1500, "31j-vol-clair"),
+      cl(100, cm::AskNewFlight{}),
+      shot(500, "31k-nouveau-vol-clair"),
+      cl(100, cm::CancelNewFlight{}),
+      cl(100, cm::Back{}),
+      shot(1500, "31l-checklists-clair"),
+      awaiting_screen(100),  // Library: open the product page of "corvane"
+      shot(1500, "31m-fiche-before-you-fly"),
+      message(100, msg::ScrollProductTo{300}),
+      shot(600, "31n-fiche-before-you-fly-bas"),
+      message(100, msg::ScrollProductTo{0}),
+      awaiting_screen(100),  // Product: open its checklist "corvane"
+      shot(1500, "31o-depuis-la-fiche"),
+      cl(100, cm::Back{}),
+      shot(1500, "31p-retour-fiche"),
+      awaiting_screen(100),   // Product: switch to the showcase view
+      awaiting_screen(1000),  // Product: open its checklist "corvane" again
+      cl(1500, cm::SelectPhase{2}),
+      cl(700, cm::Back{}),
+      cl(100, cm::Back{}),
+      shot(1500, "31q-retour-vitrine"),
+      awaiting_screen(100),   // Product: close
+      awaiting_screen(3800),  // Library: close the overlay
+      end(),
+  };
+}
+
+Script compact_scenario() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      message(100, msg::Navigate{Page::Checklists}),
+      open(1500, "corvane"),
+      cl(1500, cm::Compact{}),
+      shot(1000, "36a-compact"),
+      cl(300, cm::CheckCursor{}),
+      cl(300, cm::CheckCursor{}),
+      shot(600, "36b-deux-coches"),
+      message(300, msg::TogglePin{}),
+      shot(600, "36c-sans-epingle"),
+      theme(300, ThemeChoice::Light),
+      shot(800, "36d-compact-clair"),
+      message(300, msg::TogglePin{}),
+      message(300, msg::LeaveCompactWindow{}),
+      shot(900, "36e-retour-tarnwick"),
+      end(),
+  };
+}
+
+// The second hover lands on the tick after the first card is left, so each
+// shot catches one card rising while its neighbour falls.
+Script survol_scenario() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      awaiting_screen(1400),  // Library: hover "corvane"
+      awaiting_screen(400),   // Library: hover "merrow"
+      awaiting_screen(0),     // Library: leave "corvane"
+      shot(100, "37a-bibliotheque-voisine"),
+      awaiting_screen(100),  // Library: hover nothing
+      message(100, msg::Navigate{Page::Checklists}),
+      hover(2300, "corvane"),
+      hover(400, "merrow"),
+      cl(0, cm::Unhover{"corvane"}),
+      shot(100, "37b-checklists-voisine"),
+      end(),
+  };
+}
+
+}  // namespace
+
+std::vector<Scenario> checklist_scenarios() {
+  return {{"checklists", checklists_scenario}, {"compact", compact_scenario}, {"survol", survol_scenario}};
+}
 
 }  // namespace capture

@@ -2,7 +2,98 @@
 #include "capture/scenarios.h"
 
 namespace capture {
+namespace {
 
-std::vector<Scenario> reading_scenarios() { return {}; }
+Step news(std::uint64_t delay_ms, news::Message m) { return message(delay_ms, msg::News{std::move(m)}); }
+Step articles(std::uint64_t delay_ms, articles::Message m) { return message(delay_ms, msg::Articles{std::move(m)}); }
+Step go(std::uint64_t delay_ms, Page page) { return message(delay_ms, msg::Navigate{page}); }
+
+// Posts of the demonstration feed: the first (with a long report), the
+// third (no subject) and its picture viewer.
+constexpr const char* first_post = "1318245601234567890";
+
+Script news_script() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      go(100, Page::News),
+      shot(1500, "33a-news"),
+      theme(100, ThemeChoice::Light),
+      shot(700, "33a2-news-clair-entete"),
+      theme(100, ThemeChoice::Dark),
+      news(100, news::ScrollToItem{1}),
+      shot(900, "33b-suivante"),
+      news(100, news::ScrollToItem{0}),
+      news(400, news::SetExpanded{first_post, true}),
+      shot(800, "33c-report-deplie"),
+      news(100, news::SetExpanded{first_post, false}),
+      news(100, news::ScrollToItem{2}),
+      shot(900, "33d-sans-sujet"),
+      news(100, news::OpenViewer{1, 1}),
+      shot(1300, "33e-visionneuse"),
+      news(100, news::CloseViewer{}),
+      theme(400, ThemeChoice::Light),
+      shot(900, "33f-news-clair"),
+      news(100, news::OpenSubject{"vantor", false}),
+      shot(2000, "33g-fiche-depuis-news"),
+      message(100, msg::Back{}),
+      shot(2000, "33h-retour-au-fil"),
+      end(),
+  };
+}
+
+Script flotte_script() {
+  return {
+      theme(100, ThemeChoice::Dark),  go(100, Page::News),           shot(1500, "51a-flotte-dunmore"),
+      message(100, msg::CycleStep{}), shot(100, "51b-flotte-fondu"), shot(900, "51c-flotte-merrow"),
+      theme(100, ThemeChoice::Light), shot(600, "51d-flotte-clair"), end(),
+  };
+}
+
+Script articles_script() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      go(100, Page::Articles),
+      shot(1500, "34a-articles"),
+      articles(100, articles::Hover{"building-a-cockpit-in-layers"}),
+      shot(500, "34b-survol"),
+      articles(100, articles::Hover{std::nullopt}),
+      message(100, msg::ScrollPageTo{500}),
+      shot(700, "34c-cartes"),
+      message(100, msg::ScrollPageTo{0}),
+      articles(100, articles::Open{"winter-ops-on-the-vantor"}),
+      shot(1600, "34c2-article-ia"),
+      articles(100, articles::Back{}),
+      shot(1600, "34c3-retour-sommaire"),
+      articles(100, articles::Open{"building-a-cockpit-in-layers"}),
+      shot(1600, "34d-lecture"),
+      message(100, msg::Scroll{msg::ScrollKind::Page, 1}),
+      message(300, msg::Scroll{msg::ScrollKind::Page, 1}),
+      shot(900, "34e-barre-repliee"),
+      articles(100, articles::OpenImage{2}),
+      shot(1200, "34f-visionneuse"),
+      articles(100, articles::CloseImage{}),
+      message(300, msg::Scroll{msg::ScrollKind::End, 0}),
+      shot(900, "34g-fin"),
+      articles(100, articles::Back{}),
+      articles(1400, articles::Open{"sounds-of-a-turboprop"}),
+      shot(1600, "34h-reprise"),
+      message(100, msg::Scroll{msg::ScrollKind::End, 0}),
+      shot(1000, "34k-fin-sujet"),
+      articles(100, articles::Back{}),
+      theme(1400, ThemeChoice::Light),
+      articles(100, articles::Open{"scenery-from-survey-data"}),
+      message(1600, msg::ScrollArticleTo{700}),
+      shot(900, "34i-tableau-clair"),
+      articles(100, articles::Back{}),
+      shot(1600, "34j-articles-clair"),
+      end(),
+  };
+}
+
+}  // namespace
+
+std::vector<Scenario> reading_scenarios() {
+  return {{"news", news_script}, {"articles", articles_script}, {"flotte", flotte_script}};
+}
 
 }  // namespace capture

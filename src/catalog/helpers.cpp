@@ -72,15 +72,19 @@ std::string checklist_file_key(std::string_view url) {
   return std::string(url);
 }
 
+void extend_checklist_urls(std::vector<std::string>& urls, const std::vector<ChecklistRef>& refs) {
+  for (const auto& ref : refs) {
+    urls.push_back(ref.url);
+    if (ref.hero) urls.push_back(*ref.hero);
+  }
+}
+
 MediaBatches media_batches(const Doc& doc) {
   MediaBatches batches;
   for (const auto& p : doc.products) {
     if (p.media.cover) batches.first.push_back(*p.media.cover);
     if (!p.media.heroes.empty()) batches.first.push_back(p.media.heroes.front());
-    for (const auto& c : p.checklists) {
-      batches.first.push_back(c.url);
-      if (c.hero) batches.first.push_back(*c.hero);
-    }
+    extend_checklist_urls(batches.first, p.checklists);
   }
   for (const auto& p : doc.products) {
     for (std::size_t i = 1; i < p.media.heroes.size(); ++i) batches.later.push_back(p.media.heroes[i]);

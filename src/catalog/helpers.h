@@ -32,6 +32,8 @@ struct MediaBatches {
   std::vector<std::string> first;
   std::vector<std::string> later;
 };
+// Appends each reference's `url` and then its `hero` when present.
+void extend_checklist_urls(std::vector<std::string>& urls, const std::vector<ChecklistRef>& refs);
 MediaBatches media_batches(const Doc& doc);
 
 }  // namespace catalog

@@ -492,3 +492,191 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
 }
 
 }  // namespace library
+
+// ---- Status block of the product page's header ----
+
+namespace library {
+
+std::optional<Element> status_block(const LibraryState& state, const product::Product& p, Simulator sim) {
+  const bool anywhere = state.installed(Simulator::fs2020, p.slug) || state.installed(Simulator::fs2024, p.slug);
+  if (!anywhere && !state.owns(p.slug)) return std::nullopt;
+  const ui::Color white = ui::Color::rgba(1, 1, 1, 1);
+  const ui::Color dim = ui::Color::rgba(1, 1, 1, 0.65f);
+  const ui::Color yellow = ui::Color::rgba(1, 0.843137f, 0.415686f, 1);
+  const ui::Color green = ui::Color::rgba(0.560784f, 0.819608f, 0.619608f, 1);
+
+  const bool released = std::any_of(p.builds.begin(), p.builds.end(), [](auto& b) { return b.version.has_value(); });
+  const auto [badge, badge_colour] = !released            ? std::pair{"DEV BUILD", yellow}
+                                     : state.owns(p.slug) ? std::pair{"OWNED", green}
+                                                          : std::pair{"INSTALLED", dim};
+  ui::Column col({ui::row({widgets::icon(R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)", 13, badge_colour),
+                           widgets::kit_text(badge, widgets::jost(), 11, badge_colour)})
+                      .spacing(5)
+                      .align_y(ui::Vertical::Center)});
+  col.spacing(7);
+  const Simulator other = sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+  const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
+  const auto mono = [](std::string t, ui::Color c) {
+    return widgets::kit_text(std::move(t), widgets::courier_bold(), 12, c);
+  };
+  for (Simulator s : {sim, other}) {
+    const Installed* record = state.installed(s, p.slug);
+    if (state.hidden[LibraryState::index(s)]) continue;
+    if (!state.install_root(s) && !no_roots) continue;
+    if (p.level(s) == product::SimLevel::Unlisted && !record) continue;
+    const catalog::Build* build = p.build_for(s);
+    const catalog::Version target =
+        build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
+    ui::AnyElement value;
+    if (!record)
+      value = widgets::plain_text("Not installed", 12, dim);
+    else if (state.owned_known && !state.owned.contains(p.slug))
+      value = mono(record->version.to_string(), white);
+    else if (build && build->sim != record->build)
+      value = ui::row({widgets::plain_text(widgets::upper(record->build) + " build", 12, dim),
+                       mono("\u2192 " + target.to_string(), yellow)})
+                  .spacing(6);
+    else if (record->version < target)
+      value =
+          ui::row({mono(record->version.to_string(), white), mono("\u2192 " + target.to_string(), yellow)}).spacing(6);
+    else
+      value = mono(record->version.to_string(), white);
+    col.push(ui::row({widgets::kit_text(std::string(sims::short_name(s)), widgets::jost(), 13, white),
+                      ui::space().width(Length::fill()), value})
+                 .align_y(ui::Vertical::Center));
+    if (state.link_state(s, p.slug).kind == LinkKind::NotLoaded)
+      col.push(
+          ui::row({ui::space().width(Length::fill()), widgets::plain_text("Not linked in Community", 11.5f, yellow)}));
+  }
+  if (anywhere) {
+    col.push(ui::container(ui::container(ui::space())
+                               .width(Length::fill())
+                               .height(1)
+                               .style(rule_style(ui::Color::rgba(1, 1, 1, 0.14f))))
+                 .width(Length::fill())
+                 .padding({3, 0}));
+    col.push(ui::button(widgets::kit_text("MANAGE INSTALLS  \u203A", widgets::jost(), 12, yellow))
+                 .on_press(Message(msg::OpenManage{p.slug}))
+                 .padding(0)
+                 .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; }));
+  }
+  return Element(ui::container(col).width(270).padding({14, 16}));
+}
+
+}  // namespace library
+
+// ---- Owned add-on card of the account page ----
+
+namespace library {
+
+Element owned_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
+                   std::string_view bought_with) {
+  auto header =
+      widgets::product_row(p, thumbnail(state, p), p.version_for(sim).to_string(), ui::space(), palette[4].a, 1, 0);
+  auto bought =
+      ui::row({widgets::icon(R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3.5 6.5l8.5 6.5 8.5-6.5"/>)",
+                             14, palette[5]),
+               widgets::plain_text("Bought with", 11.5f, palette[5]),
+               widgets::plain_text(std::string(bought_with), 11.5f, palette[4])})
+          .spacing(6)
+          .align_y(ui::Vertical::Center);
+  const bool released = std::any_of(p.builds.begin(), p.builds.end(), [](auto& b) { return b.version.has_value(); });
+  const Simulator other = sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+  const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
+  ui::Column lines;
+  lines.spacing(6);
+  for (Simulator s : {sim, other}) {
+    const Installed* record = state.installed(s, p.slug);
+    if (state.hidden[LibraryState::index(s)]) continue;
+    if (!state.install_root(s) && !no_roots) continue;
+    if (p.level(s) == product::SimLevel::Unlisted && !record) continue;
+    const catalog::Build* build = p.build_for(s);
+    const catalog::Version latest = p.version_for(s);
+    std::string text;
+    ui::Color colour = palette[5];
+    std::optional<Element> button;
+    if (const QueueEntry* e = find_download(state.downloads, s, p.slug)) {
+      text = percent_text(entry_fraction(*e));
+    } else if (!record) {
+      text = "v" + latest.to_string() + " \u00B7 not installed";
+      button = widgets::primary_button<Message>("Install", palette, for_sim(s, msg::Install{p.slug}));
+    } else if (!released) {
+      text = record->version.to_string() + " \u00B7 development build";
+      colour = palette[8];
+    } else if (build && record->build != build->sim) {
+      text = record->build + " build \u2192 " + latest.to_string();
+      colour = palette[8];
+      button = widgets::primary_button<Message>("Replace", palette, for_sim(s, msg::Update{p.slug}));
+    } else if (record->version < latest) {
+      text = "Installed " + record->version.to_string() + " \u2192 " + latest.to_string();
+      colour = palette[8];
+      button = widgets::primary_button<Message>("Update", palette, for_sim(s, msg::Update{p.slug}));
+    } else {
+      text = "v" + record->version.to_string() + " \u00B7 installed";
+      colour = palette[11];
+    }
+    ui::Row line({widgets::kit_text(std::string(sims::short_name(s)), widgets::jost(), 12, palette[4]).width(56),
+                  widgets::plain_text(text, 11.5f, colour).width(Length::fill())});
+    line.spacing(8).align_y(ui::Vertical::Center);
+    if (button) line.push(button->any());
+    lines.push(line);
+  }
+  auto manage = ui::row(
+      {ui::space().width(Length::fill()),
+       widgets::text_button<Message>("Manage installs  \u203A", palette, msg::App{request::ManageInstalls{p.slug, sim}})
+           .any()});
+  auto column = ui::column({header, ui::container(bought).padding({10, 12, 4, 12}),
+                            ui::container(lines).width(Length::fill()).padding({4, 12, 8, 12}),
+                            ui::container(manage).width(Length::fill()).padding({0, 12, 12, 12})});
+  const float h = highlight(state, p.slug, kHoverNanos);
+  return hover_area(
+      ui::container(column).width(Length::fill()).style(card_style(Palette::accent(palette, p.color), h, palette)),
+      p.slug, p.slug);
+}
+
+}  // namespace library
+
+// ---- Install-folder choice ----
+
+namespace library {
+
+Element folder_link(std::string label, const Palette& palette, Message message) {
+  return ui::button(widgets::plain_text(std::move(label), 12, palette[8]))
+      .on_press(std::move(message))
+      .padding(0)
+      .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; });
+}
+
+Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
+                       const Palette& palette) {
+  const std::optional<fs::path> own = state.addon_folder(sim, slug);
+  const std::optional<fs::path> shown = own ? own : state.install_root(sim);
+  const std::string s(slug);
+  const auto change = [&] { return folder_link("Change\u2026", palette, for_sim(sim, msg::ChooseInstallFolder{s})); };
+  ui::Row first({widgets::plain_text("Into", 12, palette[5]),
+                 widgets::kit_text(shown ? sims::display_path(*shown).string() : std::string{}, ui::Font{"Consolas"},
+                                   12, palette[4])});
+  first.spacing(8).align_y(ui::Vertical::Center);
+  if (own) {
+    ui::ContainerStyle badge{};
+    badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
+    first.push(ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
+                   .padding({1, 7})
+                   .style(badge));
+  } else if (editable) {
+    first.push(change().any());
+  }
+  ui::Column col({first});
+  col.spacing(6).padding({2, 0, 0, 0});
+  if (editable && own)
+    col.push(ui::row({change().any(),
+                      folder_link("Use the default folder", palette, for_sim(sim, msg::UseDefaultFolder{s})).any()})
+                 .spacing(14));
+  if (shown && !loads_folder(state, sim, *shown))
+    col.push(widgets::plain_text("Outside Community: activate it with your add-on manager so " +
+                                     std::string(sims::short_name(sim)) + " loads it.",
+                                 12, palette[5]));
+  return col;
+}
+
+}  // namespace library

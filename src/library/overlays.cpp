@@ -413,7 +413,8 @@ Element manage_panel(const LibraryState& state, const product::Product& p, Simul
     const Installed* record = state.installed(s, p.slug);
     ui::Column block({widgets::section_title(label(s), palette)});
     block.spacing(8);
-    block.push(folder_box(state.folder_text(p.slug, s), record ? palette[4] : palette[5], palette).any());
+    if (record || find_download(state.downloads, s, p.slug))
+      block.push(folder_box(state.folder_text(p.slug, s), palette[4], palette).any());
     ui::Row actions;
     actions.spacing(8).align_y(ui::Vertical::Center);
     bool queued = false;
@@ -430,10 +431,8 @@ Element manage_panel(const LibraryState& state, const product::Product& p, Simul
       actions.push(for_sim_button(palette, "Move\u2026", s, msg::ChooseMoveTarget{p.slug}));
       actions.push(for_sim_button(palette, "Uninstall\u2026", s, msg::AskUninstall{p.slug}));
     } else if (state.owns(p.slug)) {
+      block.push(install_target(state, p.slug, s, true, palette).any());
       actions.push(widgets::primary_button<Message>("Install", palette, for_sim(s, msg::Install{p.slug})).any());
-      actions.push(for_sim_button(palette, "Change folder\u2026", s, msg::ChooseInstallFolder{p.slug}));
-      if (state.addon_folder(s, p.slug))
-        actions.push(for_sim_button(palette, "Use default folder", s, msg::UseDefaultFolder{p.slug}));
     }
     block.push(actions);
     content.push(ui::container(block).width(Length::fill()).padding({12, 14}).style(box_style(palette)));

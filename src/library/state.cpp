@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "checklists/doc.h"
 #include "product/load.h"
 #include "product/service_sources.h"
 #include "transfer/sims.h"
@@ -262,9 +263,10 @@ std::vector<CustomFolderRow> custom_folders(const LibraryState& state) {
 
 std::shared_ptr<mover::Job> start_mover(const fs::path& from, const fs::path& to) { return mover::start(from, to); }
 
+
 LibraryState demo_installed(bool real_data) {
   LibraryState state;
-  state.products = catalog::load(real_data, product::service_sources());
+  state.products = catalog::load(real_data, product::service_sources(checklists::read_checklist));
   const auto add = [&](Simulator sim, const char* slug, const char* version) {
     state.installed_map.emplace(InstalledKey{sim, slug},
                                 Installed{"fs2020", std::nullopt, CommunityLink{}, catalog::Version::parse(version)});

@@ -22,6 +22,7 @@
 #include "catalog/version.h"
 #include "library/queue.h"
 #include "mover/mover.h"
+#include "checklists/summary.h"
 #include "product/order.h"
 #include "product/product.h"
 #include "transfer/scan.h"
@@ -215,6 +216,7 @@ struct LibraryState {
   // ---- Setters the App calls ----
   void set_products(std::vector<product::Product> list);
   void set_owned(std::optional<std::set<std::string>> keys);
+  std::map<std::string, checklists::ChecklistSummary> checklist_summaries;  // by checklist key
   void set_folders(std::array<SimFolders, 2> both);
   void clear_folders(Simulator sim);
   void set_newcomer_view(bool on);

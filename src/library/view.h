@@ -44,6 +44,22 @@ Element compat_card(const LibraryState& state, const product::Product& p, Simula
 Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 
+// The product page header's summary of what the user has in each simulator,
+// with the way into the manage-installs panel; none for a product the user
+// neither owns nor has installed.
+std::optional<Element> status_block(const LibraryState& state, const product::Product& p, Simulator sim);
+
+// One add-on the signed-in account owns, for the account page's list.
+Element owned_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
+                   std::string_view bought_with);
+
+// Where a new install of the add-on goes in `sim`, with the way to choose
+// another folder for it alone (when `editable`) and the loading advice.
+Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
+                       const Palette& palette);
+// A text-only button in the accent colour.
+Element folder_link(std::string label, const Palette& palette, Message message);
+
 // The grid's column count for a content width: 2 to 5.
 std::size_t grid_columns(float width);
 Element page_view(const LibraryState& state, const Palette& palette, Simulator sim, float width);

@@ -13,6 +13,8 @@
 #include "capture/script.h"
 #include "catalog/parse.h"
 #include "checklists/progress/file.h"
+#include "main/checklist_cache.h"
+#include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/dates.h"
@@ -111,6 +113,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   }
 
   app.library = library::demo_installed(app.real_data);
+  app.workshop = Workshop::create(!shots || service_set, !shots || real_disk);
   app.checklists.progress = checklists::progress::load(app.persist);
   app.contact = contact::new_state(shots ? capture::demo_contact_name : prefs.contact_name);
   app.news = news::load(app.real_data, app.persist);
@@ -118,6 +121,11 @@ std::pair<App, Task> App::create(BootOptions boot) {
   app.prefs = std::move(prefs);
   app.account = account::initial_state(shots ? std::nullopt : api::load_token());
   app.games_unlocked = app.prefs.games_unlocked || service_set;
+  // The boxes of the last jigsaws feed, before the page counts its boxes.
+  if (!shots || app.real_data) jigsaw::list::store_cached();
+  app.jigsaw = jigsaw::Jigsaw::create(shots, service_set);
+  app.jigsaw.background = app.prefs.backdrop;
+  app.tower = tower::Tower::create(shots);
 
   std::vector<Task> batch;
   batch.push_back(window_queries());
@@ -146,6 +154,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
     checklists::seed_demo_progress(app.checklists.progress, products);
   }
 
+  refresh_checklist_cache(app);
   batch.push_back(prefetch_catalog_media(app));
   batch.push_back(account_refresh(app));
   return {std::move(app), ui::batch<Message>(std::move(batch))};

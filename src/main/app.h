@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "about/grid.h"
 #include "account/account.h"
 #include "apps/update.h"
 #include "articles/state.h"
@@ -19,6 +21,7 @@
 #include "blur/picture.h"
 #include "capture/step.h"
 #include "checklists/screen.h"
+#include "jigsaw/state.h"
 #include "contact/contact.h"
 #include "library/state.h"
 #include "main/boot.h"
@@ -27,10 +30,12 @@
 #include "main/prefs.h"
 #include "news/state.h"
 #include "placement/placement.h"
+#include "tower/game/tower.h"
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
+#include "workshop/state.h"
 
 inline constexpr const char* app_version = TARNWICK_VERSION;
 // Height of the custom title strip in layout units.
@@ -60,13 +65,15 @@ struct News {
 struct Articles {
   articles::Message message;
 };
+struct Workshop {
+  workshop::Message message;
+};
 struct Library {
   library::Message message;
 };
 }  // namespace overlay
-using OverlayRequest =
-    std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News, overlay::Articles,
-                 overlay::Library>;
+using OverlayRequest = std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News,
+                                    overlay::Articles, overlay::Workshop, overlay::Library>;
 
 // The blurred picture of the window under overlays and detail panels.
 struct Backdrop {
@@ -153,11 +160,14 @@ struct App {
   checklists::Checklists checklists;
   news::News news;
   articles::Articles articles;
+  Workshop workshop;
   Prefs prefs;
   library::LibraryState library;
   contact::State contact;
   account::State account;
   atc::Scene radar;
+  jigsaw::Jigsaw jigsaw;
+  tower::Tower tower;
   Palette palette;
   std::vector<Notice> notices;
   std::uint64_t next_notice_id = 1;
@@ -188,7 +198,9 @@ struct App {
   std::optional<Instant> about_opened_at;
   bool about_notes = false;
   std::optional<std::string> about_art;
-  msg::AboutEvent about_event = msg::AboutEvent::Fireworks;
+  std::shared_ptr<const about::Grid> about_grid;  // built at the first opening
+  std::optional<catalog::Version> own_app_version;  // the apps feed's entry of this program
+  msg::AboutEvent about_event = msg::AboutEvent::Auto;
   bool update_overlay_open = false;
   std::optional<OverlayRequest> pending_overlay;
   bool overlay_capture_armed = false;
@@ -216,6 +228,7 @@ struct App {
   std::optional<Instant> resize_due;
   std::uint64_t cycle_step = 0;
   std::optional<Instant> cycle_at;
+  bool cycle_paused = false;  // the rail's cycle waits for the window's focus
   std::uint32_t featured_generation = 0;
   std::uint32_t recheck_generation = 0;
   std::vector<FadeEntry> backdrop_fades;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/helpers.h"  // extend_checklist_urls
 #include "catalog/records.h"
 
 namespace catalog {
@@ -14,9 +15,6 @@ struct MediaWaves {
   std::vector<std::string> second;  // other heroes, then gallery thumbnails, then full pictures
   friend bool operator==(const MediaWaves&, const MediaWaves&) = default;
 };
-
-// Appends each reference's `url` and then its `hero` when present.
-void extend_checklist_urls(std::vector<std::string>& urls, const std::vector<ChecklistRef>& refs);
 
 // Both waves of a catalog body, in document order, duplicates kept; two empty
 // lists when the body does not parse.

@@ -2,6 +2,7 @@
 
 #include "main/dates.h"
 #include "main/helpers.h"
+#include "main/tower_steps.h"
 
 namespace {
 // While the update offer covers the window, nothing underneath may move.
@@ -19,6 +20,8 @@ bool older_than(const std::optional<Instant>& at, Instant now, std::chrono::mill
 Task App::dispatch(Message message) {
   if (update_overlay_open && blocked_by_update_overlay(message)) return Task::none();
   Task task = update(std::move(message));
+  task = ui::batch<Message>({std::move(task), jigsaw_after_dispatch(*this)});
+  task = ui::batch<Message>({std::move(task), tower_map_jobs(*this)});
   library.since_last_visit = since_last_visit(*this, today_day_number());
   auto key = compute_overlay_key(*this);
   if (key != overlay_key) {
@@ -41,10 +44,13 @@ bool wants_frames(const App& app, Instant now) {
   if (app.overlay_key && now - app.overlay_key_at < milliseconds(180)) return true;
   if (app.wipe || notices_animating(app) || app.resize_due || app.save_deadline) return true;
   if (app.checklists.is_animating(now)) return true;
+  if (app.workshop.is_animating(now)) return true;
+  if (app.page == Page::Games && app.jigsaw.is_animating(now)) return true;
   if (app.library.is_animating(now)) return true;
   if (app.page == Page::News && now - app.news.backdrop.changed_at < milliseconds(1600)) return true;
   if (app.page == Page::Articles && app.articles.is_animating(now)) return true;
   if (app.about_opened_at) return true;
+  if (tower_wants_frames(app, now)) return true;
   if (app.pending_overlay || app.detail_snapshot_due || app.detail_snapshot != SnapshotState::Idle) return true;
   return app.page_fade_mark.has_value();
 }
@@ -96,6 +102,15 @@ std::optional<Message> window_event_map(const ui::window::Event& event) {
   return std::nullopt;
 }
 
+namespace {
+// The digits 1, 2 and 3 of the main row or the keypad, without Ctrl or Alt.
+std::optional<std::size_t> upgrade_slot_key(const ui::keyboard::KeyPressed& press, bool captured) {
+  if (captured || press.modifiers.control || press.modifiers.alt) return std::nullopt;
+  if (press.text == "1" || press.text == "2" || press.text == "3") return static_cast<std::size_t>(press.text[0] - '1');
+  return std::nullopt;
+}
+}  // namespace
+
 std::optional<Message> key_filter(const ui::Event& event, ui::EventStatus status) {
   namespace k = ui::keyboard;
   const bool captured = status == ui::EventStatus::Captured;
@@ -109,6 +124,7 @@ std::optional<Message> key_filter(const ui::Event& event, ui::EventStatus status
   const auto* press = std::get_if<k::KeyPressed>(kb);
   if (!press) return std::nullopt;
   if (press->key == k::Named::Space && !captured) return msg::SpacePressed{};
+  if (auto digit = upgrade_slot_key(*press, captured)) return msg::Tower{tower::msg::ChooseUpgrade{*digit}};
   if (press->key == k::Named::ArrowLeft && press->modifiers.alt) return msg::Back{};
   if (press->key == k::Named::Backspace && !captured) return msg::Back{};
   const bool plain = !captured && !press->modifiers.control && !press->modifiers.alt;

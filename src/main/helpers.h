@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "main/app.h"
+#include "workshop/update.h"
+#include "widgets/routines.h"
 
 Instant now_instant();
 
@@ -20,7 +22,14 @@ Task notify_purchase_found(App& app);
 
 // ---- Settings ----
 void schedule_save(App& app);
+// The jigsaw page's background fetches and the backdrop picture after a message.
+Task jigsaw_after_dispatch(App& app);
+// What Escape means on the open jigsaw page: close the help or a confirmation,
+// resume a paused board, clear the selection, or leave the picture view.
+jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page);
 void save_now(App& app);
+// Writes prefs.json unless a screenshot run is going.
+void save_prefs(App& app);
 void unlock_games(App& app);
 void apply_theme(App& app);
 float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now);
@@ -68,6 +77,10 @@ float rail_width(const App& app);
 Task cached_media_urls(App& app, std::uint64_t wave);
 std::vector<std::string> all_media_urls(const App& app);
 Task prefetch_catalog_media(App& app);
+// The blur jobs of the catalog's pictures: covers first, then the backdrops
+// not blurred yet (read from `app` as the sequence is drawn).
+prefetch::BlurJobSequence catalog_blur_jobs(const App& app, std::vector<std::filesystem::path> covers,
+                                            std::vector<std::filesystem::path> backdrops);
 Task start_featured(App& app);
 std::vector<std::string> featured_keys(const App& app);
 void select_featured(App& app, const std::string& key, Instant now);
@@ -87,3 +100,6 @@ Task apply_news_outcome(App& app, news::Outcome outcome);
 Task apply_articles_outcome(App& app, articles::Outcome outcome);
 Task apply_checklists_update(App& app, checklists::Update update);
 Task run_contact_command(App& app, contact::Command command);
+// The companion-apps page: its effects, its share of a frame tick.
+Task apply_workshop_update(App& app, workshop::Update update);
+Task workshop_tick(App& app, Instant now);

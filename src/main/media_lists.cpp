@@ -14,6 +14,7 @@
 #include "product/order.h"
 #include "main/media_tasks.h"
 #include "news/pictures.h"
+#include "widgets/routines.h"
 
 namespace {
 using Waves = std::pair<std::vector<std::string>, std::vector<std::string>>;
@@ -64,20 +65,34 @@ std::vector<std::string> all_media_urls(const App&) {
   return urls;
 }
 
+prefetch::BlurJobSequence catalog_blur_jobs(const App& app, std::vector<std::filesystem::path> covers,
+                                            std::vector<std::filesystem::path> backdrops) {
+  return prefetch::BlurJobSequence(std::move(covers), std::move(backdrops), [&app](const std::filesystem::path& p) {
+    return app.backdrop_pictures.contains(p);
+  });
+}
+
 Task prefetch_catalog_media(App& app) {
-  std::vector<Task> batch;
+  std::vector<std::filesystem::path> covers, backdrops;
   for (const auto& p : app.library.products)
-    if (p.cover_path && !app.library.blurred_covers.contains(*p.cover_path))
+    if (p.cover_path && !app.library.blurred_covers.contains(*p.cover_path)) covers.push_back(*p.cover_path);
+  for (const auto& p : app.library.products)
+    if (p.backdrop_path) backdrops.push_back(*p.backdrop_path);
+
+  std::vector<Task> batch;
+  auto jobs = catalog_blur_jobs(app, std::move(covers), std::move(backdrops));
+  while (auto job = jobs.next()) {
+    if (job->kind == prefetch::BlurKind::Cover)
       batch.push_back(tasks::to_task(tasks::blur_cover_task(
-          *p.cover_path, [](std::optional<blur::BlurredPicture> picture, std::filesystem::path path) -> Message {
+          std::move(job->path), [](std::optional<blur::BlurredPicture> picture, std::filesystem::path path) -> Message {
             return msg::CoverBlurred{std::move(picture), std::move(path)};
           })));
-  for (const auto& p : app.library.products)
-    if (p.backdrop_path && !app.backdrop_pictures.contains(*p.backdrop_path))
+    else
       batch.push_back(tasks::to_task(tasks::blur_backdrop_file_task(
-          *p.backdrop_path, [](std::optional<blur::BlurredPicture> picture, std::filesystem::path path) -> Message {
+          std::move(job->path), [](std::optional<blur::BlurredPicture> picture, std::filesystem::path path) -> Message {
             return msg::BackdropFileBlurred{std::move(picture), std::move(path)};
           })));
+  }
   if (batch.empty()) return Task::none();
   return ui::batch<Message>(std::move(batch));
 }

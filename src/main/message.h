@@ -19,15 +19,18 @@
 #include "blur/picture.h"
 #include "catalog/simulator.h"
 #include "checklists/screen.h"
+#include "jigsaw/state.h"
 #include "contact/contact.h"
 #include "library/message.h"
 #include "library/product_page/product_page.h"
 #include "main/palette.h"
 #include "news/state.h"
 #include "placement/placement.h"
+#include "tower/game/tower.h"
 #include "transfer/sims.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
+#include "workshop/message.h"
 
 using Instant = std::chrono::steady_clock::time_point;
 
@@ -148,8 +151,14 @@ struct WindowUnfocused {};
 struct Account {
   account::Message message;
 };
+struct Workshop {
+  workshop::Message message;
+};
 struct Checklists {
   checklists::Message message;
+};
+struct Jigsaw {
+  jigsaw::Message message;
 };
 struct JigsawPictureLoaded {
   std::optional<ui::ImageHandle> picture;
@@ -157,7 +166,7 @@ struct JigsawPictureLoaded {
   bool dark = false;
 };
 struct AboutArtClicked {
-  ui::Point point;
+  std::uint32_t column = 0, row = 0;
 };
 struct UnlockGames {};
 struct SpacePressed {};
@@ -251,6 +260,7 @@ struct CatalogFetched {
 };
 struct Nothing {};
 struct ToggleDemoLibrary {};
+struct ToggleSignedIn {};
 struct SelectSimulator {
   Simulator sim;
 };
@@ -296,7 +306,7 @@ struct SetSimulatorShown {
 struct HideInstalled {
   bool hide = false;
 };
-enum class AboutEvent : std::uint8_t { Auto = 0, Snow = 1, Fireworks = 2 };
+enum class AboutEvent : std::uint8_t { Snow = 0, Fireworks = 1, Auto = 2 };
 struct SetAboutEvent {
   AboutEvent event = AboutEvent::Auto;
 };
@@ -329,6 +339,9 @@ struct BackdropFileBlurred {
   std::optional<blur::BlurredPicture> picture;
   std::filesystem::path path;
 };
+struct Tower {
+  tower::Message message;
+};
 }  // namespace msg
 
 using Message = std::variant<
@@ -338,7 +351,7 @@ using Message = std::variant<
     msg::WindowResized, msg::ScaleFactorChanged, msg::MonitorMeasured, msg::SetZoom, msg::WindowFocused,
     msg::DragWindow, msg::MinimizeWindow, msg::ToggleMaximize, msg::CloseWindow, msg::DragResize, msg::MaximizedChanged,
     msg::ResizeWindow, msg::ShotTaken, msg::WindowMoved, msg::PlacementRead, msg::Escape, msg::Back,
-    msg::WindowUnfocused, msg::Account, msg::Checklists, msg::JigsawPictureLoaded, msg::AboutArtClicked,
+    msg::WindowUnfocused, msg::Account, msg::Workshop, msg::Checklists, msg::JigsawPictureLoaded, msg::AboutArtClicked,
     msg::UnlockGames, msg::SpacePressed, msg::Contact, msg::News, msg::AppsFetched, msg::JigsawsFetched,
     msg::NewsFetched, msg::Articles, msg::ArticlesFetched, msg::ArticleFetched, msg::PageScrolled, msg::Scroll,
     msg::TogglePin, msg::LeaveCompactWindow, msg::ScrollWorkshopTo, msg::ScrollChecklistTo, msg::ScrollArticleTo,
@@ -349,4 +362,5 @@ using Message = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Library, msg::Product>;
+    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product,
+    msg::ToggleSignedIn>;

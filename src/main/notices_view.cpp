@@ -42,7 +42,8 @@ ui::Element<Message> notice_card(const Notice& notice, const Palette& base, floa
   ui::ContainerStyle card_style;
   card_style.background = palette[1];
   card_style.border = {palette[6], 1, 10};
-  auto card = ui::container(ui::row({stripe, body})).width(Length::fill()).style(card_style);
+  // The stripe is as tall as the card, which hugs its text.
+  auto card = ui::container(ui::row({stripe, body}).height(Length::shrink())).width(Length::fill()).style(card_style);
 
   ui::FloatStyle shadow;
   shadow.shadow = {ui::Color::rgba(0, 0, 0, 0.35f * e), {0, 10}, 30};

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "main/helpers.h"
+#include "main/tower_steps.h"
 
 bool has_open_detail(const App& app) {
   if (app.update_overlay_open || app.about_opened_at) return true;
@@ -61,13 +62,23 @@ std::string scroll_target(const App& app) {
       app.page == Page::Library || app.page == Page::Catalog || app.page == Page::News || app.page == Page::Account;
   if (app.open_product && product_page) return "product";
   if (app.page == Page::News) return "news";
+  if (app.page == Page::Workshop && app.workshop.selected && app.workshop.app(*app.workshop.selected))
+    return "workshop";
   if (app.page == Page::Articles && app.articles.open) return "article";
   return "page";
 }
 
-bool snapshot_gate(App& app, Instant) {
-  // The Games page holds captures back while its map pictures are outdated;
-  // until the games join, nothing on a page is ever outdated.
+bool snapshot_gate(App& app, Instant now) {
+  // The Games page holds captures back while its map pictures are outdated,
+  // for a second at most.
+  const bool waiting = (tower_game_shown(app) && app.tower.map_pending(false)) ||
+                       (games_list_shown(app) && app.tower.map_pending(true));
+  if (!waiting) {
+    app.snapshot_gate_since.reset();
+    return true;
+  }
+  if (!app.snapshot_gate_since) app.snapshot_gate_since = now;
+  if (now - *app.snapshot_gate_since < std::chrono::seconds(1)) return false;
   app.snapshot_gate_since.reset();
   return true;
 }
@@ -78,6 +89,7 @@ std::optional<std::string> compute_overlay_key(const App& app) {
   if (app.about_opened_at) return "about";
   if (app.page == Page::News && app.news.viewer.open) return app.news.viewer_key();
   if (app.page == Page::Articles) return app.articles.viewer_key();
+  if (app.page == Page::Workshop) return app.workshop.overlay_key();
   if (library_overlay_page(app.page)) return app.library.overlay_key();
   return std::nullopt;
 }

@@ -35,6 +35,14 @@ struct Palette {
   // A content colour for accents and graphics (contrast 3).
   static ui::Color accent(const Palette& palette, ui::Color color);
 
+  // Every colour with its alpha multiplied by k, for a view that fades in or
+  // out as one piece.
+  Palette faded(float k) const {
+    Palette out = *this;
+    for (ui::Color& c : out.colors) c = c.scale_alpha(k);
+    return out;
+  }
+
   friend bool operator==(const Palette&, const Palette&) = default;
 };
 

@@ -5,10 +5,15 @@
 #include <numbers>
 #include <variant>
 
+#include "jigsaw/view/view.h"
 #include "library/catalog/catalog_page.h"
+#include "library/product_page/header_parts.h"
 #include "library/product_page/product_page.h"
 #include "library/view.h"
 #include "main/helpers.h"
+#include "main/pages_view.h"
+#include "main/router_checklists.h"
+#include "main/router_reading.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -18,6 +23,15 @@
 #include "widgets/scroll_styles.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
+#include "workshop/views.h"
+
+product::PurchaseWait purchase_wait(const App& app) {
+  const auto& w = app.purchase_watch;
+  if (!w || !w->product || w->product != app.open_product) return product::PurchaseWait::NoPurchase;
+  if (w->started && std::chrono::duration_cast<std::chrono::seconds>(app.last_tick - *w->started).count() >= 60)
+    return product::PurchaseWait::NotFound;
+  return product::PurchaseWait::Waiting;
+}
 
 namespace {
 
@@ -40,6 +54,23 @@ struct WipeLayer : ui::canvas::Program<Message> {
   }
 };
 
+Message wrap_workshop(workshop::Message m) { return msg::Workshop{std::move(m)}; }
+
+// The app whose details page the workshop shows, if any.
+const apps::WorkshopApp* shown_app(const App& app) {
+  if (app.page != Page::Workshop || !app.workshop.selected) return nullptr;
+  return app.workshop.app(*app.workshop.selected);
+}
+
+ui::Element<Message> workshop_page(const App& app, const apps::WorkshopApp& shown, const Palette& palette) {
+  auto page = workshop::view(app.workshop, shown, palette, content_width(app), now_instant()).map(wrap_workshop);
+  return ui::scrollable(page)
+      .id("workshop")
+      .width(Length::fill())
+      .height(Length::fill())
+      .vertical_scrollbar({10, 0, 10, std::nullopt});
+}
+
 ui::Element<Message> header_line(const App& app, const Palette& palette) {
   const library::LibraryState& library = app.library;
   switch (app.page) {
@@ -56,6 +87,18 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
       const ui::Color c = palette[4].scale_alpha(0.8f * palette[4].a);
       return widgets::plain_text(std::to_string(library.products.size()) + " add-ons \u00B7 prices excl. tax", 12, c);
     }
+    case Page::Account:
+      return account::header_view(app, palette);
+    case Page::Contact:
+      return contact::header_note(palette);
+    case Page::Workshop:
+      return workshop::header_view(app.workshop, palette).map(wrap_workshop);
+    case Page::Articles:
+      return articles_header(app, palette);
+    case Page::Checklists:
+      return checklists_subtitle(app, palette);
+    case Page::Games:
+      return tower_unlocked(app, palette);
     default:
       return ui::space();
   }
@@ -106,13 +149,6 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
   return ui::container(inner).width(Length::fill()).center_x().padding({60, 0, 0, 0});
 }
 
-product::PurchaseWait purchase_wait(const App& app) {
-  const auto& w = app.purchase_watch;
-  if (!w || !w->product || w->product != app.open_product) return product::PurchaseWait::NoPurchase;
-  if (w->started && app.last_tick - *w->started > std::chrono::seconds(60)) return product::PurchaseWait::NotFound;
-  return product::PurchaseWait::Waiting;
-}
-
 std::optional<ui::Element<Message>> product_page(const App& app, const Palette& palette) {
   if (!app.open_product) return std::nullopt;
   const product::Product* p = app.library.product(*app.open_product);
@@ -127,21 +163,46 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
   in.mode_pos = mode_switch_value(app, app.last_tick);
   in.palette = palette;
   in.wide = content_width(app) > 900;
-  if (app.gallery && app.gallery->key == p->slug) in.hero = app.gallery->current;
-  in.signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
+  if (p->backdrop_path)
+    if (auto it = app.backdrop_pictures.find(*p->backdrop_path); it != app.backdrop_pictures.end())
+      in.backdrop_blur = it->second;
+  if (app.gallery && app.gallery->key == p->slug) {
+    const GalleryState& g = *app.gallery;
+    const double elapsed = std::chrono::duration<double>(app.last_tick - g.switched_at).count();
+    in.heroes = product::hero_rotation(g.previous, g.current, elapsed, g.blurred);
+  }
+  in.signed_in = app.library.owned_known;
   in.purchase = purchase_wait(app);
   in.page_title = page_title(app.page);
   return product::page_view(in).map([](product::Message m) -> Message { return msg::Product{std::move(m)}; });
 }
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
-  if (app.page == Page::Account) return account_body(app, palette);
+  if (app.page == Page::Account) {
+    if (std::holds_alternative<account::SignedIn>(app.account.sign_in) && !app.account.me)
+      return account_body(app, palette);
+    return account::page(app, palette, content_width(app));
+  }
+  if (app.page == Page::Contact) {
+    const bool signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
+    return contact::view(app.contact, signed_in ? app.account.me : std::nullopt, palette, content_width(app));
+  }
+  if (app.page == Page::Workshop)
+    return workshop::app_list(app.workshop, palette, content_width(app), now_instant()).map(wrap_workshop);
+  if (app.page == Page::Games)
+    return ui::column(
+               {tower_title(app, palette), jigsaw::home_card(app.jigsaw, palette).map([](jigsaw::Message m) -> Message {
+                  return msg::Jigsaw{std::move(m)};
+                })})
+        .spacing(20);
   if (app.page == Page::Library && !app.open_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   if (app.page == Page::Catalog && !app.open_product)
     return catalog::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
+  if (app.page == Page::Articles) return articles_list(app, palette);
+  if (app.page == Page::Checklists) return checklists_index(app, palette);
   // Every other screen joins here with its own view.
   return ui::space();
 }
@@ -258,6 +319,16 @@ ui::Color backdrop_tint(const std::vector<TintLayer>& layers, ui::Color accent) 
 ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
+  if (const apps::WorkshopApp* shown = shown_app(app)) return with_wipe(app, workshop_page(app, *shown, palette));
+  if (app.page == Page::Games && app.jigsaw.page_open) {
+    const ui::Size size{app.window_size.width - rail_width(app), app.window_size.height - title_strip_height};
+    return with_wipe(app, jigsaw::page_view(app.jigsaw, palette, size).map([](jigsaw::Message m) -> Message {
+      return msg::Jigsaw{std::move(m)};
+    }));
+  }
+  if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
+  if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
+  if (auto tower = tower_page(app, palette)) return with_wipe(app, *tower);
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

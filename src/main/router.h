@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "library/product_page/product_page.h"
 #include "main/app.h"
 #include "ui/widget/element.h"
 #include "ui/widget/scrollable.h"
@@ -27,6 +28,9 @@ std::string checked_text(float elapsed_seconds);
 // add-ons folder.
 bool simulator_switch_shown(const library::LibraryState& library);
 
+// Where the purchase started from the open product's page stands.
+product::PurchaseWait purchase_wait(const App& app);
+
 // The page scroll area reports its offset from the top in pixels.
 Message page_scrolled(const ui::Viewport& viewport);
 
@@ -38,3 +42,10 @@ struct TintLayer {
   float alpha = 0;
 };
 ui::Color backdrop_tint(const std::vector<TintLayer>& layers_bottom_up, ui::Color accent);
+
+// The open tower game, which replaces the whole page; none when it is closed.
+std::optional<ui::Element<Message>> tower_page(const App& app, const Palette& palette);
+// The tower game's title card on the games page.
+ui::Element<Message> tower_title(const App& app, const Palette& palette);
+// The "UNLOCKED" badge of the games page header.
+ui::Element<Message> tower_unlocked(const App& app, const Palette& palette);

@@ -47,6 +47,14 @@ Task apply_news_outcome(App& app, news::Outcome outcome) {
             batch.push_back(ui::scroll_to<Message>("news", ui::AbsoluteOffset{std::nullopt, c.y}));
           } else if constexpr (std::is_same_v<C, news::OpenInBrowser>) {
             batch.push_back(open_url(c.url));
+          } else if constexpr (std::is_same_v<C, news::GifLoad>) {
+            batch.push_back(tasks::to_task(tasks::blocking_task(
+                [file = c.file] { return ui::images::decode_animation_file(file); },
+                [url = c.url](std::optional<ui::images::AnimationRef> frames) -> Message {
+                  std::optional<ui::images::AnimationRef> decoded;
+                  if (frames && *frames) decoded = *frames;
+                  return msg::News{news::GifReady{url, std::move(decoded)}};
+                })));
           } else if constexpr (std::is_same_v<C, news::BlurCover>) {
             batch.push_back(tasks::to_task(tasks::blur_news_picture_task(
                 c.id, c.file, [](std::optional<ui::ImageHandle> picture, std::string id) -> Message {
@@ -115,6 +123,8 @@ Task apply_checklists_update(App& app, checklists::Update update) {
               app.checklist_return_page = back->page;
               app.checklist_return_mode = back->mode;
               batch.push_back(start_backdrop(app, back->product));
+            } else {
+              batch.push_back(request_window_shot(app, WipeKind::Checklist, std::nullopt));
             }
           } else if constexpr (std::is_same_v<O, checklists::outcome::FadeIn>) {
             app.page_switched_at = now_instant();

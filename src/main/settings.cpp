@@ -28,6 +28,11 @@ void schedule_save(App& app) {
   if (!app.capturing()) app.save_deadline = now_instant() + save_debounce;
 }
 
+void save_prefs(App& app) {
+  // A screenshot run plays with the settings in memory only.
+  if (!app.capturing()) app.prefs.save();
+}
+
 void save_now(App& app) {
   app.save_deadline.reset();
   Prefs& p = app.prefs;
@@ -41,7 +46,7 @@ void save_now(App& app) {
       p.height = app.zoom * app.window_size.height;
     }
   }
-  p.save();
+  save_prefs(app);
 }
 
 void unlock_games(App& app) {
@@ -49,7 +54,7 @@ void unlock_games(App& app) {
   app.games_unlocked_at = app.last_tick;
   if (!app.capturing() && !app.prefs.games_unlocked) {
     app.prefs.games_unlocked = true;
-    app.prefs.save();
+    save_prefs(app);
   }
 }
 
@@ -103,7 +108,7 @@ void set_product_folder(App& app, Simulator sim, const std::string& product,
   std::optional<std::string> text;
   if (folder) text = sims::display_path(*folder).string();
   set_sim_entry(app.prefs, sim, product, text);
-  if (!app.capturing()) app.prefs.save();
+  save_prefs(app);
   rebuild_product_folders(app);
 }
 

@@ -8,8 +8,10 @@
 #include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/checklist_cache.h"
 #include "main/helpers.h"
 #include "media/fetch.h"
+#include "checklists/doc.h"
 #include "product/load.h"
 #include "product/service_sources.h"
 
@@ -22,9 +24,10 @@ Task apps_feed_task() {
   return feed_task("apps", [](api::CachedResponse r) -> Message { return msg::AppsFetched{r}; });
 }
 bool load_catalog(App& app, std::string_view body) {
-  auto products = catalog::products_from_bytes(body, product::service_sources());
+  auto products = catalog::products_from_bytes(body, product::service_sources(checklists::read_checklist));
   if (!products) return false;
   app.library.set_products(std::move(*products));
+  refresh_checklist_cache(app);
   return true;
 }
 }  // namespace
@@ -55,25 +58,30 @@ Task handle(App& app, msg::UpdateOfferFetched m) {
   return Task::none();
 }
 
-// The self-update runs through the companion-app page, which joins later.
-Task handle(App&, msg::StartSelfUpdate) { return Task::none(); }
-
 Task handle(App& app, msg::AppsFetched m) {
   if (app.update_check_at && app.update_check == UpdateCheck::Checking)
     app.update_check = std::holds_alternative<api::Failed>(m.response) ? UpdateCheck::Failed : UpdateCheck::Reachable;
   if (const std::string* body = fresh_body(m.response)) {
-    if (!apps::parse_feed(*body)) std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
+    if (auto feed = apps::parse_feed(*body)) {
+      for (const apps::WorkshopApp& entry : feed->apps)
+        if (entry.key == "tarnwick") app.own_app_version = entry.version;
+      app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
+    } else {
+      std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
+    }
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "applis injoignables : %s\n", f->description.c_str());
   }
   return cached_media_urls(app, 0);
 }
 
-Task handle(App&, msg::JigsawsFetched m) {
+Task handle(App& app, msg::JigsawsFetched m) {
   if (const std::string* body = fresh_body(m.response)) {
     auto boxes = jigsaw::list::parse(*body);
-    if (!boxes || !jigsaw::list::store(std::move(*boxes)))
+    if (!boxes)
       std::fprintf(stderr, "jigsaws illisibles ou vides (%zu octets)\n", body->size());
+    else
+      app.jigsaw.set_boxes(std::move(*boxes));
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "jigsaws injoignables : %s\n", f->description.c_str());
   }
@@ -134,6 +142,8 @@ Task handle(App& app, msg::ReloadFromCache m) {
     if (const auto body = api::read_cache("news"))
       batch.push_back(apply_news_outcome(app, {app.news.apply_feed(*body), {}}));
     batch.push_back(apply_articles_outcome(app, {app.articles.reload_list(), {}}));
+    if (const auto body = api::read_cache("apps"))
+      if (auto feed = apps::parse_feed(*body)) app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
   }
   if (m.wave == 0) {
     batch.push_back(cached_media_urls(app, 1));

@@ -6,6 +6,7 @@
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/tower_steps.h"
 
 namespace {
 constexpr sfx::Sfx page_cue = 10;
@@ -29,6 +30,11 @@ Task page_hooks(App& app, Page target) {
         entered.commands = app.news.enter(app.window_size.height - title_strip_height);
         batch.push_back(apply_news_outcome(app, std::move(entered)));
       }
+      break;
+    case Page::Workshop:
+      batch.push_back(workshop::select_app(app.workshop, std::nullopt).map([](workshop::Message m) -> Message {
+        return msg::Workshop{std::move(m)};
+      }));
       break;
     case Page::Articles:
       if (app.page != Page::Articles) app.articles.mark_all_seen();
@@ -60,6 +66,7 @@ Task handle(App& app, msg::Navigate m) {
   app.checklist_return.reset();
   app.checklist_return_mode = 2;
   app.open_product.reset();
+  if (app.page == Page::Games && m.page != Page::Games && app.jigsaw.page_open) app.jigsaw.leave_board();
   std::vector<Task> batch{page_hooks(app, m.page)};
   if (m.page != app.page) {
     sfx::play(page_cue);
@@ -128,12 +135,17 @@ Task handle(App& app, msg::BackdropShot m) {
         } else if constexpr (std::is_same_v<R, overlay::About>) {
           app.about_opened_at = now_instant();
           app.update_check_at.reset();
+          if (!app.about_grid)
+            if (auto grid = about::ascii_art()) app.about_grid = std::make_shared<const about::Grid>(std::move(*grid));
         } else if constexpr (std::is_same_v<R, overlay::UpdateOffer>) {
           app.update_overlay_open = true;
         } else if constexpr (std::is_same_v<R, overlay::News>) {
           return apply_news_outcome(app, news::update(app.news, std::move(r.message)));
         } else if constexpr (std::is_same_v<R, overlay::Articles>) {
           return apply_articles_outcome(app, articles::update(app.articles, std::move(r.message)));
+        } else if constexpr (std::is_same_v<R, overlay::Workshop>) {
+          return apply_workshop_update(
+              app, workshop::update(app.workshop, std::move(r.message), app.page == Page::Workshop));
         } else if constexpr (std::is_same_v<R, overlay::Library>) {
           return run_library_effects(app, app.library.update(r.message, app.simulator));
         }
@@ -159,7 +171,13 @@ Task handle(App& app, msg::Escape) {
     return Task::none();
   }
   if (library_has_open_layer(app.library)) return app.update(msg::Library{library::msg::Back{}});
+  if (tower_game_shown(app)) {
+    return app.tower.on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
+  }
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
+  if (app.page == Page::Workshop && app.workshop.overlay_key())
+    return app.update(msg::Workshop{workshop::msg::Dismiss{}});
+  if (app.page == Page::Games && app.jigsaw.page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
     if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);
@@ -173,10 +191,15 @@ Task handle(App& app, msg::Escape) {
   return Task::none();
 }
 
-Task handle(App& app, msg::SpacePressed) { return app.update(msg::Checklists{checklists::msg::CheckCursor{}}); }
+Task handle(App& app, msg::SpacePressed) {
+  if (tower_game_shown(app) && !app.settings_open && !app.about_opened_at) return run_tower(app, tower::msg::Hold{});
+  return app.update(msg::Checklists{checklists::msg::CheckCursor{}});
+}
 
 Task handle(App& app, msg::ArrowKey m) {
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});
+  if (app.page == Page::Workshop && app.workshop.viewer)
+    return app.update(msg::Workshop{workshop::msg::StepViewer{m.direction}});
   if (app.page == Page::Articles && app.articles.viewer)
     return app.update(msg::Articles{articles::StepImage{m.direction}});
   if (app.library.viewer) return app.update(msg::Library{library::msg::ViewerStep{m.direction}});
@@ -191,7 +214,9 @@ Task handle(App& app, msg::Scroll m) {
                                                            std::numeric_limits<std::int32_t>::max()));
     return app.update(msg::Checklists{checklists::msg::MoveCursor{count}});
   }
-  if (has_open_detail(app) || app.settings_open || app.pending_overlay) return Task::none();
+  // An open article is a detail too, but it is the page being read: the keys scroll it.
+  const bool reading = app.page == Page::Articles && app.articles.open && !app.articles.viewer;
+  if ((has_open_detail(app) && !reading) || app.settings_open || app.pending_overlay) return Task::none();
   const std::string target = scroll_target(app);
   switch (m.kind) {
     case msg::ScrollKind::Lines:

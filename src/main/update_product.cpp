@@ -48,3 +48,9 @@ Task handle(App& app, msg::Product m) {
       },
       std::move(m.message));
 }
+
+// Screenshot scripts show a page as the signed-out user sees it and back.
+Task handle(App& app, msg::ToggleSignedIn) {
+  app.library.owned_known = !app.library.owned_known;
+  return Task::none();
+}

@@ -1,6 +1,7 @@
 // Arms of the update: the screens' own messages, passed to their handlers
 // with the App's steps that follow each of them.
 #include "main/app_tasks.h"
+#include "main/checklist_cache.h"
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
@@ -34,6 +35,7 @@ Task handle(App& app, msg::Checklists m) {
   }
   auto update = checklists::update(app.checklists, std::move(m.message), app.library.products,
                                    app.window_size.height - title_strip_height);
+  refresh_checklist_cache(app);
   return apply_checklists_update(app, std::move(update));
 }
 

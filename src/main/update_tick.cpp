@@ -4,6 +4,7 @@
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/tower_steps.h"
 #include "product/order.h"
 
 namespace {
@@ -52,17 +53,23 @@ Task handle(App& app, msg::Tick m) {
     }
   }
 
+  if (app.page == Page::Games) {
+    app.jigsaw.frame_tick(now);
+    if (!app.jigsaw.page_open) app.jigsaw.tick_demo(now);
+  }
   end_after(app.page_switched_at, now, milliseconds(160));
   end_after(app.rail_slide_at, now, milliseconds(250));
   end_after(app.sim_switch_anim, now, milliseconds(300));
   end_after(app.mode_switch_anim, now, milliseconds(300));
 
   std::vector<Task> batch;
+  tower_tick(app, now);
   if (app.wipe && now - app.wipe->start >= milliseconds(900)) app.wipe.reset();
   if (auto y = std::exchange(app.pending_page_scroll, std::nullopt))
     // The offset was recorded in pixels, so it goes back in pixels.
     batch.push_back(ui::scroll_to<Message>("page", ui::AbsoluteOffset{std::nullopt, *y}));
   prune_notices(app.notices, now);
+  batch.push_back(workshop_tick(app, now));
   batch.push_back(poll_library(app, now));
   if (app.resize_due && now >= *app.resize_due) render_atc(app);
   if (app.save_deadline && now >= *app.save_deadline) {
@@ -89,11 +96,22 @@ Task handle(App& app, msg::FeaturedRotate m) {
 Task handle(App& app, msg::AccountRecheck m) {
   if (m.generation != app.recheck_generation || !app.purchase_watch || !app.purchase_watch->started)
     return Task::none();
-  if (now_instant() - *app.purchase_watch->started > std::chrono::seconds(59)) return Task::none();
+  const Instant now = now_instant();
+  if (std::chrono::duration_cast<std::chrono::seconds>(now - *app.purchase_watch->started).count() > 59) {
+    // No frame runs while idle: the page learns here that the minute is over.
+    app.last_tick = std::max(app.last_tick, now);
+    return Task::none();
+  }
   return ui::batch<Message>({delay(std::chrono::seconds(5), msg::AccountRecheck{m.generation}), account_refresh(app)});
 }
 
 Task handle(App& app, msg::CycleStep) {
+  // A window in the background does not animate its rail: the cycle waits
+  // for the focus to come back, so an idle program wakes for nothing.
+  if (app.unfocused_at) {
+    app.cycle_paused = true;
+    return Task::none();
+  }
   app.cycle_step = (app.cycle_step + 1) % 5;
   app.cycle_at = now_instant();
   return delay(std::chrono::seconds(2), msg::CycleStep{});
@@ -150,6 +168,7 @@ Task handle(App& app, msg::WipePictureReady m) {
       if (const auto* p = app.library.product(key ? *key : app.open_product.value_or(""))) color = p->color;
       break;
     case WipeKind::App:
+      if (const apps::WorkshopApp* a = key ? app.workshop.app(*key) : nullptr) color = a->color;
       break;
     case WipeKind::Checklist:
       color = key ? checklists::product_color(app.library.products, *key)
@@ -187,8 +206,11 @@ Task handle(App& app, msg::WipePictureReady m) {
       return Task::none();
     }
     case WipeKind::App:
-      if (app.page != Page::Workshop) switch_page(app, Page::Workshop);
-      return ui::snap_to<Message>("workshop", ui::RelativeOffset{0, 0});
+      if (key && app.page != Page::Workshop) switch_page(app, Page::Workshop);
+      return ui::batch<Message>({ui::snap_to<Message>("workshop", ui::RelativeOffset{0, 0}),
+                                 workshop::select_app(app.workshop, key).map([](workshop::Message m) -> Message {
+                                   return msg::Workshop{std::move(m)};
+                                 })});
     case WipeKind::Checklist:
       if (app.page != Page::Checklists) {
         switch_page(app, Page::Checklists);

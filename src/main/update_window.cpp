@@ -6,6 +6,7 @@
 #include "main/dialog_tasks.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
+#include "main/view_parts.h"
 
 Task handle(App&, msg::DragWindow) { return ui::window::drag_move<Message>(); }
 Task handle(App&, msg::MinimizeWindow) { return ui::window::minimize<Message>(); }
@@ -14,7 +15,11 @@ Task handle(App&, msg::DragResize m) {
   return ui::window::drag_resize<Message>(d);
 }
 Task handle(App&, msg::ResizeWindow m) { return ui::window::resize<Message>(m.size); }
-Task handle(App&, msg::CloseWindow) { return ui::exit<Message>(); }
+Task handle(App& app, msg::CloseWindow) {
+  // A change still waiting for its deferred save is written before the end.
+  if (app.save_deadline) save_now(app);
+  return ui::exit<Message>();
+}
 
 Task handle(App& app, msg::ToggleMaximize) {
   app.maximized = !app.maximized;
@@ -53,7 +58,12 @@ Task handle(App& app, msg::WindowResized m) {
 
 Task handle(App& app, msg::ScaleFactorChanged m) {
   app.scale_factor = m.factor;
-  render_atc(app);
+  // The first picture waits for the first frame tick: the window shows at
+  // once, and the resize that follows the opening renders it only once.
+  if (app.atc_picture)
+    render_atc(app);
+  else if (!app.resize_due)
+    app.resize_due = now_instant();
   return measure_monitor();
 }
 
@@ -67,7 +77,7 @@ Task handle(App& app, msg::SetZoom m) {
   if (m.zoom == app.zoom) return Task::none();
   if (m.zoom > 1.0f && app.monitor_size && screen_too_small(app, *app.monitor_size)) return Task::none();
   app.prefs.zoom = m.zoom;
-  app.prefs.save();
+  save_prefs(app);
   return apply_zoom(app, m.zoom);
 }
 
@@ -92,8 +102,9 @@ Task handle(App& app, msg::WindowFocused) {
     apply_theme(app);
   const auto since = std::exchange(app.unfocused_at, std::nullopt);
   const Instant now = now_instant();
-  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return Task::none();
-  std::vector<Task> batch;
+  Task cycle = std::exchange(app.cycle_paused, false) ? delay(std::chrono::seconds(2), msg::CycleStep{}) : Task::none();
+  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return cycle;
+  std::vector<Task> batch{std::move(cycle)};
   if (app.purchase_watch && !app.purchase_watch->started) {
     app.purchase_watch->started = now;
     ++app.recheck_generation;
@@ -112,6 +123,8 @@ Task handle(App& app, msg::ToggleRailCompact) {
 }
 Task handle(App& app, msg::SetTheme m) {
   app.theme_mode = m.theme;
+  // The blurred picture shows the old colours; panels go opaque until the next capture.
+  app.overlay_backdrop.reset();
   apply_theme(app);
   schedule_save(app);
   return Task::none();
@@ -131,14 +144,14 @@ Task handle(App& app, msg::SelectSimulator m) {
 }
 Task handle(App& app, msg::SetSoundVolume m) {
   app.prefs.sfx_volume = m.volume;
-  app.prefs.save();
+  save_prefs(app);
   sfx::set_volume(std::clamp(m.volume, 0.0f, 1.0f));
   sfx::play(8);
   return Task::none();
 }
 Task handle(App& app, msg::SetSimulatorShown m) {
   (m.sim == Simulator::fs2024 ? app.prefs.hide_fs2024 : app.prefs.hide_fs2020) = !m.shown;
-  app.prefs.save();
+  save_prefs(app);
   app.library.hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
   keep_visible_simulator(app);
   return Task::none();
@@ -164,13 +177,13 @@ Task handle(App& app, msg::PickCommunityFolder m) {
 Task handle(App& app, msg::CommunityFolderPicked m) {
   if (!m.path) return Task::none();
   (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020) = m.path->string();
-  app.prefs.save();
+  save_prefs(app);
   community_folders(app);
   return Task::none();
 }
 Task handle(App& app, msg::ClearCommunityFolder m) {
   (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020).reset();
-  app.prefs.save();
+  save_prefs(app);
   community_folders(app);
   return Task::none();
 }
@@ -180,8 +193,13 @@ Task handle(App& app, msg::ProductFolderPicked m) {
   if (app.library.folders_known) app.library.rescan();
   return Task::none();
 }
+// A forged detection result stands for a simulator whose folders were not
+// found, so the folders found before are forgotten with it.
 Task handle(App& app, msg::SetDetection m) {
-  app.sim_detect_failures[static_cast<std::size_t>(m.sim)] = std::move(m.detection);
+  const auto s = static_cast<std::size_t>(m.sim);
+  app.library.folders[s] = {};
+  app.sim_detect_failures[s] = std::move(m.detection);
+  keep_visible_simulator(app);
   return Task::none();
 }
 
@@ -204,9 +222,12 @@ Task handle(App& app, msg::ShowDemoNotices) {
   return Task::none();
 }
 
-Task handle(App& app, msg::AboutArtClicked) {
-  // The About picture and its hit test join with the About page.
-  (void)app;
+Task handle(App& app, msg::AboutArtClicked m) {
+  if (!app.about_opened_at || !app.about_grid) return Task::none();
+  const float elapsed = seconds_between(*app.about_opened_at, app.last_tick);
+  if (!about::ray_hit(*app.about_grid, m.column, m.row, elapsed)) return Task::none();
+  unlock_games(app);
+  sfx::play(6);
   return Task::none();
 }
 Task handle(App& app, msg::UnlockGames) {

@@ -6,15 +6,20 @@
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/notices_view.h"
+#include "main/pages_view.h"
 #include "main/router.h"
+#include "main/router_checklists.h"
 #include "main/title_strip.h"
+#include "main/router_reading.h"
 #include "main/view_parts.h"
 #include "rail/view.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
+#include "widgets/decorations.h"
 #include "widgets/modal.h"
 #include "widgets/radar_canvas.h"
 #include "widgets/text.h"
+#include "workshop/views.h"
 
 namespace {
 
@@ -59,7 +64,11 @@ ui::Element<Message> backdrop(const App& app) {
   const Length fill = Length::fill();
   if (const ui::ImageHandle* picture = backdrop_picture(app))
     return ui::image(*picture).width(fill).height(fill).content_fit(ui::ContentFit::Cover);
-  return ui::canvas_widget(RadarLayer(app.radar, app.atc_picture, app.palette)).width(fill).height(fill);
+  // Labels near the top edge would otherwise draw over the title strip.
+  return ui::container(ui::canvas_widget(RadarLayer(app.radar, app.atc_picture, app.palette)).width(fill).height(fill))
+      .width(fill)
+      .height(fill)
+      .clip();
 }
 
 ui::Element<Message> veil(const App& app, float p) {
@@ -68,6 +77,21 @@ ui::Element<Message> veil(const App& app, float p) {
       .width(Length::fill())
       .height(Length::fill())
       .style(ui::ContainerStyle{.background = ui::Color::rgba(0, 0, 0, alpha)});
+}
+
+// "Update to", or the self-update job's status once it runs.
+ui::Element<Message> self_update_action(const App& app, const Palette& palette, const std::string& offered) {
+  const auto status = workshop::job_status(app.workshop, apps::own_key);
+  if (!status) return widgets::primary_button<Message>("Update to " + offered, palette, msg::StartSelfUpdate{});
+  float phase = 0;
+  if (!status->measured)
+    if (const auto* job = app.workshop.job(apps::own_key))
+      phase = workshop::seconds_since(job->queued_at, now_instant()) * 30;
+  widgets::Hatch bar(palette[8], palette[2], status->measured ? status->fraction : 1.0f, phase);
+  return ui::column({widgets::plain_text(status->text, 12, palette[5]),
+                     ui::canvas_widget(bar).width(Length::fixed(280)).height(8)})
+      .spacing(8)
+      .align_x(ui::Horizontal::Center);
 }
 
 ui::Element<Message> update_dialog(const App& app, float p) {
@@ -86,9 +110,7 @@ ui::Element<Message> update_dialog(const App& app, float p) {
         ui::column({brand, ui::space().height(6),
                     widgets::kit_text("Time to update Tarnwick", widgets::jost(), 20, palette[4]),
                     widgets::plain_text(text, 13, palette[5]).line_height(1.55f).align_x(ui::Horizontal::Center),
-                    ui::space().height(10),
-                    // The running job's status joins with the companion apps' screen.
-                    widgets::primary_button<Message>("Update to " + offered, palette, msg::StartSelfUpdate{})})
+                    ui::space().height(10), self_update_action(app, palette, offered)})
             .spacing(6)
             .align_x(ui::Horizontal::Center);
     content = ui::container(column).padding({30, 44}).center_x();
@@ -108,18 +130,30 @@ ui::Element<Message> main_window(const App& app) {
   body.push(ui::row({rail::view(app), page_view(app)}).width(fill).height(fill));
   if (captured && has_open_detail(app)) body.push(veil(app, p));
   if (captured && app.about_opened_at) {
-    // The About panel's content sits over this layer once it is built.
     body.push(catcher(msg::CloseAbout{}));
+    body.push(
+        ui::container(about::view(app, overlay_palette(app.palette), p)).width(fill).height(fill).padding(30).center());
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
+  if (app.page == Page::Workshop)
+    if (auto overlay = workshop::overlay_view(app.workshop, app.palette, app.window_size.width,
+                                              app.window_size.height - title_strip_height, overlay_snapshot(app), p))
+      body.push(overlay->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; }));
   if (captured && !app.settings_open && !app.about_opened_at && library_overlay_page(app.page))
     if (auto layer = library::overlays_view(app.library, app.palette, app.simulator, app.window_size.width,
                                             app.window_size.height - 38, overlay_snapshot(app), p))
       body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
+  if (captured)
+    if (auto viewer = reading_overlay(app, p)) body.push(*viewer);
   if (app.settings_open) {
-    // The Settings panel's content sits over this layer once it is built.
     body.push(catcher(msg::CloseSettings{}));
+    body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))
+                  .width(fill)
+                  .height(fill)
+                  .padding({20, 0, 98, settings::anchor_left(app)})
+                  .align_x(ui::Horizontal::Left)
+                  .align_y(ui::Vertical::Bottom));
   }
   if (captured && app.update_overlay_open) {
     body.push(catcher(msg::Nothing{}));
@@ -138,9 +172,10 @@ ui::Element<Message> main_window(const App& app) {
 ui::Element<Message> compact_window(const App& app) {
   const Length fill = Length::fill();
   const Palette& p = app.palette;
-  // The compact checklist joins with the checklists screen; without an open
-  // checklist the window says so.
-  auto body = ui::container(widgets::plain_text("No flight open.", 12, p[5])).width(fill).height(fill).center();
+  // Without a shown phase of an open checklist the window says so.
+  ui::Element<Message> body =
+      ui::container(widgets::plain_text("No flight open.", 12, p[5])).width(fill).height(fill).center();
+  if (auto mini = checklists_mini(app)) body = std::move(*mini);
   ui::ContainerStyle frame;
   frame.background = p[0];
   frame.border = {p[6], 1, 0};

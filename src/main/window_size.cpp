@@ -41,7 +41,7 @@ Task leave_compact_window(App& app) {
   }
   if (was_maximized) steps.push_back(ui::window::maximize<Message>(true));
   return ui::batch<Message>({ui::batch<Message>(std::move(steps)),
-                             delay(std::chrono::milliseconds(200), msg::Checklists{checklists::msg::Compact{}})});
+                             delay(std::chrono::milliseconds(200), msg::Checklists{checklists::msg::ScrollToCursor{}})});
 }
 
 void arm_detail_snapshot(App& app, Instant now, std::chrono::milliseconds wait) {

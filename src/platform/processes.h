@@ -29,6 +29,13 @@ std::variant<std::int32_t, std::string> run_and_wait(const std::filesystem::path
 std::optional<std::string> start_detached(const std::filesystem::path& program,
                                           const std::filesystem::path& working_folder);
 
+// Starts `program` with `args` in `working_folder`, detached from this program
+// (no console, a process group of its own), so it outlives this process; the
+// system's error text when it could not be started.
+std::optional<std::string> start_detached_with(const std::filesystem::path& program,
+                                               const std::vector<std::string>& args,
+                                               const std::filesystem::path& working_folder);
+
 // A started elevated copy of this executable (a process handle, or a pid).
 struct ElevatedProcess {
   std::uintptr_t handle = 0;

@@ -2,7 +2,9 @@
 // Read-only access to the system's settings store: the apps theme and the
 // uninstall entries of installed programs.
 // Linux: the desktop's colour-scheme preference where one can be read (GTK and
-// KDE settings, GTK_THEME), else light; there are no uninstall entries.
+// KDE settings, GTK_THEME), else light; the uninstall entries of the machine's
+// 64-bit view are files "<XDG data>/tarnwick/uninstall/<key>.ini" of
+// "Name=text" lines, written by the stand-in installers.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -91,8 +91,11 @@ std::size_t badge_count(const App& app, Page page) {
       return static_cast<std::size_t>(
           std::count_if(app.articles.articles.begin(), app.articles.articles.end(),
                         [&](const auto& a) { return !app.articles.saved.seen.contains(a.slug); }));
+    case Page::Workshop:
+      return static_cast<std::size_t>(std::count_if(app.workshop.apps.begin(), app.workshop.apps.end(),
+                                                    [&](const auto& a) { return app.workshop.update_available(a); }));
     default:
-      // The library's and the companion apps' update counts join with their screens.
+      // The library's update count joins with its screen.
       return 0;
   }
 }

@@ -13,6 +13,9 @@
 
 namespace widgets {
 
+// Chevrons of the viewers' previous and next buttons and of the back links.
+inline constexpr std::string_view kChevronLeftIcon = R"(<path d="M15 6l-6 6 6 6"/>)";
+inline constexpr std::string_view kChevronRightIcon = R"(<path d="M9 6l6 6-6 6"/>)";
 inline constexpr std::string_view kCrossIcon = R"(<path d="M6 6l12 12M18 6L6 18"/>)";
 inline constexpr std::string_view kBagIcon = R"(<path d="M5 8h14l-1.2 12H6.2z"/><path d="M9 8V6.5a3 3 0 0 1 6 0V8"/>)";
 

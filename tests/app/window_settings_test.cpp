@@ -36,6 +36,17 @@ TEST_F(AppTest, FrequentChangesAreSavedOnce400msAfterTheLast) {
   EXPECT_EQ(saved->placement, (placement::Rect{10, 20, 1260, 895}));
 }
 
+TEST_F(AppTest, ClosingWritesAChangeStillWaitingForItsSave) {
+  App app = make();
+  app.update(msg::SetTheme{ThemeChoice::Dark});
+  ASSERT_TRUE(app.save_deadline);
+  app.update(msg::CloseWindow{});
+  const auto saved = Prefs::read_map(prefs_text(folder));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->theme, "dark");
+  EXPECT_FALSE(app.save_deadline);
+}
+
 TEST_F(AppTest, AMaximizedOrCompactWindowKeepsTheSavedSize) {
   App app = make();
   app.maximized = true;
@@ -61,6 +72,23 @@ TEST_F(AppTest, ScreenshotRunsScheduleNoSave) {
   app.update(msg::UnlockGames{});
   EXPECT_TRUE(app.games_unlocked);
   EXPECT_FALSE(std::filesystem::exists(folder / "roaming" / "Quillmoor"));
+}
+
+TEST_F(AppTest, AScreenshotRunNeverWritesTheSettingsFile) {
+  App app = make(true);
+  app.update(msg::SetZoom{1.25f});
+  app.update(msg::SetSoundVolume{0.3f});
+  app.update(msg::SetSimulatorShown{Simulator::fs2020, false});
+  app.update(msg::CommunityFolderPicked{folder / "community", Simulator::fs2024});
+  app.update(msg::ClearCommunityFolder{Simulator::fs2024});
+  app.update(msg::ProductFolderPicked{"747-tallow", folder / "big-birds", Simulator::fs2024});
+  app.update(msg::PlacementRead{placement::Rect{10, 20, 1260, 895}});
+  app.update(msg::ToggleMaximize{});
+  app.update(msg::Tick{now_instant() + std::chrono::seconds(1)});
+  save_now(app);
+  EXPECT_EQ(app.zoom, 1.25f) << "the change itself still happens, in memory";
+  EXPECT_TRUE(app.prefs.aircraft_fs2024.contains("747-tallow"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "roaming" / "Quillmoor" / "Tarnwick" / "prefs.json"));
 }
 
 TEST_F(AppTest, LargeIsRefusedOnASmallScreen) {
@@ -136,6 +164,24 @@ TEST_F(AppTest, HidingTheSelectedSimulatorMovesToTheOtherWithAFolder) {
   EXPECT_EQ(app.simulator, Simulator::fs2020);
   app.update(msg::SetSimulatorShown{Simulator::fs2020, false});
   EXPECT_EQ(app.simulator, Simulator::fs2020) << "both hidden keeps the current one";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheRailCycleRestsWhileTheWindowIsInTheBackground) {
+  App app = make();
+  EXPECT_FALSE(is_none(app.update(msg::CycleStep{})));
+  EXPECT_EQ(app.cycle_step, 1u);
+
+  app.update(msg::WindowUnfocused{});
+  EXPECT_TRUE(is_none(app.update(msg::CycleStep{}))) << "no timer keeps running in the background";
+  EXPECT_EQ(app.cycle_step, 1u);
+  EXPECT_FALSE(is_none(app.update(msg::WindowFocused{}))) << "the focus arms the cycle again";
+  EXPECT_TRUE(is_none(app.update(msg::WindowFocused{}))) << "only once";
+  app.update(msg::CycleStep{});
+  EXPECT_EQ(app.cycle_step, 2u);
 }
 
 }  // namespace

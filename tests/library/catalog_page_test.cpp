@@ -108,4 +108,25 @@ TEST(ProductPrice, PromotionLineNamesItsLastDay) {
   EXPECT_EQ(product::promo_line(promo), "\u221225% until Mar " + day);
 }
 
+TEST(CatalogCards, EachFilterKeepsExactlyItsProducts) {
+  library::LibraryState state;
+  std::vector<product::Product> list = {make("a", "aircraft"), make("s", "scenery", true), make("f", "aircraft"),
+                                        make("c", "livery"), make("n", "")};
+  list[2].category = "freeware";
+  list[3].category = "freeware";
+  list[3].available = false;  // free but not out yet: listed under Coming only
+  std::vector<std::reference_wrapper<const product::Product>> order(list.rbegin(), list.rend());
+  const std::pair<catalog::Filter, std::size_t> cases[] = {
+      {catalog::FilterAll{}, 5},    {catalog::FilterType{"aircraft"}, 2}, {catalog::FilterType{"boat"}, 0},
+      {catalog::FilterReal{}, 4},   {catalog::FilterFictional{}, 1},      {catalog::FilterFree{}, 1},
+      {catalog::FilterComing{}, 1},
+  };
+  for (const auto& [filter, count] : cases) {
+    state.catalog_filter = filter;
+    EXPECT_EQ(catalog::product_cards(order, state, Simulator::fs2020, Palette::dark_table()).size(), count)
+        << filter.index();
+    EXPECT_TRUE(catalog::product_cards({}, state, Simulator::fs2020, Palette::dark_table()).empty());
+  }
+}
+
 }  // namespace

@@ -272,3 +272,22 @@ TEST(LibraryViews, GridColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LibraryViews, StatusBlockOnlyForWhatTheUserOwnsOrHasInstalled) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  const product::Product& p = s.products[0];
+  EXPECT_FALSE(library::status_block(s, p, Simulator::fs2020));
+  s.owned_known = false;
+  s.owned = {"vantor"};
+  EXPECT_FALSE(library::status_block(s, p, Simulator::fs2020));  // an owned list not from an account
+  s.owned_known = true;
+  EXPECT_TRUE(library::status_block(s, p, Simulator::fs2020));
+  s.owned.clear();
+  s.installed_map[{Simulator::fs2024, "vantor"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.0.0")};
+  s.hidden[1] = true;  // installed only in a hidden simulator still shows the block
+  EXPECT_TRUE(library::status_block(s, p, Simulator::fs2020));
+}
+
+}  // namespace

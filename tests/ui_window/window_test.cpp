@@ -119,6 +119,25 @@ TEST_P(WindowTest, ShowsWhatTheOffscreenRendererDraws) {
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowTest, ::testing::Values(qt::Renderer::Software, qt::Renderer::Gpu),
                          [](const auto& info) { return info.param == qt::Renderer::Gpu ? "Gpu" : "Software"; });
 
+TEST(Window, ARedrawRequestRepaintsASoftwareWindow) {
+  ASSERT_TRUE(qt::ensure_application());
+  SceneClient client;
+  int before = 0, after = 0;
+  client.check = [&](SceneClient& c) {
+    before = c.draws;
+    // Nothing else marks the window dirty: only the request can draw again.
+    c.control->request_redraw();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (c.draws == before && std::chrono::steady_clock::now() < until)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    after = c.draws;
+  };
+  auto outcome = qt::run_window(client, settings({300, 200}), {}, qt::Renderer::Software);
+  EXPECT_TRUE(client.checked);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_GT(after, before) << "the request drew no frame";
+}
+
 TEST(Window, ScreenshotCoversAWindowLargerThanTheScreen) {
   ASSERT_TRUE(qt::ensure_application());
   SceneClient client;

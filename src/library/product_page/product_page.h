@@ -4,10 +4,12 @@
 // DASHBOARD / SHOWCASE tabs; any other gets the taller showcase header with
 // its price and call to action.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "blur/picture.h"
 #include "library/view.h"
 
 namespace product {
@@ -40,6 +42,15 @@ struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
 };
 
+// Which hero picture the header shows and the cross-fade under way.
+struct HeroRotation {
+  bool fading = false;
+  std::size_t previous = 0;
+  float progress = 1;
+  std::map<std::size_t, blur::BlurredPicture> blurred;  // blurred copies made so far, by hero index
+  std::size_t current = 0;
+};
+
 // Where a purchase started from this page stands.
 enum class PurchaseWait : std::uint8_t { NoPurchase = 0, Waiting = 1, NotFound = 2 };
 
@@ -53,7 +64,8 @@ struct PageInputs {
   float mode_pos = 0;
   Palette palette;
   bool wide = false;
-  std::size_t hero = 0;  // the hero picture shown
+  std::optional<blur::BlurredPicture> backdrop_blur;  // the product's blurred backdrop picture
+  HeroRotation heroes;
   bool signed_in = false;
   PurchaseWait purchase = PurchaseWait::NoPurchase;
   std::string page_title;

@@ -228,7 +228,7 @@ Element section_header(std::string_view title, std::optional<std::size_t> count,
   return row;
 }
 
-Element checklist_card(const product::Product& p, const product::Checklist& c, const Palette& palette) {
+Element checklist_card(const product::Product& p, const product::Checklist& c) {
   const std::size_t groups = c.doc ? c.doc->phases.size() : 0;
   const std::string first = groups ? c.doc->phases.front().name : std::string{};
   const ui::Color white = ui::Color::rgba(1, 1, 1, 1);
@@ -296,7 +296,7 @@ std::optional<Element> reading_block(const product::Product& p, const Palette& p
   if (p.checklists.empty() && !tips && !manual) return std::nullopt;
   ui::Column col({widgets::eyebrow("BEFORE YOU FLY", palette)});
   col.spacing(12);
-  if (!p.checklists.empty()) col.push(checklist_card(p, p.checklists.front(), palette).any());
+  if (!p.checklists.empty()) col.push(checklist_card(p, p.checklists.front()).any());
   ui::Row guides;
   guides.spacing(12);
   if (tips)
@@ -464,7 +464,7 @@ Element dashboard_column(const library::LibraryState& state, const product::Prod
     auto texts =
         ui::column({widgets::kit_text("Ready to install on " + sim_label(sim), widgets::jost(), 16, palette[4]),
                     widgets::plain_text("Version " + p.version_for(sim).to_string() + size, 12, palette[5]),
-                    widgets::kit_text(state.folder_text(p.slug, sim), ui::Font{"Consolas"}, 11, palette[5])})
+                    library::install_target(state, p.slug, sim, true, palette).any()})
             .spacing(4)
             .width(Length::fill());
     auto row =

@@ -124,6 +124,28 @@ std::optional<std::string> start_detached(const std::filesystem::path& program,
   return std::nullopt;
 }
 
+std::optional<std::string> start_detached_with(const std::filesystem::path& program,
+                                               const std::vector<std::string>& args,
+                                               const std::filesystem::path& working_folder) {
+  std::vector<std::string> storage;
+  auto argv = argv_of(program.string(), args, storage);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string folder = working_folder.string();
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A session of its own: the program goes on after this one has ended.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) return error_text(err);
+  reap_later(pid);
+  return std::nullopt;
+}
+
 std::variant<ElevatedProcess, ElevatedStartFailure> start_self_elevated(const std::vector<std::string>& args) {
   auto exe = current_executable();
   if (!exe) return ElevatedStartFailure{ElevatedStartFailure::Kind::Failed, ENOENT, error_text(ENOENT)};

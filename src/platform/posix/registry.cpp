@@ -67,6 +67,31 @@ std::optional<RegistryValue> system_apps_use_light_theme() {
   return RegistryValue(std::uint32_t{dark.value_or(false) ? 0u : 1u});
 }
 
-std::optional<RegistryValues> system_uninstall_entry(std::string_view, RegistryView) { return std::nullopt; }
+// Linux stands in for the machine-wide Uninstall key with one file per entry,
+// "<data>/tarnwick/uninstall/<key>.ini" of "Name=text" lines, which the
+// stand-in installers write; other views are empty.
+std::optional<RegistryValues> system_uninstall_entry(std::string_view key, RegistryView view) {
+  if (view != RegistryView::Machine64 || key.empty() || key.find_first_of("/\\") != std::string_view::npos ||
+      key.starts_with("."))
+    return std::nullopt;
+  std::filesystem::path base;
+  if (auto data = env("XDG_DATA_HOME"); data && !data->empty())
+    base = *data;
+  else if (auto home = env("HOME"); home && !home->empty())
+    base = std::filesystem::path(*home) / ".local" / "share";
+  else
+    return std::nullopt;
+  std::ifstream in(base / "tarnwick" / "uninstall" / (std::string(key) + ".ini"));
+  if (!in) return std::nullopt;
+  RegistryValues values;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    values[line.substr(0, eq)] = RegistryValue(line.substr(eq + 1));
+  }
+  return values;
+}
 
 }  // namespace platform::detail

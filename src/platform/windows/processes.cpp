@@ -90,6 +90,22 @@ std::optional<std::string> start_detached(const std::filesystem::path& program,
   return std::nullopt;
 }
 
+std::optional<std::string> start_detached_with(const std::filesystem::path& program,
+                                               const std::vector<std::string>& args,
+                                               const std::filesystem::path& working_folder) {
+  std::wstring command = quoted(program.wstring());
+  if (!args.empty()) command += L" " + parameters(args);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
+                      DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, working_folder.c_str(), &si, &pi))
+    return win::error_text(GetLastError());
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return std::nullopt;
+}
+
 std::variant<ElevatedProcess, ElevatedStartFailure> start_self_elevated(const std::vector<std::string>& args) {
   auto exe = current_executable();
   if (!exe)

@@ -7,12 +7,15 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iostream>
 
+#include "platform/window_native.h"
 #include "ui/qt/offscreen.h"
 #include "ui/render/fonts.h"
 #include "ui/render/image_store.h"
@@ -262,7 +265,26 @@ void WindowCore::paint(QPainter& painter) {
   render::QPainterPainter p(painter, os_scale_factor() * zoom_, context_);
   client_.draw(p, layout);
   ++frames_;
-  if (client_.wants_frames()) request_redraw();
+  if (frames_ == 1 && qEnvironmentVariableIsSet("TARNWICK_EXIT_AT_FIRST_FRAME")) {
+    // Start-up measurements: the program ends once its first frame is out.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!client_.wants_frames()) return;
+  // Without a vsync (software windows, virtual displays) update requests
+  // come every few milliseconds: animations are paced at 60 frames a second.
+  const std::uint64_t since = now_ns() - last_frame_ns_;
+  last_frame_ns_ = now_ns();
+  constexpr std::uint64_t frame_ns = 16'000'000;
+  if (since >= frame_ns) {
+    request_redraw();
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  QTimer::singleShot(int((frame_ns - since) / 1'000'000) + 1, Qt::PreciseTimer, qApp, [this, alive] {
+    if (alive.lock()) request_redraw();
+  });
 }
 
 void WindowCore::rescaled() {
@@ -275,7 +297,12 @@ void WindowCore::post(std::function<void()> job) {
 }
 
 void WindowCore::request_redraw() {
-  if (window_) window_->requestUpdate();
+  // A paint-device window repaints only a region marked dirty: a bare
+  // update request leaves software windows showing their last frame.
+  if (auto* w = qobject_cast<QPaintDeviceWindow*>(window_))
+    w->update();
+  else if (window_)
+    window_->requestUpdate();
 }
 
 float WindowCore::os_scale_factor() const { return window_ ? float(window_->devicePixelRatio()) : 1.f; }
@@ -375,11 +402,9 @@ void WindowCore::apply_min_size() {
 
 void WindowCore::set_level(runtime::WindowLevel level) {
   if (!window_) return;
-  const bool top = level == runtime::WindowLevel::AlwaysOnTop;
-  if (bool(window_->flags() & Qt::WindowStaysOnTopHint) == top) return;
-  const bool visible = window_->isVisible();
-  window_->setFlag(Qt::WindowStaysOnTopHint, top);
-  if (visible) window_->show();  // some window systems hide a window whose flags change
+  // Through the platform layer: SetWindowPos on Windows, which keeps the
+  // window as it is; the window's stays-on-top flag elsewhere.
+  platform::set_topmost(native_handle(), level == runtime::WindowLevel::AlwaysOnTop);
 }
 
 runtime::Screenshot WindowCore::screenshot() {
@@ -424,17 +449,36 @@ bool GlWindow::event(QEvent* e) {
   return QOpenGLWindow::event(e) || taken;
 }
 
-bool opengl_available() {
+namespace {
+enum class GlKind { None, Rasterizer, Hardware };
+
+// Whether OpenGL works here and, when it does, whether a graphics card draws
+// it or a software rasterizer does: the latter costs several cores per frame
+// where the QPainter raster engine costs a fraction of one.
+GlKind probe_opengl() {
   QOpenGLContext context;
-  if (!context.create()) return false;
+  if (!context.create()) return GlKind::None;
   QOffscreenSurface surface;
   surface.setFormat(context.format());
   surface.create();
-  if (!surface.isValid()) return false;
-  const bool ok = context.makeCurrent(&surface);
-  if (ok) context.doneCurrent();
-  return ok;
+  if (!surface.isValid()) return GlKind::None;
+  if (!context.makeCurrent(&surface)) return GlKind::None;
+  const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+  const QByteArray renderer = QByteArray(name ? name : "").toLower();
+  context.doneCurrent();
+  for (const char* soft :
+       {"llvmpipe", "softpipe", "swrast", "software rasterizer", "basic render driver", "gdi generic"})
+    if (renderer.contains(soft)) return GlKind::Rasterizer;
+  return GlKind::Hardware;
 }
+
+GlKind opengl_kind() {
+  static const GlKind kind = probe_opengl();
+  return kind;
+}
+}  // namespace
+
+bool opengl_available() { return opengl_kind() != GlKind::None; }
 
 // ---- run ----
 
@@ -465,7 +509,9 @@ RunOutcome run_window(runtime::WindowClient& client, const runtime::WindowSettin
   const auto& fonts = register_embedded_fonts();
   if (!fonts.error.empty()) std::cerr << fonts.error << "\n";
   QGuiApplication::setFont(render::make_font(app.default_font, app.default_size));
-  const bool gl_ok = renderer != Renderer::Software && opengl_available();
+  // Left to choose, a software OpenGL is passed over for the raster window.
+  const bool gl_ok =
+      renderer == Renderer::Gpu ? opengl_available() : renderer == Renderer::Auto && opengl_kind() == GlKind::Hardware;
   if (renderer == Renderer::Gpu && !gl_ok) return {1, "no OpenGL context could be created for the window."};
 
   WindowCore core(client, app);

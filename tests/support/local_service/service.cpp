@@ -29,7 +29,7 @@ struct Service::State {
   std::vector<std::string> issued;
   json me = json::parse(R"({"email":"pilot@example.com","owned":[],"emails":[
       {"email":"pilot@example.com","primary":true,"owned":0}],"notices":true,"devices":[
-      {"kind":"app","ref":"d1","label":"this PC","since":"2026-01-02T10:00:00Z","last":"2026-12-01T08:00:00Z",
+      {"kind":"app","ref":"d1","label":"this PC","since":"2026-01-02","last":"2026-12-01",
        "current":true}],"polar_portal":null})");
   std::map<std::string, std::string> pending_codes;  // address -> code
   std::vector<std::string> contact;

@@ -1,0 +1,107 @@
+#include "jigsaw/jobs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "jigsaw/sources.h"
+#include "ui/render/image_codec.h"
+
+namespace jigsaw::jobs {
+
+std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<const cut::Cut> cut) {
+  auto bytes = picture_bytes(box);
+  if (!bytes) return std::nullopt;
+  const float scale = cut->cols * cut->rows >= 500 ? 1.0f : 0.75f;
+  auto picture = pieces::decode_picture(*bytes, scale);
+  if (!picture) return std::nullopt;
+  RenderedPieces out;
+  out.full = ui::ImageHandle::from_bytes(*bytes);
+  auto peek = pieces::peek_image(*picture);
+  out.peek = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
+  out.pieces.reserve(cut->cols * cut->rows);
+  for (std::uint16_t r = 0; r < cut->rows; ++r)
+    for (std::uint16_t c = 0; c < cut->cols; ++c) {
+      const Cell cell{r, c};
+      out.pieces.push_back(pieces::render_piece(*picture, *cut, std::span<const Cell>(&cell, 1)));
+    }
+  out.picture = std::make_shared<const pieces::Picture>(std::move(*picture));
+  return out;
+}
+
+ui::ImageHandle::Rgba locked_copy(const ui::ImageHandle::Rgba& thumb) {
+  constexpr std::uint32_t W = 320, H = 180;
+  ui::ImageHandle::Rgba out{W, H, pieces::resize_cubic(thumb.pixels, thumb.width, thumb.height, W, H)};
+  // Grey, darker, and blurred by three box passes of radius 4.
+  std::vector<float> grey(std::size_t(W) * H);
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    const std::uint8_t* p = &out.pixels[i * 4];
+    grey[i] = (p[0] * 0.299f + p[1] * 0.587f + p[2] * 0.114f) * 0.55f;
+  }
+  std::vector<float> tmp(grey.size());
+  constexpr int r = 4;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::uint32_t y = 0; y < H; ++y)
+      for (std::uint32_t x = 0; x < W; ++x) {
+        float s = 0;
+        int n = 0;
+        for (int k = -r; k <= r; ++k) {
+          const int xx = std::clamp(int(x) + k, 0, int(W) - 1);
+          s += grey[std::size_t(y) * W + xx], ++n;
+        }
+        tmp[std::size_t(y) * W + x] = s / n;
+      }
+    for (std::uint32_t y = 0; y < H; ++y)
+      for (std::uint32_t x = 0; x < W; ++x) {
+        float s = 0;
+        int n = 0;
+        for (int k = -r; k <= r; ++k) {
+          const int yy = std::clamp(int(y) + k, 0, int(H) - 1);
+          s += tmp[std::size_t(yy) * W + x], ++n;
+        }
+        grey[std::size_t(y) * W + x] = s / n;
+      }
+  }
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    const auto v = static_cast<std::uint8_t>(std::clamp(grey[i], 0.0f, 255.0f));
+    out.pixels[i * 4] = out.pixels[i * 4 + 1] = out.pixels[i * 4 + 2] = v;
+    out.pixels[i * 4 + 3] = 255;
+  }
+  return out;
+}
+
+msg::ThumbsReady thumbnails(std::size_t count) {
+  msg::ThumbsReady out;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto bytes = thumb_bytes(i);
+    std::optional<ui::ImageHandle> thumb, locked;
+    if (bytes) {
+      if (auto rgba = pieces::decode_unscaled(*bytes)) {
+        ui::ImageHandle::Rgba pic{rgba->width, rgba->height, std::move(rgba->rgba)};
+        auto dim = locked_copy(pic);
+        locked = ui::ImageHandle::from_rgba(dim.width, dim.height, std::move(dim.pixels));
+        thumb = ui::ImageHandle::from_rgba(pic.width, pic.height, std::move(pic.pixels));
+      }
+    }
+    out.thumbs.emplace_back(i, std::move(thumb));
+    out.locked.emplace_back(i, std::move(locked));
+  }
+  return out;
+}
+
+msg::PreviewsReady previews(std::vector<PreviewRequest> requests) {
+  msg::PreviewsReady out;
+  for (PreviewRequest& r : requests) {
+    auto bytes = thumb_bytes(r.box);
+    if (!bytes) continue;
+    auto pic = pieces::decode_unscaled(*bytes);
+    if (!pic) continue;
+    const cut::Cut cut = cut::Cut::make(r.cols, r.rows, r.seed);
+    auto layout = pieces::render_layout(*pic, cut, r.groups);
+    if (!layout) continue;
+    out.previews.emplace_back(r.box,
+                              ui::ImageHandle::from_rgba(layout->width, layout->height, std::move(layout->pixels)));
+  }
+  return out;
+}
+
+}  // namespace jigsaw::jobs

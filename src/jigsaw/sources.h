@@ -1,0 +1,20 @@
+#pragma once
+// The bytes of a box's picture and thumbnail: the media cache's copy (fetched
+// when missing and the service is reachable), else, for the boxes the program
+// ships with, the pictures compiled into it. Blocking: worker threads only.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace jigsaw {
+
+std::optional<std::vector<std::uint8_t>> picture_bytes(std::size_t index);
+std::optional<std::vector<std::uint8_t>> thumb_bytes(std::size_t index);
+
+// The compiled-in pictures of the built-in boxes, by slug; empty when none.
+std::span<const std::uint8_t> builtin_picture(std::string_view slug);
+std::span<const std::uint8_t> builtin_thumb(std::string_view slug);
+
+}  // namespace jigsaw

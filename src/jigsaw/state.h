@@ -1,0 +1,389 @@
+#pragma once
+// The jigsaw page: its state inside the application state, the open board,
+// the messages its views, canvases, jobs and timers send, and the update
+// that applies them. Owned by the user-interface thread; background jobs get
+// shared read-only copies (the cut, the picture) and answer with messages.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "jigsaw/cut.h"
+#include "jigsaw/demo.h"
+#include "jigsaw/list/box.h"
+#include "jigsaw/pieces.h"
+#include "jigsaw/play.h"
+#include "jigsaw/saves.h"
+#include "jigsaw/shake.h"
+#include "ui/core/geometry.h"
+#include "ui/core/image.h"
+#include "ui/runtime/task.h"
+
+namespace jigsaw {
+
+using Clock = std::chrono::steady_clock;
+using Instant = Clock::time_point;
+using CellList = std::vector<Cell>;
+
+enum class Mode : std::uint8_t { Boxes = 0, Board = 1, Picture = 2 };
+
+// What the pause card of a paused board shows.
+enum class PauseCard : std::uint8_t { StartOver = 0, CloseBox = 1, Menu = 2 };
+
+// The piece pictures of one opened board, made by its rendering job.
+struct RenderedPieces {
+  std::shared_ptr<const pieces::Picture> picture;
+  ui::ImageHandle peek;
+  ui::ImageHandle full;  // the picture file as it is, for the box preview
+  std::vector<std::optional<pieces::PieceBitmap>> pieces;
+};
+
+struct Pan {
+  ui::Point start;
+  float cam_x = 0, cam_y = 0;
+};
+
+struct Board {
+  std::size_t box_index = 0;
+  std::shared_ptr<const cut::Cut> cut;
+  std::shared_ptr<const std::vector<cut::Outline>> outlines;
+  std::vector<Group> groups;
+  std::optional<Camera> camera;
+  float elapsed = 0;
+  bool peeked = false;
+  std::optional<Instant> clock_since;
+
+  std::shared_ptr<const pieces::Picture> picture;
+  std::optional<ui::ImageHandle> peek_picture;
+  std::optional<ui::ImageHandle> full_picture;
+  std::vector<std::optional<pieces::PieceBitmap>> piece_images;
+  std::map<CellList, pieces::PieceBitmap> group_images;
+  std::set<CellList> pending_images;
+
+  Selection selection;
+  std::optional<std::size_t> held;
+  Offset grab{};
+  std::optional<std::vector<std::pair<Cell, Offset>>> multi_drag;
+  Offset group_grab{};
+  ShakeDetector shake;
+  std::optional<std::vector<std::pair<Cell, Offset>>> tidy_targets;
+  std::optional<std::pair<ui::Point, ui::Point>> marquee;
+  std::optional<std::pair<ui::Point, ui::Size>> last_pointer;
+  std::optional<Pan> pan;
+  Offset edge_velocity{};
+  std::optional<Instant> edge_scroll_since;
+  // Written by the table canvas while it draws: the logical size of the view.
+  std::shared_ptr<ui::Size> view_size = std::make_shared<ui::Size>(ui::Size{1200, 800});
+
+  bool peeking = false;
+  bool paused = false;
+  bool interrupted = false;
+  bool loading = true;
+  bool render_failed = false;
+  bool solved = false;
+  bool new_best = false;
+  bool new_best_peekless = false;
+  PauseCard pause_card = PauseCard::Menu;
+
+  // Seconds of play, the running clock included.
+  float play_time(Instant now) const;
+  void stop_clock(Instant now);
+  const JigsawBox& box() const;
+};
+
+// The camera rules of a board shown in a view of `view` size.
+float fit_zoom(ui::Size view);
+float max_zoom(const cut::Cut& cut, ui::Size view);
+Camera default_camera(ui::Size view);
+Camera camera_or_default(const Board& board);
+// A canvas point on the table, and back.
+cut::Point screen_to_table(const Camera& cam, ui::Size view, ui::Point p);
+ui::Point table_to_screen(const Camera& cam, ui::Size view, cut::Point p);
+
+// "H:MM:SS" of whole seconds; negative gives 0, beyond 2^32 - 1 saturates.
+std::string time_text(float seconds);
+// The index moved within 0 .. |count| - 1, never negative.
+std::int32_t wrap_index(std::int32_t value, std::int32_t count);
+
+// ---- Messages -------------------------------------------------------------
+struct Message;
+
+namespace msg {
+struct Open {};
+struct Close {};
+struct ThumbsReady {
+  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> thumbs;
+  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> locked;
+};
+struct OpenBox {
+  std::size_t index = 0;
+};
+struct PiecesReady {
+  std::optional<RenderedPieces> result;
+  std::size_t box = 0;
+};
+struct GroupImagesReady {
+  std::optional<pieces::PieceBitmap> image;
+  CellList cells;
+  std::size_t box = 0;
+};
+struct CardHover {
+  bool entered = false;
+};
+struct PreviewsReady {
+  std::vector<std::pair<std::size_t, ui::ImageHandle>> previews;
+};
+struct PointerDown {
+  ui::Point pointer;
+  ui::Size canvas;
+  bool toggle = false;
+};
+struct PointerMove {
+  ui::Point pointer;
+  ui::Size canvas;
+};
+struct PointerUp {
+  ui::Size canvas;
+};
+struct ClearSelection {};
+struct PanStart {
+  ui::Point pointer;
+};
+struct PanEnd {};
+struct Wheel {
+  ui::Point pointer;
+  ui::Size canvas;
+  float steps = 0;
+};
+struct ZoomStep {
+  float steps = 0;
+};
+struct TogglePeek {};
+struct Pause {};
+struct ShowHelp {};
+struct HideHelp {};
+struct Resume {};
+struct Restart {};
+struct CloseBoard {};
+struct MinimapHover {
+  bool entered = false;
+};
+struct MinimapWheel {
+  float steps = 0;
+};
+struct MinimapPoint {
+  ui::Point pointer;
+};
+struct MinimapPin {};
+struct MinimapJump {
+  float u = 0, v = 0;
+};
+struct ClockTick {
+  std::uint32_t epoch = 0;
+};
+struct PlaceCells {
+  CellList cells;
+};
+struct MoveCells {
+  CellList cells;
+  Offset to{};
+};
+struct SetSolved {
+  std::size_t box = 0;
+  float secs = 0;
+  bool peekless = false;
+};
+struct ScrollBoxes {
+  float y = 0;
+};
+struct GrabCell {
+  ui::Point pointer;
+  ui::Size canvas;
+  Cell cell;
+};
+struct HoverBox {
+  std::optional<std::size_t> index;
+};
+struct LeaveBox {
+  std::size_t index = 0;
+};
+struct PressBox {
+  std::size_t index = 0;
+};
+struct ReleaseBox {};
+struct AskRestart {};
+struct AskClose {};
+struct Abandon {};
+struct CancelConfirm {};
+struct OpenPicture {
+  std::size_t index = 0;
+};
+struct StepPicture {
+  std::int32_t step = 0;
+};
+struct ClosePicture {};
+struct ViewSolvedPicture {};
+struct PictureLoaded {
+  std::optional<ui::ImageHandle> picture;
+  std::size_t index = 0;
+};
+struct PictureWheel {
+  float steps = 0;
+};
+struct PicturePoint {
+  float u = 0, v = 0;
+};
+struct SavePicture {};
+// A saved path, an error sentence, or nothing for a cancelled dialog.
+struct PictureSaved {
+  std::optional<std::string> path;
+  std::optional<std::string> error;
+};
+struct SetWallpaper {};
+struct WallpaperSet {
+  std::optional<std::string> error;
+};
+struct ToggleBackground {};
+struct BuriedPulse {};
+struct DemoReady {
+  std::optional<demo::DemoBoard> board;
+};
+}  // namespace msg
+
+using MessageVariant = std::variant<
+    msg::Open, msg::Close, msg::ThumbsReady, msg::OpenBox, msg::PiecesReady, msg::GroupImagesReady, msg::CardHover,
+    msg::PreviewsReady, msg::PointerDown, msg::PointerMove, msg::PointerUp, msg::ClearSelection, msg::PanStart,
+    msg::PanEnd, msg::Wheel, msg::ZoomStep, msg::TogglePeek, msg::Pause, msg::ShowHelp, msg::HideHelp, msg::Resume,
+    msg::Restart, msg::CloseBoard, msg::MinimapHover, msg::MinimapWheel, msg::MinimapPoint, msg::MinimapPin,
+    msg::MinimapJump, msg::ClockTick, msg::PlaceCells, msg::MoveCells, msg::SetSolved, msg::ScrollBoxes, msg::GrabCell,
+    msg::HoverBox, msg::LeaveBox, msg::PressBox, msg::ReleaseBox, msg::AskRestart, msg::AskClose, msg::Abandon,
+    msg::CancelConfirm, msg::OpenPicture, msg::StepPicture, msg::ClosePicture, msg::ViewSolvedPicture,
+    msg::PictureLoaded, msg::PictureWheel, msg::PicturePoint, msg::SavePicture, msg::PictureSaved, msg::SetWallpaper,
+    msg::WallpaperSet, msg::ToggleBackground, msg::BuriedPulse, msg::DemoReady>;
+
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+};
+
+using Task = ui::Task<Message>;
+
+// What the application does for the page besides running its task.
+namespace outcome {
+struct Toast {
+  std::string text;
+  std::string detail;
+  bool is_error = false;
+};
+struct SetBackground {
+  std::optional<std::string> slug;
+};
+}  // namespace outcome
+using Outcome = std::variant<outcome::Toast, outcome::SetBackground>;
+
+// Sounds the application plays for the page: a clip number, or the varied
+// click of a snap.
+struct Sound {
+  std::uint8_t clip = 0;
+  bool varied = false;
+};
+
+struct Update {
+  Task task;
+  std::optional<Outcome> outcome;
+  std::vector<Sound> sounds;
+};
+
+// ---- The page state -------------------------------------------------------
+struct Jigsaw {
+  Saves saves;
+  bool all_unlocked = false;
+  bool demo_mode = false;  // screenshot runs: no saves file, every level open
+
+  Mode mode = Mode::Boxes;
+  bool page_open = false;
+  bool help_open = false;
+  bool overlay_shown = false;
+  std::optional<std::size_t> hovered_box;
+  Instant hover_changed_at{};
+  std::optional<std::size_t> last_hovered_box;
+  std::optional<Instant> last_hover_left_at;
+  std::optional<std::size_t> pressed_box;
+  std::optional<Instant> card_hover_since;
+  std::optional<Instant> card_hover_left;
+
+  std::optional<Board> board;
+
+  std::size_t picture_box = 0;
+  std::optional<ui::ImageHandle> picture;
+  float picture_zoom = 1;
+  std::array<float, 2> picture_focus{0.5f, 0.5f};
+  std::optional<std::string> background;
+
+  std::vector<std::optional<ui::ImageHandle>> thumbs;
+  std::vector<std::optional<ui::ImageHandle>> thumbs_locked;
+  std::vector<std::optional<ui::ImageHandle>> previews;
+  bool list_job_started = false;
+
+  // The enlarged box picture of the board screen.
+  bool minimap_open = false;
+  bool minimap_pinned = false;
+  std::optional<Instant> minimap_left_at;
+  float minimap_zoom = 1;
+  std::array<float, 2> minimap_focus{0.5f, 0.5f};
+
+  // The demo of the games card, the board waiting for the next cycle, and
+  // where the search for the next demo box starts.
+  std::optional<demo::DemoState> demo;
+  std::optional<demo::DemoBoard> demo_pending;
+  bool demo_building = false;
+  std::size_t demo_next = 0;
+
+  std::uint32_t clock_epoch = 0;
+  bool buried_pending = false;
+  std::uint32_t buried_pulses = 0;
+
+  // Reads the saves file unless in screenshot mode; every level is open in
+  // screenshot mode or when TARNWICK_API is set.
+  static Jigsaw create(bool screenshot, bool service_set);
+
+  Update update(Message message);
+  // The pointer, camera and staging arms of the update.
+  Update board_input(Message message, Instant now);
+
+  bool can_open(std::size_t index) const;
+  bool is_unlocked(std::size_t index) const;
+  bool is_solved(std::size_t index) const;
+  // The saved play of a box when it still fits the box's grid.
+  std::optional<Play> resumable_play(std::size_t index) const;
+  // Writes jigsaws.json (never in screenshot mode); failures are silent.
+  void save() const;
+  void save_play();
+  void record_solved();
+  void leave_board();
+  // Frame work: collapses the box picture 350 ms after the pointer left it,
+  // scrolls the table while a piece is held at its edge.
+  void frame_tick(Instant now);
+  // Advances the demo clock (at most 0.1 s a frame) and starts the next cycle.
+  void tick_demo(Instant now);
+  bool is_animating(Instant now) const;
+  // The once-a-second pulse of the hatching while a piece is buried.
+  Task buried_pulse_task();
+  // The first call starts the thumbnail job over the box list.
+  Task next_fetch();
+  Task group_image_tasks();
+  Task previews_task() const;
+  // Replaces the box list when nothing depends on the old one yet.
+  void set_boxes(std::vector<JigsawBox> boxes);
+
+  Task open_board(std::size_t index);
+};
+
+}  // namespace jigsaw

@@ -1,0 +1,757 @@
+#include "jigsaw/view/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "jigsaw/list/list.h"
+#include "jigsaw/list/unlock.h"
+#include "jigsaw/view/canvases.h"
+#include "ui/ui.h"
+#include "widgets/button_styles.h"
+#include "widgets/container_styles.h"
+#include "widgets/icons.h"
+#include "widgets/layout_helpers.h"
+#include "widgets/text.h"
+
+namespace jigsaw {
+
+namespace {
+
+using ui::Color;
+using ui::Length;
+using E = ui::Element<Message>;
+constexpr float W = cut::board_width;
+constexpr float H = cut::board_height;
+
+constexpr std::string_view eye_icon =
+    R"(<path d="M2 12s3.6-7 10-7 10 7 10 7-3.6 7-10 7S2 12 2 12z"/><circle cx="12" cy="12" r="3"/>)";
+constexpr std::string_view eye_off_icon =
+    R"(<path d="M3 3l18 18"/><path d="M10.6 5.1A10.9 10.9 0 0 1 12 5c6.4 0 10 7 10 7a17.6 17.6 0 0 1-3.2 4.2M6.6 6.6C3.9 8.4 2 12 2 12s3.6 7 10 7a10 10 0 0 0 5.4-1.6"/><path d="M9.9 9.9a3 3 0 0 0 4.2 4.2"/>)";
+constexpr std::string_view pause_icon =
+    R"(<rect x="6" y="5" width="4" height="14" rx="1" fill="black" stroke="none"/><rect x="14" y="5" width="4" height="14" rx="1" fill="black" stroke="none"/>)";
+constexpr std::string_view lock_icon =
+    R"(<rect x="5" y="11" width="14" height="10" rx="2" fill="black" stroke="none"/><path d="M8 11V7a4 4 0 0 1 8 0v4"/>)";
+
+ui::Font courier() { return ui::Font{"Courier New", ui::Weight::Regular, ui::FontStyle::Normal}; }
+ui::Text jost(std::string s, float size, Color c, ui::Weight w = ui::Weight::SemiBold) {
+  return widgets::kit_text(std::move(s), widgets::jost(w), size, c);
+}
+ui::Text mono(std::string s, float size, Color c) { return widgets::kit_text(std::move(s), courier(), size, c); }
+ui::Text plain(std::string s, float size, Color c) { return widgets::plain_text(std::move(s), size, c); }
+
+Color cyan(float a = 1) { return Color::rgba(0.25f, 0.85f, 0.95f, a); }
+
+float ease_in(std::optional<Instant> since, Instant now) {
+  if (!since) return 0;
+  const float t = std::min(std::chrono::duration<float>(now - *since).count() / 0.18f, 1.0f);
+  return 1 - (1 - t) * (1 - t) * (1 - t);
+}
+float ease_out(std::optional<Instant> since, Instant now) {
+  if (!since) return 0;
+  const float t = std::min(std::chrono::duration<float>(now - *since).count() / 0.18f, 1.0f);
+  return (1 - t) * (1 - t) * (1 - t);
+}
+
+// The floating bar look of controls over the table.
+ui::ContainerStyle glass(const Palette& p, float radius = 10) {
+  ui::ContainerStyle s;
+  s.background = p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
+  s.border = {p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f), 1, ui::Radius(radius)};
+  s.shadow = {Color::black().with_alpha(p.dark ? 0.25f : 0.08f), {0, 2}, 8};
+  return s;
+}
+
+E glass_chip(E content, const Palette& p) {
+  return ui::container(content).height(44).padding({0, 16}).center_y().style(glass(p));
+}
+
+ui::ButtonStyleFn glass_button(const Palette& p) {
+  return [p](const ui::Theme&, ui::ButtonStatus st) {
+    ui::ButtonStyle s;
+    const ui::ContainerStyle g = glass(p);
+    s.background = g.background;
+    if (st == ui::ButtonStatus::Hovered) s.background = style::mix(p[1], p[4], 0.06f).with_alpha(p.dark ? 0.82f : 0.9f);
+    s.border = g.border;
+    s.shadow = g.shadow;
+    s.text_color = p[4];
+    return s;
+  };
+}
+
+E glass_button_of(E content, const Palette& p, Message m, float pad) {
+  return ui::button(ui::container(content).height(Length::fill()).center_y())
+      .height(44)
+      .padding({0, pad})
+      .style(glass_button(p))
+      .on_press(std::move(m));
+}
+
+E bar(float r, float height, Color fill, Color track, float width) {
+  const auto share = [](float v) {
+    return static_cast<std::uint16_t>(std::clamp(std::trunc(1000 * v), 0.0f, 65535.0f));
+  };
+  return ui::container(ui::row({ui::container(ui::space())
+                                    .width(Length::fill_portion(1 + share(r)))
+                                    .height(height)
+                                    .style(ui::ContainerStyle{.background = fill,
+                                                              .border = {Color::transparent(), 0, ui::Radius(2)}}),
+                                ui::container(ui::space())
+                                    .width(Length::fill_portion(1 + share(1 - r)))
+                                    .height(height)
+                                    .style(ui::ContainerStyle{.background = track,
+                                                              .border = {Color::transparent(), 0, ui::Radius(2)}})}))
+      .width(width);
+}
+
+E panel_button(std::string label, const Palette& p, Message m, bool accent) {
+  auto text = jost(std::move(label), 12, accent ? Color::white() : p[4]);
+  auto b = ui::button(ui::container(text).center_x()).padding({10, 18}).on_press(std::move(m));
+  if (accent)
+    b.style(style::primary_button(p[8]));
+  else
+    b.style(style::secondary_button(p[6], p[7]));
+  return b;
+}
+
+E dim(const Palette& p) {
+  return ui::mouse_area(ui::container(ui::space())
+                            .width(Length::fill())
+                            .height(Length::fill())
+                            .style(ui::ContainerStyle{.background = Color::black().with_alpha(p.dark ? 0.45f : 0.28f)}))
+      .on_scroll([](ui::mouse::WheelScrolled) { return Message(msg::ClearSelection{}); });
+}
+
+// ---- Picture actions ------------------------------------------------------
+
+// The download, wallpaper and backdrop buttons; the compact form (the solved
+// panel) has shorter labels than the full one (the gallery).
+E picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
+  const auto boxes = list::boxes();
+  const bool current = j.picture_box < boxes.size() && j.background == boxes[j.picture_box].slug;
+  const std::string backdrop = current   ? "\u2713 TARNWICK BACKGROUND"
+                               : compact ? "TARNWICK BACKGROUND"
+                                         : "USE AS TARNWICK BACKGROUND";
+  return ui::row({panel_button("DOWNLOAD", p, msg::SavePicture{}, false),
+                  panel_button(compact ? "WALLPAPER" : "SET AS DESKTOP WALLPAPER", p, msg::SetWallpaper{}, false),
+                  panel_button(backdrop, p, msg::ToggleBackground{}, current)})
+      .spacing(8);
+}
+
+// ---- Board screen ---------------------------------------------------------
+
+E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
+  const JigsawBox& box = b.box();
+  const std::size_t total = box.cols * box.rows;
+  const std::size_t placed = play::placed_cells(b.groups);
+  const float r = total ? static_cast<float>(placed) / static_cast<float>(total) : 0;
+  const bool wide = page_width >= 1000;
+  auto crumbs = widgets::breadcrumb<Message>(
+      {{"Games", Message(msg::Close{})}, {"ZI Ravozov", Message(msg::CloseBoard{})}}, p, 10);
+  auto place =
+      ui::row({crumbs, plain("\u203A", 12, p[5]), jost(box.title, 14, p[4])}).spacing(14).align_y(ui::Vertical::Center);
+  if (wide) place.push(mono(std::to_string(total) + " PIECES", 13, p[5]));
+  auto progress = ui::row({jost("PLACED", 10, p[5], ui::Weight::Medium),
+                           mono(std::to_string(placed) + " / " + std::to_string(total), 15, p[4])})
+                      .spacing(14)
+                      .align_y(ui::Vertical::Center);
+  if (wide) progress.push(bar(r, 6, p[8], p[2], 90));
+  const Instant now = Clock::now();
+  auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
+                        jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
+                   .spacing(6)
+                   .align_y(ui::Vertical::Center);
+  auto time = ui::row({jost("TIME", 10, p[5], ui::Weight::Medium), mono(time_text(b.play_time(now)), 15, p[4]), badge})
+                  .spacing(14)
+                  .align_y(ui::Vertical::Center);
+  auto left = ui::row({glass_chip(place, p), glass_chip(progress, p), glass_chip(time, p)})
+                  .spacing(12)
+                  .align_y(ui::Vertical::Center);
+
+  const Color pic = b.peeking ? p[4] : p[5];
+  auto picture =
+      glass_button_of(ui::row({widgets::icon(b.peeking ? eye_icon : eye_off_icon, 18, pic), jost("PICTURE", 11, pic)})
+                          .spacing(8)
+                          .align_y(ui::Vertical::Center),
+                      p, msg::TogglePeek{}, 14);
+  const ui::Size view = *b.view_size;
+  const float fit = fit_zoom(view);
+  const float zoom = b.camera ? b.camera->zoom : fit;
+  const long percent = b.camera ? std::lround(zoom / std::max(fit, 0.000001f) * 100) : 100;
+  auto step = [&](const char* label, float s) {
+    return ui::button(jost(label, 16, p[5], ui::Weight::Medium))
+        .padding({0, 8})
+        .style(style::ghost_button(p[7], 6))
+        .on_press(Message(msg::ZoomStep{s}));
+  };
+  auto zoom_chip =
+      glass_chip(ui::row({step("\u2212", -1), mono(std::to_string(percent) + " %", 13, p[4]), step("+", 1)})
+                     .spacing(6)
+                     .align_y(ui::Vertical::Center),
+                 p);
+  auto help = glass_button_of(jost("?", 16, p[4]), p, msg::ShowHelp{}, 15);
+  auto pause = glass_button_of(widgets::icon(pause_icon, 16, p[4]), p, msg::Pause{}, 13);
+  auto right = ui::row({picture, zoom_chip, help, pause}).spacing(12).align_y(ui::Vertical::Center);
+  E arranged;
+  if (page_width >= 1400)
+    arranged = ui::row({left, ui::horizontal_space(), right}).spacing(12).align_y(ui::Vertical::Center);
+  else
+    arranged =
+        ui::column({left, ui::container(right).width(Length::fill()).align_x(ui::Horizontal::Right)}).spacing(10);
+  (void)j;
+  return ui::container(arranged).width(Length::fill()).padding(14);
+}
+
+E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
+  const bool open = j.minimap_open;
+  const float w = open ? 520 : 200, h = open ? 292.5f : 112.5f;
+  E picture = ui::space().width(w).height(h);
+  if (open && b.full_picture) {
+    const float z = j.minimap_zoom;
+    const auto trunc_u = [](float v) { return v > 0 ? std::trunc(v) : 0.0f; };
+    const ui::Rect crop{trunc_u((W - W / z) * j.minimap_focus[0]), trunc_u((H - H / z) * j.minimap_focus[1]),
+                        trunc_u(W / z), trunc_u(H / z)};
+    picture = ui::image(*b.full_picture)
+                  .width(w)
+                  .height(h)
+                  .content_fit(ui::ContentFit::Fill)
+                  .crop(crop)
+                  .border_radius(ui::Radius(8));
+  } else if (b.box_index < j.thumbs.size() && j.thumbs[b.box_index]) {
+    picture = ui::image(*j.thumbs[b.box_index])
+                  .width(w)
+                  .height(h)
+                  .content_fit(ui::ContentFit::Cover)
+                  .border_radius(ui::Radius(8));
+  }
+  std::string hint = "SCROLL TO ZOOM";
+  if (j.minimap_zoom > 1) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\u00D7%.1f", static_cast<double>(j.minimap_zoom));
+    hint = buf;
+  }
+  std::string caption = j.minimap_pinned ? "PINNED \u00B7 " + hint + " \u00B7 CLICK TO UNPIN"
+                        : open           ? "THE BOX \u00B7 " + hint + " \u00B7 CLICK TO PIN"
+                                         : "THE BOX";
+  ui::ContainerStyle tag = glass(p, 6);
+  tag.shadow = {};
+  if (j.minimap_pinned) tag.background = p[8];
+  auto label = ui::container(ui::container(jost(std::move(caption), 9, j.minimap_pinned ? Color::white() : p[4]))
+                                 .padding({3, 8})
+                                 .style(tag))
+                   .padding(7);
+  ui::ContainerStyle frame;
+  frame.border = {Color::white().with_alpha(p.dark ? 0.10f : 0.5f), 1, ui::Radius(8)};
+  frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 6}, 18};
+  auto card =
+      ui::mouse_area(ui::container(ui::stack({picture, label})).style(frame)).on_press(Message(msg::MinimapPin{}));
+  auto area = ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
+                  .on_enter(Message(msg::MinimapHover{true}))
+                  .on_exit(Message(msg::MinimapHover{false}))
+                  .on_move([](ui::Point at) { return Message(msg::MinimapPoint{at}); })
+                  .on_scroll([](ui::mouse::WheelScrolled d) {
+                    const float lines = d.unit == ui::mouse::WheelScrolled::Unit::Pixels ? d.y / 60 : d.y;
+                    return Message(msg::MinimapWheel{lines});
+                  });
+  return ui::container(area)
+      .width(Length::fill())
+      .height(Length::fill())
+      .padding(open ? ui::Padding{0} : ui::Padding{14})
+      .align_x(ui::Horizontal::Right)
+      .align_y(ui::Vertical::Bottom);
+}
+
+E solved_panel(const Jigsaw& j, const Board& b, const Palette& p) {
+  const JigsawBox& box = b.box();
+  auto col = ui::column({jost("SOLVED", 22, p[8]), plain(box.title + "  \u00B7  " + time_text(b.elapsed), 13, p[4])})
+                 .spacing(8)
+                 .align_x(ui::Horizontal::Center)
+                 .width(540);
+  if (!b.peeked)
+    col.push(ui::row({widgets::icon(eye_off_icon, 16, p[8]), jost("NO PEEK: you never lit the picture", 12, p[8])})
+                 .spacing(8)
+                 .align_y(ui::Vertical::Center));
+  std::vector<std::string> best;
+  if (b.new_best) best.push_back("NEW BEST TIME");
+  if (b.new_best_peekless) best.push_back("NEW NO PEEK BEST");
+  if (!best.empty())
+    col.push(widgets::kit_text(best.size() == 2 ? best[0] + "  \u00B7  " + best[1] : best[0], widgets::courier_bold(),
+                               13, p[8]));
+  col.push(ui::space().height(6));
+  col.push(picture_actions(j, p, true));
+  col.push(ui::row({panel_button("OPEN IN GALLERY", p, msg::ViewSolvedPicture{}, false),
+                    panel_button("BACK TO THE BOXES", p, msg::CloseBoard{}, true)})
+               .spacing(8));
+  ui::ContainerStyle panel;
+  panel.background = p[1];
+  panel.border = {p[6], 1, ui::Radius(16)};
+  panel.shadow = {Color::black().with_alpha(0.3f), {0, 10}, 30};
+  return ui::container(ui::container(col).padding({26, 30}).style(panel))
+      .width(Length::fill())
+      .height(Length::fill())
+      .padding({0, 0, 40, 0})
+      .center_x()
+      .align_y(ui::Vertical::Bottom);
+}
+
+E board_screen(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
+  ui::Stack stack;
+  stack.width(Length::fill()).height(Length::fill());
+  stack.push(ui::canvas_widget(TableCanvas(b, p)).width(Length::fill()).height(Length::fill()));
+  stack.push(ui::canvas_widget(HatchCanvas(b, static_cast<float>((3 * j.buried_pulses) % 9), p))
+                 .width(Length::fill())
+                 .height(Length::fill()));
+  stack.push(toolbar(j, b, p, page_width));
+  stack.push(box_preview(j, b, p));
+  const ui::Size view = *b.view_size;
+  const float fit = fit_zoom(view);
+  const float zoom = b.camera ? b.camera->zoom : fit;
+  const char* failure = "The picture couldn't be loaded. Check your connection, then try again.";
+  if (b.loading || b.render_failed) {
+    stack.push(ui::container(glass_chip(jost(b.render_failed ? failure : "Opening the box\u2026", 14, p[4]), p))
+                   .width(Length::fill())
+                   .height(Length::fill())
+                   .center());
+  } else if (view.width > 0 && zoom > 1.2f * fit) {
+    const float mh = 190 / ((W * 1.66f) / (H * 2.14f));
+    stack.push(ui::container(ui::canvas_widget(MinimapCanvas(b, p)).width(190).height(mh))
+                   .width(Length::fill())
+                   .height(Length::fill())
+                   .padding(14)
+                   .align_x(ui::Horizontal::Left)
+                   .align_y(ui::Vertical::Bottom));
+  }
+  if (b.paused || b.interrupted) stack.push(dim(p));
+  if (b.solved) stack.push(solved_panel(j, b, p));
+  return stack;
+}
+
+// ---- Box grid -------------------------------------------------------------
+
+struct LevelText {
+  JigsawLevel level;
+  const char* name;
+  const char* line;
+};
+constexpr LevelText levels[] = {
+    {JigsawLevel::Easy, "EASY", "A first box to warm up"},
+    {JigsawLevel::Medium, "MEDIUM", "Fewer landmarks, more patience"},
+    {JigsawLevel::Hard, "HARD", "Gradients, night and camouflage"},
+    {JigsawLevel::Expert, "EXPERT", "Five hundred pieces, for long evenings"},
+    {JigsawLevel::Extreme, "EXTREME", "A thousand pieces and more"},
+};
+
+E chip(std::string label, Color text, Color background, Color border) {
+  ui::ContainerStyle s;
+  s.background = background;
+  s.border = {border, border.a > 0 ? 1.0f : 0.0f, ui::Radius(7)};
+  return ui::container(jost(std::move(label), 10, text)).padding({3, 9}).style(s);
+}
+
+E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
+  const auto boxes = list::boxes();
+  const JigsawBox& box = boxes[i];
+  const Instant now = Clock::now();
+  const auto lock =
+      j.all_unlocked ? std::nullopt : list::lock_state(boxes, box.level, [&](std::size_t k) { return j.is_solved(k); });
+  const bool locked = lock.has_value();
+  const Solved* solved = nullptr;
+  if (auto it = j.saves.solved.find(box.slug); it != j.saves.solved.end()) solved = &it->second;
+  const auto play = j.resumable_play(i);
+  float h = 0;
+  if (!locked) {
+    if (j.hovered_box == i)
+      h = ease_in(j.hover_changed_at, now);
+    else if (j.last_hovered_box == i)
+      h = ease_out(j.last_hover_left_at, now);
+  }
+  const float s = 1 + 0.07f * h;
+  const float ph = tile_w * 9 / 16;
+  const ui::Radius top_radius{10, 10, 0, 0};
+  std::optional<ui::ImageHandle> handle;
+  bool preview = false;
+  if (play && j.hovered_box != i && i < j.previews.size() && j.previews[i]) {
+    handle = j.previews[i];
+    preview = true;
+  } else if (!locked && i < j.thumbs.size()) {
+    handle = j.thumbs[i];
+  } else if (locked && i < j.thumbs_locked.size()) {
+    handle = j.thumbs_locked[i];
+  }
+  ui::Stack pic;
+  pic.width(tile_w).height(ph);
+  if (!handle) {
+    pic.push(ui::container(ui::space())
+                 .width(tile_w)
+                 .height(ph)
+                 .style(ui::ContainerStyle{.background = p[2], .border = {Color::transparent(), 0, top_radius}}));
+  } else {
+    if (preview)
+      pic.push(
+          ui::container(ui::space())
+              .width(tile_w)
+              .height(ph)
+              .style(ui::ContainerStyle{.background = p.dark ? Color::rgba(14 / 255.f, 14 / 255.f, 17 / 255.f, 1)
+                                                             : Color::rgba(219 / 255.f, 215 / 255.f, 206 / 255.f, 1),
+                                        .border = {Color::transparent(), 0, top_radius}}));
+    auto img = ui::image(*handle).width(tile_w).height(ph).content_fit(ui::ContentFit::Fill).border_radius(top_radius);
+    if (!locked && !preview) {
+      const float cw = std::round(640 / s), ch = std::round(360 / s);
+      img.crop({std::floor((640 - cw) / 2), std::floor((360 - ch) / 2), cw, ch});
+    }
+    pic.push(img);
+  }
+  if (locked) {
+    pic.push(ui::container(
+                 widgets::icon(lock_icon, 34,
+                               p.dark ? Color::rgba(0.94f, 0.93f, 0.9f, 0.9f) : Color::rgba(0.2f, 0.2f, 0.2f, 0.8f)))
+                 .width(Length::fill())
+                 .height(Length::fill())
+                 .center());
+  } else if (solved) {
+    auto row = ui::row({chip("SOLVED", Color::white(), p[8], Color::transparent()), ui::horizontal_space()});
+    if (solved->no_peek)
+      row.push(ui::container(widgets::icon(eye_off_icon, 18, p[8]))
+                   .padding(7)
+                   .style(ui::ContainerStyle{.background = Color::rgba(0.07f, 0.07f, 0.08f, 0.88f),
+                                             .border = {p[8], 1, ui::Radius(16)}}));
+    pic.push(ui::container(row).width(Length::fill()).padding(10));
+  } else if (play) {
+    const float r = static_cast<float>(play::placed_cells(play->groups)) / static_cast<float>(box.cols * box.rows);
+    pic.push(ui::container(bar(r, 4, p[8], Color::black().with_alpha(0.5f), tile_w))
+                 .width(Length::fill())
+                 .height(Length::fill())
+                 .align_y(ui::Vertical::Bottom));
+  } else {
+    pic.push(ui::container(chip("NEW", cyan(), Color::rgba(0.07f, 0.07f, 0.08f, 0.85f), cyan())).padding(10));
+  }
+
+  char number[16];
+  std::snprintf(number, sizeof number, "#%02zu", i + 1);
+  auto top = ui::row({mono(number, 12, p[5]), ui::horizontal_space(),
+                      mono(std::to_string(box.cols * box.rows) + " PIECES", 12, p[5])});
+  E status;
+  if (locked) {
+    const float q = lock->needed ? static_cast<float>(lock->solved) / static_cast<float>(lock->needed) : 0;
+    status =
+        ui::column({ui::row({widgets::icon(lock_icon, 12, p[5]), plain(list::unlock_hint(boxes, box.level), 12, p[5])})
+                        .spacing(6)
+                        .align_y(ui::Vertical::Center),
+                    ui::row({ui::container(bar(q, 4, p[8].with_alpha(p[8].a * 0.7f), p[4].with_alpha(p[4].a * 0.08f),
+                                               tile_w - 80)),
+                             mono(std::to_string(lock->solved) + "/" + std::to_string(lock->needed), 12, p[5])})
+                        .spacing(8)
+                        .align_y(ui::Vertical::Center)})
+            .spacing(6);
+  } else if (solved) {
+    auto row = ui::row({plain("Best " + time_text(solved->secs), 11, p[11])}).spacing(6);
+    if (auto pk = best_peekless(*solved)) {
+      const std::string a = time_text(*pk);
+      row.push(jost(a == time_text(solved->secs) ? "\u00B7 NO PEEK" : "\u00B7 NO PEEK " + a, 11, p[8]));
+    }
+    status = row;
+  } else if (play) {
+    status = plain(std::to_string(play::placed_cells(play->groups)) + " / " + std::to_string(box.cols * box.rows) +
+                       " placed  \u00B7  " + time_text(play->elapsed),
+                   12, p[4]);
+  } else {
+    status = plain("Ready, open the box", 12,
+                   p.dark ? Color::rgba(64 / 255.f, 217 / 255.f, 242 / 255.f, 1)
+                          : Color::rgba(10 / 255.f, 132 / 255.f, 160 / 255.f, 1));
+  }
+  auto text =
+      ui::container(ui::column({top, jost(box.title, 15, locked ? p[5] : p[4], ui::Weight::Medium), status}).spacing(6))
+          .padding({10, 12});
+  const Color border = style::mix(p[6], p[4].with_alpha(p[4].a * 0.8f), h);
+  ui::ContainerStyle card;
+  card.background = p[1];
+  card.border = {border, 1, ui::Radius(10)};
+  card.shadow = {Color::black().with_alpha((p.dark ? 0.5f : 0.16f) * h), {0, 4 + 6 * h}, 10 + 16 * h};
+  auto body = ui::container(ui::column({pic, text})).width(tile_w).style(card).clip();
+  auto area = ui::mouse_area(body).on_enter(Message(msg::HoverBox{i})).on_exit(Message(msg::LeaveBox{i}));
+  if (!locked) {
+    if (solved && !play)
+      area.on_press(Message(msg::OpenPicture{i}));
+    else
+      area.on_press(Message(msg::OpenBox{i}));
+  }
+  return area;
+}
+
+E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
+  const auto boxes = list::boxes();
+  std::size_t solved = 0, no_peek = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (j.is_solved(i)) ++solved;
+  for (const auto& [slug, rec] : j.saves.solved)
+    if (rec.no_peek) ++no_peek;
+  auto stats = ui::row({}).spacing(24).align_y(ui::Vertical::Center);
+  if (no_peek > 0)
+    stats.push(ui::row({widgets::icon(eye_off_icon, 16, p[8]), mono(std::to_string(no_peek) + " NO PEEK", 13, p[8])})
+                   .spacing(8)
+                   .align_y(ui::Vertical::Center));
+  stats.push(mono(std::to_string(solved) + " / " + std::to_string(boxes.size()) + " SOLVED", 13, p[5]));
+  stats.push(ui::button(jost("?  HOW TO PLAY", 12, p[4]))
+                 .height(44)
+                 .padding({13, 16})
+                 .style(glass_button(p))
+                 .on_press(Message(msg::ShowHelp{})));
+  auto column =
+      ui::column(
+          {widgets::breadcrumb<Message>({{"Games", Message(msg::Close{})}, {"ZI Ravozov", std::nullopt}}, p, 12),
+           ui::row({jost("ZI RAVOZOV", 39, p[4]), ui::horizontal_space(), stats}).align_y(ui::Vertical::Center),
+           plain("Pictures of the fleet, one box each. Solve them at your pace: every piece stays where you left it.",
+                 15, p[5])})
+          .spacing(12);
+  const float w = std::min(page_width, 1260.0f) - 60;
+  const std::size_t c = w < 760 ? 3 : w < 1000 ? 4 : 5;
+  const float tile_w = (w - 16 * static_cast<float>(c - 1)) / static_cast<float>(c);
+  for (const LevelText& level : levels) {
+    const auto indices = list::level_indices(boxes, level.level);
+    if (indices.empty()) continue;
+    column.push(ui::space().height(14));
+    column.push(
+        ui::row({jost(level.name, 15, p[4]), plain(level.line, 12, p[5])}).spacing(14).align_y(ui::Vertical::Center));
+    for (std::size_t k = 0; k < indices.size(); k += c) {
+      auto row = ui::row({}).spacing(16);
+      for (std::size_t m = k; m < std::min(k + c, indices.size()); ++m) row.push(box_tile(j, indices[m], p, tile_w));
+      column.push(row);
+    }
+  }
+  auto padded = ui::container(ui::container(column).padding({30, 30, 40, 30}).max_width(1260).width(Length::fill()))
+                    .width(Length::fill())
+                    .center_x();
+  return ui::scrollable(padded)
+      .id("jigsaw-boxes")
+      .width(Length::fill())
+      .height(Length::fill())
+      .vertical_scrollbar({10, 0, 10, std::nullopt});
+}
+
+// ---- Picture (gallery) ----------------------------------------------------
+
+E picture_screen(const Jigsaw& j, const Palette& p) {
+  const auto boxes = list::boxes();
+  const JigsawBox* box = j.picture_box < boxes.size() ? &boxes[j.picture_box] : nullptr;
+  E image = ui::space().width(Length::fill()).height(Length::fill());
+  if (j.picture) {
+    auto img = ui::image(*j.picture)
+                   .width(Length::fill())
+                   .height(Length::fill())
+                   .content_fit(ui::ContentFit::Contain)
+                   .border_radius(ui::Radius(12));
+    if (j.picture_zoom > 1) {
+      const float sw = W / j.picture_zoom, sh = H / j.picture_zoom;
+      // Crop in the picture's own pixels: the built-in pictures are board-sized.
+      img.crop({(W - sw) * j.picture_focus[0], (H - sh) * j.picture_focus[1], sw, sh});
+    }
+    image = img;
+  }
+  auto area =
+      ui::mouse_area(ui::container(image).width(Length::fill()).height(Length::fill()))
+          .on_scroll([](ui::mouse::WheelScrolled d) { return Message(msg::PictureWheel{d.y > 0 ? 1.0f : -1.0f}); });
+  std::string title = box ? box->title : "";
+  std::string record;
+  if (box)
+    if (auto it = j.saves.solved.find(box->slug); it != j.saves.solved.end())
+      record = "Best " + time_text(it->second.secs);
+  auto head =
+      ui::row(
+          {widgets::breadcrumb<Message>(
+               {{"Games", Message(msg::Close{})}, {"ZI Ravozov", Message(msg::ClosePicture{})}, {title, std::nullopt}},
+               p, 12),
+           ui::horizontal_space(), mono(record, 13, p[5]),
+           ui::button(jost("\u2039", 16, p[4]))
+               .padding({4, 12})
+               .style(glass_button(p))
+               .on_press(Message(msg::StepPicture{-1})),
+           ui::button(jost("\u203A", 16, p[4]))
+               .padding({4, 12})
+               .style(glass_button(p))
+               .on_press(Message(msg::StepPicture{1}))})
+          .spacing(10)
+          .align_y(ui::Vertical::Center);
+  return ui::container(
+             ui::column({head, area, ui::container(picture_actions(j, p, false)).width(Length::fill()).center_x()})
+                 .spacing(16))
+      .width(Length::fill())
+      .height(Length::fill())
+      .padding({22, 28});
+}
+
+// ---- Help, pause and confirmations ---------------------------------------
+
+E key_cap(std::string k, const Palette& p) {
+  ui::ContainerStyle s;
+  s.background = p[2];
+  s.border = {p[6], 1, ui::Radius(6)};
+  return ui::container(widgets::kit_text(std::move(k), widgets::courier_bold(), 12, p[4])).padding({3, 8}).style(s);
+}
+
+E controls_row(std::vector<std::string> keys, std::string what, const Palette& p) {
+  auto caps = ui::row({}).spacing(6).align_y(ui::Vertical::Center);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i) caps.push(plain("or", 11, p[5]));
+    caps.push(key_cap(keys[i], p));
+  }
+  return ui::row({ui::container(caps).width(230), plain(std::move(what), 13, p[4])})
+      .spacing(12)
+      .align_y(ui::Vertical::Center);
+}
+
+E card(E content, const Palette& p, float width) {
+  ui::ContainerStyle s;
+  s.background = p[1];
+  s.border = {p[6], 1, ui::Radius(16)};
+  s.shadow = {Color::black().with_alpha(0.35f), {0, 12}, 36};
+  return ui::container(ui::container(content).padding({26, 30}).width(width).style(s))
+      .width(Length::fill())
+      .height(Length::fill())
+      .center();
+}
+
+E help_panel(const Palette& p) {
+  auto section = [&](const char* title) { return ui::container(jost(title, 12, p[8])).padding({8, 0, 2, 0}); };
+  auto col =
+      ui::column({jost("HOW TO PLAY", 22, p[4]), section("THE TABLE"),
+                  controls_row({"Wheel"}, "Zoom, under the pointer", p),
+                  controls_row({"Right drag", "Wheel drag"}, "Move the table", p),
+                  controls_row({"Minimap"}, "Click or drag to go there, once zoomed in", p), section("PIECES"),
+                  controls_row({"Drag"}, "Move a piece. Touching neighbours snap together", p),
+                  controls_row({"Drag on empty"}, "Select several pieces with a box", p),
+                  controls_row({"Ctrl + click"}, "Add a piece to the selection, or remove it", p),
+                  controls_row({"Click on empty", "Esc"}, "Clear the selection", p),
+                  controls_row({"Shake"}, "Shake a held selection to line it up in a grid", p),
+                  controls_row({"Table edge"}, "Hold a piece there to scroll the table", p),
+                  controls_row({"Red hatching"}, "Pieces hidden under a group: move the group off them", p),
+                  section("THE BOARD"),
+                  controls_row({"Edge piece"}, "A group locks in with an edge piece, or next to a locked one", p),
+                  controls_row({"Picture"}, "Show the picture on the board (no No peek badge then)", p),
+                  controls_row({"The box"}, "Hover to enlarge, scroll to zoom, click to pin", p), ui::space().height(8),
+                  panel_button("GOT IT", p, msg::HideHelp{}, true)})
+          .spacing(8);
+  return card(col, p, 640);
+}
+
+E confirm_card(const char* title, const char* text, const char* yes, Message on_yes, const Palette& p) {
+  return card(ui::column({jost(title, 20, p[4]), plain(text, 13, p[5]),
+                          ui::row({panel_button("CANCEL", p, msg::CancelConfirm{}, false),
+                                   panel_button(yes, p, std::move(on_yes), true)})
+                              .spacing(8)})
+                  .spacing(12)
+                  .align_x(ui::Horizontal::Center),
+              p, 420);
+}
+
+E pause_menu(const Palette& p) {
+  auto col = ui::column({jost("PAUSED", 22, p[4]), plain("Every piece stays where it is.", 13, p[5]),
+                         ui::space().height(6), panel_button("Resume", p, msg::Resume{}, true),
+                         panel_button("How to play", p, msg::ShowHelp{}, false),
+                         panel_button("Start over", p, msg::AskRestart{}, false),
+                         panel_button("Close the box", p, msg::AskClose{}, false),
+                         panel_button("Back to the boxes", p, msg::CloseBoard{}, false),
+                         panel_button("Quit to Games", p, msg::Close{}, false)})
+                 .spacing(8)
+                 .align_x(ui::Horizontal::Center);
+  return card(col, p, 320);
+}
+
+std::optional<E> overlay(const Jigsaw& j, const Palette& p) {
+  if (j.help_open) return help_panel(p);
+  if (j.pressed_box)
+    return confirm_card("PLAY AGAIN?", "The box is solved. Open it again with the pieces dealt anew.", "PLAY AGAIN",
+                        msg::ReleaseBox{}, p);
+  if (j.mode == Mode::Board && j.board && j.board->paused) {
+    switch (j.board->pause_card) {
+      case PauseCard::StartOver:
+        return confirm_card("START OVER?", "Every piece goes back to the table.", "START OVER", msg::Restart{}, p);
+      case PauseCard::CloseBox:
+        return confirm_card("CLOSE THE BOX?", "This board is forgotten; the box starts anew next time.",
+                            "CLOSE THE BOX", msg::Abandon{}, p);
+      case PauseCard::Menu:
+        return pause_menu(p);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ui::Element<Message> page_view(const Jigsaw& j, const Palette& p, ui::Size page) {
+  ui::Stack stack;
+  stack.width(Length::fill()).height(Length::fill());
+  if (j.mode == Mode::Board && j.board)
+    stack.push(board_screen(j, *j.board, p, page.width));
+  else if (j.mode == Mode::Picture)
+    stack.push(picture_screen(j, p));
+  else
+    stack.push(box_grid(j, p, page.width));
+  if (auto o = overlay(j, p)) {
+    if (!(j.mode == Mode::Board && j.board && j.board->paused)) stack.push(dim(p));
+    stack.push(*o);
+  }
+  return stack;
+}
+
+ui::Element<Message> home_card(const Jigsaw& j, const Palette& p) {
+  const Instant now = Clock::now();
+  float h = 0;
+  if (j.card_hover_since)
+    h = ease_in(j.card_hover_since, now);
+  else if (j.card_hover_left)
+    h = ease_out(j.card_hover_left, now);
+  const auto boxes = list::boxes();
+  std::size_t solved = 0, no_peek = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (j.is_solved(i)) ++solved;
+  for (const auto& [slug, rec] : j.saves.solved)
+    if (rec.no_peek) ++no_peek;
+  const float I = p[4].a;
+  const float u = j.demo ? j.demo->clock * 0.9f : 0;
+  const float M = u - std::floor(u) < 0.62f ? 1.0f : 0.25f;
+  const float label_alpha = ((1 - M) * h + M) * I;
+  std::string stats = std::to_string(solved) + " / " + std::to_string(boxes.size()) + " SOLVED";
+  if (no_peek > 0) stats += " \u00B7 " + std::to_string(no_peek) + " NO PEEK";
+  ui::ContainerStyle label;
+  label.background = cyan((0.06f + 0.12f * h) * I);
+  label.border = {cyan((0.35f + 0.5f * h) * I), 1, ui::Radius(8)};
+  auto text = ui::column({jost("ZI Ravozov", 30, p[4]),
+                          plain(std::to_string(boxes.size()) +
+                                    " pictures of the fleet, cut into pieces. Every piece stays where you left it.",
+                                13, p[5])
+                              .line_height(1.5f),
+                          mono(stats, 13, p[4]), ui::space().height(8),
+                          ui::container(widgets::kit_text("OPEN THE BOXES \u25B8", widgets::courier_bold(), 17,
+                                                          p[4].with_alpha(label_alpha)))
+                              .padding({9, 18})
+                              .style(label)})
+                  .spacing(8)
+                  .width(400);
+  ui::Stack layers;
+  layers.width(Length::fill()).height(300);
+  if (j.demo)
+    layers.push(ui::container(ui::canvas_widget(DemoCanvas(*j.demo, p.dark)).width(760).height(300))
+                    .width(Length::fill())
+                    .align_x(ui::Horizontal::Right));
+  ui::Gradient veil(std::numbers::pi_v<float> / 2);
+  veil.add_stop(0, p[1]).add_stop(0.38f, p[1]).add_stop(0.62f, p[1].with_alpha(0));
+  layers.push(ui::container(ui::space())
+                  .width(Length::fill())
+                  .height(300)
+                  .style(ui::ContainerStyle{.background = veil, .border = {Color::transparent(), 0, ui::Radius(14)}}));
+  layers.push(ui::container(text).height(300).padding({0, 32}).center_y());
+  const Color target = cyan(0.85f * I);
+  layers.push(ui::container(ui::space())
+                  .width(Length::fill())
+                  .height(300)
+                  .style(ui::ContainerStyle{.border = {style::mix(p[6], target, h), 1, ui::Radius(14)}}));
+  ui::ContainerStyle frame;
+  frame.background = p[1];
+  frame.border = {Color::transparent(), 0, ui::Radius(14)};
+  frame.shadow = {Color::rgba(0.95f, 0.3f, 0.75f, 0.3f * h * I), {0, 8 * h}, 36 * h};
+  return ui::mouse_area(ui::container(layers).width(Length::fill()).height(300).style(frame))
+      .on_press(Message(msg::Open{}))
+      .on_enter(Message(msg::CardHover{true}))
+      .on_exit(Message(msg::CardHover{false}));
+}
+
+}  // namespace jigsaw

@@ -1,0 +1,91 @@
+// Arms of the update: the jigsaw page's messages, its sounds and outcomes,
+// and the page's picture used as the window backdrop.
+#include <algorithm>
+
+#include "jigsaw/list/list.h"
+#include "jigsaw/pieces.h"
+#include "jigsaw/sources.h"
+#include "main/arms.h"
+#include "main/helpers.h"
+#include "main/sfx.h"
+
+namespace {
+
+Task map_task(jigsaw::Task task) {
+  return task.map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
+}
+
+// The backdrop copy of a box picture: 960 x 540 for a board-sized picture, dimmed in a dark
+// palette and washed toward white in a light one, so text stays readable.
+std::optional<ui::ImageHandle> backdrop_of(std::size_t index, bool dark) {
+  auto bytes = jigsaw::picture_bytes(index);
+  if (!bytes) return std::nullopt;
+  auto picture = jigsaw::pieces::decode_picture(*bytes, 0.25f);
+  if (!picture) return std::nullopt;
+  for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c) {
+      const float v = picture->rgba[i + c];
+      picture->rgba[i + c] = static_cast<std::uint8_t>(dark ? v * 0.55f : v * 0.6f + 255 * 0.4f);
+    }
+  return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->rgba));
+}
+
+Task load_backdrop(App& app) {
+  if (!app.prefs.backdrop) return Task::none();
+  const JigsawPictureKey key{*app.prefs.backdrop, app.palette.dark};
+  if ((app.jigsaw_picture && app.jigsaw_picture->key == key) || app.jigsaw_picture_key == key) return Task::none();
+  const auto boxes = jigsaw::list::boxes();
+  const auto it = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.slug == key.slug; });
+  if (it == boxes.end()) return Task::none();
+  app.jigsaw_picture_key = key;
+  const std::size_t index = static_cast<std::size_t>(it - boxes.begin());
+  return ui::perform([index, dark = key.dark] { return backdrop_of(index, dark); },
+                     [key](std::optional<ui::ImageHandle> picture) -> Message {
+                       return msg::JigsawPictureLoaded{std::move(picture), key.slug, key.dark};
+                     });
+}
+
+}  // namespace
+
+Task handle(App& app, msg::Jigsaw m) {
+  std::vector<Task> batch;
+  if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.page != Page::Games)
+    batch.push_back(app.update(msg::Navigate{Page::Games}));
+  jigsaw::Update update = app.jigsaw.update(std::move(m.message));
+  for (const jigsaw::Sound& s : update.sounds) {
+    if (s.varied)
+      sfx::play_varied();
+    else
+      sfx::play(static_cast<sfx::Sfx>(s.clip));
+  }
+  if (update.outcome) {
+    if (auto* toast = std::get_if<jigsaw::outcome::Toast>(&*update.outcome)) {
+      notify(app, toast->text, toast->detail, toast->is_error ? app.palette[12] : ui::Color{0, 0, 0, 0}, false);
+    } else if (auto* background = std::get_if<jigsaw::outcome::SetBackground>(&*update.outcome)) {
+      app.prefs.backdrop = background->slug;
+      schedule_save(app);
+    }
+  }
+  batch.push_back(map_task(std::move(update.task)));
+  return ui::batch<Message>(std::move(batch));
+}
+
+jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
+  namespace jm = jigsaw::msg;
+  if (page.help_open) return jm::HideHelp{};
+  if (page.pressed_box) return jm::CancelConfirm{};
+  if (page.mode == jigsaw::Mode::Picture) return jm::ClosePicture{};
+  if (page.board && page.board->paused)
+    return page.board->pause_card == jigsaw::PauseCard::Menu ? jigsaw::Message(jm::Resume{})
+                                                             : jigsaw::Message(jm::CancelConfirm{});
+  return jm::ClearSelection{};
+}
+
+Task jigsaw_after_dispatch(App& app) {
+  std::vector<Task> batch{load_backdrop(app)};
+  if (app.page == Page::Games) {
+    batch.push_back(map_task(app.jigsaw.next_fetch()));
+    batch.push_back(map_task(app.jigsaw.buried_pulse_task()));
+  }
+  return ui::batch<Message>(std::move(batch));
+}

@@ -1,0 +1,133 @@
+// The scene canvas and the small builders the tower screens share.
+#include <cmath>
+
+#include "tower/game/views.h"
+#include "widgets/text.h"
+
+namespace tower {
+
+scene::View SceneProgram::view_for(const ui::Rect& bounds) const {
+  scene::View v = scene::make_view(*sim, bounds.width, bounds.height, compact);
+  v.selected = selected;
+  v.hover = hover;
+  v.palette = &scene::ScenePalette::of(dark);
+  v.clock = clock;
+  v.ui_scale = ui_scale;
+  return v;
+}
+
+std::vector<ui::canvas::Geometry> SceneProgram::draw(const State&, const ui::Theme&, const ui::Rect& bounds,
+                                                     const ui::Cursor&) const {
+  ui::canvas::Frame frame(bounds.size());
+  if (sim) scene::draw_all(view_for(bounds), frame);
+  std::vector<ui::canvas::Geometry> out;
+  out.push_back(std::move(frame).into_geometry());
+  return out;
+}
+
+ui::canvas::Action<Message> SceneProgram::update(State& state, const ui::Event& event, const ui::Rect& bounds,
+                                                 const ui::Cursor& cursor) {
+  if (compact || !sim) return ui::canvas::Action<Message>::ignore();
+  const auto* m = std::get_if<ui::mouse::Event>(&event);
+  if (!m) return ui::canvas::Action<Message>::ignore();
+  const auto local_hit = [&]() -> Hit {
+    if (!cursor.is_over(bounds)) return Hit::nothing();
+    const ui::Point p{cursor.position->x - bounds.x, cursor.position->y - bounds.y};
+    return scene::hit_test(view_for(bounds), p);
+  };
+  if (std::holds_alternative<ui::mouse::CursorMoved>(*m) || std::holds_alternative<ui::mouse::CursorLeft>(*m)) {
+    const Hit hit = std::holds_alternative<ui::mouse::CursorLeft>(*m) ? Hit::nothing() : local_hit();
+    if (state == hit) return ui::canvas::Action<Message>::ignore();
+    state = hit;
+    return ui::canvas::Action<Message>::publish(Message(msg::SceneHover{hit}));
+  }
+  if (const auto* press = std::get_if<ui::mouse::ButtonPressed>(m)) {
+    if (press->button == ui::MouseButton::Right)
+      return ui::canvas::Action<Message>::publish(Message(msg::SceneClick{Hit::nothing()})).and_capture();
+    if (press->button == ui::MouseButton::Left && cursor.is_over(bounds))
+      return ui::canvas::Action<Message>::publish(Message(msg::SceneClick{local_hit()})).and_capture();
+  }
+  return ui::canvas::Action<Message>::ignore();
+}
+
+ui::MouseInteraction SceneProgram::mouse_interaction(const State&, const ui::Rect& bounds,
+                                                     const ui::Cursor& cursor) const {
+  if (compact || !cursor.is_over(bounds)) return ui::MouseInteraction::None;
+  return hover.kind == Hit::Kind::Nothing ? ui::MouseInteraction::Idle : ui::MouseInteraction::Pointer;
+}
+
+ui::Font courier(ui::Weight weight) { return ui::Font{"Courier New", weight, ui::FontStyle::Normal}; }
+
+ui::AnyElement text(std::string s, const ui::Font& font, float size, ui::Color c) {
+  return widgets::kit_text(std::move(s), font, size, c);
+}
+
+ui::AnyElement hud_card(ui::AnyElement content, const Palette& palette, std::optional<ui::Color> highlight) {
+  ui::ContainerStyle st;
+  st.background = palette.dark ? ui::Color::rgb8(18, 18, 21, 0.86f) : ui::Color::white().with_alpha(0.9f);
+  if (highlight)
+    st.border = {*highlight, 2, ui::Radius(10)};
+  else
+    st.border = {palette.dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f), 1,
+                 ui::Radius(10)};
+  st.shadow = {ui::Color::black().with_alpha(0.12f), {0, 2}, 10};
+  return ui::container(std::move(content)).padding({8, 15}).style(st);
+}
+
+ui::AnyElement scrim(bool dark) {
+  ui::ContainerStyle st;
+  st.background = ui::Color::black().with_alpha(dark ? 0.45f : 0.28f);
+  return ui::mouse_area(ui::container(ui::space()).width(ui::Length::fill()).height(ui::Length::fill()).style(st));
+}
+
+ui::AnyElement shake(ui::AnyElement element, std::optional<float> elapsed) {
+  float b = 0;
+  if (elapsed) b = std::max(1 - 2 * *elapsed, 0.f) * std::sin(48 * *elapsed) * 4;
+  return ui::container(std::move(element)).padding({0, 4 - b, 0, 4 + b});
+}
+
+Element primary_button(std::string label, const Palette& palette, Message message) {
+  const ui::Color bg = palette[4], fg = palette[1];
+  return ui::button(ui::text(std::move(label)).font(widgets::jost()).size(13).line_height(1.3f).color(fg))
+      .padding({10, 18})
+      .style([bg](const ui::Theme&, ui::ButtonStatus status) {
+        ui::ButtonStyle st;
+        st.background = status == ui::ButtonStatus::Hovered ? bg.with_alpha(0.85f) : bg;
+        st.border = {ui::Color::transparent(), 0, ui::Radius(9)};
+        return st;
+      })
+      .on_press(std::move(message));
+}
+
+Element secondary_button(std::string label, const Palette& palette, Message message) {
+  const ui::Color hover = palette[7], line = palette[6];
+  return ui::button(ui::text(std::move(label)).font(widgets::jost()).size(12).line_height(1.3f).color(palette[4]))
+      .padding({8, 16})
+      .style([hover, line](const ui::Theme&, ui::ButtonStatus status) {
+        ui::ButtonStyle st;
+        st.background = status == ui::ButtonStatus::Hovered ? hover : ui::Color::transparent();
+        st.border = {line, 1, ui::Radius(9)};
+        return st;
+      })
+      .on_press(std::move(message));
+}
+
+ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
+                     const std::optional<blur::WindowSnapshot>& backdrop) {
+  ui::ContainerStyle st;
+  st.background = palette[1].with_alpha(backdrop ? 0.5f : 1.f);
+  st.border = {ui::Color::white().with_alpha(palette.dark ? 0.16f : 0.7f), 1, ui::Radius(14)};
+  return ui::container(ui::container(std::move(content)).padding({26, 30})).style(st);
+}
+
+std::string group_digits(std::uint32_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace tower

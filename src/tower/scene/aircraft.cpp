@@ -1,0 +1,241 @@
+// The aircraft: outlines with shadows, rings and status marks, the overlay
+// for the selected aircraft and the runway pick of an upgrade.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "tower/scene/draw_kit.h"
+#include "tower/sprites/sprites.h"
+
+namespace tower::scene {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float shadow_offset(const View& v, const sim::Aircraft& a) {
+  if (a.altitude <= 0) return 0;
+  const float terrain = v.sim->airport->height_at(a.pos.x, a.pos.y);
+  return 0.7f * std::max(a.altitude - terrain / 45, std::min(a.altitude, 2.f)) * v.ui;
+}
+
+void arc(ui::canvas::Frame& f, ui::Point c, float r, float from, float to, ui::Color colour, float width,
+         bool round = false) {
+  ui::canvas::Path p;
+  p.arc(c, r, from, to);
+  auto stroke = ui::canvas::Stroke{}.with_color(colour).with_width(width);
+  if (round) stroke.with_cap(ui::canvas::LineCap::Round);
+  f.stroke(p, stroke);
+}
+
+bool is_generic(sim::AircraftKind k) { return static_cast<std::uint8_t>(k) >= 7; }
+
+void chevrons(const View& v, ui::canvas::Frame& f, const sim::Aircraft& sel) {
+  const sim::Sim& s = *v.sim;
+  const auto* ready = std::get_if<sim::Ready>(&sel.state);
+  const float m = std::max(26 / v.scale, 170.f);
+  for (std::uint64_t hi = 0; hi < s.halves.size(); ++hi) {
+    const auto& h = s.halves[hi];
+    if (s.runways[h.runway].closed_until > s.clock) continue;
+    ui::Color tone;
+    if (ready) {
+      if (ready->half != hi) continue;
+      const ui::Color tones[] = {GREEN, AMBER, RED};
+      tone = tones[static_cast<int>(takeoff_verdict(s, sel.id).tone)];
+    } else {
+      const auto light = s.runway_fit(sel.kind, hi).light;
+      if (light > 2) continue;
+      const ui::Color tones[] = {GREEN, AMBER, RED};
+      tone = tones[light];
+    }
+    const float along = ready ? h.length_m + m : -m;
+    const ui::Point p = project(v, {h.threshold.x + h.dir.x * along, h.threshold.y + h.dir.y * along});
+    float a = s.is_paved(h.runway) ? 1.f : 0.8f;
+    if (v.hover.kind == Hit::Kind::Half && v.hover.index == hi) a *= 1.4f;
+    f.with_save([&](ui::canvas::Frame& fr) {
+      fr.translate({p.x, p.y});
+      fr.rotate(std::atan2(-h.dir.y, h.dir.x));
+      ui::canvas::Path c;
+      c.move_to({11 * a, 0}).line_to({-7 * a, -9 * a}).line_to({-3 * a, 0}).line_to({-7 * a, 9 * a}).close();
+      fr.fill(c, tone);
+      fr.stroke(c, ui::canvas::Stroke{}.with_color(WHITE).with_width(2));
+    });
+  }
+}
+
+void upgrade_pick(const View& v, ui::canvas::Frame& f) {
+  const sim::Sim& s = *v.sim;
+  const std::uint8_t pending = s.cards.pending_runway_upgrade;
+  f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
+  const std::vector<bool>* fitted = pending == 0   ? &s.fast_exit
+                                    : pending == 3 ? &s.crosswind_kit
+                                    : pending == 4 ? &s.ils
+                                                   : nullptr;
+  if (!fitted) return;
+  std::optional<std::uint64_t> hovered;
+  if (v.hover.kind == Hit::Kind::Half && v.hover.index < s.halves.size()) hovered = s.halves[v.hover.index].runway;
+  const auto eligible = [&](std::uint64_t r) { return s.is_paved(r) && !(r < fitted->size() && (*fitted)[r]); };
+  if (hovered && eligible(*hovered))
+    stroke_line(f, project(v, s.runways[*hovered].a), project(v, s.runways[*hovered].b), GREEN.with_alpha(0.85f),
+                16 * v.ui + 16);
+  for (std::uint64_t r = 0; r < s.runways.size(); ++r) {
+    if (!eligible(r)) continue;
+    const ui::Point a = project(v, s.runways[r].a), b = project(v, s.runways[r].b);
+    stroke_line(f, a, b, WHITE, 16 * v.ui + 8);
+    stroke_line(f, a, b, v.palette->pad_fill, 16 * v.ui);
+  }
+}
+
+}  // namespace
+
+void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a) {
+  const ui::Point p = project(v, a.pos);
+  const float e = emphasis_of(v, a);
+  const float d = size_px(a.kind) * v.ui * e;
+  const float angle = -(a.heading + a.crab);
+  const float o = shadow_offset(v, a);
+  const auto body = silhouette_path(a.kind, p, angle, d);
+  f.fill(silhouette_path(a.kind, {p.x + o, p.y + o}, angle, d),
+         v.palette->shadow_tint.with_alpha(v.palette->shadow_alpha * a.alpha));
+  if (v.selected == a.id) {
+    f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(8));
+    f.stroke(body, ui::canvas::Stroke{}.with_color(WHITE.with_alpha(a.alpha)).with_width(4.5f));
+  } else if (e > 1) {
+    f.stroke(body, ui::canvas::Stroke{}.with_color(WHITE.with_alpha(a.alpha)).with_width(3));
+  }
+  const ui::Color fill = a.vip ? VIP_GOLD : is_generic(a.kind) ? ui::Color::rgb(0.87451f, 0.866667f, 0.839216f) : WHITE;
+  f.fill(body, fill.with_alpha(a.alpha));
+  f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.4f));
+  const float c = std::cos(angle), s = std::sin(angle);
+  const auto place = [&](float u, float w) { return ui::Point{p.x + d * (u * c - w * s), p.y + d * (u * s + w * c)}; };
+  if (a.kind == sim::AircraftKind::SEA_DUNMORE) {
+    for (float lo : {0.1f, -0.19f}) {
+      ui::canvas::Path q;
+      q.move_to(place(-0.32f, lo))
+          .line_to(place(0.63f, lo))
+          .line_to(place(0.63f, lo + 0.09f))
+          .line_to(place(-0.32f, lo + 0.09f))
+          .close();
+      f.fill(q, ui::Color::rgb8(74, 79, 87, a.alpha));
+    }
+  }
+  if (a.kind == sim::AircraftKind::TALLOW) {
+    ui::canvas::Path g;
+    g.move_to(place(0.28f, 0))
+        .quadratic_to(place(0.2f, 0.05f), place(0.06f, 0.07f))
+        .line_to(place(-0.16f, 0.24f))
+        .line_to(place(-0.3f, 0.24f))
+        .line_to(place(-0.3f, -0.24f))
+        .line_to(place(-0.16f, -0.24f))
+        .line_to(place(0.06f, -0.07f))
+        .quadratic_to(place(0.2f, -0.05f), place(0.28f, 0))
+        .close();
+    f.fill(g, ui::Color::rgb8(228, 226, 220, a.alpha));
+    f.stroke(g, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.2f));
+  }
+  if (a.kind == sim::AircraftKind::BRAKKA) {
+    // The rotor disc turns over the body.
+    const float turn = 14 * v.sim->clock;
+    const ui::Point hub = place(0.12f, 0);
+    for (int k = 0; k < 2; ++k) {
+      const float r = d * 0.45f, t = turn + static_cast<float>(k) * kPi / 2;
+      stroke_line(f, {hub.x - r * std::cos(t), hub.y - r * std::sin(t)},
+                  {hub.x + r * std::cos(t), hub.y + r * std::sin(t)}, INK.with_alpha(0.7f * a.alpha), 1.6f);
+    }
+  }
+}
+
+void draw_sprite(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a) {
+  const auto& table = sprites::table();
+  const auto it = table.find(static_cast<std::uint8_t>(a.kind));
+  if (it == table.end()) return draw_silhouette(v, f, a);
+  const sprites::Sprite& sprite = it->second;
+  const float e = emphasis_of(v, a);
+  const float b = size_px(a.kind) * v.ui * e;
+  const std::size_t i = sprite.pick(b * v.ui_scale);
+  const sprites::SizedSprite& pic = sprite.sizes[i];
+  const float k = b / static_cast<float>(pic.size);
+  const float w = static_cast<float>(pic.width) * k, h = static_cast<float>(pic.height) * k;
+  const float angle = -(a.heading + a.crab);
+  const ui::Point p = project(v, a.pos);
+  const float o = shadow_offset(v, a);
+  const auto put = [&](const ui::ImageHandle& image, ui::Point at, float opacity, float iw, float ih, float rot) {
+    ui::canvas::Image img;
+    img.handle = image;
+    img.opacity = opacity;
+    img.rotation = rot;
+    f.draw_image({at.x - iw / 2, at.y - ih / 2, iw, ih}, img);
+  };
+  put(pic.shadow, {p.x + o, p.y + o}, v.palette->shadow_alpha * a.alpha, w, h, angle);
+  if (v.selected == a.id) {
+    put(pic.select_halo, p, a.alpha, w, h, angle);
+    put(pic.select_ring, p, a.alpha, w, h, angle);
+  } else if (e > 1) {
+    put(pic.hover_ring, p, a.alpha, w, h, angle);
+  }
+  put(pic.image, p, a.alpha, w, h, angle);
+  if (sprite.rotor && i < sprite.rotor->images.size()) {
+    const auto& rotor = *sprite.rotor;
+    const float rx = (static_cast<float>(pic.size) * rotor.axis[0] + 8 - static_cast<float>(pic.width) / 2) * k;
+    const float ry =
+        ((static_cast<float>(pic.height) - 16) * rotor.axis[1] + 8 - static_cast<float>(pic.height) / 2) * k;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const ui::Point centre{p.x + rx * c - ry * s, p.y + rx * s + ry * c};
+    const float side = static_cast<float>(rotor.widths[i]) * k;
+    const float turn = angle + 14 * v.sim->clock;
+    put(rotor.shadows[i], {centre.x + o, centre.y + o}, v.palette->shadow_alpha * a.alpha * 0.6f, side, side, turn);
+    put(rotor.images[i], centre, a.alpha, side, side, turn);
+  }
+}
+
+void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a) {
+  const ui::Point p = project(v, a.pos);
+  const float r = ring_radius(v, a, emphasis_of(v, a));
+  const float al = a.alpha;
+  const bool vantor = a.kind == sim::AircraftKind::VANTOR;
+  if (airborne(a)) {
+    circle(f, p, r, std::nullopt, v.palette->ring.scale_alpha(al), 3);
+    const bool low = a.fuel < 0.25f && !vantor;
+    const float end = vantor ? 3 * kPi / 2 : -kPi / 2 + 2 * kPi * std::clamp(a.fuel, 0.f, 1.f);
+    if (low)
+      arc(f, p, r, -kPi / 2, end, RED.with_alpha(al * (0.55f + 0.45f * std::sin(7 * v.clock))), 3.5f);
+    else
+      arc(f, p, r, -kPi / 2, end, v.palette->board_ink.scale_alpha(al), 3);
+    if (low) {
+      const ui::Point b{p.x + 0.75f * r, p.y - 0.75f * r};
+      circle(f, b, 7, RED.with_alpha(al), WHITE.with_alpha(al), 1.5f);
+      label(f, "!", {b.x, b.y + 0.5f}, 10, WHITE.with_alpha(al), true);
+    }
+    if (std::holds_alternative<sim::GoAround>(a.state)) {
+      const ui::Point c{p.x + r + 20, p.y - 2};
+      arc(f, c, 9, 0.4712389f, 4.2411504f, v.palette->board_ink.scale_alpha(al), 2, true);
+    }
+    if (const auto* fl = std::get_if<sim::Flying>(&a.state); fl && sim::on_short_final(*fl)) {
+      const ui::Point c{p.x + r + 13, p.y - 0.5f * r - 2};
+      f.fill(ui::canvas::Path::make_rounded_rectangle({c.x - 6, c.y}, {12, 9}, ui::Radius(2)),
+             v.palette->board_ink.scale_alpha(al));
+      arc(f, c, 4, kPi, 2 * kPi, v.palette->board_ink.scale_alpha(al), 2);
+    }
+  } else if (const auto* ready = std::get_if<sim::Ready>(&a.state)) {
+    circle(f, p, r, std::nullopt, v.palette->ring.scale_alpha(al), 3);
+    const float pr = std::clamp(1 - ready->elapsed / 40, 0.f, 1.f);
+    const float pulse = 0.6f + 0.4f * (0.5f + 0.5f * std::sin(2.4f * v.clock));
+    arc(f, p, r, -kPi / 2, -kPi / 2 + 2 * kPi * pr, (pr < 0.25f ? AMBER : GREEN).with_alpha(al * pulse), 3);
+  }
+}
+
+void draw_overlay(const View& v, ui::canvas::Frame& f) {
+  for (const auto& a : v.sim->aircraft)
+    if (v.selected != a.id) draw_aircraft_marks(v, f, a);
+  if (v.sim->cards.pending_runway_upgrade != sim::kNoCard) upgrade_pick(v, f);
+  const sim::Aircraft* sel = selected_aircraft(v);
+  if (!sel) return;
+  f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
+  draw_runways(v, f, true);
+  draw_stacks(v, f, true);
+  if (sel->kind == sim::AircraftKind::BRAKKA) draw_helipads(v, f, true);
+  chevrons(v, f, *sel);
+  if (!has_sprite(sel->kind)) draw_silhouette(v, f, *sel);
+}
+
+}  // namespace tower::scene

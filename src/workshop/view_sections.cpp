@@ -1,0 +1,211 @@
+// The lower half of the details page: description and key features, the side
+// cards (release notes, details, requirements), and more apps to look at.
+#include "catalog/helpers.h"
+#include "dates/dates.h"
+#include "ui/ui.h"
+#include "widgets/chips.h"
+#include "widgets/icons.h"
+#include "widgets/link.h"
+#include "widgets/text.h"
+#include "workshop/update.h"
+#include "workshop/views.h"
+
+namespace workshop {
+
+using ui::Length;
+
+namespace {
+
+constexpr std::string_view warning_icon = R"(<path d="M12 3.5L2.5 20h19z"/><path d="M12 10v4.5M12 17.2v.2"/>)";
+constexpr std::string_view check_icon = R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)";
+
+std::vector<ui::Span> spans_of(const rich::Spans& spans, const Palette& palette) {
+  std::vector<ui::Span> out;
+  for (const auto& span : spans) {
+    if (const auto* t = std::get_if<rich::Text>(&span)) {
+      ui::Span s;
+      s.text = t->text;
+      if (t->bold || t->italic) {
+        ui::Font f;
+        if (t->bold) f.weight = ui::Weight::Bold;
+        if (t->italic) f.style = ui::FontStyle::Italic;
+        s.font = f;
+      }
+      if (t->link) {
+        s.link = *t->link;
+        s.color = palette[8];
+        s.underline = true;
+      }
+      out.push_back(std::move(s));
+    } else if (std::holds_alternative<rich::Break>(span)) {
+      out.push_back(ui::Span{"\n"});
+    }
+  }
+  return out;
+}
+
+El paragraph(const rich::Spans& spans, const Palette& palette, float size, ui::Color color) {
+  return ui::rich_text(spans_of(spans, palette))
+      .size(size)
+      .line_height(1.6f)
+      .color(color)
+      .width(Length::fill())
+      .on_link([](std::string url) -> Message { return msg::OpenLink{std::move(url)}; });
+}
+
+// One block of the description. Links open in the browser; pictures are not
+// shown in an app's description.
+El block(const rich::RichBlock& b, const Palette& palette) {
+  return std::visit(
+      [&](const auto& v) -> El {
+        using B = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<B, rich::Heading> || std::is_same_v<B, rich::Subheading>) {
+          return ui::rich_text(spans_of(v.spans, palette))
+              .font(widgets::jost())
+              .size(std::is_same_v<B, rich::Heading> ? 17.f : 14.5f)
+              .color(palette[4])
+              .width(Length::fill());
+        } else if constexpr (std::is_same_v<B, rich::List>) {
+          auto items = ui::column({}).spacing(6);
+          for (const auto& item : v.items)
+            items.push(
+                ui::row({widgets::plain_text("\u2022", 12.5f, palette[8]), paragraph(item, palette, 12.5f, palette[4])})
+                    .spacing(8));
+          return items;
+        } else if constexpr (std::is_same_v<B, rich::Figure>) {
+          return paragraph(v.caption, palette, 12, palette[5]);
+        } else if constexpr (std::is_same_v<B, rich::Table>) {
+          auto rows = ui::column({}).spacing(4);
+          for (const auto& r : v.rows) {
+            auto line = ui::row({}).spacing(12);
+            for (const auto& cell : r) line.push(paragraph(cell, palette, 12, palette[4]));
+            rows.push(line);
+          }
+          return rows;
+        } else if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
+          return ui::container(paragraph(v.spans, palette, 12.5f, palette[5])).padding({0, 0, 0, 14});
+        } else {
+          return paragraph(v.spans, palette, 13, palette[4]);
+        }
+      },
+      b);
+}
+
+ui::Text courier(std::string text, ui::Color color) {
+  return widgets::kit_text(std::move(text), widgets::courier_bold(), 12, color);
+}
+
+El details_column(const apps::WorkshopApp& app, const Palette& palette) {
+  auto column = ui::column({}).spacing(12).width(Length::fill());
+  if (!app.description.empty()) {
+    column.push(section_heading("ABOUT", std::nullopt, palette));
+    for (const auto& b : app.description) column.push(block(b, palette));
+  }
+  if (!app.features.empty()) {
+    column.push(ui::space().height(10));
+    column.push(section_heading("KEY FEATURES", app.features.size(), palette));
+    const std::size_t half = (app.features.size() + 1) / 2;
+    const ui::Color bullet = Palette::accent(palette, app.color);
+    auto left = ui::column({}).spacing(8).width(Length::fill_portion(1));
+    auto right = ui::column({}).spacing(8).width(Length::fill_portion(1));
+    for (std::size_t i = 0; i < app.features.size(); ++i)
+      (i < half ? left : right).push(widgets::release_line(app.features[i], bullet, palette, false));
+    column.push(ui::row({left, right}).spacing(28));
+  }
+  return column;
+}
+
+El side_column(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette) {
+  auto side = ui::column({}).spacing(12).width(300);
+  const bool update = w.update_available(app);
+  if (!app.notes.empty()) {
+    auto notes = widgets::plain_text(app.notes, 12.5f, palette[4]).line_height(1.6f);
+    if (update) {
+      ui::ContainerStyle box;
+      box.background = mix(palette[1], palette[8], 0.08f);
+      box.border = {mix(palette[6], palette[8], 0.55f), 1, 10};
+      side.push(
+          ui::container(ui::column({accent_label("New in " + version_text(app.version), palette[8]), notes}).spacing(6))
+              .width(Length::fill())
+              .padding({12, 14})
+              .style(box));
+    } else {
+      side.push(titled_card("What's new in " + version_text(app.version), notes, palette));
+    }
+  }
+  auto facts = ui::column({fact_row("Version", courier(version_text(app.version), palette[4]), palette)}).spacing(6);
+  if (const auto found = w.installed.find(app.key); found != w.installed.end())
+    facts.push(fact_row("On this PC", courier(version_text(found->second.version), update ? palette[8] : palette[4]),
+                        palette));
+  if (app.released)
+    facts.push(fact_row(
+        "Released", widgets::plain_text(short_date_text(std::string_view(*app.released)), 12, palette[4]), palette));
+  if (app.installer.size)
+    facts.push(fact_row("Installer", courier(catalog::format_size(*app.installer.size), palette[4]), palette));
+  facts.push(fact_row("Price", widgets::plain_text("Free", 12, palette[11]), palette));
+  side.push(titled_card("Details", facts, palette));
+
+  if (!app.requirements.empty()) {
+    auto list = ui::column({}).spacing(8);
+    for (const auto& requirement : app.requirements) {
+      const bool dotnet = (requirement.find(".NET 9") != std::string::npos);
+      const bool missing = dotnet && !w.dotnet_present;
+      auto icon = missing ? widgets::icon(warning_icon, 13, palette[14]) : widgets::icon(check_icon, 13, palette[5]);
+      auto text = ui::column({widgets::plain_text(requirement, 12, palette[4]).line_height(1.5f)}).spacing(2);
+      if (dotnet && w.dotnet_present) {
+        text.push(widgets::plain_text("Found on this PC", 11, palette[11]));
+      } else if (missing) {
+        text.push(ui::row({widgets::plain_text("Missing on this PC \u00B7", 11, palette[14]),
+                           widgets::link<Message>("Get it from Microsoft", 11, palette[14],
+                                                  msg::OpenLink{runtime_download_url})})
+                      .spacing(4));
+      }
+      list.push(ui::row({ui::container(icon).padding({2, 0, 0, 0}), text}).spacing(8));
+    }
+    side.push(titled_card("Requirements", list, palette));
+  }
+  return side;
+}
+
+El more_card(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette, Instant now) {
+  const float ta = palette[4].a;
+  auto names = ui::column({widgets::kit_text(app.name, widgets::jost(), 14, palette[4])}).spacing(2);
+  if (app.headline) names.push(widgets::plain_text(*app.headline, 11, palette[5]));
+  const float h = w.hover_amount(app.key, now);
+  ui::Color accent = Palette::accent(palette, app.color);
+  accent.a *= 0.8f;
+  ui::ContainerStyle s;
+  s.background = palette[1];
+  s.border = {mix(palette[6], accent, h), 1, 10};
+  s.shadow = {ui::Color::black().with_alpha((palette.dark ? 0.5f : 0.16f) * h), {0, 4 + 6 * h}, 10 + 16 * h};
+  auto card = ui::container(ui::row({app_icon(app, 38, ta), names}).spacing(12).align_y(ui::Vertical::Center))
+                  .width(Length::fill())
+                  .padding(12)
+                  .style(s);
+  return ui::mouse_area(card)
+      .on_press(Message(msg::OpenApp{app.key}))
+      .on_enter(Message(msg::Hover{app.key}))
+      .on_exit(Message(msg::Unhover{app.key}))
+      .interaction(ui::MouseInteraction::Pointer);
+}
+
+}  // namespace
+
+El lower_row(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette) {
+  return ui::row({details_column(app, palette), side_column(w, app, palette)}).spacing(24).align_y(ui::Vertical::Top);
+}
+
+std::optional<El> more_section(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette, Instant now) {
+  const auto others = apps::other_apps(w.apps, app, w.installed);
+  if (others.empty()) return std::nullopt;
+  auto row = ui::row({}).spacing(12);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i < others.size())
+      row.push(ui::container(more_card(w, *others[i], palette, now)).width(Length::fill()));
+    else
+      row.push(ui::space(Length::fill(), Length::shrink()));
+  }
+  return El(ui::column({section_heading("MORE FROM THE WORKSHOP", std::nullopt, palette), row}).spacing(12));
+}
+
+}  // namespace workshop

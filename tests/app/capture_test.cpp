@@ -1,0 +1,175 @@
+// A screenshot run driven by a script of our own: its pacing, what its
+// messages do to the App, and the shots it writes.
+#include <fstream>
+
+#include "app_fixture.h"
+#include "capture/builders.h"
+#include "main/boot.h"
+#include "main/capture_step.h"
+#include "main/startup.h"
+#include "ui/qt/run.h"
+#include "ui/render/services.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+template <class Kind>
+bool is(const Task& task) {
+  return std::holds_alternative<Kind>(task.node()->kind);
+}
+
+// A short script: theme, navigation, an overlay, a shot, End.
+capture::Script own_script() {
+  using namespace capture;
+  return {theme(100, ThemeChoice::Dark),
+          message(0, msg::Navigate{Page::News}),
+          message(0, msg::ToggleRailCompact{}),
+          message(50, msg::OpenAbout{}),
+          shot(200, "about"),
+          end()};
+}
+
+TEST_F(AppTest, CaptureStepsRunOnePerTickEachCountedFromTheOneBefore) {
+  App app = make(true);
+  const Instant t0 = now_instant();
+  app.capture->steps = own_script();
+  app.capture->last_step_at = t0;
+
+  struct Tick {
+    int at_ms;
+    std::size_t next_after;  // index of the next step once the tick has run
+  };
+  const Tick ticks[] = {
+      {99, 0},    // the first delay counts from the script's start
+      {100, 1},   // theme
+      {100, 2},   // delay 0: due at once, but only on a later tick
+      {5000, 3},  // long overdue: the rail and the overlay are both due, one runs
+      {5000, 3},  // the overlay's 50 ms count from the rail's run
+      {5049, 3},  //
+      {5050, 4},  // about
+      {5249, 4},  //
+      {5250, 5},  // shot
+      {5550, 6},  // End
+      {9000, 6},  // nothing after End
+  };
+  for (const Tick& t : ticks) {
+    const std::size_t before = app.capture->next_step;
+    const Task task = run_capture_step(app, t0 + milliseconds(t.at_ms));
+    EXPECT_EQ(app.capture->next_step, t.next_after) << "tick at " << t.at_ms << " ms";
+    const bool ran = app.capture->next_step != before;
+    if (!ran) {
+      EXPECT_TRUE(is_none(task)) << "tick at " << t.at_ms << " ms";
+    }
+    if (ran) {
+      EXPECT_EQ(app.capture->last_step_at, t0 + milliseconds(t.at_ms)) << "the tick's instant, not later";
+    }
+    if (ran && before == 4) {
+      EXPECT_FALSE(is_none(task)) << "the shot asks for the window's picture";
+    }
+    if (ran && before == 5) {
+      EXPECT_TRUE(is<ui::task_detail::Exit>(task)) << "End closes the program";
+    }
+  }
+  EXPECT_EQ(app.theme_mode, ThemeChoice::Dark);
+  EXPECT_TRUE(app.palette.dark);
+  EXPECT_EQ(app.page, Page::News);
+  EXPECT_TRUE(app.rail_compact);
+  EXPECT_TRUE(app.pending_overlay || app.about_opened_at) << "the About overlay is on its way";
+  EXPECT_FALSE(app.save_deadline) << "a script's changes are never saved";
+}
+
+TEST_F(AppTest, CaptureTicksRearmThemselvesOnlyInACaptureRun) {
+  App app = make(true);
+  app.capture->steps = {capture::message(0, msg::Navigate{Page::Contact}), capture::end()};
+  app.capture->last_step_at = now_instant() - milliseconds(10);
+  EXPECT_FALSE(is_none(app.update(msg::CaptureTick{})));
+  EXPECT_EQ(app.page, Page::Contact) << "a due step runs on the tick";
+  EXPECT_FALSE(is_none(app.update(msg::CaptureTick{}))) << "the next tick is armed while nothing is due";
+
+  App normal = make();
+  EXPECT_TRUE(is_none(normal.update(msg::CaptureTick{})));
+  EXPECT_TRUE(is_none(run_capture_step(normal, now_instant())));
+}
+
+struct PngHeader {
+  std::uint32_t width = 0, height = 0;
+  int depth = 0, color = 0;
+};
+std::optional<PngHeader> png_header(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char b[26] = {};
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return std::nullopt;
+  const unsigned char magic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(magic, magic + 8, b)) return std::nullopt;
+  auto be = [&](int at) { return std::uint32_t(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]; };
+  return PngHeader{be(16), be(20), b[24], b[25]};
+}
+
+TEST_F(AppTest, ShotsArePngsOfTheWholeWindowAtItsPhysicalSize) {
+  struct Case {
+    float width, height, zoom;  // logical size
+  };
+  // The offscreen screen (800 x 600) is far smaller than both windows; a
+  // zoom above 1 falls back to 1 on it, so the sizes are taken at zoom 1.
+  const Case cases[] = {{1000, 700, 1.0f}, {2400, 1600, 1.0f}};
+  for (const Case& c : cases) {
+    BootOptions boot;
+    boot.prefs.width = c.width * c.zoom;
+    boot.prefs.height = c.height * c.zoom;
+    boot.prefs.zoom = c.zoom;
+    boot.shots = ShotsArgs{folder / "shots", std::nullopt};
+    const auto window = window_settings(boot, std::nullopt);
+    ui::qt::AppSettings settings;
+    settings.zoom = c.zoom;
+    auto a = application(std::move(boot));
+    a.state->capture->steps = {capture::theme(0, ThemeChoice::Light), capture::shot(300, "whole"), capture::end()};
+    ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
+                                 {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+    EXPECT_EQ(ui::qt::run(runtime, window, settings), 0);
+
+    const auto header = png_header(folder / "shots" / "whole.png");
+    ASSERT_TRUE(header) << "no PNG for " << c.width << "x" << c.height;
+    EXPECT_EQ(header->width, std::uint32_t(c.width * c.zoom));
+    EXPECT_EQ(header->height, std::uint32_t(c.height * c.zoom));
+    EXPECT_EQ(header->depth, 8);
+    EXPECT_EQ(header->color, 6) << "8-bit RGBA";
+    std::filesystem::remove(folder / "shots" / "whole.png");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t task_count(const Task& task) {
+  if (is_none(task)) return 0;
+  if (const auto* b = std::get_if<ui::task_detail::Batch>(&task.node()->kind)) return b->parts.size();
+  return 1;
+}
+
+TEST_F(AppTest, ThePicturePrefetchBlursOnlyWhatIsNotBlurredYetCoversFirst) {
+  App app = make(true);
+  app.library.products.resize(3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    app.library.products[i].cover_path = folder / ("cover" + std::to_string(i));
+    app.library.products[i].backdrop_path = folder / ("backdrop" + std::to_string(i));
+  }
+  app.library.products[2].backdrop_path.reset();
+  app.library.blurred_covers[folder / "cover1"] = {};
+  app.backdrop_pictures[folder / "backdrop0"] = {};
+
+  auto jobs = catalog_blur_jobs(app, {folder / "c", folder / "c"}, {folder / "backdrop0", folder / "b"});
+  std::vector<std::pair<prefetch::BlurKind, std::filesystem::path>> drawn;
+  while (auto job = jobs.next()) drawn.emplace_back(job->kind, job->path);
+  using K = prefetch::BlurKind;
+  const decltype(drawn) want = {{K::Cover, folder / "c"}, {K::Cover, folder / "c"}, {K::Backdrop, folder / "b"}};
+  EXPECT_EQ(drawn, want) << "covers first, duplicates kept, known backdrops skipped";
+
+  // Covers 0 and 2, backdrop 1: three jobs.
+  EXPECT_EQ(task_count(prefetch_catalog_media(app)), 3u);
+  app.library.products.clear();
+  EXPECT_TRUE(is_none(prefetch_catalog_media(app)));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// A flight checked through the App: the keys reach the shown phase only, the
+// ticks survive a restart, and the compact window comes and goes.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "checklists/summary.h"
+
+namespace {
+
+namespace cm = checklists::msg;
+
+product::Product aircraft() {
+  std::vector<checklists::Phase> phases;
+  for (const char* id : {"pre", "taxi"}) {
+    checklists::Phase p{id, std::string("Phase ") + id, "", std::nullopt, {}};
+    for (int i = 0; i < 3; ++i) p.items.push_back({"line " + std::to_string(i), "SET", "hint"});
+    phases.push_back(std::move(p));
+  }
+  product::Checklist list;
+  list.key = "kestrel";
+  list.title = "Kestrel";
+  list.doc = std::make_shared<const checklists::ChecklistDoc>(checklists::ChecklistDoc{std::move(phases)});
+  product::Product p;
+  p.slug = "kestrel";
+  p.name = "Kestrel";
+  p.color = ui::Color::from_hex(0x3A6EA5);
+  p.checklists.push_back(std::move(list));
+  return p;
+}
+
+const std::vector<checklists::Phase>& phases_of(const App& app) {
+  return checklists::phases_of(app.library.products.at(0).checklists.at(0));
+}
+
+class AppChecklists : public AppTest {
+ protected:
+  App open_app() {
+    App app = make();
+    app.library.products = {aircraft()};
+    app.page = Page::Checklists;
+    app.checklists.open("kestrel");
+    return app;
+  }
+};
+
+TEST_F(AppChecklists, KeysTickTheShownPhaseAndTheTicksSurviveARestart) {
+  App app = open_app();
+  // No phase shown: Space does nothing.
+  app.update(msg::SpacePressed{});
+  EXPECT_TRUE(app.checklists.progress.flight("kestrel").phases.empty());
+
+  app.update(msg::Checklists{cm::SelectPhase{0}});
+  app.update(msg::SpacePressed{});
+  app.update(msg::Checklists{cm::CheckCursor{}});
+  EXPECT_EQ(app.checklists.cursor, 2u);
+  EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
+  EXPECT_EQ(app.library.checklist_summaries.at("kestrel").checked, 2u);  // the other views' copy follows
+
+  // Another page, or an open panel, keeps the keys away from the checklist.
+  app.page = Page::Library;
+  app.update(msg::Checklists{cm::CheckCursor{}});
+  app.page = Page::Checklists;
+  app.settings_open = true;
+  app.update(msg::Checklists{cm::CheckCursor{}});
+  app.settings_open = false;
+  EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
+
+  app.update(msg::Checklists{cm::CheckCursor{}});
+  app.update(msg::Checklists{cm::NextPhase{}});
+  EXPECT_EQ(app.checklists.phase, 1u);
+
+  App again = make();
+  again.library.products = {aircraft()};
+  const auto& flight = again.checklists.progress.flight("kestrel");
+  EXPECT_TRUE(flight.is_complete(phases_of(again)[0]));
+  EXPECT_EQ(checklists::summary(again.library.products[0].checklists[0], flight).group_index, 1u);
+
+  // A new flight starts clean, on disk too.
+  again.page = Page::Checklists;
+  again.checklists.open("kestrel");
+  again.update(msg::Checklists{cm::AskNewFlight{}});
+  again.update(msg::Checklists{cm::ConfirmNewFlight{}});
+  App third = make();
+  EXPECT_TRUE(third.checklists.progress.flight("kestrel").phases.empty());
+}
+
+TEST_F(AppChecklists, TheCompactWindowShowsTheCurrentPhaseAndStaysClosedAfterLeaving) {
+  App app = open_app();
+  app.checklists.progress.flight_mut("kestrel").set_phase(phases_of(app), 0, true);
+  app.maximized = true;
+  EXPECT_FALSE(is_none(app.update(msg::Checklists{cm::Compact{}})));
+  EXPECT_EQ(app.window_mode, WindowMode::CompactPinned);
+  EXPECT_EQ(app.checklists.phase, 1u);  // the overview went to its current phase
+  EXPECT_FALSE(app.maximized);
+  EXPECT_TRUE(app.compact_saved_maximized);
+
+  app.update(msg::TogglePin{});
+  EXPECT_EQ(app.window_mode, WindowMode::Compact);
+  app.update(msg::Checklists{cm::ToggleItem{0}});
+  EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[1]), 1u);
+
+  EXPECT_FALSE(is_none(app.update(msg::LeaveCompactWindow{})));
+  EXPECT_EQ(app.window_mode, WindowMode::Full);
+  EXPECT_TRUE(app.maximized);
+  // What the return sends 200 ms later re-scrolls the list; it must not
+  // shrink the window again.
+  app.update(msg::Checklists{cm::ScrollToCursor{}});
+  EXPECT_EQ(app.window_mode, WindowMode::Full);
+}
+
+TEST_F(AppChecklists, BackFromTheOverviewAsksForTheIndex) {
+  App app = open_app();
+  EXPECT_FALSE(is_none(app.update(msg::Checklists{cm::Back{}})));
+  EXPECT_TRUE(app.shot_pending);  // the page transition towards the index waits for its picture
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The library inside the App: its messages, the frame-tick poll that runs the
+// demo queue, its effects, and the Back key closing its layers first.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "main/arms.h"
+#include "main/dispatch.h"
+#include "main/helpers.h"
+#include "main/router.h"
+
+namespace {
+
+namespace lm = library::msg;
+
+TEST_F(AppTest, AnInstallQueuedFromTheLibraryEndsInANoticeAfterTicks) {
+  App app = make(true);
+  ASSERT_FALSE(app.library.folders_known);  // screenshot runs keep the demo library
+  app.update(msg::Library{lm::Install{"747-tallow"}});
+  ASSERT_EQ(app.library.downloads.size(), 1u);
+  EXPECT_TRUE(wants_frames(app, now_instant()));
+  Instant t = now_instant();
+  for (int i = 0; i < 200 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
+    app.update(msg::Tick{t});
+  EXPECT_TRUE(app.library.downloads.empty());
+  EXPECT_NE(app.library.installed(app.simulator, "747-tallow"), nullptr);
+  ASSERT_FALSE(app.notices.empty());
+  EXPECT_NE(app.notices.back().title.find("installed"), std::string::npos);
+  EXPECT_FALSE(app.library_busy);
+}
+
+TEST_F(AppTest, BackClosesTheLibraryLayerBeforeAnythingElse) {
+  App app = make(true);
+  app.update(msg::Library{lm::ToggleMenu{"corvane"}});
+  app.update(msg::Library{lm::AskUninstall{"merrow"}});
+  EXPECT_FALSE(app.library.menu) << "asking to uninstall closes the menu";
+  ASSERT_TRUE(app.library.confirm);
+  EXPECT_EQ(compute_overlay_key(app), "confirm:merrow");
+  app.update(msg::Back{});
+  EXPECT_FALSE(app.library.confirm);
+  EXPECT_EQ(compute_overlay_key(app), std::nullopt);
+}
+
+TEST_F(AppTest, AMoveTargetOpensTheMoveDialog) {
+  App app = make(true);
+  app.update(msg::MoveTargetPicked{"vantor", std::filesystem::path("E:\\Elsewhere"), Simulator::fs2024});
+  ASSERT_TRUE(app.library.move_dialog);
+  EXPECT_EQ(app.library.move_dialog->to, std::filesystem::path("E:\\Elsewhere"));
+  app.update(msg::MoveTargetPicked{"vantor", std::nullopt, Simulator::fs2024});  // a cancelled dialog
+  EXPECT_TRUE(app.library.move_dialog);
+}
+
+namespace pm = product::pmsg;
+
+TEST_F(AppTest, APurchaseIsWatchedFromBuyThroughItsRechecksToNotFound) {
+  App app = make();
+  app.open_product = "vantor";
+  app.update(msg::Product{pm::Buy{""}});
+  ASSERT_TRUE(app.purchase_watch);
+  EXPECT_EQ(app.purchase_watch->product, "vantor");
+  EXPECT_FALSE(app.purchase_watch->started);  // never re-checked yet
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::Waiting);
+
+  app.update(msg::Product{pm::RecheckPurchase{}});
+  const std::uint32_t first = app.recheck_generation;
+  ASSERT_TRUE(app.purchase_watch->started);
+  app.update(msg::Product{pm::RecheckPurchase{}});  // a second press restarts the minute
+  const std::uint32_t second = app.recheck_generation;
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(is_none(app.update(msg::AccountRecheck{first})));  // the first timer is stale
+  EXPECT_FALSE(is_none(app.update(msg::AccountRecheck{second})));
+
+  // 59 whole seconds after the re-check the timer still reads the account;
+  // at 60 it stops, and the page, idle without frames, shows "not found".
+  app.purchase_watch->started = now_instant() - std::chrono::milliseconds(59'500);
+  app.last_tick = now_instant();
+  EXPECT_FALSE(is_none(app.update(msg::AccountRecheck{second})));
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::Waiting);
+  app.purchase_watch->started = now_instant() - std::chrono::seconds(60);
+  app.last_tick = *app.purchase_watch->started;
+  EXPECT_TRUE(is_none(app.update(msg::AccountRecheck{second})));
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::NotFound);
+
+  app.update(msg::Product{pm::RecheckPurchase{}});  // "Refresh" waits again
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::Waiting);
+  app.open_product = "corvane";  // another product's page has no purchase of its own
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::NoPurchase);
+  app.update(msg::Product{pm::Buy{""}});
+  EXPECT_EQ(app.purchase_watch->product, "corvane");
+  app.open_product = "vantor";
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::NoPurchase);
+}
+
+TEST_F(AppTest, ComingBackToTheWindowStartsTheFirstRecheckOnly) {
+  App app = make();
+  app.open_product = "vantor";
+  app.update(msg::Product{pm::Buy{""}});
+  app.update(msg::WindowUnfocused{});
+  app.unfocused_at = now_instant() - std::chrono::seconds(3);
+  app.update(msg::WindowFocused{});
+  ASSERT_TRUE(app.purchase_watch->started);
+  const std::uint32_t generation = app.recheck_generation;
+  const Instant started = *app.purchase_watch->started;
+  app.unfocused_at = now_instant() - std::chrono::seconds(3);
+  app.update(msg::WindowFocused{});
+  EXPECT_EQ(app.recheck_generation, generation);
+  EXPECT_EQ(*app.purchase_watch->started, started);
+}
+
+TEST_F(AppTest, TheProductPageSwitchesItsModeWithAnAnimationOnlyOnAChange) {
+  App app = make();
+  app.open_product = "corvane";
+  app.update(msg::Product{pm::SetMode{product::ProductMode::Dashboard}});
+  EXPECT_FALSE(app.mode_switch_anim);
+  app.update(msg::Product{pm::SetMode{product::ProductMode::Showcase}});
+  ASSERT_TRUE(app.mode_switch_anim);
+  EXPECT_EQ(app.product_view_mode, 1);
+  EXPECT_FLOAT_EQ(app.mode_switch_anim->to, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The tower game inside the App: opening it from any page, the keys it
+// takes, and the frames it asks for.
+#include "app_fixture.h"
+#include "main/dispatch.h"
+#include "main/tower_steps.h"
+
+namespace {
+namespace k = ui::keyboard;
+
+std::optional<Message> key(std::string text, ui::Modifiers mods, bool captured = false) {
+  return key_filter(ui::Event{k::Event{k::KeyPressed{k::Named::None, k::Physical::Unknown, std::move(text), mods}}},
+                    captured ? ui::EventStatus::Captured : ui::EventStatus::Ignored);
+}
+
+TEST(TowerKeys, DigitsChooseUpgradeSlotsUnlessModifiedOrTyped) {
+  const ui::Modifiers none{}, ctrl{false, true, false};
+  for (const auto& [text, slot] : {std::pair{"1", 0u}, {"2", 1u}, {"3", 2u}}) {
+    const auto m = key(text, none);
+    ASSERT_TRUE(m && std::holds_alternative<msg::Tower>(*m)) << text;
+    const auto& inner = std::get<msg::Tower>(*m).message;
+    ASSERT_TRUE(std::holds_alternative<tower::msg::ChooseUpgrade>(inner));
+    EXPECT_EQ(std::get<tower::msg::ChooseUpgrade>(inner).slot, slot);
+  }
+  EXPECT_FALSE(key("1", ctrl));
+  EXPECT_FALSE(key("2", none, true));
+  EXPECT_FALSE(key("4", none));
+}
+
+TEST_F(AppTest, OpeningTheGameShowsTheGamesPageAndARunWantsFrames) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  EXPECT_EQ(app.page, Page::Library);
+  app.dispatch(msg::Tower{tower::msg::Open{}});
+  EXPECT_EQ(app.page, Page::Games);
+  EXPECT_TRUE(tower_game_shown(app));
+  app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
+  ASSERT_TRUE(app.tower.game);
+  EXPECT_TRUE(tower_wants_frames(app, now_instant()));
+  // The run's map picture is asked for after the message.
+  EXPECT_TRUE(app.tower.game_map_pending);
+  app.update(msg::SpacePressed{});
+  EXPECT_TRUE(app.tower.held);
+  EXPECT_FALSE(tower_wants_frames(app, now_instant()));
+  app.update(msg::Escape{});
+  EXPECT_TRUE(app.tower.paused);
+  EXPECT_FALSE(app.tower.held);
+}
+
+}  // namespace

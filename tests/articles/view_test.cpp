@@ -1,0 +1,211 @@
+// The numbers and texts the articles pages draw from: minutes left, card date
+// labels, the reading bar's stripes, the hover ease, the grid, the reader's
+// metrics and the active contents entry.
+#include "articles/view.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ui/canvas/frame.h"
+
+namespace {
+
+using namespace articles;
+using std::chrono::milliseconds;
+
+TEST(ArticlesView, MinutesLeftRoundHalfAwayAndNeverZero) {
+  struct Case {
+    float fraction;
+    std::uint32_t minutes, want;
+  };
+  const Case cases[] = {{0.25f, 10, 8}, {0.99f, 3, 1}, {1.0f, 5, 1}, {0.0f, 7, 7},
+                        {1.5f, 4, 1},   {-1.0f, 2, 4}, {0.5f, 9, 5}};
+  for (const Case& c : cases) EXPECT_EQ(minutes_left(c.fraction, c.minutes), c.want) << c.fraction << " " << c.minutes;
+  EXPECT_EQ(minutes_left(-1e30f, 1), std::numeric_limits<std::uint32_t>::max());
+}
+
+TEST(ArticlesView, CardDateLabels) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2025-03-14", "MAR 2025"}, {"2024-12-01", "DEC 2024"}, {"2024-13-01", "DEC 2024"},
+      {"2024-00-01", "JAN 2024"}, {"2024", "JAN 2024"},       {"", "JAN "},
+      {"2024-+3-01", "MAR 2024"}, {"2024-xx-01", "JAN 2024"}, {"2024\xC3\xA9-01", "JAN 2024"},
+  };
+  for (const auto& [date, want] : cases) EXPECT_EQ(card_date_label(date), want) << date;
+}
+
+TEST(ArticlesView, HeaderCountsArticles) {
+  EXPECT_EQ(header_text(0), "Stories from the workshop \u00B7 0 articles");
+  EXPECT_EQ(header_text(1), "Stories from the workshop \u00B7 1 article");
+  EXPECT_EQ(header_text(9), "Stories from the workshop \u00B7 9 articles");
+}
+
+TEST(ArticlesView, StripesClampToTheFilledWidth) {
+  const ui::Rect inside = slanted_bar_path(50, 10, 5, 8).bounds();
+  EXPECT_FLOAT_EQ(inside.x, 10);
+  EXPECT_FLOAT_EQ(inside.width, 14);
+  // Entirely past the filled width: every point clamps onto the right edge.
+  const ui::Rect beyond = slanted_bar_path(50, 80, 5, 8).bounds();
+  EXPECT_FLOAT_EQ(beyond.x, 50);
+  EXPECT_FLOAT_EQ(beyond.width, 0);
+}
+
+TEST(ArticlesView, ReadingBarDrawsTrackOnlyUntilHalfAPixelIsFilled) {
+  struct Case {
+    float fraction;
+    std::size_t commands;
+  };
+  // An 80 × 8 bar: track, then the read base and one stripe every 15 px from x = −14.
+  const Case cases[] = {{0, 1}, {0.005f, 1}, {-0.2f, 1}, {0.5f, 1 + 1 + 4}, {1.3f, 1 + 1 + 7}};
+  for (const Case& c : cases) {
+    ui::canvas::Frame frame({80, 8});
+    ReadingBar(ui::Color::black(), c.fraction, ui::Color::white()).paint(frame);
+    EXPECT_EQ(frame.command_count(), c.commands) << c.fraction;
+  }
+  ui::canvas::Frame bare({80, 8});
+  ReadingBar(std::nullopt, 0, ui::Color::white()).paint(bare);
+  EXPECT_EQ(bare.command_count(), 0u);
+}
+
+TEST(ArticlesView, HoverEasesInAndOutOver220Milliseconds) {
+  Articles s;
+  const auto t0 = Clock::now();
+  s.hovered = "b";
+  s.hovered_at = t0;
+  s.leaving = Leaving{"a", t0};
+  EXPECT_FLOAT_EQ(hover_amount(s, "b", t0), 0);
+  EXPECT_FLOAT_EQ(hover_amount(s, "a", t0), 1);
+  EXPECT_NEAR(hover_amount(s, "b", t0 + milliseconds(110)), 0.875f, 1e-3);
+  EXPECT_NEAR(hover_amount(s, "a", t0 + milliseconds(110)), 0.125f, 1e-3);
+  EXPECT_FLOAT_EQ(hover_amount(s, "b", t0 + milliseconds(500)), 1);
+  EXPECT_FLOAT_EQ(hover_amount(s, "a", t0 + milliseconds(500)), 0);
+  EXPECT_FLOAT_EQ(hover_amount(s, "c", t0), 0);
+}
+
+TEST(ArticlesView, GridColumnsAndThumbnails) {
+  EXPECT_EQ(grid_columns(899), 2u);
+  EXPECT_EQ(grid_columns(900), 3u);
+  EXPECT_FLOAT_EQ(thumbnail_height(899), 248.34375f);
+  EXPECT_FLOAT_EQ(thumbnail_height(100), 90);
+}
+
+TEST(ArticlesView, ReaderMetricsFollowWidthAndScroll) {
+  Article a;
+  a.reading_minutes = 10;
+  Articles s;
+  struct Case {
+    float width, y, viewport, content;
+    bool wide;
+    float content_width, fraction, shift;
+    std::uint32_t left;
+  };
+  const Case cases[] = {
+      {995, 0, 800, 2800, false, 700, 0, 0, 10},  {996, 500, 800, 2800, true, 700, 0.25f, 175, 8},
+      {700, 0, 800, 800.5f, false, 644, 1, 0, 1}, {1400, 3000, 800, 1800, true, 700, 1, 400, 1},
+      {1400, 0, 800, 0, true, 700, 0, 0, 10},
+  };
+  for (const Case& c : cases) {
+    s.scroll_y = c.y;
+    s.view_height = c.viewport;
+    s.content_height = c.content;
+    const ReaderMetrics m = reader_metrics(s, a, c.width);
+    EXPECT_EQ(m.wide, c.wide) << c.width;
+    EXPECT_FLOAT_EQ(m.content_width, c.content_width) << c.width;
+    EXPECT_FLOAT_EQ(m.fraction, c.fraction) << c.width;
+    EXPECT_FLOAT_EQ(m.cover_shift, c.shift) << c.width;
+    EXPECT_EQ(m.minutes_left, c.left) << c.width;
+  }
+}
+
+TEST(ArticlesView, ActiveSectionIsTheLastOneWithin190PixelsOfTheOffset) {
+  const std::vector<Section> three{{0, 2}, {2, 4}, {4, 5}};
+  Heights none;
+  EXPECT_EQ(active_section(three, none, 0), 0u);    // top(0) = 430 > 190, still section 0
+  EXPECT_EQ(active_section(three, none, 655), 0u);  // top(1) = 846 > 845
+  EXPECT_EQ(active_section(three, none, 656), 1u);
+  EXPECT_EQ(active_section(three, {{0, 100}}, 356), 1u);  // top(1) = 430 + 116
+}
+
+TEST(ArticlesView, FigurePicturesIndexTheBodyList) {
+  ArticleBody body;
+  body.images = {"a", "b", "a"};
+  EXPECT_EQ(picture_index(body, "b"), 1u);
+  EXPECT_EQ(picture_index(body, "a"), 0u);
+  EXPECT_EQ(picture_index(body, "zzz"), 0u);
+}
+
+}  // namespace
+
+#include <QGuiApplication>
+
+#include "rich/parse.h"
+#include "ui/render/fonts.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
+
+namespace {
+
+QGuiApplication& qt() {
+  static int argc = 1;
+  static char name[] = "articles_view_test";
+  static char* argv[] = {name, nullptr};
+  static auto* a = [] {
+    auto* app = new QGuiApplication(argc, argv);
+    ui::register_embedded_fonts();
+    return app;
+  }();
+  return *a;
+}
+
+// Long paragraphs wrap at the article column's width, and each section is as
+// tall as its wrapped text, so sections follow one another without overlap.
+TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
+  qt();
+  Articles s;
+  Article a;
+  a.slug = "s";
+  a.title = "T";
+  s.articles.push_back(a);
+  std::string long_text;
+  for (int i = 0; i < 40; ++i) long_text += "many words that wrap ";
+  s.bodies["s"] = ArticleBody{
+      rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks, {}};
+  ui::runtime::Application<Articles, Message> app;
+  app.state = std::make_shared<Articles>(s);
+  app.update = [](Articles& st, Message m) {
+    if (const auto* open = std::get_if<Open>(&m)) st.open = open->slug;
+    return ui::Task<Message>::none();
+  };
+  app.view = [](const Articles& st) -> ui::Element<Message> {
+    if (!st.open)
+      return ui::row({ui::space(ui::Length::fixed(220), ui::Length::fill()),
+                      ui::stack({ui::scrollable(ui::column({ui::text("list")}))
+                                     .width(ui::Length::fill())
+                                     .height(ui::Length::fill())})
+                          .width(ui::Length::fill())
+                          .height(ui::Length::fill())})
+          .width(ui::Length::fill())
+          .height(ui::Length::fill());
+    Palette faded = Palette::dark_table();
+    for (ui::Color& c : faded.colors) c = c.scale_alpha(0.5f);
+    auto page = ui::stack({*reader_view(st, {}, faded, 1220, Clock::now())})
+                    .width(ui::Length::fill())
+                    .height(ui::Length::fill());
+    return ui::row({ui::space(ui::Length::fixed(220), ui::Length::fill()), page})
+        .width(ui::Length::fill())
+        .height(ui::Length::fill());
+  };
+  ui::runtime::Harness<Articles, Message> h(
+      std::move(app), {1440, 882}, ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  // The reader replaces a page at the same place in the tree, as the window does.
+  h.send(Message(Open{"s"}));
+  h.window().run_posted();
+  (void)h.layout();
+  std::vector<float> heights;
+  for (const Message& m : h.messages())
+    if (const auto* measured = std::get_if<SectionMeasured>(&m)) heights.push_back(measured->height);
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_GT(heights[0], 100) << "the first section wraps onto several lines";
+}
+
+}  // namespace

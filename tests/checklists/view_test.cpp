@@ -1,0 +1,209 @@
+// The flight profile's geometry, the summary of a flight, the index's order
+// and when the page and the compact view have something to show.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "checklists/summary.h"
+#include "checklists/view/profile.h"
+#include "checklists/view/views.h"
+
+namespace {
+
+using namespace checklists;
+
+Phase phase(std::string id, std::size_t items, std::string step = "", std::optional<std::string> variant = {}) {
+  Phase p{id, "Phase " + id, std::move(step), std::move(variant), {}};
+  for (std::size_t i = 0; i < items; ++i) p.items.push_back({"line " + std::to_string(i), "SET", ""});
+  return p;
+}
+
+product::Checklist checklist(std::string key, std::vector<Phase> phases) {
+  product::Checklist c;
+  c.key = std::move(key);
+  c.title = "Title " + c.key;
+  c.doc = std::make_shared<const ChecklistDoc>(ChecklistDoc{std::move(phases)});
+  return c;
+}
+
+product::Product product_with(std::string slug, std::vector<product::Checklist> lists) {
+  product::Product p;
+  p.slug = slug;
+  p.name = "Name of " + slug;
+  p.color = ui::Color::from_hex(0x3A6EA5);
+  p.checklists = std::move(lists);
+  return p;
+}
+
+void check_all(Flight& flight, const std::vector<Phase>& phases, std::size_t p) { flight.set_phase(phases, p, true); }
+
+TEST(ProfileStations, PlacesGroupsAlongTheFlight) {
+  struct Case {
+    std::vector<std::string> steps;
+    bool marker;
+    float cruise_t;
+    std::vector<std::pair<float, float>> t_alt;
+  };
+  const std::vector<Case> cases = {
+      // no recognised step: everything on the ground, no cruise point
+      {{"", "taxi", "flight_takeoff"}, false, 0, {{1 / 6.f, 0}, {0.5f, 0}, {5 / 6.f, 0}}},
+      // no cruise phase: a cruise point stands before the approach
+      {{"FLIGHT_TAKEOFF", "LANDING_APPROACH", "LANDING_GATE"},
+       true,
+       0.375f,
+       {{0.125f, 0}, {0.625f, 0.5f}, {0.875f, 0}}},
+      // two takeoff groups climb, two descent groups step down above the ground
+      {{"FLIGHT_TAKEOFF", "FLIGHT_TAKEOFF", "FLIGHT_CRUISE", "FLIGHT_DESCENT", "LANDING_APPROACH_IFR"},
+       false,
+       0,
+       {{0.1f, 0}, {0.3f, 0.5f}, {0.5f, 1}, {0.7f, 2 / 3.f}, {0.9f, 1 / 3.f}}},
+      // a landing first: no point at cruise height before it
+      {{"LANDING_GATE", "FLIGHT_TAKEOFF"}, false, 0, {{0.25f, 0}, {0.75f, 0}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Phase> phases;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) phases.push_back(phase(std::to_string(i), 1, c.steps[i]));
+    const auto s = profile::stations(phases);
+    SCOPED_TRACE(c.steps.front());
+    EXPECT_EQ(s.has_cruise_marker, c.marker);
+    if (c.marker) EXPECT_FLOAT_EQ(s.cruise_t, c.cruise_t);
+    ASSERT_EQ(s.stations.size(), c.t_alt.size());
+    for (std::size_t i = 0; i < c.t_alt.size(); ++i) {
+      EXPECT_NEAR(s.stations[i].t, c.t_alt[i].first, 1e-6);
+      EXPECT_NEAR(s.stations[i].alt, c.t_alt[i].second, 1e-6);
+    }
+  }
+}
+
+TEST(ProfileLayout, StacksAlternativesAtCruiseAndHitsWithin22) {
+  const std::vector<Phase> phases = {phase("a", 1, "FLIGHT_TAKEOFF"), phase("b", 1, "FLIGHT_CRUISE", "route"),
+                                     phase("c", 1, "FLIGHT_CRUISE", "route"), phase("d", 1, "LANDING_GATE")};
+  const auto s = profile::stations(phases);
+  ASSERT_EQ(s.stations.size(), 3u);
+  EXPECT_FLOAT_EQ(profile::top_of(s.stations), 82);
+  const auto nodes = profile::layout(s.stations, 868, 280);
+  ASSERT_EQ(nodes.size(), 4u);
+  // the two alternatives stand 24 px above and below the cruise line
+  EXPECT_FLOAT_EQ(nodes[1].y, 82 - 24);
+  EXPECT_FLOAT_EQ(nodes[2].y, 82 + 24);
+  EXPECT_FLOAT_EQ(nodes[1].x, 0.5f * 800 + 34);
+  EXPECT_EQ(nodes[2].station, 1u);
+
+  const ui::Point c{nodes[0].x, nodes[0].y};
+  EXPECT_EQ(profile::hit_node(nodes, {c.x + 22, c.y}), 0u);
+  EXPECT_EQ(profile::hit_node(nodes, {c.x + 22.5f, c.y}), std::nullopt);
+  // between the stacked alternatives the nearer one answers, the gap none
+  EXPECT_EQ(profile::hit_node(nodes, {nodes[2].x, nodes[2].y - 21}), 2u);
+  EXPECT_EQ(profile::hit_node(nodes, {nodes[1].x, 82}), std::nullopt);
+}
+
+TEST(ProfileCanvas, HoverRedrawsOnceAndALeftClickOpensThePhase) {
+  const auto list = checklist("k", {phase("a", 1, "FLIGHT_TAKEOFF"), phase("b", 1, "LANDING_GATE")});
+  Flight flight;
+  profile::Profile program(list, flight, ui::Color::from_hex(0x3A6EA5), Palette::dark_table());
+  const ui::Rect bounds{100, 50, 868, 280};
+  const auto nodes = profile::layout(program.columns.stations, bounds.width, bounds.height);
+  const ui::Point over{bounds.x + nodes[1].x + 5, bounds.y + nodes[1].y};
+  const ui::Cursor cursor{over, true};
+  profile::ProfileState state;
+  const ui::Event moved = ui::mouse::Event{ui::mouse::CursorMoved{over}};
+  EXPECT_TRUE(program.update(state, moved, bounds, cursor).redraw);
+  EXPECT_EQ(state.hovered, 1u);
+  EXPECT_FALSE(program.update(state, moved, bounds, cursor).redraw);  // the same node: nothing new
+  EXPECT_EQ(program.mouse_interaction(state, bounds, cursor), ui::MouseInteraction::Pointer);
+
+  auto right =
+      program.update(state, ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Right}}, bounds, cursor);
+  EXPECT_FALSE(right.message);
+  auto left = program.update(state, ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Left}}, bounds, cursor);
+  ASSERT_TRUE(left.message);
+  EXPECT_EQ(std::get<msg::SelectPhase>(*left.message).phase, 1u);
+  EXPECT_EQ(left.status, ui::EventStatus::Captured);
+
+  const ui::Cursor away{ui::Point{bounds.x + 2, bounds.y + 2}, true};
+  EXPECT_TRUE(program.update(state, ui::mouse::Event{ui::mouse::CursorMoved{*away.position}}, bounds, away).redraw);
+  EXPECT_FALSE(state.hovered);
+  EXPECT_FALSE(
+      program.update(state, ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Left}}, bounds, away).message);
+}
+
+TEST(ProfileKind, OnlyExactNamesCount) {
+  EXPECT_EQ(profile::phase_kind("LANDING_APPROACH_VFR"), profile::PhaseKind::Descent);
+  EXPECT_EQ(profile::phase_kind("LANDING_TAXI_IN"), profile::PhaseKind::Landed);
+  EXPECT_EQ(profile::phase_kind("Flight_Cruise"), profile::PhaseKind::Ground);
+  EXPECT_EQ(profile::phase_kind(" FLIGHT_CRUISE"), profile::PhaseKind::Ground);
+}
+
+TEST(Summary, FollowsGroupsAndChoices) {
+  const std::vector<Phase> one = {phase("w", 3)};
+  Flight fresh;
+  EXPECT_EQ(summary(one, fresh), (ChecklistSummary{"Phase w", 0, 1, 0, 3, false, false}));
+  Flight done;
+  check_all(done, one, 0);
+  EXPECT_EQ(summary(one, done), (ChecklistSummary{"", 1, 1, 3, 3, true, true}));
+
+  // A done, then B and C alternatives with nothing chosen
+  const std::vector<Phase> alts = {phase("a", 2), phase("b", 4, "S", "v"), phase("c", 6, "S", "v")};
+  Flight f;
+  check_all(f, alts, 0);
+  EXPECT_EQ(summary(alts, f), (ChecklistSummary{"Phase b", 1, 2, 2, 6, true, false}));
+  // a tick on C chooses it
+  f.toggle(alts, 2, 0);
+  const auto s = summary(alts, f);
+  EXPECT_EQ(s.phase_name, "Phase c");
+  EXPECT_EQ(s.total, 8u);
+  EXPECT_EQ(s.checked, 3u);
+
+  // a last phase without items never completes the flight
+  const std::vector<Phase> empty_last = {phase("a", 1), phase("z", 0)};
+  Flight g;
+  check_all(g, empty_last, 0);
+  const auto t = summary(empty_last, g);
+  EXPECT_FALSE(t.complete);
+  EXPECT_EQ(t.group_index, 1u);
+  EXPECT_EQ(t.checked, t.total);
+}
+
+TEST(IndexSections, OwnAircraftWithProgressFirst) {
+  library::LibraryState library;
+  for (const char* slug : {"a", "b", "c", "d", "x"})
+    library.products.push_back(product_with(slug, {checklist(slug, {phase("p", 2), phase("q", 1)})}));
+  library.set_owned(std::set<std::string>{"a", "b", "c", "d"});
+  Checklists state;
+  const auto& phases_b = phases_of(library.products[1].checklists[0]);
+  state.progress.flight_mut("b").toggle(phases_b, 0, 0);
+  const auto& phases_d = phases_of(library.products[3].checklists[0]);
+  check_all(state.progress.flight_mut("d"), phases_d, 0);
+  check_all(state.progress.flight_mut("d"), phases_d, 1);
+
+  const auto sections = index_sections(state, library);
+  std::string order;
+  for (const auto& e : sections.own) order += e.checklist->key;
+  EXPECT_EQ(order, "bdac");
+  ASSERT_EQ(sections.others.size(), 1u);
+  EXPECT_EQ(sections.others[0].checklist->key, "x");
+
+  // before the account answers, nothing is the user's own
+  library.set_owned(std::nullopt);
+  EXPECT_TRUE(index_sections(state, library).own.empty());
+}
+
+TEST(Views, NothingToShowWithoutAShownPhase) {
+  const std::vector<product::Product> products = {product_with("a", {checklist("a", {phase("p", 2)})})};
+  const Palette palette = Palette::dark_table();
+  Checklists state;
+  EXPECT_FALSE(page_view(state, products, palette, 900).has_value());
+  EXPECT_FALSE(mini_view(state, products, palette).has_value());
+  state.open("a");
+  EXPECT_TRUE(page_view(state, products, palette, 900).has_value());
+  EXPECT_FALSE(mini_view(state, products, palette).has_value());  // the overview has no phase shown
+  state.phase = 0;
+  EXPECT_TRUE(mini_view(state, products, palette).has_value());
+  state.phase = 1;  // past the last phase: the page falls back to the overview
+  EXPECT_TRUE(page_view(state, products, palette, 900).has_value());
+  EXPECT_FALSE(mini_view(state, products, palette).has_value());
+  state.open("gone");
+  EXPECT_FALSE(page_view(state, products, palette, 900).has_value());
+}
+
+}  // namespace

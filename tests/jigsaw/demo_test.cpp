@@ -1,0 +1,49 @@
+#include "jigsaw/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ui/render/image_codec.h"
+
+namespace {
+
+using namespace jigsaw;
+
+std::vector<std::uint8_t> thumbnail() {
+  ui::ImageHandle::Rgba flat{640, 360, std::vector<std::uint8_t>(640 * 360 * 4, 200)};
+  return *ui::encode_image(flat, "png");
+}
+
+TEST(Demo, CyclesAreReproducibleFromTheirSeedAndOrderEveryPiece) {
+  auto board = demo::build(1, thumbnail());
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->pieces.size(), 40u);
+  const demo::DemoState a = demo::shuffle(*board, 1), b = demo::shuffle(*board, 1), c = demo::shuffle(*board, 2);
+  EXPECT_EQ(a.order, b.order);
+  EXPECT_EQ(a.start, b.start);
+  EXPECT_NE(a.order, c.order);
+  auto sorted = a.order;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], i);
+  // Every piece starts to the left of the miniature board.
+  for (std::size_t p = 0; p < 40; ++p) EXPECT_LT(a.start[p][0] + (p % 8) * 480.0f, 0.0f) << p;
+  EXPECT_FALSE(demo::build(1, std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(Demo, LandedPiecesAreDrawnFirstAndPiecesInFlightLast) {
+  std::array<std::size_t, 40> order{};
+  for (std::size_t i = 0; i < 40; ++i) order[i] = 39 - i;
+  // At 1.0 s: position 0 has landed (0.8 s), positions 1 and 2 fly, the rest wait.
+  const auto drawn = demo::sort_for_drawing(order, 1.0f);
+  ASSERT_EQ(drawn.size(), 40u);
+  EXPECT_EQ(drawn.front(), 39u);
+  EXPECT_EQ(drawn[1], 36u);  // the first waiting piece, position 3
+  EXPECT_EQ(drawn[38], 38u);
+  EXPECT_EQ(drawn[39], 37u);
+  // At clock 0 every piece waits: the order itself.
+  const auto waiting = demo::sort_for_drawing(order, 0);
+  EXPECT_TRUE(std::equal(waiting.begin(), waiting.end(), order.begin()));
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The page's update driven by the messages its canvases and views send.
+#include "jigsaw/state.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "jigsaw/list/list.h"
+#include "jigsaw/list/unlock.h"
+
+namespace {
+
+using namespace jigsaw;
+
+constexpr ui::Size kView{1200, 800};
+
+// Box 0 opened and its pieces "rendered" (no bitmaps: the rules do not need them).
+Jigsaw opened(bool screenshot = true) {
+  Jigsaw j = Jigsaw::create(screenshot, false);
+  j.update(msg::Open{});
+  j.update(msg::OpenBox{0});
+  j.update(msg::PiecesReady{RenderedPieces{}, 0});
+  return j;
+}
+
+ui::Point on_screen(const Jigsaw& j, cut::Point p) { return table_to_screen(camera_or_default(*j.board), kView, p); }
+
+// The canvas point over the centre of a cell of the group holding it.
+ui::Point over_cell(const Jigsaw& j, Cell cell) {
+  const Board& b = *j.board;
+  const Group& g = b.groups[*play::group_of_cell(b.groups, cell)];
+  return on_screen(j, {(cell.col + 0.5f) * b.cut->cell_w + g.off[0], (cell.row + 0.5f) * b.cut->cell_h + g.off[1]});
+}
+
+TEST(JigsawBoard, OpensWithTheSameDealEveryTimeAndWaitsForItsPieces) {
+  Jigsaw a = Jigsaw::create(true, false), b = Jigsaw::create(true, false);
+  a.update(msg::OpenBox{0});
+  b.update(msg::OpenBox{0});
+  ASSERT_TRUE(a.board && b.board);
+  EXPECT_EQ(a.board->groups, b.board->groups);
+  EXPECT_TRUE(a.board->loading);
+  // Input waits for the pieces; an answer for another box changes nothing.
+  a.update(msg::PointerDown{over_cell(a, {0, 0}), kView, false});
+  EXPECT_FALSE(a.board->held);
+  a.update(msg::PiecesReady{RenderedPieces{}, 3});
+  EXPECT_TRUE(a.board->loading);
+  a.update(msg::PiecesReady{RenderedPieces{}, 0});
+  EXPECT_FALSE(a.board->loading);
+  EXPECT_TRUE(a.board->clock_since);
+}
+
+TEST(JigsawBoard, DraggedPieceSnapsHomeAndTheLastOneSolvesTheBoard) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  // Drag the corner piece to a point a few pixels from its home.
+  const Cell corner{0, 0};
+  const ui::Point start = over_cell(j, corner);
+  auto r = j.update(msg::PointerDown{start, kView, false});
+  ASSERT_TRUE(b.held);
+  const ui::Point home = on_screen(j, {0.5f * b.cut->cell_w + 20, 0.5f * b.cut->cell_h});
+  j.update(msg::PointerMove{home, kView});
+  r = j.update(msg::PointerUp{kView});
+  ASSERT_EQ(r.sounds.size(), 1u);
+  EXPECT_TRUE(r.sounds[0].varied);
+  EXPECT_TRUE(b.groups.front().placed);
+  EXPECT_EQ(b.groups.front().cells, (CellList{corner}));
+  // Everything else placed by the staging message: solved, recorded, no play kept.
+  CellList all;
+  for (std::uint16_t row = 0; row < 5; ++row)
+    for (std::uint16_t col = 0; col < 8; ++col) all.push_back({row, col});
+  r = j.update(msg::PlaceCells{all});
+  EXPECT_TRUE(b.solved);
+  ASSERT_EQ(r.sounds.size(), 1u);
+  EXPECT_EQ(r.sounds[0].clip, 5);
+  EXPECT_TRUE(j.is_solved(0));
+  EXPECT_FALSE(j.saves.plays.contains(list::boxes()[0].slug));
+  // A solved board takes no more input.
+  j.update(msg::PointerDown{over_cell(j, {2, 2}), kView, false});
+  EXPECT_FALSE(b.held);
+}
+
+TEST(JigsawBoard, SolvingSetsTheNewBestFlagsByTheOldRecord) {
+  struct Case {
+    Solved before;
+    bool peek, best, best_peekless;
+  } cases[] = {
+      {{1120, true, std::nullopt}, false, true, true},  // old no-peek record without a peekless time
+      {{800, false, 900}, true, true, false},           // peeked: only the best time
+      {{0, false, std::nullopt}, false, false, false},  // slower than the old best
+  };
+  CellList all;
+  for (std::uint16_t row = 0; row < 5; ++row)
+    for (std::uint16_t col = 0; col < 8; ++col) all.push_back({row, col});
+  for (const Case& c : cases) {
+    Jigsaw j = opened();
+    j.saves.solved[list::boxes()[0].slug] = c.before;
+    if (c.peek) j.update(msg::TogglePeek{});
+    j.board->elapsed = 10;
+    j.update(msg::PlaceCells{all});
+    ASSERT_TRUE(j.board->solved);
+    EXPECT_EQ(j.board->new_best, c.best) << c.before.secs;
+    EXPECT_EQ(j.board->new_best_peekless, c.best_peekless) << c.before.secs;
+  }
+}
+
+TEST(JigsawBoard, APieceDroppedUnderTheBoxPreviewMovesClearOfIt) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  const float z = fit_zoom(kView), cw = b.cut->cell_w * z, ch = b.cut->cell_h * z;
+  // The reserved corner starts at (1200 - 200 - 20, 800 - 112.5 - 20) = (980, 667.5).
+  struct Case {
+    ui::Point bottom_right;
+    float dx, dy;
+  } cases[] = {
+      {{985, 672.5f}, -13, 0},   // 5 px in both ways: the tie moves it left
+      {{985, 700}, -13, 0},      // deeper down than across: left
+      {{1100, 672.5f}, 0, -13},  // deeper across than down: up
+      {{980, 700}, 0, 0},        // the right edge stops at the corner: left alone
+  };
+  for (const Case& c : cases) {
+    j.update(msg::GrabCell{{c.bottom_right.x - cw / 2, c.bottom_right.y - ch / 2}, kView, {2, 3}});
+    const auto held = *b.held;
+    const Offset before = b.groups[held].off;
+    j.update(msg::PointerUp{kView});
+    const Group& g = b.groups[*play::group_of_cell(b.groups, {2, 3})];
+    EXPECT_NEAR(g.off[0] - before[0], c.dx / z, 0.5f) << c.bottom_right.x << "," << c.bottom_right.y;
+    EXPECT_NEAR(g.off[1] - before[1], c.dy / z, 0.5f) << c.bottom_right.x << "," << c.bottom_right.y;
+  }
+}
+
+TEST(JigsawBoard, LassoSelectsAndAShakenSelectionTidiesUp) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  // A lasso over the whole view selects every loose group shown.
+  j.update(msg::PointerDown{{1, 1}, kView, false});
+  ASSERT_TRUE(b.marquee);
+  j.update(msg::PointerMove{{1199, 799}, kView});
+  j.update(msg::PointerUp{kView});
+  EXPECT_EQ(b.selection.size(), 40u);
+  // Press on one of them: a group drag of all; shake it left and right.
+  const ui::Point p = over_cell(j, {2, 3});
+  j.update(msg::PointerDown{p, kView, false});
+  ASSERT_TRUE(b.multi_drag);
+  const auto before = b.groups;
+  for (int i = 0; i < 6; ++i) j.update(msg::PointerMove{{p.x + (i % 2 ? 40.0f : -40.0f), p.y}, kView});
+  ASSERT_TRUE(b.tidy_targets);
+  // The spread of the pile shrank toward a compact block.
+  auto spread = [&](const std::vector<Group>& groups) {
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const Group& g : groups)
+      x0 = std::min(x0, g.off[0] + g.cells[0].col * b.cut->cell_w),
+      x1 = std::max(x1, g.off[0] + g.cells[0].col * b.cut->cell_w);
+    return x1 - x0;
+  };
+  EXPECT_LT(spread(b.groups), spread(before));
+  j.update(msg::PointerUp{kView});
+  EXPECT_FALSE(b.multi_drag);
+  // A toggle press removes one group from the selection and starts no drag.
+  j.update(msg::PointerDown{over_cell(j, {2, 3}), kView, true});
+  EXPECT_EQ(b.selection.size(), 39u);
+  EXPECT_FALSE(b.multi_drag);
+}
+
+TEST(JigsawBoard, WheelZoomsUnderThePointerWithinItsLimitsAndTheMinimapMovesTheCamera) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  const float fit = fit_zoom(kView);
+  const ui::Point pointer{300, 200};
+  const cut::Point under = screen_to_table(camera_or_default(b), kView, pointer);
+  j.update(msg::Wheel{pointer, kView, 3});
+  ASSERT_TRUE(b.camera);
+  EXPECT_NEAR(b.camera->zoom, fit * std::pow(1.15f, 3.0f), 1e-6f);
+  const cut::Point after = screen_to_table(*b.camera, kView, pointer);
+  EXPECT_NEAR(after.x, under.x, 0.5f);
+  EXPECT_NEAR(after.y, under.y, 0.5f);
+  j.update(msg::Wheel{pointer, kView, -50});
+  EXPECT_FLOAT_EQ(b.camera->zoom, fit);
+  j.update(msg::Wheel{pointer, kView, 500});
+  EXPECT_FLOAT_EQ(b.camera->zoom, max_zoom(*b.cut, kView));
+  j.update(msg::MinimapJump{0.5f, 2.0f});
+  EXPECT_FLOAT_EQ(b.camera->x, (1.66f * 0.5f - 0.33f) * 3840);
+  EXPECT_FLOAT_EQ(b.camera->y, (2.14f - 0.15f) * 2160);
+}
+
+TEST(JigsawBoard, SavedBoardResumesAfterARestartExactlyWhereItWas) {
+  const auto dir = std::filesystem::temp_directory_path() / ("jigsaw-state-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("APPDATA", dir.c_str(), 1);
+  std::vector<Group> groups;
+  std::optional<Camera> cam;
+  {
+    Jigsaw j = opened(false);
+    j.update(msg::MoveCells{{{2, 2}}, {700, -300}});
+    j.update(msg::Wheel{{600, 400}, kView, 4});
+    j.update(msg::PanEnd{});  // a pan end saves the play
+    groups = j.board->groups;
+    cam = j.board->camera;
+    j.update(msg::CloseBoard{});
+  }
+  {
+    Jigsaw j = Jigsaw::create(false, false);
+    j.update(msg::OpenBox{0});
+    ASSERT_TRUE(j.board);
+    EXPECT_EQ(j.board->groups, groups);
+    EXPECT_EQ(j.board->camera, cam);
+  }
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(JigsawPage, LevelsUnlockAsBoxesAreSolved) {
+  Jigsaw j = Jigsaw::create(true, false);
+  j.all_unlocked = false;
+  const auto boxes = list::boxes();
+  auto first_of = [&](JigsawLevel level) { return list::level_indices(boxes, level).front(); };
+  EXPECT_TRUE(j.can_open(first_of(JigsawLevel::Easy)));
+  EXPECT_FALSE(j.can_open(first_of(JigsawLevel::Medium)));
+  for (std::size_t i : list::level_indices(boxes, JigsawLevel::Easy)) j.update(msg::SetSolved{i, 100, true});
+  EXPECT_TRUE(j.can_open(first_of(JigsawLevel::Medium)));
+  EXPECT_FALSE(j.can_open(first_of(JigsawLevel::Hard)));
+  // A locked box does not open.
+  j.update(msg::OpenBox{first_of(JigsawLevel::Hard)});
+  EXPECT_FALSE(j.board);
+}
+
+TEST(JigsawPage, PictureActionsAnswerWithNotices) {
+  Jigsaw j = Jigsaw::create(true, false);
+  j.update(msg::OpenPicture{0});
+  auto saved = j.update(msg::PictureSaved{"/tmp/x.jpg", std::nullopt});
+  ASSERT_TRUE(saved.outcome);
+  EXPECT_EQ(std::get<outcome::Toast>(*saved.outcome).text, "Picture saved");
+  auto failed = j.update(msg::PictureSaved{std::nullopt, "The picture couldn't be downloaded."});
+  EXPECT_TRUE(std::get<outcome::Toast>(*failed.outcome).is_error);
+  EXPECT_FALSE(j.update(msg::PictureSaved{}).outcome);
+  auto wall = j.update(msg::WallpaperSet{"This desktop has no wallpaper setting Tarnwick can change."});
+  EXPECT_EQ(std::get<outcome::Toast>(*wall.outcome).text, "The wallpaper wasn't set");
+  auto on = j.update(msg::ToggleBackground{});
+  EXPECT_EQ(std::get<outcome::SetBackground>(*on.outcome).slug, list::boxes()[0].slug);
+  auto off = j.update(msg::ToggleBackground{});
+  EXPECT_FALSE(std::get<outcome::SetBackground>(*off.outcome).slug);
+}
+
+TEST(JigsawPage, TimesAndIndexWrapping) {
+  struct Case {
+    float secs;
+    const char* text;
+  } cases[] = {
+      {247.9f, "0:04:07"}, {43200, "12:00:00"}, {3725.9f, "1:02:05"}, {-3, "0:00:00"}, {1e12f, "1193046:28:15"}};
+  for (const Case& c : cases) EXPECT_EQ(time_text(c.secs), c.text) << c.secs;
+  EXPECT_EQ(wrap_index(-1, 5), 4);
+  EXPECT_EQ(wrap_index(5, 5), 0);
+  EXPECT_EQ(wrap_index(1, -3), 1);
+}
+
+}  // namespace

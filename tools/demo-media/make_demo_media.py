@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Draws stand-in pictures for every picture address of the demonstration news
+and article documents, so screenshot runs can show covers, galleries and
+figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
+
+    make_demo_media.py DIR
+
+Each picture is drawn here as a PNG (a diagonal gradient in a colour taken
+from its address, with a few horizon bands), so nothing is copied from
+anywhere; with ImageMagick installed it is then written in the format its
+extension names, since some readers (the cover blur) go by the extension.
+"""
+import hashlib
+import json
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+from pathlib import Path
+from urllib.parse import urlsplit, unquote
+
+HERE = Path(__file__).resolve().parents[2]
+SOURCES = [
+    HERE / "src/news/fixtures/news.json",
+    HERE / "src/articles/fixtures/articles.json",
+    HERE / "src/articles/fixtures/article-bodies.json",
+    *sorted((HERE / "tools/fake-service/reading").rglob("*.json")),
+]
+
+
+def png(width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    head = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b"")
+
+
+def picture(url, width, height):
+    digest = hashlib.sha256(url.encode()).digest()
+    base = [digest[0], digest[1], digest[2]]
+    horizon = height * (0.45 + digest[3] / 255 * 0.2)
+    def pixel(x, y):
+        t = (x / width + y / height) / 2
+        out = []
+        for c in base:
+            v = c * (0.35 + 0.65 * t)
+            if y > horizon:  # ground: darker bands
+                v *= 0.55 + 0.1 * ((int(y - horizon) // 14) % 2)
+            out.append(max(0, min(255, int(v))))
+        return out
+    return png(width, height, pixel)
+
+
+def addresses():
+    found = set()
+    pattern = re.compile(r"https?://[^\"'\s<>]+?\.(?:jpg|jpeg|png|gif|webp)(?:\?[^\"'\s<>]*)?", re.I)
+    for source in SOURCES:
+        found.update(pattern.findall(source.read_text(encoding="utf-8")))
+    return sorted(found)
+
+
+CONVERT = shutil.which("convert-im6.q16") or shutil.which("magick")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_demo_media.py DIR")
+    root = Path(sys.argv[1])
+    for url in addresses():
+        parts = [unquote(p) for p in urlsplit(url).path.split("/") if p]
+        if not parts or any(p == ".." or "\\" in p or ":" in p for p in parts):
+            continue
+        target = root.joinpath(*parts)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        small = "thumb" in parts[-1] or "avatar" in url
+        data = picture(url, 320 if small else 640, 180 if small else 360)
+        if target.suffix.lower() != ".png" and CONVERT:
+            subprocess.run([CONVERT, "png:-", str(target)], input=data, check=True)
+        else:
+            target.write_bytes(data)
+    print(f"{len(addresses())} pictures under {root}")
+
+
+if __name__ == "__main__":
+    main()
