@@ -344,7 +344,7 @@ struct Tower {
 };
 }  // namespace msg
 
-using Message = std::variant<
+using MessageVariant = std::variant<
     msg::Navigate, msg::CloseSettings, msg::OpenAbout, msg::CloseAbout, msg::ShowReleaseNotes, msg::OpenWhatsNew,
     msg::CheckForUpdates, msg::UpdateOfferFetched, msg::StartSelfUpdate, msg::ShowAppPage, msg::OpenUrl,
     msg::ToggleRailCompact, msg::SetTheme, msg::SetSimulator, msg::ShowDemoNotices, msg::DismissNotice, msg::Tick,
@@ -364,3 +364,18 @@ using Message = std::variant<
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
     msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product,
     msg::ToggleSignedIn>;
+
+// Copying or moving the variant instantiates its storage's constructors once
+// for every alternative, which made each file that passes messages around
+// compile for minutes. The class keeps the variant's whole interface and
+// defines its own copy and move once, in message.cpp.
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  using MessageVariant::operator=;
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
