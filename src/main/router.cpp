@@ -210,7 +210,7 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
 ui::Element<Message> page_layout(const App& app, const Palette& palette, float fade) {
   if (auto product = product_page(app, palette))
     return ui::scrollable(*product)
-        .id("page")
+        .id("product")
         .width(Length::fill())
         .height(Length::fill())
         .vertical_scrollbar({10, 0.f, 10, std::nullopt})

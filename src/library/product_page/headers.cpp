@@ -166,9 +166,13 @@ Element price_block(const Product& p, const Palette& palette, bool signed_in, Pu
     row.push(ui::rich_text({std::move(span)}).size(18).color(white(0.6f)));
   }
   row.push(widgets::kit_text(price == 0 ? "Free" : catalog::dollars(price), widgets::jost(), 30, ui::Color::white()));
-  row.push(widgets::plain_text(price == 0 ? "on " + host : "excl. tax \u00B7 " + host, 11, white(0.75f)));
+  auto caption = widgets::plain_text(price == 0 ? "on " + host : "excl. tax \u00B7 " + host, 11, white(0.75f));
+  // Beside both prices the host name no longer fits the panel: it goes
+  // under them instead of being cut.
+  if (!running) row.push(caption);
   row.spacing(8).align_y(ui::Vertical::Center);
   ui::Column col({row});
+  if (running) col.push(caption);
   if (running) col.push(widgets::kit_text(promo_line(*p.promo), widgets::jost(), 12, kLightGold));
   col.push(ui::container(widgets::cta_button<Message>(price == 0 ? "Get it free" : "Get it now!",
                                                       price == 0 ? palette[10] : palette[9],
