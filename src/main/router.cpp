@@ -195,10 +195,12 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
                   return msg::Jigsaw{std::move(m)};
                 })})
         .spacing(20);
-  if (app.page == Page::Library && !app.open_product)
+  // An open product outside the catalog leaves the page as it was.
+  const bool no_product = !app.open_product || !app.library.product(*app.open_product);
+  if (app.page == Page::Library && no_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
-  if (app.page == Page::Catalog && !app.open_product)
+  if (app.page == Page::Catalog && no_product)
     return catalog::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   if (app.page == Page::Articles) return articles_list(app, palette);
