@@ -117,4 +117,18 @@ TEST_F(AppTest, TheProductPageSwitchesItsModeWithAnAnimationOnlyOnAChange) {
   EXPECT_FLOAT_EQ(app.mode_switch_anim->to, 1.0f);
 }
 
+TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPageEndsInstalledThere) {
+  App app = make(true);
+  app.open_product = "vantor";
+  ASSERT_EQ(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
+  app.update(msg::Product{pm::Library{library::for_sim(Simulator::fs2020, lm::Install{"vantor"})}});
+  ASSERT_EQ(app.library.downloads.size(), 1u);
+  EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2020);
+  Instant t = now_instant();
+  for (int i = 0; i < 300 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
+    app.update(msg::Tick{t});
+  EXPECT_TRUE(app.library.downloads.empty());
+  EXPECT_NE(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
+}
+
 }  // namespace
