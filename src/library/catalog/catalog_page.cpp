@@ -274,11 +274,64 @@ library::Element product_card(const library::LibraryState& state, const product:
       .interaction(ui::MouseInteraction::Pointer);
 }
 
+namespace {
+
+void mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); }
+void mix(std::size_t& seed, float value) { mix(seed, std::hash<float>{}(value)); }
+void mix(std::size_t& seed, std::string_view value) { mix(seed, std::hash<std::string_view>{}(value)); }
+
+std::size_t palette_key(const Palette& palette) {
+  std::size_t key = palette.dark;
+  for (const ui::Color& c : palette.colors)
+    for (float v : {c.r, c.g, c.b, c.a}) mix(key, v);
+  return key;
+}
+
+// Everything a card shows, so that a card whose key did not change is neither
+// built nor laid out again: a page of hundreds of cards then costs little
+// more per frame than the cards that change.
+std::size_t card_key(const library::LibraryState& state, const product::Product& p, Simulator sim, std::size_t palette,
+                     std::int64_t now, std::int64_t today) {
+  std::size_t key = palette;
+  mix(key, p.slug);
+  mix(key, p.name);
+  mix(key, p.type);
+  mix(key, p.category);
+  mix(key, p.sims_line());
+  mix(key, p.release_placeholder.value_or(""));
+  mix(key, std::size_t(p.available) | std::size_t(p.supports(Simulator::fs2020)) << 1 |
+               std::size_t(p.supports(Simulator::fs2024)) << 2 | std::size_t(sim == Simulator::fs2024) << 3 |
+               std::size_t(state.knows(p.slug)) << 4 | std::size_t(is_new(p, today)) << 5 |
+               std::size_t(promo_running(p, now)) << 6);
+  mix(key, std::size_t(shown_price(p, now)));
+  mix(key, std::size_t(p.promo ? p.promo->regular_cents : 0));
+  for (float v : {p.color.r, p.color.g, p.color.b, p.color.a}) mix(key, v);
+  mix(key, std::size_t(p.cover ? p.cover->id() : 0));
+  mix(key, std::size_t(p.heroes.empty() ? 0 : p.heroes.front().id()));
+  if (p.cover_path)
+    if (auto it = state.blurred_covers.find(*p.cover_path); it != state.blurred_covers.end())
+      mix(key, std::size_t(it->second.image.id()));
+  const std::string hover = "cat:" + p.slug;
+  mix(key, library::highlight(state, hover, kHeroFadeNanos));
+  mix(key, library::highlight(state, hover, library::kHoverNanos));
+  return key;
+}
+
+}  // namespace
+
 std::vector<ui::AnyElement> product_cards(const std::vector<std::reference_wrapper<const product::Product>>& list,
                                           const library::LibraryState& state, Simulator sim, const Palette& palette) {
   std::vector<ui::AnyElement> cards;
-  for (const product::Product& p : list)
-    if (matches_filter(p, state.catalog_filter)) cards.push_back(product_card(state, p, sim, palette).any());
+  const std::size_t colours = palette_key(palette);
+  const std::int64_t now = unix_now(), today = today_day_number();
+  for (const product::Product& p : list) {
+    if (!matches_filter(p, state.catalog_filter)) continue;
+    // The builder runs during this frame's layout, while the state it reads is current.
+    cards.push_back(ui::lazy(
+        card_key(state, p, sim, colours, now, today),
+        [&state, &p, sim, palette] { return product_card(state, p, sim, palette).any(); },
+        ui::SizeHint{Length::fill(), Length::fixed(kCardHeight)}));
+  }
   return cards;
 }
 
