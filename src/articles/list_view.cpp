@@ -2,6 +2,7 @@
 
 #include "articles/view.h"
 #include "widgets/buttons.h"
+#include "widgets/container_styles.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/text.h"
@@ -14,14 +15,10 @@ using ui::Length;
 constexpr std::string_view kClock = R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3 2"/>)";
 constexpr std::string_view kCheck = R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)";
 
-ui::Color lerp(ui::Color a, ui::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 ui::ContainerStyle hover_card_style(const Palette& palette, ui::Color accent, float h) {
   ui::ContainerStyle s;
   s.background = palette[1];
-  s.border = {lerp(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)};
+  s.border = {style::mix(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)};
   s.shadow = {ui::Color::rgba(0, 0, 0, h * (palette.dark ? 0.5f : 0.16f)), {0, 4 + 6 * h}, 10 + 16 * h};
   return s;
 }

@@ -6,6 +6,7 @@
 #include "rich/view.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
+#include "widgets/colour_ops.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
@@ -19,23 +20,8 @@ using ui::Length;
 constexpr std::string_view kClock = R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3 2"/>)";
 constexpr float kHeader = 400;
 
-ui::Color lerp(ui::Color a, ui::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-ui::ContainerStyle filled(ui::Background bg, ui::Border border = {}, ui::Shadow shadow = {}) {
-  ui::ContainerStyle s;
-  s.background = std::move(bg);
-  s.border = border;
-  s.shadow = shadow;
-  return s;
-}
-
-ui::Font verdana(ui::FontStyle style = ui::FontStyle::Normal) {
-  ui::Font f;
-  f.style = style;
-  return f;
-}
+using style::paint::record;
+using widgets::default_font;
 
 Message link_message(std::string url) { return Message(OpenLink{std::move(url)}); }
 
@@ -53,7 +39,7 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
       [&](const auto& b) -> ui::Element<Message> {
         using B = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<B, rich::Paragraph>) {
-          return paragraph(b.spans, 14, text, verdana(), palette);
+          return paragraph(b.spans, 14, text, default_font(), palette);
         } else if constexpr (std::is_same_v<B, rich::Heading>) {
           return ui::container(paragraph(b.spans, 21, palette[4], widgets::jost(), palette))
               .padding({16, 0, 0, 0})
@@ -66,16 +52,16 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
           // The bar is a layer over the quote's own box rather than a filling row
           // child: a height that fills would make every enclosing column fill too,
           // and the sections of the reader's scrolled column would collapse.
-          auto text = ui::container(paragraph(b.spans, 14, muted, verdana(ui::FontStyle::Italic), palette))
+          auto text = ui::container(paragraph(b.spans, 14, muted, default_font(ui::FontStyle::Italic), palette))
                           .padding({4, 16, 4, 19})
                           .width(Length::fill());
-          auto bar = ui::container(ui::space()).width(Length::fixed(3)).height(Length::fill()).style(filled(accent));
+          auto bar = ui::container(ui::space()).width(Length::fixed(3)).height(Length::fill()).style(record(accent));
           return ui::stack({text, bar}).width(Length::fill()).height(Length::shrink());
         } else if constexpr (std::is_same_v<B, rich::List>) {
           auto column = ui::column().spacing(6).width(Length::fill());
           for (const rich::Spans& item : b.items)
             column.push(ui::row({widgets::plain_text("\u2022", 14, accent).line_height(1.8f),
-                                 paragraph(item, 14, text, verdana(), palette)})
+                                 paragraph(item, 14, text, default_font(), palette)})
                             .spacing(10)
                             .width(Length::fill()));
           return column;
@@ -100,23 +86,23 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
                 row.push(ui::container(ui::space())
                              .width(Length::fill_portion(1))
                              .height(Length::fixed(180))
-                             .style(filled(palette[2], {palette[6], 1, ui::Radius(10)})));
+                             .style(record(palette[2], {palette[6], 1, ui::Radius(10)})));
               }
             }
             column.push(ui::container(row).padding({6, 0, 0, 0}).width(Length::fill()));
           }
           if (!b.caption.empty())
-            column.push(ui::container(rich::paragraph_view(b.caption, 12, muted, verdana(ui::FontStyle::Italic),
+            column.push(ui::container(rich::paragraph_view(b.caption, 12, muted, default_font(ui::FontStyle::Italic),
                                                            palette, link_message)
                                           .align_x(ui::Horizontal::Center))
                             .width(Length::fill())
                             .center_x());
           return column;
         } else if constexpr (std::is_same_v<B, rich::Callout>) {
-          return ui::container(paragraph(b.spans, 14, palette[4], verdana(), palette))
+          return ui::container(paragraph(b.spans, 14, palette[4], default_font(), palette))
               .padding({14, 18})
               .width(Length::fill())
-              .style(filled(lerp(palette[2], accent, 0.08f), {accent.scale_alpha(0.45f * a), 1, ui::Radius(10)}));
+              .style(record(style::mix(palette[2], accent, 0.08f), {accent.scale_alpha(0.45f * a), 1, ui::Radius(10)}));
         } else {
           std::size_t columns = std::max<std::size_t>(1, b.head.size());
           for (const auto& row : b.rows) columns = std::max(columns, row.size());
@@ -125,17 +111,17 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
           if (has_head)
             column.push(ui::container(rich::table_row_view(columns, palette, b.head, true, link_message))
                             .width(Length::fill())
-                            .style(filled(palette[2])));
+                            .style(record(palette[2])));
           for (std::size_t i = 0; i < b.rows.size(); ++i) {
             if (i > 0 || has_head)
               column.push(
-                  ui::container(ui::space()).width(Length::fill()).height(Length::fixed(1)).style(filled(palette[6])));
+                  ui::container(ui::space()).width(Length::fill()).height(Length::fixed(1)).style(record(palette[6])));
             column.push(rich::table_row_view(columns, palette, b.rows[i], false, link_message));
           }
           return ui::container(column)
               .width(Length::fill())
               .clip()
-              .style(filled(ui::Color::transparent(), {palette[6], 1, ui::Radius(10)}));
+              .style(record(ui::Color::transparent(), {palette[6], 1, ui::Radius(10)}));
         }
       },
       block);
@@ -158,7 +144,7 @@ ui::AnyElement fade_layer(const Palette& palette, float top, float bottom) {
       .add_stop(1, ground.with_alpha(a * ground.a));
   (void)top;
   (void)bottom;
-  return ui::container(ui::space()).width(Length::fill()).height(Length::fixed(kHeader)).style(filled(g));
+  return ui::container(ui::space()).width(Length::fill()).height(Length::fixed(kHeader)).style(record(g));
 }
 
 ui::ButtonStyleFn glass_button(float a) {
@@ -226,7 +212,7 @@ ui::Element<Message> header(const Articles& state, const Article& article, const
   auto panel = ui::container(content)
                    .width(Length::fixed(m.panel_width))
                    .padding({22, 26})
-                   .style(filled(ui::Color::rgba(0.08f, 0.08f, 0.094f, 0.48f * f),
+                   .style(record(ui::Color::rgba(0.08f, 0.08f, 0.094f, 0.48f * f),
                                  {ui::Color::rgba(1, 1, 1, 0.18f * f), 1, ui::Radius(14)}));
   ui::AnyElement placed = panel;
   if (frosted) {
@@ -273,7 +259,7 @@ ui::Element<Message> next_card(const Articles& state, const Article& next, const
       ui::container(ui::row({thumb, text}).spacing(16).align_y(ui::Vertical::Center).width(Length::fill()))
           .width(Length::fill())
           .padding(14)
-          .style(filled(palette[1], {lerp(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)},
+          .style(record(palette[1], {style::mix(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)},
                         {ui::Color::rgba(0, 0, 0, h * (palette.dark ? 0.5f : 0.16f)), {0, 4 + 6 * h}, 10 + 16 * h}));
   return card_hover_area(card, next.slug);
 }
@@ -296,7 +282,7 @@ ui::Element<Message> contents_panel(const Articles& state, const ArticleBody& bo
     auto marker = ui::container(ui::space())
                       .width(Length::fixed(2))
                       .height(Length::fill())
-                      .style(filled(on ? accent : palette[6]));
+                      .style(record(on ? accent : palette[6]));
     auto row = ui::stack({label, marker}).width(Length::fill()).height(Length::shrink());
     column.push(ui::button(row)
                     .padding(0)
@@ -331,7 +317,7 @@ ui::Element<Message> compact_bar(const Article& article, const Palette& palette,
                   .height(Length::fixed(50))
                   .padding({0, 22})
                   .center_y()
-                  .style(filled(ground.with_alpha(0.97f * ground.a * ground.a), {palette[6], 1, ui::Radius(0)}))})
+                  .style(record(ground.with_alpha(0.97f * ground.a * ground.a), {palette[6], 1, ui::Radius(0)}))})
       .width(Length::fill());
 }
 

@@ -1,6 +1,6 @@
 // The checklists, the compact checklist window and the hover of neighbouring
-// cards. Steps of the library and product screens that have not joined yet
-// keep their places and delays.
+// cards. Steps of the product screen, which has not joined yet, keep their
+// places and delays.
 #include <string>
 
 #include "capture/builders.h"
@@ -14,6 +14,7 @@ namespace cm = checklists::msg;
 
 Step cl(std::uint64_t delay_ms, checklists::Message m) { return message(delay_ms, msg::Checklists{std::move(m)}); }
 Step open(std::uint64_t delay_ms, const char* key) { return cl(delay_ms, cm::Open{key}); }
+Step lib(std::uint64_t delay_ms, library::Message m) { return message(delay_ms, msg::Library{std::move(m)}); }
 Step hover(std::uint64_t delay_ms, std::optional<std::string> key) { return cl(delay_ms, cm::Hover{std::move(key)}); }
 
 Script checklists_scenario() {
@@ -101,11 +102,11 @@ Script compact_scenario() {
 Script survol_scenario() {
   return {
       theme(100, ThemeChoice::Dark),
-      awaiting_screen(1400),  // Library: hover "corvane"
-      awaiting_screen(400),   // Library: hover "merrow"
-      awaiting_screen(0),     // Library: leave "corvane"
+      lib(1400, library::msg::Select{"corvane"}),
+      lib(400, library::msg::Select{"merrow"}),
+      lib(0, library::msg::Deselect{"corvane"}),
       shot(100, "37a-bibliotheque-voisine"),
-      awaiting_screen(100),  // Library: hover nothing
+      lib(100, library::msg::Select{std::nullopt}),
       message(100, msg::Navigate{Page::Checklists}),
       hover(2300, "corvane"),
       hover(400, "merrow"),

@@ -44,7 +44,7 @@ Script news_script() {
 Script flotte_script() {
   return {
       theme(100, ThemeChoice::Dark),  go(100, Page::News),           shot(1500, "51a-flotte-dunmore"),
-      message(100, msg::CycleStep{}), shot(100, "51b-flotte-fondu"), shot(900, "51c-flotte-merrow"),
+      message(100, msg::CycleStep{}), shot(100, "51b-flotte-fondu"), shot(600, "51c-flotte-merrow"),
       theme(100, ThemeChoice::Light), shot(600, "51d-flotte-clair"), end(),
   };
 }

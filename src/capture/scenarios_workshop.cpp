@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+
+#include "apps/feed.h"
 #include "capture/builders.h"
 #include "capture/scenarios.h"
 
@@ -52,15 +55,51 @@ apps::UpdateManifest demo_offer() {
   return offer;
 }
 
+// The built-in document lists only the companion apps; the service's feed
+// also lists this program, and a newer version of it is what the About card
+// offers and what its own app page installs.
+std::string feed_with_newer_own_entry() {
+  auto doc = nlohmann::ordered_json::parse(apps::builtin_feed_bytes());
+  nlohmann::ordered_json own;
+  own["key"] = apps::own_key;
+  own["name"] = "Tarnwick";
+  own["tagline"] = "The studio's news and your checklists come with it.";
+  own["headline"] = "Installs and updates what you bought.";
+  own["color"] = "#C2991E";
+  own["description_html"] =
+      "<p>Tarnwick installs and updates the add-ons you bought, shows the studio's news and keeps your "
+      "checklists at hand.</p>";
+  own["features"] = {"Works again with the renewed service site", "Faster start-up"};
+  own["requirements"] = {"Windows 10 or 11 (64-bit)"};
+  own["version"] = "1.3.0";
+  own["released"] = "2026-10-14";
+  own["notes"]["en"] = "Works with the renewed service site again.";
+  own["installer"]["url"] = "https://www.quillmoor.example/downloads/apps/tarnwick/Tarnwick-Setup-1.3.0.zip";
+  own["installer"]["size"] = 31457280;
+  own["installer"]["sha256"] = "5d41402abc4b2a76b9719d911017c5925d41402abc4b2a76b9719d911017c592";
+  own["installer"]["registry_key"] = "{0B7E4C52-9A13-4F6D-8E21-C4D95A7B3E60}_is1";
+  doc["apps"].push_back(std::move(own));
+  return doc.dump();
+}
+
 Script own_update_script() {
-  return {theme(100, ThemeChoice::Dark), shot(1500, "50a-accueil"), navigate(100, Page::Workshop),
-          shot(1500, "50b-workshop"), navigate(100, Page::About), shot(1500, "50c-about"),
-          message(100, msg::CloseAbout{}), message(100, msg::ShowAppPage{"tarnwick"}), shot(2000, "50d-page"),
-          ws(100, w::Install{"tarnwick"}), shot(1200, "50e-telechargement"),
-          message(100, msg::UpdateOfferFetched{demo_offer()}), shot(2000, "50f-bloque"),
+  return {theme(100, ThemeChoice::Dark),
+          message(100, msg::AppsFetched{api::Fresh{feed_with_newer_own_entry()}}),
+          shot(1500, "50a-accueil"),
+          navigate(100, Page::Workshop),
+          shot(1500, "50b-workshop"),
+          navigate(100, Page::About),
+          shot(1500, "50c-about"),
+          message(100, msg::CloseAbout{}),
+          message(100, msg::ShowAppPage{"tarnwick"}),
+          shot(2000, "50d-page"),
+          ws(100, w::Install{"tarnwick"}),
+          shot(1200, "50e-telechargement"),
+          message(100, msg::UpdateOfferFetched{demo_offer()}),
+          shot(2000, "50f-bloque"),
           message(100, msg::StartSelfUpdate{}),
-          // A second press while the download runs changes nothing.
-          message(100, msg::StartSelfUpdate{}), shot(2000, "50g-bloque-maj"), end()};
+          shot(2000, "50g-bloque-maj"),
+          end()};
 }
 
 Script since_script() {

@@ -152,6 +152,43 @@ void Jigsaw::save_play() {
   save();
 }
 
+bool Jigsaw::opens_card(const Message& message) {
+  return std::holds_alternative<msg::Pause>(message) || std::holds_alternative<msg::ShowHelp>(message) ||
+         std::holds_alternative<msg::PressBox>(message);
+}
+
+bool Jigsaw::card_shown() const {
+  if (help_open) return true;
+  if (mode == Mode::Board) return board && board->paused;
+  return pressed_box.has_value();
+}
+
+void Jigsaw::suspend(const Message& message) {
+  if (std::holds_alternative<msg::PressBox>(message) ||
+      (std::holds_alternative<msg::ShowHelp>(message) && mode != Mode::Board)) {
+    overlay_shown = true;
+    return;
+  }
+  if (board && !board->loading) {
+    board->stop_clock(now());
+    board->interrupted = true;
+    board->held.reset();
+    board->pan.reset();
+  }
+  save_play();
+}
+
+std::optional<std::string> Jigsaw::card_key() const {
+  if (!page_open) return std::nullopt;
+  if (help_open) return "jigsaw-help";
+  if (mode == Mode::Board) {
+    if (!board || !board->paused) return std::nullopt;
+    return "jigsaw-pause-" + std::to_string(static_cast<int>(board->pause_card));
+  }
+  if (pressed_box) return "jigsaw-again";
+  return std::nullopt;
+}
+
 void Jigsaw::record_solved() {
   if (!board) return;
   board->stop_clock(now());

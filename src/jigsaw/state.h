@@ -368,6 +368,14 @@ struct Jigsaw {
   void save_play();
   void record_solved();
   void leave_board();
+  // Pause, ShowHelp and PressBox open a card; while no card shows, the
+  // application first freezes the page with `suspend` and delivers the
+  // message once the window picture under the card is taken.
+  static bool opens_card(const Message& message);
+  bool card_shown() const;
+  void suspend(const Message& message);
+  // Names the card on show, so the application can ease each one in.
+  std::optional<std::string> card_key() const;
   // Frame work: collapses the box picture 350 ms after the pointer left it,
   // scrolls the table while a piece is held at its edge.
   void frame_tick(Instant now);

@@ -34,12 +34,6 @@ std::uint32_t percent_of(float p) {
 
 std::string percent_text(float p) { return std::to_string(percent_of(p)) + " %"; }
 
-bool busy(const QueueEntry& e) {
-  if (e.state == 2 || !e.job) return false;
-  const auto phase = static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed));
-  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
-}
-
 const QueueEntry* queue_entry(const LibraryState& state, Simulator sim, std::string_view slug, bool& queued) {
   const QueueEntry* e = find_download(state.downloads, sim, slug);
   queued = e && e != &state.downloads.front();
@@ -78,6 +72,12 @@ Element hatch(ui::Color bar, ui::Color track, float p, float offset, float heigh
 }
 
 }  // namespace
+
+bool queue_controls_locked(const QueueEntry& e) {
+  if (e.state == 2 || !e.job) return false;
+  const auto phase = static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed));
+  return phase == transfer::Phase::Checking || phase == transfer::Phase::Installing;
+}
 
 float highlight(const LibraryState& state, std::string_view key, std::int64_t duration_ns, TimePoint now) {
   const auto share = [&](TimePoint since) {
@@ -122,13 +122,15 @@ std::string date_size_text(const product::Product& p, Simulator sim) {
   const catalog::Build* b = p.build_for(sim);
   std::string date;
   if (b && !b->changelog.empty() && b->changelog.front().date) date = short_date_text(*b->changelog.front().date);
-  if (b && b->size) return date + " \u00B7 " + catalog::format_size(*b->size);
+  // A release without a date shows its size alone, not " · 1.6 GB".
+  if (b && b->size)
+    return date.empty() ? catalog::format_size(*b->size) : date + " \u00B7 " + catalog::format_size(*b->size);
   return date;
 }
 
 std::string replace_question(Simulator sim, std::string_view build) {
   const std::string n(sims::short_name(sim));
-  return "You have the " + std::string(build) + " build in " + n + ". Replace it with the new " + n + " build?";
+  return "You have the " + widgets::upper(build) + " build in " + n + ". Replace it with the new " + n + " build?";
 }
 
 std::string format_duration(std::uint32_t s) {
@@ -441,7 +443,7 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
   if (other_build) details.push(widgets::plain_text(replace_question(sim, record->build), 13, palette[4]));
   if (owned) {
     if (entry) {
-      const bool locked = busy(*entry);
+      const bool locked = queue_controls_locked(*entry);
       auto pause =
           widgets::secondary_button<Message>(entry->paused ? "Resume" : "Pause", palette,
                                              locked ? std::nullopt : std::optional<Message>(msg::TogglePause{p.slug}));
@@ -604,7 +606,7 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
       text = record->version.to_string() + " \u00B7 development build";
       colour = palette[8];
     } else if (build && record->build != build->sim) {
-      text = record->build + " build \u2192 " + latest.to_string();
+      text = widgets::upper(record->build) + " build \u2192 " + latest.to_string();
       colour = palette[8];
       button = widgets::primary_button<Message>("Replace", palette, for_sim(s, msg::Update{p.slug}));
     } else if (record->version < latest) {
@@ -647,6 +649,14 @@ Element folder_link(std::string label, const Palette& palette, Message message) 
       .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; });
 }
 
+Element this_addon_only(const Palette& palette) {
+  ui::ContainerStyle badge{};
+  badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
+  return ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
+      .padding({1, 7})
+      .style(badge);
+}
+
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette) {
   const std::optional<fs::path> own = state.addon_folder(sim, slug);
@@ -658,11 +668,7 @@ Element install_target(const LibraryState& state, std::string_view slug, Simulat
                                    12, palette[4])});
   first.spacing(8).align_y(ui::Vertical::Center);
   if (own) {
-    ui::ContainerStyle badge{};
-    badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
-    first.push(ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
-                   .padding({1, 7})
-                   .style(badge));
+    first.push(this_addon_only(palette).any());
   } else if (editable) {
     first.push(change().any());
   }

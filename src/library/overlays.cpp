@@ -399,48 +399,6 @@ Element viewer_view(const LibraryState& state, const product::Product& p, const 
   return modal(content, palette, w, h, 0.88f, progress, glass);
 }
 
-// ---- Manage installs ----
-
-Element manage_panel(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
-                     float progress, const widgets::SharedSnapshot& glass) {
-  ui::Column content(
-      {ui::row({widgets::kit_text("Manage " + p.name, widgets::jost(), 20, palette[4]),
-                ui::space().width(Length::fill()), widgets::close_button<Message>(16, palette, msg::Back{}).any()})
-           .align_y(ui::Vertical::Center)});
-  content.spacing(14).padding({18, 22});
-  for (Simulator s : sims::kAll) {
-    if (!p.supports(s)) continue;
-    const Installed* record = state.installed(s, p.slug);
-    ui::Column block({widgets::section_title(label(s), palette)});
-    block.spacing(8);
-    if (record || find_download(state.downloads, s, p.slug))
-      block.push(folder_box(state.folder_text(p.slug, s), palette[4], palette).any());
-    ui::Row actions;
-    actions.spacing(8).align_y(ui::Vertical::Center);
-    bool queued = false;
-    const QueueEntry* e = find_download(state.downloads, s, p.slug);
-    if (e) queued = e != &state.downloads.front();
-    if (e) {
-      block.push(download_line(*e, queued, p, palette).any());
-      actions.push(for_sim_button(palette, e->paused ? "Resume" : "Pause", s, msg::TogglePause{p.slug}));
-      actions.push(for_sim_button(palette, "Cancel", s, msg::Cancel{p.slug}));
-    } else if (record) {
-      if (state.can_update(s, p))
-        actions.push(widgets::primary_button<Message>("Update", palette, for_sim(s, msg::Update{p.slug})).any());
-      actions.push(for_sim_button(palette, "Show in folder", s, msg::ShowInFolder{p.slug}));
-      actions.push(for_sim_button(palette, "Move\u2026", s, msg::ChooseMoveTarget{p.slug}));
-      actions.push(for_sim_button(palette, "Uninstall\u2026", s, msg::AskUninstall{p.slug}));
-    } else if (state.owns(p.slug)) {
-      block.push(install_target(state, p.slug, s, true, palette).any());
-      actions.push(widgets::primary_button<Message>("Install", palette, for_sim(s, msg::Install{p.slug})).any());
-    }
-    block.push(actions);
-    content.push(ui::container(block).width(Length::fill()).padding({12, 14}).style(box_style(palette)));
-  }
-  (void)sim;
-  return modal(content, palette, 560, 0, 0.5f, progress, glass);
-}
-
 }  // namespace
 
 std::optional<Element> overlays_view(const LibraryState& state, const Palette& base, Simulator sim, float width,

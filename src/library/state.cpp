@@ -263,7 +263,6 @@ std::vector<CustomFolderRow> custom_folders(const LibraryState& state) {
 
 std::shared_ptr<mover::Job> start_mover(const fs::path& from, const fs::path& to) { return mover::start(from, to); }
 
-
 LibraryState demo_installed(bool real_data) {
   LibraryState state;
   state.products = catalog::load(real_data, product::service_sources(checklists::read_checklist));
@@ -271,12 +270,15 @@ LibraryState demo_installed(bool real_data) {
     state.installed_map.emplace(InstalledKey{sim, slug},
                                 Installed{"fs2020", std::nullopt, CommunityLink{}, catalog::Version::parse(version)});
   };
-  add(Simulator::fs2024, "corvane", "3.0.0");
+  // Versions the embedded catalog's fs2020 builds really shipped: an
+  // installed version above the build's newest release would show a build
+  // change as a step down ("2.0.3 → 2.1.0" must not read "3.0.0 → 2.1.0").
+  add(Simulator::fs2024, "corvane", "2.0.3");
   add(Simulator::fs2024, "vantor", "1.1.0");
   add(Simulator::fs2024, "merrow", "2.1.0");
-  add(Simulator::fs2024, "dunmore", "2.5.0");
-  add(Simulator::fs2020, "corvane", "3.0.0");
-  add(Simulator::fs2020, "dunmore", "2.4.1");
+  add(Simulator::fs2024, "dunmore", "1.8.0");
+  add(Simulator::fs2020, "corvane", "2.0.3");
+  add(Simulator::fs2020, "dunmore", "1.7.2");
   add(Simulator::fs2020, "merrow", "2.1.0");
   state.owned = {"corvane", "vantor", "merrow", "dunmore", "747-tallow", "brisk-field"};
   state.owned_known = true;

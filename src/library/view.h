@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/message.h"
 #include "library/state.h"
@@ -36,6 +37,8 @@ float entry_fraction(const QueueEntry& entry);
 // The status text right of the progress bar.
 std::string download_status(const QueueEntry& entry, bool queued, const product::Product& p);
 Element download_line(const QueueEntry& entry, bool queued, const product::Product& p, const Palette& palette);
+// Pause and Cancel carry no message while the job checks or installs.
+bool queue_controls_locked(const QueueEntry& entry);
 
 Element ownership_hints(const LibraryState& state, const product::Product& p, const Palette& palette);
 std::optional<Element> entry_header(const LibraryState& state, const product::Product& p, const Palette& palette);
@@ -43,6 +46,10 @@ std::optional<Element> entry_header(const LibraryState& state, const product::Pr
 Element compat_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+// The dashboard's state card for an update, a new build or a queued install
+// in `sim`; messages are sent for `sim` when it is not the page's simulator.
+Element update_panel(const LibraryState& state, const product::Product& p, Simulator sim, Simulator page_sim,
+                     const Palette& palette);
 
 // The product page header's summary of what the user has in each simulator,
 // with the way into the manage-installs panel; none for a product the user
@@ -57,6 +64,12 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
 // another folder for it alone (when `editable`) and the loading advice.
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette);
+// The mark of a folder chosen for one add-on alone.
+Element this_addon_only(const Palette& palette);
+// The simulators the manage panel lists for the add-on, `sim` first.
+std::vector<Simulator> manage_listed(const LibraryState& state, const product::Product& p, Simulator sim);
+Element manage_panel(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
+                     float progress, const widgets::SharedSnapshot& glass);
 // A text-only button in the accent colour.
 Element folder_link(std::string label, const Palette& palette, Message message);
 

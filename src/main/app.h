@@ -21,8 +21,8 @@
 #include "blur/picture.h"
 #include "capture/step.h"
 #include "checklists/screen.h"
-#include "jigsaw/state.h"
 #include "contact/contact.h"
+#include "jigsaw/state.h"
 #include "library/state.h"
 #include "main/boot.h"
 #include "main/message.h"
@@ -71,9 +71,12 @@ struct Workshop {
 struct Library {
   library::Message message;
 };
+struct Jigsaw {
+  jigsaw::Message message;
+};
 }  // namespace overlay
 using OverlayRequest = std::variant<overlay::Settings, overlay::About, overlay::UpdateOffer, overlay::News,
-                                    overlay::Articles, overlay::Workshop, overlay::Library>;
+                                    overlay::Articles, overlay::Workshop, overlay::Library, overlay::Jigsaw>;
 
 // The blurred picture of the window under overlays and detail panels.
 struct Backdrop {
@@ -198,7 +201,7 @@ struct App {
   std::optional<Instant> about_opened_at;
   bool about_notes = false;
   std::optional<std::string> about_art;
-  std::shared_ptr<const about::Grid> about_grid;  // built at the first opening
+  std::shared_ptr<const about::Grid> about_grid;    // built at the first opening
   std::optional<catalog::Version> own_app_version;  // the apps feed's entry of this program
   msg::AboutEvent about_event = msg::AboutEvent::Auto;
   bool update_overlay_open = false;

@@ -45,6 +45,8 @@ void community_folders(App& app);
 
 // ---- Pages, rail and overlays ----
 bool has_open_detail(const App& app);
+// Whether the window dims the page under what is open on it.
+bool dims_page(const App& app);
 std::optional<std::size_t> rail_index(const App& app);
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked);
 void switch_page(App& app, Page page);

@@ -15,6 +15,14 @@ bool has_open_detail(const App& app) {
   }
 }
 
+// An open article is read as a page of its own, not shown over one: only its
+// picture viewer (or a window overlay) dims it.
+bool dims_page(const App& app) {
+  if (app.page == Page::Articles && !app.articles.viewer && !app.update_overlay_open && !app.about_opened_at)
+    return false;
+  return has_open_detail(app);
+}
+
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked) {
   switch (page) {
     case Page::Library:
@@ -71,8 +79,8 @@ std::string scroll_target(const App& app) {
 bool snapshot_gate(App& app, Instant now) {
   // The Games page holds captures back while its map pictures are outdated,
   // for a second at most.
-  const bool waiting = (tower_game_shown(app) && app.tower.map_pending(false)) ||
-                       (games_list_shown(app) && app.tower.map_pending(true));
+  const bool waiting =
+      (tower_game_shown(app) && app.tower.map_pending(false)) || (games_list_shown(app) && app.tower.map_pending(true));
   if (!waiting) {
     app.snapshot_gate_since.reset();
     return true;
@@ -91,5 +99,6 @@ std::optional<std::string> compute_overlay_key(const App& app) {
   if (app.page == Page::Articles) return app.articles.viewer_key();
   if (app.page == Page::Workshop) return app.workshop.overlay_key();
   if (library_overlay_page(app.page)) return app.library.overlay_key();
+  if (app.page == Page::Games) return app.jigsaw.card_key();
   return std::nullopt;
 }

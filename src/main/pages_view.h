@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "dates/dates.h"
 #include "main/app.h"
 #include "ui/widget/element.h"
 #include "ui/widget/text_editor.h"
@@ -27,6 +28,8 @@ Status status(const App& app);
 // The seasonal layer over the card: none, snow or fireworks.
 enum class Layer : std::uint8_t { None, Snow, Fireworks };
 Layer seasonal_layer(msg::AboutEvent event, int month, int day, int hour);
+// The local date and hour the automatic layer goes by at the Unix time `now`.
+LocalTime seasonal_clock(const App& app, std::int64_t now);
 float notes_height(float window_height);
 std::string caption(const App& app);
 }  // namespace about
@@ -39,6 +42,7 @@ std::string freshness_text(const State& state, Clock::time_point now);
 std::uint64_t minutes_left(Clock::time_point deadline, Clock::time_point now);
 std::size_t card_columns(float width);
 std::string count_text(std::uint64_t n);
+std::vector<ui::AnyElement> owned_cards(const api::Me& me, const App& app, const Palette& p);
 }  // namespace account
 
 namespace contact {

@@ -15,16 +15,19 @@ namespace {
 Message wrap_news(news::Message m) { return msg::News{std::move(m)}; }
 Message wrap_articles(articles::Message m) { return msg::Articles{std::move(m)}; }
 
-// The library knows a product as installed when it holds its folder for the
-// selected simulator; companion apps are not tracked by this window yet.
-std::uint8_t install_state(const App& app, const news::Subject& subject) {
-  if (subject.is_app) return 2;
-  const auto sim = static_cast<std::uint8_t>(app.simulator);
-  return app.library.product_folders.contains({sim, subject.key}) ? 0 : 2;
+}  // namespace
+
+std::uint8_t news_install_state(const App& app, const news::Subject& subject) {
+  if (subject.is_app) return static_cast<std::uint8_t>(app.workshop.install_state(subject.key));
+  const std::optional<bool> update = app.library.has_update(subject.key);
+  if (!update) return 2;
+  return *update ? 1 : 0;
 }
 
+namespace {
+
 news::Lookups news_lookups(const App& app) {
-  return {[&app](const news::Subject& s) { return install_state(app, s); },
+  return {[&app](const news::Subject& s) { return news_install_state(app, s); },
           [&app](const news::Subject& s, std::string_view text) {
             return widgets::title_text_lookup(app.library.products, s.key, text);
           }};

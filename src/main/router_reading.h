@@ -7,6 +7,11 @@
 #include "main/app.h"
 #include "ui/ui.h"
 
+// What a post's subject line says: 0 installed and up to date, 1 installed
+// with an update to apply, 2 not installed (or unknown). A product counts in
+// whichever simulator holds it; an app is the workshop's.
+std::uint8_t news_install_state(const App& app, const news::Subject& subject);
+
 // The page that replaces the router's own layout: the news page, or the
 // reader while an article is open. None for every other page.
 std::optional<ui::Element<Message>> reading_page(const App& app, const Palette& palette);

@@ -48,6 +48,18 @@ Task load_backdrop(App& app) {
 }  // namespace
 
 Task handle(App& app, msg::Jigsaw m) {
+  // A card opens over a still picture of the board: freeze the page now, take the picture,
+  // then deliver the message (BackdropShot).
+  if (jigsaw::Jigsaw::opens_card(m.message) && !app.jigsaw.card_shown()) {
+    app.jigsaw.suspend(m.message);
+    open_modal(app, overlay::Jigsaw{std::move(m.message)});
+    return Task::none();
+  }
+  return deliver_jigsaw(app, std::move(m.message));
+}
+
+Task deliver_jigsaw(App& app, jigsaw::Message message) {
+  msg::Jigsaw m{std::move(message)};
   std::vector<Task> batch;
   if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.page != Page::Games)
     batch.push_back(app.update(msg::Navigate{Page::Games}));

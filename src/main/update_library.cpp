@@ -99,6 +99,7 @@ Task handle(App& app, msg::Library m) {
   const library::Message& inner = library::innermost(m.message);
   if (std::holds_alternative<library::msg::Refresh>(inner)) {
     if (app.library.folders_known) app.library.rescan();
+    app.workshop.scan_installed();  // companion apps installed or removed meanwhile
     return Task::none();
   }
   const auto& lib = app.library;

@@ -148,6 +148,8 @@ Task handle(App& app, msg::BackdropShot m) {
               app, workshop::update(app.workshop, std::move(r.message), app.page == Page::Workshop));
         } else if constexpr (std::is_same_v<R, overlay::Library>) {
           return run_library_effects(app, app.library.update(r.message, app.simulator));
+        } else if constexpr (std::is_same_v<R, overlay::Jigsaw>) {
+          return deliver_jigsaw(app, std::move(r.message));
         }
         return Task::none();
       },

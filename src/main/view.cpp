@@ -3,14 +3,15 @@
 #include <chrono>
 
 #include "api/base.h"
+#include "jigsaw/view/view.h"
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/notices_view.h"
 #include "main/pages_view.h"
 #include "main/router.h"
 #include "main/router_checklists.h"
-#include "main/title_strip.h"
 #include "main/router_reading.h"
+#include "main/title_strip.h"
 #include "main/view_parts.h"
 #include "rail/view.h"
 #include "ui/ui.h"
@@ -128,7 +129,7 @@ ui::Element<Message> main_window(const App& app) {
   body.width(fill).height(fill);
   body.push(backdrop(app));
   body.push(ui::row({rail::view(app), page_view(app)}).width(fill).height(fill));
-  if (captured && has_open_detail(app)) body.push(veil(app, p));
+  if (captured && dims_page(app)) body.push(veil(app, p));
   if (captured && app.about_opened_at) {
     body.push(catcher(msg::CloseAbout{}));
     body.push(
@@ -146,6 +147,9 @@ ui::Element<Message> main_window(const App& app) {
       body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
   if (captured)
     if (auto viewer = reading_overlay(app, p)) body.push(*viewer);
+  if (captured && app.page == Page::Games && app.jigsaw.page_open)
+    if (auto layer = jigsaw::how_to_play(app.jigsaw, app.palette, overlay_snapshot(app), p, rail_width(app)))
+      body.push(layer->map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; }));
   if (app.settings_open) {
     body.push(catcher(msg::CloseSettings{}));
     body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))

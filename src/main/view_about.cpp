@@ -5,6 +5,7 @@
 
 #include "about/art.h"
 #include "apps/update.h"
+#include "capture/fixtures.h"
 #include "catalog/parse.h"
 #include "contact/contact.h"
 #include "dates/dates.h"
@@ -135,7 +136,7 @@ ui::Element<Message> about_card(const App& app, const Palette& p, float progress
                              .align_x(ui::Horizontal::Right)});
   const float t = seconds_between(*app.about_opened_at, app.last_tick);
   const std::time_t clock = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  const LocalTime local = local_time_from_unix(std::max<std::int64_t>(clock, 0));
+  const LocalTime local = seasonal_clock(app, clock);
   const widgets::Seasonal seasonal{t, progress, p.dark};
   switch (seasonal_layer(app.about_event, static_cast<int>(local.month), static_cast<int>(local.day),
                          static_cast<int>(local.hour))) {
@@ -222,6 +223,14 @@ Layer seasonal_layer(msg::AboutEvent event, int month, int day, int hour) {
   if (month == 12 && ((day == 24 && hour >= 18) || (day >= 25 && day <= 31))) return Layer::Snow;
   if (month == 1 && day == 1) return Layer::Fireworks;
   return Layer::None;
+}
+
+LocalTime seasonal_clock(const App& app, std::int64_t now) {
+  // A screenshot run lives on its fixed day, so its About shots are the same
+  // whatever the calendar says.
+  if (app.capturing())
+    if (const auto day = parse_date(capture::demo_today)) return local_time_from_unix(*day * 86400 + 12 * 3600);
+  return local_time_from_unix(std::max<std::int64_t>(now, 0));
 }
 
 float notes_height(float window_height) { return std::clamp(window_height - 158, 300.0f, 640.0f); }

@@ -6,6 +6,7 @@
 
 #include "api/base.h"
 #include "dates/dates.h"
+#include "library/view.h"
 #include "main/pages_view.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
@@ -15,7 +16,6 @@
 #include "widgets/input_styles.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
-#include "widgets/product_art.h"
 #include "widgets/pulse.h"
 #include "widgets/text.h"
 
@@ -181,29 +181,6 @@ ui::Element<::Message> add_email_view(const State& s, const Palette& p) {
   return column;
 }
 
-// The add-ons the account owns, as cards of the products the catalog knows.
-std::vector<ui::AnyElement> owned_cards(const api::Me& me, const App& app, const Palette& p) {
-  std::vector<ui::AnyElement> cards;
-  for (const api::Owned& owned : me.owned) {
-    const product::Product* product = nullptr;
-    for (const product::Product& candidate : app.library.products)
-      if (candidate.slug == owned.slug) {
-        product = &candidate;
-        break;
-      }
-    if (!product) continue;
-    auto caption =
-        ui::column({jost(product->name, 15, p[4]), text("Bought with " + owned.bought_with, 11, p[5])}).spacing(2);
-    auto art = widgets::product_art(*product, std::nullopt, ui::AnyElement(ui::space()), 0, 120, p[4].a, 1,
-                                    ui::Radius{10, 10, 0, 0});
-    cards.push_back(ui::AnyElement(
-        ui::container(ui::column({ui::Element<::Message>(art), ui::container(caption).padding({10, 14})}))
-            .width(Length::fill())
-            .style(card_look(p))));
-  }
-  return cards;
-}
-
 ui::Element<::Message> chip(std::string label, const Palette& p) {
   return ui::container(jost(std::move(label), 10, p[8]))
       .padding({1, 6})
@@ -345,6 +322,20 @@ ui::Element<::Message> account_view(const App& app, const api::Me& me, const Pal
 }
 
 }  // namespace
+
+// The add-ons the account owns, as the library's cards of the products the
+// catalog knows; a slug the catalog lacks gives no card.
+std::vector<ui::AnyElement> owned_cards(const api::Me& me, const App& app, const Palette& p) {
+  std::vector<ui::AnyElement> cards;
+  for (const api::Owned& owned : me.owned) {
+    const product::Product* product = product::find_product(app.library.products, owned.slug);
+    if (!product) continue;
+    cards.push_back(library::owned_card(app.library, *product, app.simulator, p, owned.bought_with)
+                        .map([](library::Message m) -> ::Message { return msg::Library{std::move(m)}; })
+                        .any());
+  }
+  return cards;
+}
 
 std::uint64_t minutes_left(Clock::time_point deadline, Clock::time_point now) {
   if (deadline <= now) return 0;

@@ -223,7 +223,8 @@ ui::Element<Message> detection_card(const App& app, const Palette& p, Simulator 
   if (addons) {
     const bool locked = !hidden && (lib.hidden[o] || !lib.folders[o].addons);
     auto t = ui::Toggler(!hidden).size(16);
-    t.style(style::sim_toggle(p[2], p[5], p[6], locked ? p[8].scale_alpha(0.55f) : p[8], hidden));
+    // The style dims a locked toggle's gold itself.
+    t.style(style::sim_toggle(p[2], p[5], p[6], p[8], hidden));
     if (!locked) t.on_toggle([sim](bool on) -> Message { return msg::SetSimulatorShown{sim, on}; });
     title.push(ui::Element<Message>(ui::AnyElement(t.widget())));
     title.push(text(hidden ? "Hidden in Tarnwick" : "Shown", 11, p[5]));

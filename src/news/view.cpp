@@ -10,6 +10,7 @@
 #include "rich/runs.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
+#include "widgets/colour_ops.h"
 #include "widgets/event_mappers.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
@@ -20,26 +21,14 @@ namespace {
 
 using ui::Length;
 
-ui::Color lerp(ui::Color a, ui::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-ui::ContainerStyle box(ui::Background background, ui::Border border = {}, ui::Shadow shadow = {}) {
-  ui::ContainerStyle s;
-  s.background = std::move(background);
-  s.border = border;
-  s.shadow = shadow;
-  return s;
-}
+using style::paint::record;
+using widgets::default_font;
 
 ui::AnyElement filled(ui::Color c, Length w, Length h, float radius = 0) {
-  return ui::container(ui::space()).width(w).height(h).style(box(c, {ui::Color::transparent(), 0, ui::Radius(radius)}));
-}
-
-ui::Font verdana(ui::FontStyle style = ui::FontStyle::Normal) {
-  ui::Font f;
-  f.style = style;
-  return f;
+  return ui::container(ui::space())
+      .width(w)
+      .height(h)
+      .style(record(c, {ui::Color::transparent(), 0, ui::Radius(radius)}));
 }
 
 // ---- Header, index -------------------------------------------------------------
@@ -130,7 +119,7 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
     band.push(ui::container(ui::space())
                   .width(Length::fill())
                   .height(Length::fixed(210))
-                  .style(box(g, {ui::Color::transparent(), 0, top})));
+                  .style(record(g, {ui::Color::transparent(), 0, top})));
   }
   const ui::Color half{item.accent.r * 0.225f, item.accent.g * 0.225f, item.accent.b * 0.225f, 1};
   ui::Gradient shading(std::numbers::pi_v<float>);
@@ -141,7 +130,7 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
   band.push(ui::container(ui::space())
                 .width(Length::fill())
                 .height(Length::fixed(210))
-                .style(box(shading, {ui::Color::transparent(), 0, top})));
+                .style(record(shading, {ui::Color::transparent(), 0, top})));
 
   const ui::Color white = ui::Color::rgba(1, 1, 1, a);
   ui::AnyElement title;
@@ -162,7 +151,7 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
   if (news.new_ids.contains(item.id)) {
     auto badge = ui::container(widgets::kit_text("NEW", widgets::jost(), 10.5f, white))
                      .padding({2, 8})
-                     .style(box(palette[8], {ui::Color::transparent(), 0, ui::Radius(6)}));
+                     .style(record(palette[8], {ui::Color::transparent(), 0, ui::Radius(6)}));
     band.push(ui::container(badge).padding(14));
   }
   return band;
@@ -184,8 +173,10 @@ std::optional<ui::Element<Message>> subject_line(const NewsItem& item, const Loo
                       widgets::plain_text(said, 12.5f, palette[4]), action})
                  .spacing(12)
                  .align_y(ui::Vertical::Center);
-  return ui::Element<Message>(
-      ui::container(row).width(Length::fill()).padding({10, 22, 10, 22}).style(box(lerp(palette[2], accent, 0.08f))));
+  return ui::Element<Message>(ui::container(row)
+                                  .width(Length::fill())
+                                  .padding({10, 22, 10, 22})
+                                  .style(record(style::mix(palette[2], accent, 0.08f))));
 }
 
 ui::Element<Message> quote_row(ui::Element<Message> paragraph, ui::Color bar) {
@@ -199,18 +190,18 @@ ui::Element<Message> body_block(const News& news, const rich::RichBlock& block, 
       [&](const auto& b) -> ui::Element<Message> {
         using B = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<B, rich::Paragraph>) {
-          return rich_paragraph(news, b.spans, 13.5f, body, verdana(), palette);
+          return rich_paragraph(news, b.spans, 13.5f, body, default_font(), palette);
         } else if constexpr (std::is_same_v<B, rich::Heading> || std::is_same_v<B, rich::Subheading>) {
           return ui::container(rich_paragraph(news, b.spans, 16, palette[4], jost, palette)).padding({6, 0, 0, 0});
         } else if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
           return quote_row(rich_paragraph(news, b.spans, 13.5f, palette[4].scale_alpha(0.78f),
-                                          verdana(ui::FontStyle::Italic), palette),
+                                          default_font(ui::FontStyle::Italic), palette),
                            palette[8]);
         } else if constexpr (std::is_same_v<B, rich::List>) {
           auto column = ui::column().spacing(5);
           for (const rich::Spans& entry : b.items)
             column.push(ui::row({widgets::plain_text("\u2022", 13.5f, palette[8]).line_height(1.6f),
-                                 rich_paragraph(news, entry, 13.5f, body, verdana(), palette)})
+                                 rich_paragraph(news, entry, 13.5f, body, default_font(), palette)})
                             .spacing(10));
           return column;
         } else {
@@ -245,7 +236,7 @@ ui::Element<Message> picture_strip(std::size_t index, const NewsItem& item, cons
                       .width(Length::fill())
                       .height(Length::fixed(118))
                       .center()
-                      .style(box(ui::Color::rgba(0, 0, 0, 0.5f * a), {ui::Color::transparent(), 0, ui::Radius(8)}));
+                      .style(record(ui::Color::rgba(0, 0, 0, 0.5f * a), {ui::Color::transparent(), 0, ui::Radius(8)}));
       row.push(ui::container(ui::stack({button, veil}).width(Length::fill())).width(Length::fill_portion(1)));
     } else {
       row.push(ui::container(button).width(Length::fill_portion(1)));
@@ -319,10 +310,6 @@ ui::Color deep_accent(ui::Color accent) {
   return accent;
 }
 
-ui::Size viewer_card_size(float window_width, float window_height) {
-  return {std::min(std::max(window_width - 160, 480.f), 1600.f), std::min(std::max(window_height - 70, 360.f), 1100.f)};
-}
-
 ui::Element<Message> rich_paragraph(const News& news, const rich::Spans& runs, float size, ui::Color color,
                                     const ui::Font& font, const Palette& palette) {
   const rich::RunStyle style{font, palette[8], palette[4], color};
@@ -383,10 +370,10 @@ ui::Element<Message> card(const News& news, std::size_t index, const Lookups& lo
   if (!item.gallery.empty()) column.push(picture_strip(index, item, palette));
   column.push(footer(item, expanded, palette));
 
-  ui::Border border{is_new ? lerp(palette[6], palette[8], 0.55f) : palette[6], 1, ui::Radius(14)};
+  ui::Border border{is_new ? style::mix(palette[6], palette[8], 0.55f) : palette[6], 1, ui::Radius(14)};
   ui::Shadow shadow;
   if (is_new) shadow = {palette[8].with_alpha(0.14f * palette[8].a * palette[4].a), {0, 10}, 40};
-  auto frame = ui::container(column).width(Length::fill()).style(box(palette[1], border, shadow));
+  auto frame = ui::container(column).width(Length::fill()).style(record(palette[1], border, shadow));
   std::string id = item.id;
   return ui::sensor(frame).anticipate(1'000'000).on_resize([id = std::move(id)](ui::Size s) {
     return Message(ItemMeasured{id, s.height});
@@ -400,7 +387,7 @@ ui::Element<Message> view(const News& news, const Lookups& lookups, const Palett
                                                 palette[5]))
                   .width(Length::fill())
                   .padding(20)
-                  .style(box(palette[1], {palette[6], 1, ui::Radius(10)})));
+                  .style(record(palette[1], {palette[6], 1, ui::Radius(10)})));
   } else {
     for (std::size_t i = 0; i < news.items.size(); ++i) list.push(card(news, i, lookups, palette));
   }

@@ -46,8 +46,6 @@ bool side_index_shown(float content_width, std::size_t posts);
 std::string month_heading(std::string_view key);
 // The accent darkened until white text on it reads; the brand gold is kept.
 ui::Color deep_accent(ui::Color accent);
-// The viewer card's width and height in a window of this size (less the title strip).
-ui::Size viewer_card_size(float window_width, float window_height);
 // The source line under the title.
 std::string source_line(std::size_t new_count);
 

@@ -18,6 +18,12 @@ ui::Font courier_bold() {
   return f;
 }
 
+ui::Font default_font(ui::FontStyle style) {
+  ui::Font f;
+  f.style = style;
+  return f;
+}
+
 ui::Text kit_text(std::string content, const ui::Font& font, float size, ui::Color color) {
   return ui::text(std::move(content)).font(font).size(size).line_height(kLineHeight).color(color);
 }

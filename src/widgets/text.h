@@ -15,6 +15,8 @@ inline constexpr float kLineHeight = 1.3f;
 
 ui::Font jost(ui::Weight weight = ui::Weight::SemiBold);
 ui::Font courier_bold();
+// The application's default family, upright or slanted.
+ui::Font default_font(ui::FontStyle style = ui::FontStyle::Normal);
 
 // A text of the kit: the given font and size at line height 1.3, in `color`.
 ui::Text kit_text(std::string content, const ui::Font& font, float size, ui::Color color);

@@ -37,4 +37,24 @@ TEST_F(AppTest, NoticeCardsHugTheirTextAtTheBottomRight) {
   EXPECT_FLOAT_EQ(bottom, 920 - 18) << "the newest notice is the lowest, 18 from the bottom";
 }
 
+TEST_F(AppTest, AnOpenArticleIsNotDimmedButItsPictureViewerAndTheNewsViewerAre) {
+  App app = make(true);
+  app.page = Page::Articles;
+  ASSERT_FALSE(app.articles.articles.empty());
+  app.articles.open = app.articles.articles.front().slug;
+  EXPECT_TRUE(has_open_detail(app));
+  EXPECT_FALSE(dims_page(app)) << "the reader alone";
+  app.articles.viewer = 0;
+  EXPECT_TRUE(dims_page(app)) << "under the picture viewer";
+  app.articles.viewer.reset();
+  app.update_overlay_open = true;
+  EXPECT_TRUE(dims_page(app)) << "under the update dialog";
+  app.update_overlay_open = false;
+
+  app.page = Page::News;
+  EXPECT_FALSE(dims_page(app));
+  app.news.viewer.open = true;
+  EXPECT_TRUE(dims_page(app));
+}
+
 }  // namespace

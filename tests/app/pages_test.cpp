@@ -9,6 +9,9 @@
 #include "main/pages_view.h"
 #include "main/view_parts.h"
 #include "tw_apps_fixtures_embedded.h"
+#include "ui/qt/run.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
 
 namespace {
 
@@ -162,6 +165,44 @@ TEST_F(PagesTest, AForgedDetectionForgetsThatSimulatorsFolders) {
   EXPECT_TRUE(app.sim_detect_failures[0]);
 }
 
+// How many pixels of a frame are within two steps of a colour in each channel.
+std::size_t pixels_near(const ui::runtime::Screenshot& shot, ui::Color c) {
+  std::size_t n = 0;
+  for (std::uint32_t y = 0; y < shot.height; ++y)
+    for (std::uint32_t x = 0; x < shot.width; ++x) {
+      const ui::Color q = ui::runtime::pixel(shot, x, y);
+      if (std::abs(q.r - c.r) * 255 <= 2 && std::abs(q.g - c.g) * 255 <= 2 && std::abs(q.b - c.b) * 255 <= 2) ++n;
+    }
+  return n;
+}
+
+// The last shown simulator's toggle is locked and drawn in half-strength gold,
+// over the card's own surface; an unlocked one is full gold.
+TEST_F(PagesTest, ALockedSimulatorToggleShowsItsGoldAtHalfStrength) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  struct Case {
+    bool other_detected;
+    float gold;
+  };
+  for (const Case c : {Case{true, 1.0f}, Case{false, 0.55f}}) {
+    App app = make();
+    app.library.folders[0].addons = folder / "a";
+    if (c.other_detected) app.library.folders[1].addons = folder / "b";
+    const Palette palette = app.palette;
+    ui::runtime::Application<App, Message> card;
+    card.state = std::make_shared<App>(std::move(app));
+    card.update = [](App&, Message) { return Task::none(); };
+    card.view = [palette](const App& s) { return settings::detection_card(s, palette, Simulator::fs2020); };
+    ui::runtime::Harness<App, Message> h(std::move(card), {420, 80},
+                                         {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+    const ui::Color surface = palette[1], gold = palette[8];
+    const ui::Color track{surface.r + (gold.r - surface.r) * c.gold, surface.g + (gold.g - surface.g) * c.gold,
+                          surface.b + (gold.b - surface.b) * c.gold, 1};
+    // The track of a 16-high toggle, less its knob and rounded ends.
+    EXPECT_GT(pixels_near(h.render(1, surface), track), 100u) << "gold share " << c.gold;
+  }
+}
+
 class AboutTest : public PagesTest {
  protected:
   App open_about(bool shots) {
@@ -231,6 +272,19 @@ TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeastASecondAndAHalfThenItsOutcom
   feed.replace(feed.find("\"version\": \"1.1.1\""), 18, "\"version\": \"9.1.0\"");
   app.update(msg::AppsFetched{api::Fresh{feed}});
   EXPECT_EQ(about::status(app), about::Status::Offer);
+}
+
+// Christmas on the machine: a normal run sees it, a screenshot run stays on
+// its own fixed day, so its About shots carry no snow.
+TEST_F(PagesTest, TheAutomaticLayerOfAScreenshotRunGoesByItsFixedDay) {
+  const std::int64_t christmas_noon = *parse_datetime("2026-12-25T12:00:00Z");
+  const LocalTime normal = about::seasonal_clock(make(false), christmas_noon);
+  EXPECT_EQ(normal.month, 12u);
+  EXPECT_EQ(normal.day, 25u);
+  const LocalTime shots = about::seasonal_clock(make(true), christmas_noon);
+  EXPECT_EQ(shots.month, 10u);
+  EXPECT_EQ(shots.day, 15u);
+  EXPECT_EQ(about::seasonal_layer(msg::AboutEvent::Auto, 10, 15, static_cast<int>(shots.hour)), about::Layer::None);
 }
 
 TEST(AboutRules, SeasonalLayerFollowsTheEventAndTheLocalDate) {

@@ -47,3 +47,31 @@ TEST_F(AppTest, OpeningTheGameShowsTheGamesPageAndARunWantsFrames) {
 }
 
 }  // namespace
+
+// A jigsaw card waits for the picture of the frozen board: the message is held as the pending
+// overlay and reaches the page only with the capture's answer; a second card message while one
+// shows goes straight through.
+TEST_F(AppTest, JigsawCardsOpenOnlyOnceTheBoardIsPictured) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::PiecesReady{jigsaw::RenderedPieces{}, 0}});
+  ASSERT_TRUE(app.jigsaw.board);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Pause{}});
+  EXPECT_TRUE(app.pending_overlay);
+  EXPECT_FALSE(app.jigsaw.board->paused);
+  EXPECT_TRUE(app.jigsaw.board->interrupted);
+  // Frames until the capture leaves (the Games page may hold it back up to a second).
+  const Instant t0 = now_instant();
+  for (int frame = 0; frame < 8 && app.overlay_capture_armed; ++frame)
+    app.update(msg::Tick{t0 + std::chrono::milliseconds(700 * frame)});
+  ASSERT_FALSE(app.overlay_capture_armed);
+  auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
+  app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
+  EXPECT_FALSE(app.pending_overlay);
+  EXPECT_TRUE(app.jigsaw.board->paused);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::ShowHelp{}});
+  EXPECT_FALSE(app.pending_overlay) << "a card already shows: no second capture";
+  EXPECT_TRUE(app.jigsaw.help_open);
+}

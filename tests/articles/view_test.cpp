@@ -157,19 +157,26 @@ QGuiApplication& qt() {
   return *a;
 }
 
-// Long paragraphs wrap at the article column's width, and each section is as
-// tall as its wrapped text, so sections follow one another without overlap.
-TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
-  qt();
+// The state of a list of one article "s" with this body.
+Articles one_article(ArticleBody body) {
   Articles s;
   Article a;
   a.slug = "s";
   a.title = "T";
   s.articles.push_back(a);
+  s.bodies["s"] = std::move(body);
+  return s;
+}
+
+// Long paragraphs wrap at the article column's width, and each section is as
+// tall as its wrapped text, so sections follow one another without overlap.
+TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
+  qt();
   std::string long_text;
   for (int i = 0; i < 40; ++i) long_text += "many words that wrap ";
-  s.bodies["s"] = ArticleBody{
-      rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks, {}};
+  Articles s = one_article(ArticleBody{
+      rich::parse("<p>" + long_text + "</p><h2>Two</h2><blockquote>q</blockquote><p>" + long_text + "</p>").blocks,
+      {}});
   ui::runtime::Application<Articles, Message> app;
   app.state = std::make_shared<Articles>(s);
   app.update = [](Articles& st, Message m) {
@@ -206,6 +213,46 @@ TEST(ArticlesReader, SectionsStackAtTheirWrappedHeights) {
     if (const auto* measured = std::get_if<SectionMeasured>(&m)) heights.push_back(measured->height);
   ASSERT_EQ(heights.size(), 2u);
   EXPECT_GT(heights[0], 100) << "the first section wraps onto several lines";
+}
+
+// The viewer's strip leaves out pictures not cached yet, but every thumbnail
+// still steps to its own place in the article's picture list.
+TEST(ArticlesViewer, StripSkipsUncachedPicturesAndStepsToTheOneClicked) {
+  qt();
+  std::vector<std::string> urls;
+  for (int i = 0; i < 5; ++i) urls.push_back("https://example.test/p" + std::to_string(i) + ".png");
+  Articles s = one_article(ArticleBody{{}, urls});
+  for (int i = 0; i < 5; ++i)
+    if (i != 2)
+      s.cached_pictures[urls[i]] = ui::ImageHandle::from_rgba(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 120));
+  s.open = "s";
+  s.viewer = 1;
+  ui::runtime::Application<Articles, Message> app;
+  app.state = std::make_shared<Articles>(s);
+  app.update = [](Articles&, Message) { return ui::Task<Message>::none(); };
+  app.view = [](const Articles& st) -> ui::Element<Message> {
+    return *image_viewer_view(st, Palette::dark_table(), 1440, 882, nullptr, 1);
+  };
+  ui::runtime::Harness<Articles, Message> h(
+      std::move(app), {1440, 882}, ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  (void)h.layout();
+  // The card is 1280 x 812 in the middle; four thumbnails of 88 px, 10 apart,
+  // are centred in the strip along its bottom, 40 px above the card's edge.
+  const float y = (882 - 812) / 2.f + 812 - 40;
+  const float first = 720 - (4 * 88 + 3 * 10) / 2.f + 44;
+  const std::pair<int, std::int32_t> cases[] = {{0, -1}, {1, 0}, {2, 2}, {3, 3}};
+  for (const auto& [slot, step] : cases) {
+    h.clear_messages();
+    h.click({first + 98 * slot, y});
+    std::vector<std::int32_t> steps;
+    for (const Message& m : h.messages())
+      if (const auto* st = std::get_if<StepImage>(&m)) steps.push_back(st->step);
+    EXPECT_EQ(steps, std::vector<std::int32_t>{step}) << "thumbnail " << slot;
+  }
+  h.clear_messages();
+  h.click({20, 20});
+  ASSERT_EQ(h.messages().size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<CloseImage>(h.messages().front())) << "a press beside the card closes";
 }
 
 }  // namespace

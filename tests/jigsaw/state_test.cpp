@@ -257,3 +257,36 @@ TEST(JigsawPage, TimesAndIndexWrapping) {
 }
 
 }  // namespace
+
+// Cards open over a frozen page: suspend saves the play and drops what the pointer held, or, on
+// the box grid, only marks the card as coming.
+TEST(JigsawCards, SuspendFreezesTheBoardOrOnlyMarksTheGridCard) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  b.held = 0;
+  ASSERT_FALSE(j.card_shown());
+  EXPECT_TRUE(Jigsaw::opens_card(msg::Pause{}));
+  EXPECT_FALSE(Jigsaw::opens_card(msg::Resume{}));
+  j.suspend(msg::Pause{});
+  EXPECT_TRUE(b.interrupted);
+  EXPECT_FALSE(b.held);
+  EXPECT_FALSE(b.paused);  // the card itself comes with the delivered message
+  j.update(msg::Pause{});
+  EXPECT_TRUE(j.card_shown());
+  EXPECT_EQ(j.card_key(), "jigsaw-pause-2");
+
+  Jigsaw grid = Jigsaw::create(true, false);
+  grid.update(msg::Open{});
+  const auto before_mode = grid.mode;
+  for (const Message& m : {Message(msg::PressBox{0}), Message(msg::ShowHelp{})}) {
+    grid.overlay_shown = false;
+    grid.suspend(m);
+    EXPECT_TRUE(grid.overlay_shown);
+    EXPECT_EQ(grid.mode, before_mode);
+    EXPECT_FALSE(grid.pressed_box);
+    EXPECT_FALSE(grid.help_open);
+  }
+  EXPECT_EQ(grid.card_key(), std::nullopt);
+  grid.update(msg::PressBox{0});
+  EXPECT_EQ(grid.card_key(), "jigsaw-again");
+}

@@ -2,6 +2,8 @@
 // and resume, update, a failed update, moves and the uninstall, each driven
 // by library messages and frame-tick polls as the App drives them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "library/message.h"
 #include "library/state.h"
@@ -151,6 +153,37 @@ TEST_F(LibraryService, PauseKeepsTheEntryFirstAndResumeContinuesTheDownload) {
   const auto r = ranges();
   ASSERT_GE(r.size(), 2u);
   EXPECT_NE(r.back(), "-");  // the second request resumed with a range
+}
+
+// /dev/shm is its own file system on the machines we test on: a move there
+// cannot be a rename, so the copy, the swap and the clean-up all run.
+TEST_F(LibraryService, AMoveToAnotherVolumeCopiesTheFolderAndTheSettingFollows) {
+  const fs::path shm = "/dev/shm";
+  struct stat here {
+  }, there{};
+  if (::stat(dir.root.c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second volume to move to";
+  const fs::path target = shm / ("tarnwick-move-" + std::to_string(::getpid()));
+  fs::create_directories(target);
+  publish("1.0.0");
+  state.update(m::Install{"vantor"}, Simulator::fs2020);
+  poll_until_idle();
+  ASSERT_NE(vantor(), nullptr);
+
+  state.start_move(Simulator::fs2020, "vantor", target);
+  ASSERT_TRUE(state.move_dialog);
+  EXPECT_EQ(state.move_dialog->error, std::nullopt);
+  state.update(m::ConfirmMove{}, Simulator::fs2020);
+  const auto effects = poll_until([&] { return !state.moving; });
+  EXPECT_TRUE(libfix::has_notice(effects, "The vantor moved"))
+      << libfix::notice_body(effects, "Couldn't move The vantor");
+  apply(effects);
+  ASSERT_NE(vantor(), nullptr);
+  EXPECT_EQ(vantor()->folder, target / fixtures::kTop);
+  EXPECT_TRUE(fixtures::holds_addon(target, fixtures::kTop, "1.0.0"));
+  EXPECT_FALSE(fs::exists(addons / fixtures::kTop));
+  std::error_code ec;
+  fs::remove_all(target, ec);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The product page's bodies: their pieces' choices, and both bodies laid out
 // and drawn for every product of the demo catalog, owned and not.
+#include "library/showcase/showcase.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 
-#include "library/showcase/showcase.h"
+#include "library_fixtures.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/button.h"
+#include "ui/widget/text.h"
 
 namespace {
 
@@ -21,7 +26,7 @@ catalog::Resource resource(std::string family, std::string type, std::string url
 
 TEST(ShowcasePieces, ResourceGroupsLeaveGuidesToTheDashboard) {
   const std::vector<catalog::Resource> list = {
-      resource("resource", "Documentation"), resource("resource", "Quick Tips"), resource("resource", "Paint kit"),
+      resource("resource", "Documentation"), resource("resource", "Quick Tips"),   resource("resource", "Paint kit"),
       resource("related", "Documentation"),  resource("dependency", "dependency"), resource("related", "Liveries")};
   const auto plain = product::plain_resources(list);
   ASSERT_EQ(plain.size(), 1u);
@@ -109,6 +114,361 @@ TEST(ShowcaseBodies, VersionHistoryOnlyForAServingBuildWithAChangelog) {
     EXPECT_EQ(showcase::version_history(s, p, Simulator::fs2024, palette).has_value(), b && !b->changelog.empty())
         << p.slug;
   }
+}
+
+// What a built element says and what its buttons send, in drawing order
+// (the kit's buttons print their labels in capitals).
+struct Seen {
+  std::vector<std::string> texts;
+  std::vector<std::pair<std::string, std::optional<library::Message>>> buttons;  // label, message
+  bool has(std::string_view text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+  const std::optional<library::Message>* button(std::string_view label) const {
+    for (const auto& [l, m] : buttons)
+      if (l == label) return &m;
+    return nullptr;
+  }
+};
+
+void collect(const ui::Widget& w, Seen& out, std::string* label) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+    std::string all;
+    for (const auto& span : t->paragraph_text.spans) all += span.text;
+    if (label) *label += all;
+    out.texts.push_back(std::move(all));
+  }
+  if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w)) {
+    std::string own;
+    for (const auto& child : w.children())
+      if (child.widget()) collect(*child.widget(), out, &own);
+    std::optional<library::Message> m;
+    if (b->on_press) m = std::any_cast<library::Message>(b->on_press());
+    out.buttons.emplace_back(own, std::move(m));
+    return;
+  }
+  for (const auto& child : w.children())
+    if (child.widget()) collect(*child.widget(), out, label);
+}
+
+Seen seen(const library::Element& e) {
+  Seen out;
+  const ui::AnyElement any = e.any();
+  if (any.widget()) collect(*any.widget(), out, nullptr);
+  return out;
+}
+
+// Whether `m` is `Inner` wrapped for `sim` (or unwrapped when `sim` is none).
+template <class Inner>
+bool sends(const std::optional<library::Message>* m, std::optional<Simulator> sim) {
+  if (!m || !*m) return false;
+  const auto* f = std::get_if<library::msg::ForSim>(&**m);
+  if (sim.has_value() != (f != nullptr)) return false;
+  if (f && f->sim != *sim) return false;
+  return std::holds_alternative<Inner>(library::innermost(**m));
+}
+
+class UpdatePanel : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});
+  const Palette palette = Palette::dark_table();
+  void install(Simulator sim, const char* build, const char* version) {
+    s.installed_map[{sim, "vantor"}] = {build, std::nullopt, {}, catalog::Version::parse(version)};
+  }
+  Seen panel(Simulator sim, Simulator page) {
+    return seen(library::update_panel(s, s.products[0], sim, page, palette));
+  }
+};
+
+TEST_F(UpdatePanel, ThePanelOfTheOtherSimulatorActsOnItExceptForSigningIn) {
+  install(Simulator::fs2020, "fs2020", "1.0.0");
+  s.owned = {"vantor"};
+  Seen other = panel(Simulator::fs2020, Simulator::fs2024);
+  EXPECT_TRUE(other.has("Update available"));
+  EXPECT_TRUE(sends<library::msg::Update>(other.button("UPDATE ON FS2020"), Simulator::fs2020));
+  EXPECT_TRUE(sends<library::msg::OpenChangelog>(other.button("FULL CHANGELOG  \u2192"), Simulator::fs2020));
+  Seen own = panel(Simulator::fs2020, Simulator::fs2020);
+  EXPECT_TRUE(sends<library::msg::Update>(own.button("UPDATE ON FS2020"), std::nullopt));
+
+  s.owned_known = false;
+  Seen signed_out = panel(Simulator::fs2020, Simulator::fs2024);
+  EXPECT_TRUE(signed_out.has("Sign in to update it from here."));
+  EXPECT_TRUE(sends<library::msg::App>(signed_out.button("SIGN IN"), std::nullopt));
+  EXPECT_EQ(signed_out.button("UPDATE ON FS2020"), nullptr);
+}
+
+TEST_F(UpdatePanel, AnotherBuildIsOfferedAsAReplacementNamedForTheUser) {
+  install(Simulator::fs2024, "fs2020", "1.1.0");
+  s.owned = {"vantor"};
+  Seen p = panel(Simulator::fs2024, Simulator::fs2024);
+  EXPECT_TRUE(p.has("New build for FS2024"));
+  EXPECT_TRUE(p.has("You have the FS2020 build in FS2024. Replace it with the new FS2024 build?"));
+  EXPECT_TRUE(sends<library::msg::Update>(p.button("REPLACE ON FS2024"), std::nullopt));
+}
+
+TEST_F(UpdatePanel, QueueButtonsRestWhileTheJobChecksOrInstalls) {
+  s.owned = {"vantor"};
+  library::QueueEntry head;
+  head.slug = "vantor";
+  head.sim = Simulator::fs2020;
+  head.job = std::make_shared<transfer::Job>();
+  head.state = 0;
+  head.job->set_phase(transfer::Phase::Installing);
+  library::QueueEntry queued = head;
+  queued.sim = Simulator::fs2024;
+  queued.job.reset();
+  queued.state = 2;
+  s.downloads = {head, queued};
+
+  Seen installing = panel(Simulator::fs2020, Simulator::fs2020);
+  EXPECT_TRUE(installing.has("Installing on FS2020"));
+  ASSERT_NE(installing.button("PAUSE"), nullptr);
+  EXPECT_FALSE(*installing.button("PAUSE"));
+  EXPECT_FALSE(*installing.button("CANCEL"));
+
+  // Second in the queue, behind the other simulator's download: still
+  // controllable, for its own simulator, and shown as waiting.
+  Seen waiting = panel(Simulator::fs2024, Simulator::fs2020);
+  EXPECT_TRUE(sends<library::msg::TogglePause>(waiting.button("PAUSE"), Simulator::fs2024));
+  EXPECT_TRUE(sends<library::msg::Cancel>(waiting.button("CANCEL"), Simulator::fs2024));
+  EXPECT_TRUE(waiting.has("Queued \u2014 starts when the current download ends"));
+}
+
+TEST_F(UpdatePanel, ReleaseNotesSkipSubLinesAndStopAtThree) {
+  s.products[0].builds[0].changelog.front().lines = {{"lead-in detail", true}, {"one", false},   {"detail", true},
+                                                     {"two", false},           {"three", false}, {"four", false}};
+  install(Simulator::fs2020, "fs2020", "1.0.0");
+  Seen p = panel(Simulator::fs2020, Simulator::fs2020);
+  EXPECT_TRUE(p.has("one") && p.has("two") && p.has("three"));
+  EXPECT_FALSE(p.has("four") || p.has("detail") || p.has("lead-in detail"));
+  s.products[0].builds[0].changelog.front().lines.clear();
+  EXPECT_NE(panel(Simulator::fs2020, Simulator::fs2020).button("FULL CHANGELOG  \u2192"), nullptr);
+}
+
+TEST_F(UpdatePanel, TheOtherSimulatorIsMentionedOnlyOnTheSameVersionOfTheSameBuild) {
+  s.owned = {"vantor"};
+  s.products[0].sims["fs2024"] = catalog::SimEntry{"fs2020", "full"};  // one build serves both
+  const std::string note = "FS2024 is on 1.0.0 too. It's offered right after, from the same download.";
+  install(Simulator::fs2020, "fs2020", "1.0.0");
+  install(Simulator::fs2024, "fs2020", "1.0.0");
+  EXPECT_TRUE(panel(Simulator::fs2020, Simulator::fs2020).has(note));
+  s.hidden[1] = true;
+  EXPECT_FALSE(panel(Simulator::fs2020, Simulator::fs2020).has(note));
+  s.hidden[1] = false;
+  install(Simulator::fs2024, "fs2020", "1.1.0");
+  EXPECT_FALSE(panel(Simulator::fs2020, Simulator::fs2020).has(note));
+  install(Simulator::fs2024, "fs2020", "1.0.0");
+  s.products[0].sims["fs2024"] = catalog::SimEntry{"fs2024", "native"};  // each simulator its own build
+  EXPECT_FALSE(panel(Simulator::fs2020, Simulator::fs2020).has(note));
+}
+
+product::Product with_media(std::size_t pictures, std::vector<catalog::Video> videos) {
+  product::Product p = libfix::product("vantor", "1.0.0");
+  for (std::size_t i = 0; i < pictures; ++i) {
+    const auto px = static_cast<std::uint8_t>(i);
+    p.gallery.push_back({ui::ImageHandle::from_rgba(1, 1, {px, px, px, 255}), {}});
+  }
+  p.videos = std::move(videos);
+  return p;
+}
+
+catalog::Video video(std::string type, std::string id, bool featured = false) {
+  return catalog::Video{std::move(type), "Video " + id, std::move(id), featured};
+}
+
+std::optional<std::uint64_t> viewer_index(const std::optional<library::Message>& m) {
+  if (!m) return std::nullopt;
+  if (const auto* v = std::get_if<library::msg::OpenViewer>(&*m)) return v->index;
+  return std::nullopt;
+}
+
+TEST(ShowcaseGallery, StripOrMosaicByPictureCountAndTrailer) {
+  struct Case {
+    std::size_t pictures;
+    bool trailer, thumb;
+    bool mosaic;
+    std::vector<std::size_t> grid;
+    std::size_t more;
+  };
+  const Case cases[] = {
+      {1, false, false, false, {}, 0},
+      {6, false, false, false, {}, 0},
+      {7, false, false, true, {1, 2, 3, 4, 5}, 6},
+      {6, true, true, true, {1, 2, 3, 4}, 5},
+      {6, true, false, false, {}, 0},
+      {7, true, false, true, {2, 3, 4, 5}, 6},
+  };
+  for (const Case& c : cases) {
+    library::LibraryState s;
+    const product::Product p =
+        with_media(c.pictures, c.trailer ? std::vector{video("Trailers", "t1")} : std::vector<catalog::Video>{});
+    if (c.thumb) s.preview_pictures["t1"] = ui::ImageHandle::from_rgba(1, 1, {9, 9, 9, 255});
+    const showcase::GalleryPlan plan = showcase::gallery_plan(s, p);
+    SCOPED_TRACE(::testing::Message() << c.pictures << " pictures, trailer " << c.trailer << ", thumb " << c.thumb);
+    EXPECT_EQ(plan.mosaic, c.mosaic);
+    if (!c.mosaic) continue;
+    EXPECT_EQ(plan.grid, c.grid);
+    EXPECT_EQ(plan.more, c.more);
+    EXPECT_EQ(plan.trailer != nullptr, c.trailer);
+    EXPECT_EQ(plan.poster.has_value(), c.thumb);
+  }
+}
+
+TEST(ShowcaseGallery, MosaicCardsOpenTheirPicturesAndTheTrailer) {
+  library::LibraryState s;
+  const product::Product p = with_media(8, {video("Trailers", "early"), video("Trailers", "best", true)});
+  const Seen g = seen(*showcase::gallery_section(s, p, Palette::dark_table()));
+  ASSERT_EQ(g.buttons.size(), 7u);  // the large picture, the trailer, four pictures, "more"
+  EXPECT_EQ(viewer_index(g.buttons[0].second), 0u);
+  const auto* link = std::get_if<library::msg::OpenLink>(&*g.buttons[1].second);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->address, "https://www.youtube.com/watch?v=best");  // the featured trailer wins
+  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(viewer_index(g.buttons[i].second), i);
+  EXPECT_EQ(viewer_index(g.buttons[6].second), 6u);
+  EXPECT_EQ(g.buttons[6].first, "8 photos \u2192");
+}
+
+TEST(ShowcaseVideos, TabsInFirstAppearanceOrderAndOnlyTheChosenCategory) {
+  library::LibraryState s;
+  const product::Product p =
+      with_media(0, {video("Tutorials", "a"), video("Trailers", "b"), video("Tutorials", "c"), video("Reviews", "d")});
+  EXPECT_EQ(showcase::video_categories(p), (std::vector<std::string>{"Tutorials", "Trailers", "Reviews"}));
+  s.showcase_tab = "Gone";  // a category this product lacks: the first tab
+  const auto now = library::Clock::now();
+  Seen v = seen(*showcase::videos_section(s, p, Palette::dark_table(), now));
+  ASSERT_EQ(v.buttons.size(), 5u);  // three tabs, then the two tutorials
+  EXPECT_EQ(v.buttons[0].first, "Tutorials2");
+  const auto* tab = std::get_if<library::msg::SelectShowcaseTab>(&*v.buttons[2].second);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->tab, "Reviews");
+  EXPECT_EQ(tab->from, 0.0f);
+  EXPECT_EQ(tab->to, 2.0f);
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[4].second).address, "https://www.youtube.com/watch?v=c");
+
+  s.update(*v.buttons[2].second, Simulator::fs2020);
+  v = seen(*showcase::videos_section(s, p, Palette::dark_table(), library::Clock::now()));
+  ASSERT_EQ(v.buttons.size(), 4u);
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[3].second).address, "https://www.youtube.com/watch?v=d");
+}
+
+TEST(ShowcaseVideos, IndicatorSlidesAndNarrowsHalfway) {
+  library::LibraryState s;
+  EXPECT_EQ(showcase::tab_indicator(s, 2, library::Clock::now()).x, 252.0f);  // at rest on the third tab
+  const auto t0 = library::Clock::now();
+  s.update(library::msg::SelectShowcaseTab{"Reviews", 0, 2}, Simulator::fs2020);
+  s.tab_changed_at = t0;
+  const struct {
+    int ms;
+    float x, width;
+  } cases[] = {{0, 0, 124}, {150, 126 + 31, 62}, {300, 252, 124}, {900, 252, 124}};
+  for (const auto& c : cases) {
+    const showcase::TabIndicator bar = showcase::tab_indicator(s, 2, t0 + std::chrono::milliseconds(c.ms));
+    EXPECT_NEAR(bar.x, c.x, 0.01) << c.ms << " ms";
+    EXPECT_NEAR(bar.width, c.width, 0.01) << c.ms << " ms";
+  }
+}
+
+TEST(ShowcaseDescription, LinksSendOpenLinkAndFiguresDrawNothing) {
+  const rich::Spans spans = {rich::Text{"see ", std::nullopt, false, false},
+                             rich::Text{"the manual", std::string("https://example.com/m"), true, false}};
+  const library::Element e =
+      product::description_paragraph(spans, 13.5f, ui::Color::white(), ui::Font{}, Palette::dark_table());
+  const ui::AnyElement any = e.any();
+  const auto* text = dynamic_cast<const ui::TextWidget*>(any.widget().get());
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->on_link);
+  const auto m = std::any_cast<library::Message>(text->on_link("https://example.com/m"));
+  EXPECT_EQ(std::get<library::msg::OpenLink>(m).address, "https://example.com/m");
+  EXPECT_TRUE(text->paragraph_text.spans[1].underline);
+
+  const Seen figure = seen(product::description_block(rich::Figure{}, Palette::dark_table()));
+  EXPECT_TRUE(figure.texts.empty());
+}
+
+std::string joined(const Seen& seen) {
+  std::string all;
+  for (const std::string& t : seen.texts) all += t + "\n";
+  return all;
+}
+
+TEST(UninstallConfirmation, WarnsOfAFolderBothSimulatorsUseAndOfOneOutsideCommunity) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tarnwick-uninstall-" + std::to_string(::getpid()));
+  const fs::path addons = root / "addons", community = root / "Community";
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.0.0");
+  fs::create_directories(community);
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.set_folders({library::SimFolders{addons, community}, library::SimFolders{addons, community}});
+  ASSERT_NE(s.installed(Simulator::fs2024, "vantor"), nullptr);  // one folder serves both
+  const std::string shared =
+      "This folder is also the one FS2024 uses: the add-on will be gone from both simulators. You can reinstall it at "
+      "any time from your library.";
+  const std::string outside =
+      "This folder isn't your Community folder: remember to remove it from your add-on manager.";
+
+  s.update(library::msg::AskUninstall{"vantor"}, Simulator::fs2020);
+  std::string drawn =
+      joined(seen(*library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1200, 800, nullptr, 1)));
+  EXPECT_NE(drawn.find(shared), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(outside), std::string::npos) << drawn;
+
+  // Moved into Community for FS2024 alone: a plain body and no warning there.
+  fs::rename(addons / "quillmoor-aircraft-vantor", community / "quillmoor-aircraft-vantor");
+  s.set_folders({library::SimFolders{addons, root / "elsewhere"}, library::SimFolders{addons, community}});
+  s.update(library::msg::Back{}, Simulator::fs2024);
+  s.update(library::msg::AskUninstall{"vantor"}, Simulator::fs2024);
+  drawn = joined(seen(*library::overlays_view(s, Palette::dark_table(), Simulator::fs2024, 1200, 800, nullptr, 1)));
+  EXPECT_NE(drawn.find("The add-on folder will be deleted."), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find(outside), std::string::npos) << drawn;
+  fs::remove_all(root);
+}
+
+TEST(ManagePanel, ListsTheSimulatorsTheAddonCanLiveInSelectedFirst) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0", {"fs2024"})});
+  product::Product& p = s.products[0];
+  p.sims.erase("fs2020");  // made for FS2024 only
+  using V = std::vector<Simulator>;
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {"fs2024", std::nullopt, {}, catalog::Version::parse("1.0.0")};
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), (V{Simulator::fs2020, Simulator::fs2024}));
+  s.folders[1].addons = std::filesystem::path("/addons/2024");  // only FS2024 has a folder
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  s.folders[1].addons.reset();
+  s.hidden[0] = true;
+  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+}
+
+TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
+  library::LibraryState s = library::demo_installed(false);
+  const product::Product& p = *s.product("corvane");
+  const auto panel = [&] {
+    return seen(library::manage_panel(s, p, Simulator::fs2024, Palette::dark_table(), 1, nullptr));
+  };
+  Seen owned = panel();
+  EXPECT_TRUE(owned.has("FS2020 build"));  // the demo's fs2020 build in FS2024
+  EXPECT_TRUE(owned.has("You have the FS2020 build in FS2024. Replace it with the new FS2024 build?"));
+  EXPECT_TRUE(sends<library::msg::Update>(owned.button("REPLACE"), Simulator::fs2024));
+  EXPECT_TRUE(sends<library::msg::ChooseMoveTarget>(owned.button("MOVE\u2026"), Simulator::fs2024));
+
+  s.owned.erase("corvane");  // known not owned: no build talk and no install or update, folders still work
+  Seen not_owned = panel();
+  EXPECT_FALSE(not_owned.has("FS2020 build"));
+  EXPECT_EQ(not_owned.button("REPLACE"), nullptr);
+  EXPECT_TRUE(sends<library::msg::AskUninstall>(not_owned.button("UNINSTALL"), Simulator::fs2024));
+  s.owned.insert("corvane");
+
+  s.moving = library::MoveJob{"corvane", {Simulator::fs2020}, "E:\\Elsewhere"};  // a move in the other simulator
+  Seen moving = panel();
+  ASSERT_NE(moving.button("MOVE\u2026"), nullptr);
+  for (const auto& [label, message] : moving.buttons)
+    if (label == "MOVE\u2026") EXPECT_FALSE(message) << "every card's move waits for the running one";
+  s.moving.reset();
+
+  library::QueueEntry e;
+  e.slug = "corvane";
+  e.sim = Simulator::fs2024;
+  s.downloads = {e};
+  Seen downloading = panel();
+  EXPECT_TRUE(sends<library::msg::TogglePause>(downloading.button("PAUSE"), Simulator::fs2024));
+  EXPECT_EQ(downloading.button("REPLACE"), nullptr);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "library/message.h"
 #include "library/view.h"
 #include "library_fixtures.h"
+#include "transfer/sims.h"
 
 namespace {
 
@@ -288,6 +290,43 @@ TEST(LibraryViews, StatusBlockOnlyForWhatTheUserOwnsOrHasInstalled) {
   s.installed_map[{Simulator::fs2024, "vantor"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.0.0")};
   s.hidden[1] = true;  // installed only in a hidden simulator still shows the block
   EXPECT_TRUE(library::status_block(s, p, Simulator::fs2020));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo library is what the screenshots show: an installed version the
+// embedded catalog's build never shipped turns a build change into a step
+// down ("3.0.0 → 2.1.0") and hides the installed release from the history.
+TEST(DemoLibrary, InstalledVersionsAreReleasesOfTheirBuild) {
+  const LibraryState s = library::demo_installed(false);
+  ASSERT_EQ(s.installed_map.size(), 7u);
+  for (const auto& [key, record] : s.installed_map) {
+    const auto& [sim, slug] = key;
+    const product::Product* p = s.product(slug);
+    ASSERT_NE(p, nullptr) << slug;
+    const auto build = std::find_if(p->builds.begin(), p->builds.end(), [&](auto& b) { return b.sim == record.build; });
+    ASSERT_NE(build, p->builds.end()) << slug;
+    ASSERT_TRUE(build->version) << slug;
+    EXPECT_LE(record.version, catalog::Version::parse(*build->version)) << slug;
+    if (s.update_available(sim, *p))
+      EXPECT_LE(record.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
+  }
+}
+
+TEST(LibraryViews, DateAndSizeOfTheServingBuild) {
+  product::Product p = libfix::product("vantor", "1.0.0");  // dated 2025-03-05, 1000 bytes
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "Mar 5, 2025 \u00B7 1000 B");
+  p.builds[0].changelog.front().date.reset();
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "1000 B");
+  p.builds[0].size.reset();
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "");
+}
+
+TEST(LibraryViews, ReplaceQuestionNamesBothBuildsAsTheUserKnowsThem) {
+  EXPECT_EQ(library::replace_question(Simulator::fs2024, "fs2020"),
+            "You have the FS2020 build in FS2024. Replace it with the new FS2024 build?");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "widgets/picture_viewer.h"
+
 namespace {
 
 using namespace news;
@@ -43,9 +45,12 @@ TEST(NewsView, DeepAccentDarkensUntilWhiteReadsButKeepsTheBrandGold) {
   EXPECT_LT(contrast_ratio(relative_luminance(before), 1.0f), 4.5f);
 }
 
+// The news and the article viewers share this card.
 TEST(NewsView, ViewerCardFollowsTheWindow) {
+  using widgets::viewer_card_size;
   EXPECT_EQ(viewer_card_size(600, 462), (ui::Size{480, 392}));
   EXPECT_EQ(viewer_card_size(2000, 1162), (ui::Size{1600, 1092}));
+  EXPECT_EQ(viewer_card_size(2000, 1262), (ui::Size{1600, 1100}));
   EXPECT_EQ(viewer_card_size(300, 200), (ui::Size{480, 360}));
 }
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Draws stand-in pictures for every picture address of the demonstration news
-and article documents, so screenshot runs can show covers, galleries and
+"""Draws stand-in pictures for every picture address of the demonstration news,
+article and companion-app documents, so screenshot runs can show covers, galleries and
 figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
 
-    make_demo_media.py DIR
+    make_demo_media.py DIR [PREFIX]
+
+With PREFIX only the pictures whose path starts with it are written: the
+companion apps' pictures are kept in assets/fixtures (the mirror of the
+shots tests) with `make_demo_media.py assets/fixtures media/apps`.
 
 Each picture is drawn here as a PNG (a diagonal gradient in a colour taken
 from its address, with a few horizon bands), so nothing is copied from
@@ -26,6 +30,7 @@ SOURCES = [
     HERE / "src/news/fixtures/news.json",
     HERE / "src/articles/fixtures/articles.json",
     HERE / "src/articles/fixtures/article-bodies.json",
+    HERE / "src/apps/fixtures/apps.json",
     *sorted((HERE / "tools/fake-service/reading").rglob("*.json")),
 ]
 
@@ -44,7 +49,8 @@ def png(width, height, pixel):
 
 
 def picture(url, width, height):
-    digest = hashlib.sha256(url.encode()).digest()
+    # A thumbnail takes the colours of the picture it stands for.
+    digest = hashlib.sha256(url.replace("-thumb", "").encode()).digest()
     base = [digest[0], digest[1], digest[2]]
     horizon = height * (0.45 + digest[3] / 255 * 0.2)
     def pixel(x, y):
@@ -71,22 +77,30 @@ CONVERT = shutil.which("convert-im6.q16") or shutil.which("magick")
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_demo_media.py DIR")
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: make_demo_media.py DIR [PREFIX]")
     root = Path(sys.argv[1])
+    prefix = sys.argv[2].strip("/") + "/" if len(sys.argv) == 3 else ""
+    written = 0
     for url in addresses():
         parts = [unquote(p) for p in urlsplit(url).path.split("/") if p]
         if not parts or any(p == ".." or "\\" in p or ":" in p for p in parts):
             continue
+        if not "/".join(parts).startswith(prefix):
+            continue
+        written += 1
         target = root.joinpath(*parts)
         target.parent.mkdir(parents=True, exist_ok=True)
         small = "thumb" in parts[-1] or "avatar" in url
-        data = picture(url, 320 if small else 640, 180 if small else 360)
+        if parts[-1].startswith("icon."):  # app icons are square
+            data = picture(url, 128, 128)
+        else:
+            data = picture(url, 320 if small else 640, 180 if small else 360)
         if target.suffix.lower() != ".png" and CONVERT:
             subprocess.run([CONVERT, "png:-", str(target)], input=data, check=True)
         else:
             target.write_bytes(data)
-    print(f"{len(addresses())} pictures under {root}")
+    print(f"{written} pictures under {root}")
 
 
 if __name__ == "__main__":

@@ -63,17 +63,11 @@ El mini_item_row(const Phase& phase, const Flight& flight, std::size_t item, boo
 }
 
 El mini_chevron(const Palette& p, std::string_view path, std::optional<Message> message) {
-  const ui::Color border = p[6], hover = p[7];
   auto b = ui::button(ui::container(widgets::icon(path, 14, message ? p[4] : p[5])).width(fill).height(fill).center())
                .width(34)
                .height(32)
                .padding(0)
-               .style([=](const ui::Theme&, ui::ButtonStatus st) {
-                 ui::ButtonStyle s;
-                 if (st == ui::ButtonStatus::Hovered) s.background = hover;
-                 s.border = {border, 1, 8};
-                 return s;
-               });
+               .style(view::outlined(p));
   b.on_press_maybe(std::move(message));
   return b;
 }

@@ -78,17 +78,21 @@ El header(El banner, El back, El title, float height, float bottom_padding) {
   return ui::stack({std::move(banner), box}).width(fill).height(height);
 }
 
+ui::ButtonStyleFn outlined(const Palette& p) {
+  const ui::Color border = p[6], hover = p[7];
+  return [=](const ui::Theme&, ui::ButtonStatus st) {
+    ui::ButtonStyle s;
+    if (st == ui::ButtonStatus::Hovered) s.background = hover;
+    s.border = {border, 1, 8};
+    return s;
+  };
+}
+
 El pill(std::string_view label, const Palette& p, std::optional<Message> message) {
   const bool live = message.has_value();
-  const ui::Color border = p[6], hover = p[7];
   auto b = ui::button(widgets::kit_text(widgets::upper(label), widgets::jost(), 12, live ? p[4] : p[5]))
                .padding({7, 10, 7, 10})
-               .style([=](const ui::Theme&, ui::ButtonStatus st) {
-                 ui::ButtonStyle s;
-                 if (st == ui::ButtonStatus::Hovered) s.background = hover;
-                 s.border = {border, 1, 8};
-                 return s;
-               });
+               .style(outlined(p));
   b.on_press_maybe(std::move(message));
   return b;
 }

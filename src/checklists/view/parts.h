@@ -43,6 +43,8 @@ El hero_banner(const product::Product& product, const product::Checklist& checkl
 El back_button(std::string label, const Palette& palette);
 // The banner with the back button at its top and `title` at its bottom.
 El header(El banner, El back, El title, float height, float bottom_padding);
+// The outline of the small buttons: a hairline of colour 6, colour 7 under the pointer.
+ui::ButtonStyleFn outlined(const Palette& palette);
 // A small outlined button; without a message it is drawn but not pressable.
 El pill(std::string_view label, const Palette& palette, std::optional<Message> message);
 // A label in the filled accent style with the running light.

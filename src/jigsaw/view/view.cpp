@@ -11,6 +11,7 @@
 #include "widgets/container_styles.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/modal.h"
 #include "widgets/text.h"
 
 namespace jigsaw {
@@ -584,97 +585,165 @@ E key_cap(std::string k, const Palette& p) {
   ui::ContainerStyle s;
   s.background = p[2];
   s.border = {p[6], 1, ui::Radius(6)};
-  return ui::container(widgets::kit_text(std::move(k), widgets::courier_bold(), 12, p[4])).padding({3, 8}).style(s);
+  return ui::container(widgets::kit_text(std::move(k), courier(), 12, p[4]).line_height(1.3f)).padding({3, 8}).style(s);
 }
 
-E controls_row(std::vector<std::string> keys, std::string what, const Palette& p) {
+E heading(std::string text, float size, Color c) { return jost(std::move(text), size, c).line_height(1.3f); }
+
+ui::ButtonStyleFn filled_look(const Palette& p) {
+  const Color base = p[4];
+  return [base](const ui::Theme&, ui::ButtonStatus st) {
+    ui::ButtonStyle s;
+    s.background = st == ui::ButtonStatus::Hovered ? base.scale_alpha(0.85f) : base;
+    s.border = {Color::transparent(), 0, ui::Radius(9)};
+    return s;
+  };
+}
+
+ui::ButtonStyleFn outlined_look(const Palette& p) {
+  const Color edge = p[6], hover = p[7];
+  return [edge, hover](const ui::Theme&, ui::ButtonStatus st) {
+    ui::ButtonStyle s;
+    s.background = st == ui::ButtonStatus::Hovered ? hover : Color::transparent();
+    s.border = {edge, 1, ui::Radius(9)};
+    return s;
+  };
+}
+
+// The card's column padded and scrollable, in the glass card over the frosted window, rising
+// into place with p and centred in the page area beside the rail.
+E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop, float progress, float rail) {
+  auto body = widgets::scroll(ui::container(std::move(column)).padding({26, 30}), p);
+  const float background = p[1].a * progress * (backdrop ? 0.5f : 1.f);
+  const Color edge = Color::white().with_alpha((p.dark ? 0.16f : 0.7f) * progress);
+  auto card = ui::container(std::move(body))
+                  .style(ui::ContainerStyle{.background = p[1].with_alpha(background), .border = {edge, 1, 14}});
+  auto layered = widgets::modal_overlay(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
+                                        progress, widgets::ModalTint{p[1], 0.5f});
+  auto scaled = ui::float_layer(layered).scale(0.985f + 0.015f * progress).widget();
+  return ui::container(E(scaled)).width(Length::fill()).height(Length::fill()).padding({24, 0, 24, rail}).center();
+}
+
+E how_to_play_card(const Palette& p) {
+  auto section = [&](const char* title) { return heading(title, 12, p[8]); };
+  auto col = ui::column({heading("HOW TO PLAY", 22, p[4]),
+                         ui::space().height(6),
+                         section("THE TABLE"),
+                         key_row({"Wheel"}, "Zoom, under the pointer", p),
+                         key_row({"Right drag", "Wheel drag"}, "Move the table", p),
+                         key_row({"Minimap"}, "Click or drag to go there, once zoomed in", p),
+                         ui::space().height(4),
+                         section("PIECES"),
+                         key_row({"Drag"}, "Move a piece. Touching neighbours snap together", p),
+                         key_row({"Drag on empty"}, "Select several pieces with a box", p),
+                         key_row({"Ctrl + click"}, "Add a piece to the selection, or remove it", p),
+                         key_row({"Click on empty", "Esc"}, "Clear the selection", p),
+                         key_row({"Shake"}, "Shake a held selection to line it up in a grid", p),
+                         key_row({"Table edge"}, "Hold a piece there to scroll the table", p),
+                         key_row({"Red hatching"}, "Pieces hidden under a group: move the group off them", p),
+                         ui::space().height(4),
+                         section("THE BOARD"),
+                         key_row({"Edge piece"}, "A group locks in with an edge piece, or next to a locked one", p),
+                         key_row({"Picture"}, "Show the picture on the board (no No peek badge then)", p),
+                         key_row({"The box"}, "Hover to enlarge, scroll to zoom, click to pin", p),
+                         ui::space().height(10),
+                         ui::container(ui::container(filled_button("Got it", msg::HideHelp{}, p)).width(220))
+                             .width(Length::fill())
+                             .center_x()})
+                 .spacing(9)
+                 .width(640);
+  return col;
+}
+
+E pause_card(const Palette& p) {
+  return ui::column({heading("PAUSED", 22, p[4]), plain("Every piece stays where it is.", 12, p[5]).line_height(1.3f),
+                     ui::space().height(10), filled_button("Resume", msg::Resume{}, p),
+                     outlined_button("How to play", msg::ShowHelp{}, p),
+                     outlined_button("Start over", msg::AskRestart{}, p),
+                     outlined_button("Close the box", msg::AskClose{}, p),
+                     outlined_button("Back to the boxes", msg::CloseBoard{}, p),
+                     outlined_button("Quit to Games", msg::Close{}, p)})
+      .spacing(8)
+      .width(280)
+      .align_x(ui::Horizontal::Center);
+}
+
+constexpr std::string_view kept_note = "Your best times and badges are kept.";
+
+std::optional<E> card_for(const Jigsaw& j, const Palette& p) {
+  if (j.help_open) return how_to_play_card(p);
+  if (j.mode == Mode::Board) {
+    if (!j.board || !j.board->paused) return std::nullopt;
+    switch (j.board->pause_card) {
+      case PauseCard::Menu:
+        return pause_card(p);
+      case PauseCard::StartOver:
+        return confirm_dialog("START OVER?",
+                              "All the pieces go back in the box and get shuffled again. " + std::string(kept_note),
+                              "Start over", msg::Restart{}, p);
+      default:
+        return confirm_dialog("CLOSE THE BOX?", "All the pieces go back in the box, as new. " + std::string(kept_note),
+                              "Close the box", msg::Abandon{}, p);
+    }
+  }
+  if (!j.pressed_box) return std::nullopt;
+  const auto boxes = list::boxes();
+  if (*j.pressed_box >= boxes.size()) return std::nullopt;
+  return confirm_dialog("PLAY AGAIN?",
+                        "You already solved " + boxes[*j.pressed_box].title +
+                            ". Your best times stay unless you beat them, and badges are never lost.",
+                        "Play again", msg::ReleaseBox{}, p);
+}
+
+}  // namespace
+
+ui::Element<Message> key_row(std::vector<std::string> keys, std::string description, const Palette& p) {
   auto caps = ui::row({}).spacing(6).align_y(ui::Vertical::Center);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i) caps.push(plain("or", 11, p[5]));
     caps.push(key_cap(keys[i], p));
   }
-  return ui::row({ui::container(caps).width(230), plain(std::move(what), 13, p[4])})
+  return ui::row({ui::container(caps).width(230), plain(std::move(description), 13, p[4]).line_height(1.3f)})
       .spacing(12)
       .align_y(ui::Vertical::Center);
 }
 
-E card(E content, const Palette& p, float width) {
-  ui::ContainerStyle s;
-  s.background = p[1];
-  s.border = {p[6], 1, ui::Radius(16)};
-  s.shadow = {Color::black().with_alpha(0.35f), {0, 12}, 36};
-  return ui::container(ui::container(content).padding({26, 30}).width(width).style(s))
+ui::Element<Message> filled_button(std::string label, Message message, const Palette& p) {
+  auto text = jost(std::move(label), 13, p[1]).line_height(1.3f);
+  return ui::button(ui::container(text).width(Length::fill()).center_x())
       .width(Length::fill())
-      .height(Length::fill())
-      .center();
+      .padding({10, 18})
+      .style(filled_look(p))
+      .on_press(std::move(message));
 }
 
-E help_panel(const Palette& p) {
-  auto section = [&](const char* title) { return ui::container(jost(title, 12, p[8])).padding({8, 0, 2, 0}); };
-  auto col =
-      ui::column({jost("HOW TO PLAY", 22, p[4]), section("THE TABLE"),
-                  controls_row({"Wheel"}, "Zoom, under the pointer", p),
-                  controls_row({"Right drag", "Wheel drag"}, "Move the table", p),
-                  controls_row({"Minimap"}, "Click or drag to go there, once zoomed in", p), section("PIECES"),
-                  controls_row({"Drag"}, "Move a piece. Touching neighbours snap together", p),
-                  controls_row({"Drag on empty"}, "Select several pieces with a box", p),
-                  controls_row({"Ctrl + click"}, "Add a piece to the selection, or remove it", p),
-                  controls_row({"Click on empty", "Esc"}, "Clear the selection", p),
-                  controls_row({"Shake"}, "Shake a held selection to line it up in a grid", p),
-                  controls_row({"Table edge"}, "Hold a piece there to scroll the table", p),
-                  controls_row({"Red hatching"}, "Pieces hidden under a group: move the group off them", p),
-                  section("THE BOARD"),
-                  controls_row({"Edge piece"}, "A group locks in with an edge piece, or next to a locked one", p),
-                  controls_row({"Picture"}, "Show the picture on the board (no No peek badge then)", p),
-                  controls_row({"The box"}, "Hover to enlarge, scroll to zoom, click to pin", p), ui::space().height(8),
-                  panel_button("GOT IT", p, msg::HideHelp{}, true)})
-          .spacing(8);
-  return card(col, p, 640);
+ui::Element<Message> outlined_button(std::string label, Message message, const Palette& p) {
+  auto text = jost(std::move(label), 12, p[4]);
+  return ui::button(ui::container(text).width(Length::fill()).center_x())
+      .width(Length::fill())
+      .padding({8, 16})
+      .style(outlined_look(p))
+      .on_press(std::move(message));
 }
 
-E confirm_card(const char* title, const char* text, const char* yes, Message on_yes, const Palette& p) {
-  return card(ui::column({jost(title, 20, p[4]), plain(text, 13, p[5]),
-                          ui::row({panel_button("CANCEL", p, msg::CancelConfirm{}, false),
-                                   panel_button(yes, p, std::move(on_yes), true)})
-                              .spacing(8)})
-                  .spacing(12)
-                  .align_x(ui::Horizontal::Center),
-              p, 420);
+ui::Element<Message> confirm_dialog(std::string title, std::string body, std::string confirm, Message on_confirm,
+                                    const Palette& p) {
+  return ui::column({heading(std::move(title), 22, p[4]),
+                     plain(std::move(body), 13, p[5]).line_height(1.5f).align_x(ui::Horizontal::Center),
+                     ui::space().height(10), filled_button(std::move(confirm), std::move(on_confirm), p),
+                     outlined_button("Cancel", msg::CancelConfirm{}, p)})
+      .spacing(8)
+      .width(320)
+      .align_x(ui::Horizontal::Center);
 }
 
-E pause_menu(const Palette& p) {
-  auto col = ui::column({jost("PAUSED", 22, p[4]), plain("Every piece stays where it is.", 13, p[5]),
-                         ui::space().height(6), panel_button("Resume", p, msg::Resume{}, true),
-                         panel_button("How to play", p, msg::ShowHelp{}, false),
-                         panel_button("Start over", p, msg::AskRestart{}, false),
-                         panel_button("Close the box", p, msg::AskClose{}, false),
-                         panel_button("Back to the boxes", p, msg::CloseBoard{}, false),
-                         panel_button("Quit to Games", p, msg::Close{}, false)})
-                 .spacing(8)
-                 .align_x(ui::Horizontal::Center);
-  return card(col, p, 320);
+std::optional<ui::Element<Message>> how_to_play(const Jigsaw& j, const Palette& p,
+                                                const widgets::SharedSnapshot& backdrop, float progress,
+                                                float rail_width) {
+  auto card = card_for(j, p);
+  if (!card) return std::nullopt;
+  return wrap_card(std::move(*card), p, backdrop, progress, rail_width);
 }
-
-std::optional<E> overlay(const Jigsaw& j, const Palette& p) {
-  if (j.help_open) return help_panel(p);
-  if (j.pressed_box)
-    return confirm_card("PLAY AGAIN?", "The box is solved. Open it again with the pieces dealt anew.", "PLAY AGAIN",
-                        msg::ReleaseBox{}, p);
-  if (j.mode == Mode::Board && j.board && j.board->paused) {
-    switch (j.board->pause_card) {
-      case PauseCard::StartOver:
-        return confirm_card("START OVER?", "Every piece goes back to the table.", "START OVER", msg::Restart{}, p);
-      case PauseCard::CloseBox:
-        return confirm_card("CLOSE THE BOX?", "This board is forgotten; the box starts anew next time.",
-                            "CLOSE THE BOX", msg::Abandon{}, p);
-      case PauseCard::Menu:
-        return pause_menu(p);
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 ui::Element<Message> page_view(const Jigsaw& j, const Palette& p, ui::Size page) {
   ui::Stack stack;
@@ -685,10 +754,6 @@ ui::Element<Message> page_view(const Jigsaw& j, const Palette& p, ui::Size page)
     stack.push(picture_screen(j, p));
   else
     stack.push(box_grid(j, p, page.width));
-  if (auto o = overlay(j, p)) {
-    if (!(j.mode == Mode::Board && j.board && j.board->paused)) stack.push(dim(p));
-    stack.push(*o);
-  }
   return stack;
 }
 

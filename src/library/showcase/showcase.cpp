@@ -8,6 +8,7 @@
 #include "catalog/helpers.h"
 #include "checklists/doc.h"
 #include "dates/dates.h"
+#include "rich/runs.h"
 #include "transfer/sims.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
@@ -81,30 +82,6 @@ Element panel(Element content, const Palette& palette) {
 std::string sim_label(Simulator sim) { return std::string(sims::short_name(sim)); }
 Simulator other_sim(Simulator sim) { return sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020; }
 
-ui::Text span_text(const rich::Spans& spans, float size, ui::Color colour, const ui::Font& base) {
-  std::vector<ui::Span> out;
-  for (const rich::RichSpan& s : spans) {
-    if (const auto* t = std::get_if<rich::Text>(&s)) {
-      ui::Span span;
-      span.text = t->text;
-      ui::Font f = base;
-      if (t->bold) f.weight = ui::Weight::Bold;
-      if (t->italic) f.style = ui::FontStyle::Italic;
-      span.font = f;
-      if (t->link) {
-        span.link = t->link;
-        span.underline = true;
-      }
-      out.push_back(std::move(span));
-    } else if (std::holds_alternative<rich::Break>(s)) {
-      ui::Span span;
-      span.text = "\n";
-      out.push_back(std::move(span));
-    }
-  }
-  return ui::rich_text(std::move(out)).size(size).line_height(1.55f).color(colour).width(Length::fill());
-}
-
 }  // namespace
 
 namespace product {
@@ -168,44 +145,46 @@ std::string date_text(const std::optional<std::string>& date) {
          s.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
 }
 
+Element description_paragraph(const rich::Spans& spans, float size, ui::Color colour, const ui::Font& base,
+                              const Palette& palette) {
+  const rich::RunStyle style{base, palette[8], std::nullopt, colour};
+  return ui::rich_text(rich::collect_runs(spans, style))
+      .font(base)
+      .size(size)
+      .line_height(1.6f)
+      .color(colour)
+      .width(Length::fill())
+      .on_link([](std::string url) { return Message(lm::OpenLink{std::move(url)}); });
+}
+
 Element description_block(const rich::RichBlock& block, const Palette& palette) {
-  const ui::Font body{};
+  const ui::Font body{"Verdana"};
+  ui::Font italic = body;
+  italic.style = ui::FontStyle::Italic;
   return std::visit(
       [&](const auto& b) -> Element {
         using B = std::decay_t<decltype(b)>;
-        if constexpr (std::is_same_v<B, rich::Paragraph>) return span_text(b.spans, 14, palette[4], body);
-        if constexpr (std::is_same_v<B, rich::Heading>) return span_text(b.spans, 20, palette[4], widgets::jost());
-        if constexpr (std::is_same_v<B, rich::Subheading>) return span_text(b.spans, 16, palette[4], widgets::jost());
+        if constexpr (std::is_same_v<B, rich::Paragraph>)
+          return description_paragraph(b.spans, 13.5f, palette[4], body, palette);
+        if constexpr (std::is_same_v<B, rich::Heading> || std::is_same_v<B, rich::Subheading>)
+          return ui::container(description_paragraph(b.spans, 17, palette[4], widgets::jost(), palette).any())
+              .padding({8, 0, 0, 0});
         if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
-          ui::ContainerStyle s{};
-          s.background = palette[2];
-          s.border = ui::Border{palette[6], 1, ui::Radius(8)};
-          return ui::container(span_text(b.spans, 14, palette[5], body))
-              .width(Length::fill())
-              .padding({10, 14})
-              .style(s);
+          auto text = description_paragraph(b.spans, 13.5f, palette[4].scale_alpha(0.78f), italic, palette);
+          return ui::row({ui::container(ui::space()).width(3).height(Length::fill()).style(fill_style(palette[8])),
+                          ui::container(text.any()).width(Length::fill()).padding({10, 18})})
+              .height(Length::shrink());
         }
         if constexpr (std::is_same_v<B, rich::List>) {
           ui::Column col;
-          col.spacing(4);
+          col.spacing(6);
           for (const rich::Spans& item : b.items)
-            col.push(ui::row({widgets::plain_text("\u2022", 14, palette[8]), span_text(item, 14, palette[4], body)})
-                         .spacing(8));
+            col.push(ui::row({widgets::plain_text("\u2022", 13.5f, palette[8]).line_height(1.6f),
+                              description_paragraph(item, 13.5f, palette[4], body, palette)})
+                         .spacing(10));
           return col;
         }
-        if constexpr (std::is_same_v<B, rich::Figure>) return span_text(b.caption, 12, palette[5], body);
-        if constexpr (std::is_same_v<B, rich::Table>) {
-          ui::Column col;
-          col.spacing(4);
-          for (const auto& row : b.rows) {
-            ui::Row r;
-            r.spacing(12);
-            for (const rich::Spans& cell : row) r.push(span_text(cell, 13, palette[4], body));
-            col.push(r);
-          }
-          return col;
-        }
-        return ui::space();
+        return ui::space().width(0).height(0);  // figures and tables are not drawn here
       },
       block);
 }
@@ -216,32 +195,30 @@ namespace showcase {
 
 namespace {
 
-Element section_header(std::string_view title, std::optional<std::size_t> count, std::optional<Element> trailing,
-                       const Palette& palette) {
-  ui::Row row({widgets::section_title(title, palette)});
-  row.spacing(10).align_y(ui::Vertical::Center).width(Length::fill());
-  if (count) row.push(widgets::count_badge(*count, palette));
-  if (trailing) {
-    row.push(ui::space().width(Length::fill()));
-    row.push(trailing->any());
-  }
-  return row;
+std::string progress_text(const checklists::ChecklistSummary& s) {
+  const std::string groups = std::to_string(s.group_count);
+  if (s.complete) return "All " + groups + " phases checked \u00B7 start a new flight from there";
+  if (s.started) return "Phase " + std::to_string(s.group_index + 1) + " of " + groups + " \u00B7 " + s.phase_name;
+  return groups + " phases \u00B7 " + s.phase_name;
 }
 
-Element checklist_card(const product::Product& p, const product::Checklist& c) {
-  const std::size_t groups = c.doc ? c.doc->phases.size() : 0;
-  const std::string first = groups ? c.doc->phases.front().name : std::string{};
+Element checklist_card(const library::LibraryState& state, const product::Product& p, const product::Checklist& c) {
+  const auto saved = state.checklist_summaries.find(c.key);
+  const checklists::ChecklistSummary s =
+      saved != state.checklist_summaries.end() ? saved->second : checklists::summary(c, checklists::Flight{});
   const ui::Color white = ui::Color::rgba(1, 1, 1, 1);
   ui::Row bars;
   bars.spacing(4);
-  for (std::size_t i = 0; i < groups; ++i)
-    bars.push(ui::container(ui::space()).width(22).height(3).style(fill_style(white.with_alpha(0.25f), 2)));
+  for (std::size_t i = 0; i < s.group_count; ++i) {
+    const bool done = s.complete || i < s.group_index;
+    bars.push(
+        ui::container(ui::space()).width(22).height(3).style(fill_style(white.with_alpha(done ? 0.95f : 0.25f), 2)));
+  }
   ui::ContainerStyle badge = fill_style(white.with_alpha(0.14f), 19);
   badge.border = ui::Border{white.with_alpha(0.3f), 1, ui::Radius(19)};
   auto row = ui::row({widgets::icon(kChecklistIcon, 34, white),
                       ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 18, white),
-                                  widgets::plain_text(std::to_string(groups) + " phases \u00B7 " + first, 12,
-                                                      white.with_alpha(0.85f)),
+                                  widgets::plain_text(progress_text(s), 12, white.with_alpha(0.85f)),
                                   ui::container(bars).padding({6, 0, 0, 0})})
                           .spacing(2)
                           .width(Length::fill()),
@@ -286,7 +263,8 @@ Element guide_card(std::string_view icon, std::string title, std::string subtitl
       .style(hover_button(palette[7], 10, palette[6]));
 }
 
-std::optional<Element> reading_block(const product::Product& p, const Palette& palette) {
+std::optional<Element> reading_block(const library::LibraryState& state, const product::Product& p,
+                                     const Palette& palette) {
   const catalog::Resource* tips = nullptr;
   const catalog::Resource* manual = nullptr;
   for (const auto& r : p.resources) {
@@ -296,7 +274,7 @@ std::optional<Element> reading_block(const product::Product& p, const Palette& p
   if (p.checklists.empty() && !tips && !manual) return std::nullopt;
   ui::Column col({widgets::eyebrow("BEFORE YOU FLY", palette)});
   col.spacing(12);
-  if (!p.checklists.empty()) col.push(checklist_card(p, p.checklists.front()).any());
+  if (!p.checklists.empty()) col.push(checklist_card(state, p, p.checklists.front()).any());
   ui::Row guides;
   guides.spacing(12);
   if (tips)
@@ -314,53 +292,6 @@ std::optional<Element> reading_block(const product::Product& p, const Palette& p
   }
   if (tips || manual) col.push(guides);
   return panel(col, palette);
-}
-
-// The update, install or progress panel of one simulator.
-std::optional<Element> update_panel(const library::LibraryState& state, const product::Product& p, Simulator sim,
-                                    Simulator selected, const Palette& palette) {
-  const auto wrap = [&](library::Message m) { return sim == selected ? m : library::for_sim(sim, std::move(m)); };
-  const library::QueueEntry* e = library::find_download(state.downloads, sim, p.slug);
-  const library::Installed* record = state.installed(sim, p.slug);
-  ui::Column col;
-  col.spacing(8);
-  if (e) {
-    const bool queued = e != &state.downloads.front();
-    const std::string title = (record ? "Updating on " : "Installing on ") + sim_label(sim);
-    col.push(
-        ui::row({widgets::kit_text(title, widgets::jost(), 16, palette[4]).width(Length::fill()),
-                 widgets::secondary_button<Message>(e->paused ? "Resume" : "Pause", palette,
-                                                    std::optional<Message>(wrap(lm::TogglePause{p.slug})))
-                     .any(),
-                 widgets::secondary_button<Message>("Cancel", palette, std::optional<Message>(wrap(lm::Cancel{p.slug})))
-                     .any()})
-            .spacing(8)
-            .align_y(ui::Vertical::Center));
-    col.push(library::download_line(*e, queued, p, palette).any());
-  } else if (record) {
-    const catalog::Build* build = p.build_for(sim);
-    const catalog::Version newer = p.version_for(sim);
-    const bool other = build && record->build != build->sim;
-    col.push(
-        ui::row({ui::column({widgets::kit_text((other ? "New " + sim_label(sim) + " build" : "Update available") +
-                                                   std::string(sim == selected ? "" : " on " + sim_label(sim)),
-                                               widgets::jost(), 16, palette[4]),
-                             widgets::update_chip(record->version, newer, palette)})
-                     .spacing(6)
-                     .width(Length::fill()),
-                 state.owns(p.slug) || !state.owned_known
-                     ? widgets::primary_button<Message>(other ? "Replace" : "Update", palette, wrap(lm::Update{p.slug}))
-                           .any()
-                     : ui::AnyElement(ui::space())})
-            .spacing(16)
-            .align_y(ui::Vertical::Center));
-    if (other) col.push(widgets::plain_text(library::replace_question(sim, record->build), 13, palette[4]));
-    if (state.owned_known && !state.owned.contains(p.slug)) col.push(library::ownership_hints(state, p, palette).any());
-  } else {
-    return std::nullopt;
-  }
-  auto body = ui::container(col).width(Length::fill()).padding({16, 20});
-  return Element(widgets::stripe_card(body, Palette::accent(palette, p.color), palette));
 }
 
 }  // namespace
@@ -452,10 +383,10 @@ Element dashboard_column(const library::LibraryState& state, const product::Prod
       card = Element(widgets::stripe_card(col, Palette::accent(palette, p.color), palette));
     }
   } else if (library::find_download(state.downloads, sim, p.slug) || (state.update_available(sim, p) && may_update)) {
-    card = update_panel(state, p, sim, sim, palette);
+    card = library::update_panel(state, p, sim, sim, palette);
   } else if (other_ok && (library::find_download(state.downloads, other, p.slug) ||
                           (state.update_available(other, p) && may_update))) {
-    card = update_panel(state, p, other, sim, palette);
+    card = library::update_panel(state, p, other, sim, palette);
   } else if (state.installed(sim, p.slug)) {
     card = library::entry_header(state, p, palette);
   } else if (p.level(sim) != product::SimLevel::Unlisted && state.owns(p.slug)) {
@@ -479,7 +410,7 @@ Element dashboard_column(const library::LibraryState& state, const product::Prod
   }
   if (card) column.push(card->any());
 
-  auto reading = reading_block(p, palette);
+  auto reading = reading_block(state, p, palette);
   auto resources = product::resources_card(p, palette);
   if (reading && resources) {
     if (wide)
@@ -519,20 +450,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     main.push(about);
   }
 
-  if (!p.gallery.empty()) {
-    ui::Row strip;
-    strip.spacing(10);
-    for (std::size_t i = 0; i < std::min<std::size_t>(p.gallery.size(), 4); ++i)
-      strip.push(ui::mouse_area(ui::image(p.gallery[i].thumb)
-                                    .width(Length::fill())
-                                    .height(150)
-                                    .content_fit(ui::ContentFit::Cover)
-                                    .border_radius(ui::Radius(10)))
-                     .on_press(Message(lm::OpenViewer{p.slug, i}))
-                     .interaction(ui::MouseInteraction::Pointer));
-    main.push(
-        ui::column({section_header("GALLERY", p.gallery.size(), std::nullopt, palette).any(), strip}).spacing(12));
-  }
+  if (auto gallery = gallery_section(state, p, palette)) main.push(gallery->any());
 
   if (!p.features.empty()) {
     const std::size_t total = p.features.size();
@@ -552,21 +470,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
             .spacing(12));
   }
 
-  if (!p.videos.empty()) {
-    ui::Column list;
-    list.spacing(4);
-    for (const catalog::Video& v : p.videos)
-      list.push(ui::button(ui::row({widgets::icon(R"(<path d="M8 5v14l11-7z"/>)", 16, palette[8]),
-                                    widgets::plain_text(v.title, 13, palette[4]).width(Length::fill()),
-                                    widgets::plain_text(v.type, 11, palette[5])})
-                               .spacing(12)
-                               .align_y(ui::Vertical::Center))
-                    .on_press(Message(lm::OpenLink{"https://www.youtube.com/watch?v=" + v.youtube}))
-                    .padding({7, 6})
-                    .width(Length::fill())
-                    .style(hover_button(palette[7], 8)));
-    main.push(ui::column({section_header("VIDEOS", p.videos.size(), std::nullopt, palette).any(), list}).spacing(12));
-  }
+  if (auto videos = videos_section(state, p, palette, library::Clock::now())) main.push(videos->any());
 
   // Side column: resources for everyone, then the build's details.
   ui::Column side;
