@@ -54,6 +54,82 @@ TEST_F(AppTest, AMoveTargetOpensTheMoveDialog) {
   EXPECT_TRUE(app.library.move_dialog);
 }
 
+// Every text of a card, and the library messages of its buttons in drawing
+// order (the account page wraps them into the App's message above them).
+void collect(const ui::Widget& w, std::string& texts, std::vector<library::Message>& presses) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w))
+    for (const auto& span : t->paragraph_text.spans) texts += span.text + "|";
+  if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w); b && b->on_press)
+    presses.push_back(std::any_cast<library::Message>(b->on_press()));
+  for (const auto& child : w.children())
+    if (child.widget()) collect(*child.widget(), texts, presses);
+}
+
+TEST_F(AppTest, TheAccountListsTheLibrarysCardOfEachOwnedProductTheCatalogKnows) {
+  App app = make(true);
+  app.simulator = Simulator::fs2024;
+  api::Me me;
+  me.owned = {{"vantor", "a@example.com"}, {"not-in-the-catalog", "b@example.com"}, {"747-tallow", "c@example.com"}};
+  const auto cards = account::owned_cards(me, app, Palette::dark_table());
+  ASSERT_EQ(cards.size(), 2u);
+  std::string first, second;
+  std::vector<library::Message> first_presses, second_presses;
+  collect(*cards[0].widget(), first, first_presses);
+  collect(*cards[1].widget(), second, second_presses);
+  EXPECT_NE(first.find("a@example.com"), std::string::npos);
+  EXPECT_NE(second.find("c@example.com"), std::string::npos);
+  EXPECT_NE(first.find("FS2020 build \u2192"), std::string::npos) << first;  // the demo's fs2020 build in FS2024
+
+  // Replacing from the account queues the add-on for the line's simulator.
+  ASSERT_FALSE(first_presses.empty());
+  const auto* replace = std::get_if<lm::ForSim>(&first_presses.front());
+  ASSERT_NE(replace, nullptr);
+  EXPECT_EQ(replace->sim, Simulator::fs2024);
+  app.update(msg::Library{first_presses.front()});
+  ASSERT_EQ(app.library.downloads.size(), 1u);
+  EXPECT_EQ(app.library.downloads.front().slug, "vantor");
+  EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2024);
+}
+
+TEST_F(AppTest, RefreshReadsTheInstalledCompanionAppsAgain) {
+  App app = make(true);
+  app.workshop.real = true;  // as outside screenshot runs, over an empty registry
+  platform::install_fake_registry(platform::FakeRegistry{});
+  ASSERT_GT(app.workshop.installed.size(), 1u);  // the demo's made-up installs
+  app.update(msg::Library{lm::Refresh{}});
+  EXPECT_EQ(app.workshop.installed.size(), 1u);  // the program itself alone
+  platform::install_fake_registry(std::nullopt);
+}
+
+// A post's subject line asks the library about both simulators (not only the
+// selected one) and whether an update can be applied; apps ask the workshop.
+TEST_F(AppTest, ANewsSubjectFollowsTheLibraryInEitherSimulatorAndTheWorkshop) {
+  App app = make(true);
+  app.library.installed_map.clear();
+  app.library.owned_known = false;
+  const product::Product* corvane = app.library.product("corvane");
+  ASSERT_NE(corvane, nullptr);
+  const Simulator other = app.simulator == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+  const catalog::Build* build = corvane->build_for(other);
+  ASSERT_NE(build, nullptr);
+  const news::Subject subject{"corvane", "Corvane C-22", false};
+  EXPECT_EQ(news_install_state(app, subject), 2);
+  app.library.installed_map[{other, "corvane"}] = {build->sim, std::nullopt, {}, catalog::Version::parse("0.0.1")};
+  EXPECT_EQ(news_install_state(app, subject), 1) << "installed, older, in the simulator not selected";
+  app.library.installed_map[{other, "corvane"}].version = catalog::Version::parse("999.0.0");
+  EXPECT_EQ(news_install_state(app, subject), 0);
+  app.library.installed_map[{other, "no-such-product"}] = {build->sim, std::nullopt, {}, {}};
+  EXPECT_EQ(news_install_state(app, {"no-such-product", "?", false}), 2) << "not in the catalog";
+  EXPECT_EQ(news_install_state(app, {"corvane", "Corvane C-22", true}), 2) << "an app of that key is not installed";
+  ASSERT_FALSE(app.workshop.apps.empty());
+  const std::string key = app.workshop.apps.front().key;
+  app.workshop.installed.erase(key);
+  EXPECT_EQ(news_install_state(app, {key, "app", true}), 2);
+  app.workshop.installed[key] = {};
+  EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop.install_state(key)));
+  EXPECT_NE(news_install_state(app, {key, "app", true}), 2);
+}
+
 namespace pm = product::pmsg;
 
 TEST_F(AppTest, APurchaseIsWatchedFromBuyThroughItsRechecksToNotFound) {
@@ -135,78 +211,5 @@ TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPageEndsInstalledTher
   EXPECT_TRUE(app.library.downloads.empty());
   EXPECT_NE(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
 }
-
-// Every text of a card, and the library messages of its buttons in drawing
-// order (the account page wraps them into the App's message above them).
-void collect(const ui::Widget& w, std::string& texts, std::vector<library::Message>& presses) {
-  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w))
-    for (const auto& span : t->paragraph_text.spans) texts += span.text + "|";
-  if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w); b && b->on_press)
-    presses.push_back(std::any_cast<library::Message>(b->on_press()));
-  for (const auto& child : w.children())
-    if (child.widget()) collect(*child.widget(), texts, presses);
-}
-
-TEST_F(AppTest, TheAccountListsTheLibrarysCardOfEachOwnedProductTheCatalogKnows) {
-  App app = make(true);
-  app.simulator = Simulator::fs2024;
-  api::Me me;
-  me.owned = {{"vantor", "a@example.com"}, {"not-in-the-catalog", "b@example.com"}, {"747-tallow", "c@example.com"}};
-  const auto cards = account::owned_cards(me, app, Palette::dark_table());
-  ASSERT_EQ(cards.size(), 2u);
-  std::string first, second;
-  std::vector<library::Message> first_presses, second_presses;
-  collect(*cards[0].widget(), first, first_presses);
-  collect(*cards[1].widget(), second, second_presses);
-  EXPECT_NE(first.find("a@example.com"), std::string::npos);
-  EXPECT_NE(second.find("c@example.com"), std::string::npos);
-  EXPECT_NE(first.find("FS2020 build \u2192"), std::string::npos) << first;  // the demo's fs2020 build in FS2024
-
-  // Replacing from the account queues the add-on for the line's simulator.
-  ASSERT_FALSE(first_presses.empty());
-  const auto* replace = std::get_if<lm::ForSim>(&first_presses.front());
-  ASSERT_NE(replace, nullptr);
-  EXPECT_EQ(replace->sim, Simulator::fs2024);
-  app.update(msg::Library{first_presses.front()});
-  ASSERT_EQ(app.library.downloads.size(), 1u);
-  EXPECT_EQ(app.library.downloads.front().slug, "vantor");
-  EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2024);
-}
-
-TEST_F(AppTest, RefreshReadsTheInstalledCompanionAppsAgain) {
-  App app = make(true);
-  app.workshop.real = true;  // as outside screenshot runs, over an empty registry
-  platform::install_fake_registry(platform::FakeRegistry{});
-  ASSERT_GT(app.workshop.installed.size(), 1u);  // the demo's made-up installs
-  app.update(msg::Library{lm::Refresh{}});
-  EXPECT_EQ(app.workshop.installed.size(), 1u);  // the program itself alone
-  platform::install_fake_registry(std::nullopt);
-  // A post's subject line asks the library about both simulators (not only the
-  // selected one) and whether an update can be applied; apps ask the workshop.
-  TEST_F(AppTest, ANewsSubjectFollowsTheLibraryInEitherSimulatorAndTheWorkshop) {
-    app.library.installed_map.clear();
-    app.library.owned_known = false;
-    const product::Product* corvane = app.library.product("corvane");
-    ASSERT_NE(corvane, nullptr);
-    const Simulator other = app.simulator == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
-    const catalog::Build* build = corvane->build_for(other);
-    ASSERT_NE(build, nullptr);
-    const news::Subject subject{"corvane", "Corvane C-22", false};
-    EXPECT_EQ(news_install_state(app, subject), 2);
-    app.library.installed_map[{other, "corvane"}] = {build->sim, std::nullopt, {}, catalog::Version::parse("0.0.1")};
-    EXPECT_EQ(news_install_state(app, subject), 1) << "installed, older, in the simulator not selected";
-    app.library.installed_map[{other, "corvane"}].version = catalog::Version::parse("999.0.0");
-    EXPECT_EQ(news_install_state(app, subject), 0);
-    app.library.installed_map[{other, "no-such-product"}] = {build->sim, std::nullopt, {}, {}};
-    EXPECT_EQ(news_install_state(app, {"no-such-product", "?", false}), 2) << "not in the catalog";
-    EXPECT_EQ(news_install_state(app, {"corvane", "Corvane C-22", true}), 2) << "an app of that key is not installed";
-    ASSERT_FALSE(app.workshop.apps.empty());
-    const std::string key = app.workshop.apps.front().key;
-    app.workshop.installed.erase(key);
-    EXPECT_EQ(news_install_state(app, {key, "app", true}), 2);
-    app.workshop.installed[key] = {};
-    EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop.install_state(key)));
-    EXPECT_NE(news_install_state(app, {key, "app", true}), 2);
-  }
 
 }  // namespace
