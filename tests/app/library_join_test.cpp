@@ -198,7 +198,7 @@ TEST_F(AppTest, TheProductPageSwitchesItsModeWithAnAnimationOnlyOnAChange) {
   EXPECT_FLOAT_EQ(app.mode_switch_anim->to, 1.0f);
 }
 
-TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPageEndsInstalledThere) {
+TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPagePausesResumesAndEndsInstalledThere) {
   App app = make(true);
   app.open_product = "vantor";
   ASSERT_EQ(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
@@ -206,7 +206,16 @@ TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPageEndsInstalledTher
   ASSERT_EQ(app.library.downloads.size(), 1u);
   EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2020);
   Instant t = now_instant();
-  for (int i = 0; i < 300 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
+  const auto fs2020 = [&](library::Message m) {
+    app.update(msg::Product{pm::Library{library::for_sim(Simulator::fs2020, std::move(m))}});
+  };
+  for (int i = 0; i < 3; ++i, t += std::chrono::milliseconds(100)) app.update(msg::Tick{t});
+  fs2020(lm::TogglePause{"vantor"});
+  for (int i = 0; i < 30; ++i, t += std::chrono::milliseconds(100)) app.update(msg::Tick{t});
+  ASSERT_FALSE(app.library.downloads.empty());
+  EXPECT_TRUE(app.library.downloads.front().paused);
+  fs2020(lm::TogglePause{"vantor"});
+  for (int i = 0; i < 600 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
     app.update(msg::Tick{t});
   EXPECT_TRUE(app.library.downloads.empty());
   EXPECT_NE(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
