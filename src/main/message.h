@@ -362,8 +362,7 @@ using MessageVariant = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product,
-    msg::ToggleSignedIn>;
+    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product, msg::ToggleSignedIn>;
 
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around
