@@ -8,14 +8,14 @@ Step lib(std::uint64_t delay_ms, library::Message m) { return message(delay_ms, 
 }  // namespace
 
 // The scenario of a run without a name: the library, the product page and the
-// light theme; the product page's own steps keep their places until it joins.
+// light theme.
 Script full_scenario() {
   return {
       theme(100, ThemeChoice::Dark),
       shot(1500, "01-bibliotheque"),
       lib(100, library::msg::App{library::request::OpenProduct{"corvane"}}),
       shot(1500, "09e-fiche-avant-maj"),
-      awaiting_screen(100),  // Product: close
+      message(100, msg::Product{product::pmsg::Back{}}),
       lib(1200, library::msg::Back{}),
       lib(100, library::msg::Select{"merrow"}),
       lib(100, library::msg::ToggleMenu{"merrow"}),
@@ -53,7 +53,7 @@ Script full_scenario() {
       shot(500, "09d-desinstaller-fs2020"),
       lib(100, library::msg::Back{}),
       lib(100, library::msg::Back{}),
-      awaiting_screen(100),  // Product: close
+      message(100, msg::Product{product::pmsg::Back{}}),
       shot(540, "10-transition-retour"),
       shot(1000, "11-retour"),
       theme(100, ThemeChoice::Light),

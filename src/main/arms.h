@@ -100,4 +100,6 @@ Task handle(App& app, msg::Jigsaw m);
 // The jigsaw message past the card rule: to the page, with its sounds and outcome.
 Task deliver_jigsaw(App& app, jigsaw::Message message);
 Task handle(App& app, msg::Library m);
+Task handle(App& app, msg::Product m);
+Task handle(App& app, msg::ToggleSignedIn m);
 Task handle(App& app, msg::Tower m);

@@ -86,6 +86,7 @@ prefetch::BlurJobSequence catalog_blur_jobs(const App& app, std::vector<std::fil
 Task start_featured(App& app);
 std::vector<std::string> featured_keys(const App& app);
 void select_featured(App& app, const std::string& key, Instant now);
+void follow_category_filter(App& app);
 float fade_opacity(const FadeEntry& entry, Instant now);
 std::pair<bool, std::size_t> index_of(const std::vector<std::string>& list, std::string_view text);
 void sync_owned_products(App& app);

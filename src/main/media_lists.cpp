@@ -11,6 +11,7 @@
 #include "main/catalog_media.h"
 #include "main/dates.h"
 #include "main/helpers.h"
+#include "product/order.h"
 #include "main/media_tasks.h"
 #include "news/pictures.h"
 #include "widgets/routines.h"
@@ -135,6 +136,14 @@ void select_featured(App& app, const std::string& key, Instant now) {
     fades.erase(it);
   }
   fades.push_back(FadeEntry{key, now, start, false});
+}
+
+// The backdrop follows the catalog card under the pointer when its picture is ready.
+void follow_category_filter(App& app) {
+  const auto slug = catalog::hovered_catalog_slug(app.library.selected);
+  if (!slug) return;
+  const auto keys = featured_keys(app);
+  if (index_of(keys, *slug).first) select_featured(app, *slug, now_instant());
 }
 
 Task start_featured(App& app) {

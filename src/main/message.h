@@ -22,6 +22,7 @@
 #include "jigsaw/state.h"
 #include "contact/contact.h"
 #include "library/message.h"
+#include "library/product_page/product_page.h"
 #include "main/palette.h"
 #include "news/state.h"
 #include "placement/placement.h"
@@ -259,6 +260,7 @@ struct CatalogFetched {
 };
 struct Nothing {};
 struct ToggleDemoLibrary {};
+struct ToggleSignedIn {};
 struct SelectSimulator {
   Simulator sim;
 };
@@ -330,6 +332,9 @@ struct ReloadFromCache {
 struct Library {
   library::Message message;
 };
+struct Product {
+  product::Message message;
+};
 struct BackdropFileBlurred {
   std::optional<blur::BlurredPicture> picture;
   std::filesystem::path path;
@@ -357,7 +362,7 @@ using MessageVariant = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower>;
+    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product, msg::ToggleSignedIn>;
 
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around

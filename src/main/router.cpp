@@ -6,6 +6,9 @@
 #include <variant>
 
 #include "jigsaw/view/view.h"
+#include "library/catalog/catalog_page.h"
+#include "library/product_page/header_parts.h"
+#include "library/product_page/product_page.h"
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
@@ -21,6 +24,14 @@
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
 #include "workshop/views.h"
+
+product::PurchaseWait purchase_wait(const App& app) {
+  const auto& w = app.purchase_watch;
+  if (!w || !w->product || w->product != app.open_product) return product::PurchaseWait::NoPurchase;
+  if (w->started && std::chrono::duration_cast<std::chrono::seconds>(app.last_tick - *w->started).count() >= 60)
+    return product::PurchaseWait::NotFound;
+  return product::PurchaseWait::Waiting;
+}
 
 namespace {
 
@@ -138,6 +149,34 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
   return ui::container(inner).width(Length::fill()).center_x().padding({60, 0, 0, 0});
 }
 
+std::optional<ui::Element<Message>> product_page(const App& app, const Palette& palette) {
+  if (!app.open_product) return std::nullopt;
+  const product::Product* p = app.library.product(*app.open_product);
+  if (!p) return std::nullopt;
+  product::PageInputs in;
+  in.library = &app.library;
+  in.product = p;
+  in.fs2024 = app.simulator == Simulator::fs2024;
+  in.show_sim_switch = simulator_switch_shown(app.library);
+  in.sim_switch_pos = sim_switch_value(app, app.last_tick);
+  in.mode = app.product_view_mode == 1 ? product::ProductMode::Showcase : product::ProductMode::Dashboard;
+  in.mode_pos = mode_switch_value(app, app.last_tick);
+  in.palette = palette;
+  in.wide = content_width(app) > 900;
+  if (p->backdrop_path)
+    if (auto it = app.backdrop_pictures.find(*p->backdrop_path); it != app.backdrop_pictures.end())
+      in.backdrop_blur = it->second;
+  if (app.gallery && app.gallery->key == p->slug) {
+    const GalleryState& g = *app.gallery;
+    const double elapsed = std::chrono::duration<double>(app.last_tick - g.switched_at).count();
+    in.heroes = product::hero_rotation(g.previous, g.current, elapsed, g.blurred);
+  }
+  in.signed_in = app.library.owned_known;
+  in.purchase = purchase_wait(app);
+  in.page_title = page_title(app.page);
+  return product::page_view(in).map([](product::Message m) -> Message { return msg::Product{std::move(m)}; });
+}
+
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) {
     if (std::holds_alternative<account::SignedIn>(app.account.sign_in) && !app.account.me)
@@ -156,8 +195,13 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
                   return msg::Jigsaw{std::move(m)};
                 })})
         .spacing(20);
-  if (app.page == Page::Library && !app.open_product)
+  // An open product outside the catalog leaves the page as it was.
+  const bool no_product = !app.open_product || !app.library.product(*app.open_product);
+  if (app.page == Page::Library && no_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
+        .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
+  if (app.page == Page::Catalog && no_product)
+    return catalog::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
   if (app.page == Page::Articles) return articles_list(app, palette);
   if (app.page == Page::Checklists) return checklists_index(app, palette);
@@ -166,6 +210,13 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
 }
 
 ui::Element<Message> page_layout(const App& app, const Palette& palette, float fade) {
+  if (auto product = product_page(app, palette))
+    return ui::scrollable(*product)
+        .id("product")
+        .width(Length::fill())
+        .height(Length::fill())
+        .vertical_scrollbar({10, 0.f, 10, std::nullopt})
+        .on_scroll(page_scrolled);
   auto content = ui::column({page_header(app, palette), page_body(app, palette)})
                      .spacing(18)
                      .max_width(1400)

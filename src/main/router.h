@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "library/product_page/product_page.h"
 #include "main/app.h"
 #include "ui/widget/element.h"
 #include "ui/widget/scrollable.h"
@@ -26,6 +27,9 @@ std::string checked_text(float elapsed_seconds);
 // Both simulators are shown: neither hidden, and both or neither with an
 // add-ons folder.
 bool simulator_switch_shown(const library::LibraryState& library);
+
+// Where the purchase started from the open product's page stands.
+product::PurchaseWait purchase_wait(const App& app);
 
 // The page scroll area reports its offset from the top in pixels.
 Message page_scrolled(const ui::Viewport& viewport);

@@ -107,7 +107,9 @@ Task handle(App& app, msg::Library m) {
     open_modal(app, overlay::Library{std::move(m.message)});
     return Task::none();
   }
-  return run_library_effects(app, app.library.update(m.message, app.simulator));
+  Task task = run_library_effects(app, app.library.update(m.message, app.simulator));
+  if (app.page == Page::Catalog) follow_category_filter(app);
+  return task;
 }
 
 Task handle(App& app, msg::MoveTargetPicked m) {

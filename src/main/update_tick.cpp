@@ -5,6 +5,7 @@
 #include "main/helpers.h"
 #include "main/sfx.h"
 #include "main/tower_steps.h"
+#include "product/order.h"
 
 namespace {
 using std::chrono::milliseconds;
@@ -80,7 +81,8 @@ Task handle(App& app, msg::Tick m) {
 
 Task handle(App& app, msg::FeaturedRotate m) {
   if (m.generation != app.featured_generation || app.page != Page::Catalog) return Task::none();
-  if (!app.open_product) {
+  // A hovered card holds its own backdrop until the pointer leaves.
+  if (!app.open_product && !catalog::hovered_catalog_slug(app.library.selected)) {
     const auto keys = featured_keys(app);
     if (!keys.empty()) {
       const std::string current = app.backdrop_fades.empty() ? std::string() : app.backdrop_fades.back().key;
@@ -94,7 +96,12 @@ Task handle(App& app, msg::FeaturedRotate m) {
 Task handle(App& app, msg::AccountRecheck m) {
   if (m.generation != app.recheck_generation || !app.purchase_watch || !app.purchase_watch->started)
     return Task::none();
-  if (now_instant() - *app.purchase_watch->started > std::chrono::seconds(59)) return Task::none();
+  const Instant now = now_instant();
+  if (std::chrono::duration_cast<std::chrono::seconds>(now - *app.purchase_watch->started).count() > 59) {
+    // No frame runs while idle: the page learns here that the minute is over.
+    app.last_tick = std::max(app.last_tick, now);
+    return Task::none();
+  }
   return ui::batch<Message>({delay(std::chrono::seconds(5), msg::AccountRecheck{m.generation}), account_refresh(app)});
 }
 

@@ -7,6 +7,7 @@
 #include "main/dispatch.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
+#include "main/router.h"
 #include "main/router_reading.h"
 #include "platform/registry.h"
 #include "ui/widget/button.h"
@@ -127,6 +128,97 @@ TEST_F(AppTest, ANewsSubjectFollowsTheLibraryInEitherSimulatorAndTheWorkshop) {
   app.workshop.installed[key] = {};
   EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop.install_state(key)));
   EXPECT_NE(news_install_state(app, {key, "app", true}), 2);
+}
+
+namespace pm = product::pmsg;
+
+TEST_F(AppTest, APurchaseIsWatchedFromBuyThroughItsRechecksToNotFound) {
+  App app = make();
+  app.open_product = "vantor";
+  app.update(msg::Product{pm::Buy{""}});
+  ASSERT_TRUE(app.purchase_watch);
+  EXPECT_EQ(app.purchase_watch->product, "vantor");
+  EXPECT_FALSE(app.purchase_watch->started);  // never re-checked yet
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::Waiting);
+
+  app.update(msg::Product{pm::RecheckPurchase{}});
+  const std::uint32_t first = app.recheck_generation;
+  ASSERT_TRUE(app.purchase_watch->started);
+  app.update(msg::Product{pm::RecheckPurchase{}});  // a second press restarts the minute
+  const std::uint32_t second = app.recheck_generation;
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(is_none(app.update(msg::AccountRecheck{first})));  // the first timer is stale
+  EXPECT_FALSE(is_none(app.update(msg::AccountRecheck{second})));
+
+  // 59 whole seconds after the re-check the timer still reads the account;
+  // at 60 it stops, and the page, idle without frames, shows "not found".
+  app.purchase_watch->started = now_instant() - std::chrono::milliseconds(59'500);
+  app.last_tick = now_instant();
+  EXPECT_FALSE(is_none(app.update(msg::AccountRecheck{second})));
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::Waiting);
+  app.purchase_watch->started = now_instant() - std::chrono::seconds(60);
+  app.last_tick = *app.purchase_watch->started;
+  EXPECT_TRUE(is_none(app.update(msg::AccountRecheck{second})));
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::NotFound);
+
+  app.update(msg::Product{pm::RecheckPurchase{}});  // "Refresh" waits again
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::Waiting);
+  app.open_product = "corvane";  // another product's page has no purchase of its own
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::NoPurchase);
+  app.update(msg::Product{pm::Buy{""}});
+  EXPECT_EQ(app.purchase_watch->product, "corvane");
+  app.open_product = "vantor";
+  EXPECT_EQ(purchase_wait(app), product::PurchaseWait::NoPurchase);
+}
+
+TEST_F(AppTest, ComingBackToTheWindowStartsTheFirstRecheckOnly) {
+  App app = make();
+  app.open_product = "vantor";
+  app.update(msg::Product{pm::Buy{""}});
+  app.update(msg::WindowUnfocused{});
+  app.unfocused_at = now_instant() - std::chrono::seconds(3);
+  app.update(msg::WindowFocused{});
+  ASSERT_TRUE(app.purchase_watch->started);
+  const std::uint32_t generation = app.recheck_generation;
+  const Instant started = *app.purchase_watch->started;
+  app.unfocused_at = now_instant() - std::chrono::seconds(3);
+  app.update(msg::WindowFocused{});
+  EXPECT_EQ(app.recheck_generation, generation);
+  EXPECT_EQ(*app.purchase_watch->started, started);
+}
+
+TEST_F(AppTest, TheProductPageSwitchesItsModeWithAnAnimationOnlyOnAChange) {
+  App app = make();
+  app.open_product = "corvane";
+  app.update(msg::Product{pm::SetMode{product::ProductMode::Dashboard}});
+  EXPECT_FALSE(app.mode_switch_anim);
+  app.update(msg::Product{pm::SetMode{product::ProductMode::Showcase}});
+  ASSERT_TRUE(app.mode_switch_anim);
+  EXPECT_EQ(app.product_view_mode, 1);
+  EXPECT_FLOAT_EQ(app.mode_switch_anim->to, 1.0f);
+}
+
+TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPagePausesResumesAndEndsInstalledThere) {
+  App app = make(true);
+  app.open_product = "vantor";
+  ASSERT_EQ(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
+  app.update(msg::Product{pm::Library{library::for_sim(Simulator::fs2020, lm::Install{"vantor"})}});
+  ASSERT_EQ(app.library.downloads.size(), 1u);
+  EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2020);
+  Instant t = now_instant();
+  const auto fs2020 = [&](library::Message m) {
+    app.update(msg::Product{pm::Library{library::for_sim(Simulator::fs2020, std::move(m))}});
+  };
+  for (int i = 0; i < 3; ++i, t += std::chrono::milliseconds(100)) app.update(msg::Tick{t});
+  fs2020(lm::TogglePause{"vantor"});
+  for (int i = 0; i < 30; ++i, t += std::chrono::milliseconds(100)) app.update(msg::Tick{t});
+  ASSERT_FALSE(app.library.downloads.empty());
+  EXPECT_TRUE(app.library.downloads.front().paused);
+  fs2020(lm::TogglePause{"vantor"});
+  for (int i = 0; i < 600 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
+    app.update(msg::Tick{t});
+  EXPECT_TRUE(app.library.downloads.empty());
+  EXPECT_NE(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+// The catalog page and the product page beside the plain work they wrap: a
+// catalog frame (view, layout and draw at 1920 x 1080) with a 500-product
+// catalog against raw QPainter drawing the visible cards' quads and
+// pre-shaped texts; one frame of the product page's switch from DASHBOARD to
+// SHOWCASE against a frame of the same page at rest.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStaticText>
+#include <nlohmann/json.hpp>
+
+#include "../support/qt_app.h"
+#include "catalog/parse.h"
+#include "library/catalog/catalog_page.h"
+#include "library/message.h"
+#include "library/product_page/product_page.h"
+#include "library/state.h"
+#include "main/palette.h"
+#include "ui/render/fonts.h"
+#include "ui/render/qpainter_painter.h"
+#include "ui/runtime/headless.h"
+
+namespace {
+
+constexpr float kW = 1920, kH = 1080;
+constexpr std::size_t kProducts = 500;
+
+// The demo catalog repeated to 500 products, each with its own slug.
+std::vector<product::Product> large_catalog() {
+  const auto demo = nlohmann::ordered_json::parse(catalog::demo_catalog_bytes());
+  nlohmann::ordered_json doc = demo;
+  doc["products"] = nlohmann::ordered_json::array();
+  const auto& products = demo["products"];
+  for (std::size_t i = 0; i < kProducts; ++i) {
+    auto p = products[i % products.size()];
+    p["slug"] = p["slug"].get<std::string>() + "-" + std::to_string(i);
+    doc["products"].push_back(std::move(p));
+  }
+  auto parsed = catalog::parse(doc.dump());
+  std::vector<product::Product> out;
+  if (!parsed) return out;
+  for (auto& raw : parsed.value->products) out.push_back(product::Product::from_raw(std::move(raw), {}));
+  return out;
+}
+
+struct Page {
+  library::LibraryState library;
+  Palette palette = Palette::dark_table();
+};
+
+void draw_into(auto& h, QImage& image, ui::render::RenderContext& ctx) {
+  image.fill(Qt::transparent);
+  QPainter qp(&image);
+  ui::render::QPainterPainter painter(qp, 1, ctx);
+  h.draw(painter);
+}
+
+ui::runtime::Application<Page, library::Message> catalog_app() {
+  ui::runtime::Application<Page, library::Message> a;
+  a.state = std::make_shared<Page>();
+  a.state->library.products = large_catalog();
+  a.update = [](Page& p, library::Message m) {
+    p.library.update(m, Simulator::fs2024);
+    return ui::Task<library::Message>::none();
+  };
+  a.view = [](const Page& p) {
+    return ui::Element<library::Message>(
+        ui::scrollable(catalog::page_view(p.library, p.palette, Simulator::fs2024, 1400 - 56).any())
+            .width(ui::Length::fill())
+            .height(ui::Length::fill()));
+  };
+  return a;
+}
+
+void BM_CatalogPageFrame(benchmark::State& state) {
+  bench::qt_app();
+  ui::runtime::Harness<Page, library::Message> h(catalog_app(), {kW, kH});
+  QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext ctx;
+  draw_into(h, image, ctx);
+  for (auto _ : state) {
+    h.send(library::msg::Noop{});
+    draw_into(h, image, ctx);
+  }
+  state.counters["products"] = double(h.state().library.products.size());
+}
+BENCHMARK(BM_CatalogPageFrame)->Unit(benchmark::kMillisecond);
+
+// Raw QPainter: what the viewport shows of the grid (4 columns, 4 rows of
+// 286-high cards): each card's picture block, strip, price chip, badge and
+// frame as rounded quads, and its name, type line and price as pre-shaped text.
+void BM_CatalogRawQPainter(benchmark::State& state) {
+  bench::qt_app();
+  struct Card {
+    QRectF box;
+    QStaticText name, line, price;
+  };
+  std::vector<Card> cards;
+  const QFont title = ui::render::make_font(ui::Font{"Jost", ui::Weight::SemiBold}, 17);
+  const QFont small = ui::render::make_font(ui::Font{}, 11);
+  const QFont chip = ui::render::make_font(ui::Font{"Jost", ui::Weight::SemiBold}, 13);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      Card c{QRectF(28 + col * 336, 120 + row * 302, 320, 286), QStaticText(QString("Product %1").arg(row * 4 + col)),
+             QStaticText("Aircraft \u00B7 FS2020 \u00B7 FS2024"), QStaticText("$29.99")};
+      c.name.prepare(QTransform(), title);
+      c.line.prepare(QTransform(), small);
+      c.price.prepare(QTransform(), chip);
+      cards.push_back(std::move(c));
+    }
+  QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::transparent);
+    QPainter qp(&image);
+    qp.setRenderHint(QPainter::Antialiasing);
+    for (const Card& c : cards) {
+      qp.setPen(Qt::NoPen);
+      qp.setBrush(QColor(60, 40, 30));
+      qp.drawRoundedRect(c.box, 10, 10);
+      const QRectF strip(c.box.x(), c.box.bottom() - 72, c.box.width(), 72);
+      qp.setBrush(QColor(20, 20, 24, 220));
+      qp.drawRect(strip);
+      qp.setBrush(QColor(0, 0, 0, 90));
+      qp.setPen(QPen(QColor(255, 255, 255, 56), 1));
+      qp.drawRoundedRect(QRectF(c.box.right() - 86, strip.y() + 20, 74, 28), 7, 7);
+      qp.drawRoundedRect(QRectF(c.box.x() + 10, c.box.y() + 10, 80, 22), 6, 6);
+      qp.setBrush(Qt::NoBrush);
+      qp.setPen(QPen(QColor(42, 42, 46), 1));
+      qp.drawRoundedRect(c.box, 10, 10);
+      qp.setPen(Qt::white);
+      qp.setFont(title);
+      qp.drawStaticText(QPointF(c.box.x() + 12, strip.y() + 12), c.name);
+      qp.setFont(small);
+      qp.drawStaticText(QPointF(c.box.x() + 12, strip.y() + 40), c.line);
+      qp.setFont(chip);
+      qp.drawStaticText(QPointF(c.box.right() - 76, strip.y() + 24), c.price);
+    }
+  }
+}
+BENCHMARK(BM_CatalogRawQPainter)->Unit(benchmark::kMillisecond);
+
+// The product page of an installed product, its tab underline at `mode_pos`.
+struct ProductPage {
+  library::LibraryState library;
+  float mode_pos = 0;
+  product::ProductMode mode = product::ProductMode::Dashboard;
+};
+
+ui::runtime::Application<ProductPage, product::Message> product_app() {
+  ui::runtime::Application<ProductPage, product::Message> a;
+  a.state = std::make_shared<ProductPage>();
+  a.state->library.products = large_catalog();
+  a.state->library.products.resize(9);
+  a.state->library.installed_map[{Simulator::fs2024, a.state->library.products[1].slug}] =
+      library::Installed{"fs2024", std::nullopt, {}, catalog::Version::parse("1.0.0")};
+  // Each message stands for a frame of the animation: the underline moves on.
+  a.update = [](ProductPage& p, product::Message m) {
+    if (auto* s = std::get_if<product::pmsg::SetMode>(&m)) p.mode = s->mode;
+    return ui::Task<product::Message>::none();
+  };
+  a.view = [](const ProductPage& p) {
+    product::PageInputs in;
+    in.library = &p.library;
+    in.product = &p.library.products[1];
+    in.fs2024 = true;
+    in.show_sim_switch = true;
+    in.mode = p.mode;
+    in.mode_pos = p.mode_pos;
+    in.palette = Palette::dark_table();
+    in.wide = true;
+    in.page_title = "Library";
+    return ui::Element<product::Message>(
+        ui::scrollable(product::page_view(in).any()).width(ui::Length::fill()).height(ui::Length::fill()));
+  };
+  return a;
+}
+
+void product_frames(benchmark::State& state, bool switching) {
+  bench::qt_app();
+  ui::runtime::Harness<ProductPage, product::Message> h(product_app(), {kW, kH});
+  QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext ctx;
+  draw_into(h, image, ctx);
+  const product::Message showcase = product::pmsg::SetMode{product::ProductMode::Showcase};
+  const product::Message dashboard = product::pmsg::SetMode{product::ProductMode::Dashboard};
+  int frame = 0;
+  for (auto _ : state) {
+    // Switching: the tab changes and the underline is mid-way; at rest the
+    // same message leaves both where they are.
+    if (switching) h.state().mode_pos = 0.1f + 0.8f * float(frame++ % 9) / 8;
+    h.send(switching && frame % 2 ? showcase : dashboard);
+    draw_into(h, image, ctx);
+  }
+}
+
+void BM_ProductModeSwitchFrame(benchmark::State& state) { product_frames(state, true); }
+BENCHMARK(BM_ProductModeSwitchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ProductPageFrameAtRest(benchmark::State& state) { product_frames(state, false); }
+BENCHMARK(BM_ProductPageFrameAtRest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

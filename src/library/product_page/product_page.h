@@ -1,0 +1,87 @@
+#pragma once
+// The product page: a header over the hero pictures and one of the two body
+// columns. A product the user has gets the dashboard header and the
+// DASHBOARD / SHOWCASE tabs; any other gets the taller showcase header with
+// its price and call to action.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "blur/picture.h"
+#include "library/view.h"
+
+namespace product {
+
+enum class ProductMode : std::uint8_t { Dashboard = 0, Showcase = 1 };
+
+namespace pmsg {
+struct Back {};
+struct SetMode {
+  ProductMode mode = ProductMode::Dashboard;
+};
+struct SetSimulator {
+  bool fs2024 = false;
+};
+struct Library {
+  library::Message message;
+};
+struct ShowHero {
+  std::size_t index = 0;
+};
+struct Buy {
+  std::string address;  // empty when the product has none
+};
+struct RecheckPurchase {};
+}  // namespace pmsg
+
+using MessageVariant = std::variant<pmsg::Back, pmsg::SetMode, pmsg::SetSimulator, pmsg::Library, pmsg::ShowHero,
+                                    pmsg::Buy, pmsg::RecheckPurchase>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+};
+
+// Which hero picture the header shows and the cross-fade under way.
+struct HeroRotation {
+  bool fading = false;
+  std::size_t previous = 0;
+  float progress = 1;
+  std::map<std::size_t, blur::BlurredPicture> blurred;  // blurred copies made so far, by hero index
+  std::size_t current = 0;
+};
+
+// Where a purchase started from this page stands.
+enum class PurchaseWait : std::uint8_t { NoPurchase = 0, Waiting = 1, NotFound = 2 };
+
+struct PageInputs {
+  const library::LibraryState* library = nullptr;
+  const Product* product = nullptr;
+  bool fs2024 = false;
+  bool show_sim_switch = false;
+  float sim_switch_pos = 0;
+  ProductMode mode = ProductMode::Dashboard;
+  float mode_pos = 0;
+  Palette palette;
+  bool wide = false;
+  std::optional<blur::BlurredPicture> backdrop_blur;  // the product's blurred backdrop picture
+  HeroRotation heroes;
+  bool signed_in = false;
+  PurchaseWait purchase = PurchaseWait::NoPurchase;
+  std::string page_title;
+};
+
+// The tab underline at a travelling position: its width and left padding.
+struct Underline {
+  float width = 170;
+  float left = 0;
+};
+Underline underline_at(float mode_pos);
+// "−25%", with " until Mar 4" when the end reads as a date (its last local day).
+std::string promo_line(const catalog::Promo& promo);
+
+ui::Element<Message> mode_tab(ProductMode mode, ui::Color selected, ui::Color unselected, const std::string& label,
+                              std::string_view icon, ProductMode index);
+ui::Element<Message> page_view(const PageInputs& in);
+
+}  // namespace product
