@@ -414,6 +414,18 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
 
 // ---- Update card ----
 
+Element latest_notes(const catalog::Build& build, ui::Color accent, const Palette& palette) {
+  ui::Column notes;
+  notes.spacing(3);
+  int shown = 0;
+  for (const catalog::Line& line : build.changelog.front().lines) {
+    if (line.sub) continue;
+    notes.push(widgets::release_line(line.text, accent, palette, false));
+    if (++shown == 3) break;
+  }
+  return notes;
+}
+
 UpdateFacts update_facts(const LibraryState& state, const product::Product& p, Simulator sim) {
   UpdateFacts f;
   f.record = state.installed(sim, p.slug);
@@ -464,17 +476,7 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
 
   ui::Column body({title_row, details});
   body.spacing(8);
-  if (build && !build->changelog.empty()) {
-    ui::Column notes;
-    notes.spacing(3);
-    int shown = 0;
-    for (const catalog::Line& line : build->changelog.front().lines) {
-      if (line.sub) continue;
-      notes.push(widgets::release_line(line.text, accent, palette, false));
-      if (++shown == 3) break;
-    }
-    body.push(notes);
-  }
+  if (build && !build->changelog.empty()) body.push(latest_notes(*build, accent, palette));
   body.push(widgets::text_button<Message>("Full changelog  \u2192", palette, msg::OpenChangelog{p.slug}).any());
   if (!owned) body.push(ownership_hints(state, p, palette).any());
 

@@ -50,17 +50,7 @@ Element update_panel(const LibraryState& state, const product::Product& p, Simul
   ui::Column left({header});
   left.spacing(8).width(Length::fill());
   if (other_build) left.push(widgets::plain_text(replace_question(sim, record->build), 13, palette[4]));
-  if (build && !build->changelog.empty()) {
-    ui::Column notes;
-    notes.spacing(3);
-    int shown = 0;
-    for (const catalog::Line& line : build->changelog.front().lines) {
-      if (line.sub) continue;
-      notes.push(widgets::release_line(line.text, Palette::accent(palette, p.color), palette, false));
-      if (++shown == 3) break;
-    }
-    left.push(notes);
-  }
+  if (build && !build->changelog.empty()) left.push(latest_notes(*build, Palette::accent(palette, p.color), palette));
   left.push(widgets::text_button<Message>("Full changelog  \u2192", palette, wrap(msg::OpenChangelog{p.slug})).any());
 
   ui::Column right;

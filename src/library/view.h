@@ -56,6 +56,8 @@ struct UpdateFacts {
   bool other_build = false;
 };
 UpdateFacts update_facts(const LibraryState& state, const product::Product& p, Simulator sim);
+// The first three top-level lines of a build's latest release (the build has one).
+Element latest_notes(const catalog::Build& build, ui::Color accent, const Palette& palette);
 
 Element update_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 // The dashboard's state card for an update, a new build or a queued install
