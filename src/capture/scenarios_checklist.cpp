@@ -1,6 +1,5 @@
 // The checklists, the compact checklist window and the hover of neighbouring
-// cards. Steps of the product screen, which has not joined yet, keep their
-// places and delays.
+// cards.
 #include <string>
 
 #include "capture/builders.h"
@@ -11,6 +10,7 @@ namespace capture {
 namespace {
 
 namespace cm = checklists::msg;
+namespace lm = library::msg;
 
 Step cl(std::uint64_t delay_ms, checklists::Message m) { return message(delay_ms, msg::Checklists{std::move(m)}); }
 Step open(std::uint64_t delay_ms, const char* key) { return cl(delay_ms, cm::Open{key}); }
@@ -55,23 +55,23 @@ Script checklists_scenario() {
       cl(100, cm::CancelNewFlight{}),
       cl(100, cm::Back{}),
       shot(1500, "31l-checklists-clair"),
-      awaiting_screen(100),  // Library: open the product page of "corvane"
+      message(100, msg::OpenProduct{"corvane", Simulator::fs2024}),
       shot(1500, "31m-fiche-before-you-fly"),
       message(100, msg::ScrollProductTo{300}),
       shot(600, "31n-fiche-before-you-fly-bas"),
       message(100, msg::ScrollProductTo{0}),
-      awaiting_screen(100),  // Product: open its checklist "corvane"
+      lib(100, lm::App{library::request::OpenChecklist{"corvane"}}),
       shot(1500, "31o-depuis-la-fiche"),
       cl(100, cm::Back{}),
       shot(1500, "31p-retour-fiche"),
-      awaiting_screen(100),   // Product: switch to the showcase view
-      awaiting_screen(1000),  // Product: open its checklist "corvane" again
+      message(100, msg::Product{product::pmsg::SetMode{product::ProductMode::Showcase}}),
+      lib(1000, lm::App{library::request::OpenChecklist{"corvane"}}),
       cl(1500, cm::SelectPhase{2}),
       cl(700, cm::Back{}),
       cl(100, cm::Back{}),
       shot(1500, "31q-retour-vitrine"),
-      awaiting_screen(100),   // Product: close
-      awaiting_screen(3800),  // Library: close the overlay
+      message(100, msg::Product{product::pmsg::Back{}}),
+      lib(3800, lm::Back{}),
       end(),
   };
 }

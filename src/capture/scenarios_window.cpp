@@ -52,7 +52,7 @@ Script contact_form() {
 Script reglages() {
   return {
       theme(100, ThemeChoice::Dark),
-      awaiting_screen(100),  // Library: open the product page of "corvane"
+      message(100, msg::OpenProduct{"corvane", Simulator::fs2024}),
       message(1500, msg::Navigate{Page::Settings}),
       shot(1000, "12-reglages"),
       message(100, msg::ResizeWindow{{1100, 760}}),
