@@ -2,6 +2,7 @@
 // the per-tick poll and the runner of the effects the library asks for.
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/checklist_cache.h"
 #include "main/dialog_tasks.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
@@ -27,9 +28,17 @@ Task perform(App& app, const library::AppRequest& r) {
         if constexpr (std::is_same_v<R, request::OpenNewsPage>) return app.update(msg::Navigate{Page::News});
         if constexpr (std::is_same_v<R, request::OpenChecklistsPage>)
           return app.update(msg::Navigate{Page::Checklists});
-        if constexpr (std::is_same_v<R, request::OpenChecklist>)
-          return ui::batch<Message>(
-              {app.update(msg::Navigate{Page::Checklists}), app.update(msg::Checklists{checklists::msg::Open{q.key}})});
+        if constexpr (std::is_same_v<R, request::OpenChecklist>) {
+          // From a product page the checklist keeps the way back to it.
+          const bool from_product = app.open_product && (app.page == Page::Library || app.page == Page::Catalog ||
+                                                         app.page == Page::News || app.page == Page::Account);
+          if (from_product)
+            app.checklist_return = ChecklistReturn{*app.open_product, app.page, app.product_view_mode};
+          else
+            app.checklist_return.reset();
+          refresh_checklist_cache(app);
+          return request_window_shot(app, WipeKind::Checklist, q.key);
+        }
         if constexpr (std::is_same_v<R, request::OpenAccount>) return app.update(msg::Navigate{Page::Account});
         if constexpr (std::is_same_v<R, request::OpenArticlesPage>) return app.update(msg::Navigate{Page::Articles});
         if constexpr (std::is_same_v<R, request::OpenProduct>)

@@ -114,4 +114,25 @@ TEST_F(AppChecklists, BackFromTheOverviewAsksForTheIndex) {
   EXPECT_TRUE(app.shot_pending);  // the page transition towards the index waits for its picture
 }
 
+// A checklist opened from a product page remembers the way back (product, page, mode); one
+// opened elsewhere has none.
+TEST_F(AppTest, AChecklistOpenedFromAProductPageKeepsTheWayBack) {
+  App app = make(true);
+  app.update(msg::OpenProduct{"corvane", Simulator::fs2024});
+  app.open_product = "corvane";  // as the product wipe leaves it
+  app.product_view_mode = 1;
+  app.update(msg::Library{library::msg::App{library::request::OpenChecklist{"corvane"}}});
+  ASSERT_TRUE(app.checklist_return);
+  EXPECT_EQ(app.checklist_return->product, "corvane");
+  EXPECT_EQ(app.checklist_return->page, Page::Library);
+  EXPECT_EQ(app.checklist_return->mode, 1);
+  EXPECT_TRUE(app.checklists.back_label);
+
+  app.open_product.reset();
+  app.page = Page::Settings;
+  app.update(msg::Library{library::msg::App{library::request::OpenChecklist{"corvane"}}});
+  EXPECT_FALSE(app.checklist_return);
+  EXPECT_FALSE(app.checklists.back_label);
+}
+
 }  // namespace
