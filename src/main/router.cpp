@@ -328,7 +328,10 @@ ui::Element<Message> page_view(const App& app) {
       return msg::Jigsaw{std::move(m)};
     }));
   }
-  if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
+  // A product opened from a news post is drawn over the News page.
+  const bool product_over_news = app.page == Page::News && app.open_product && app.library.product(*app.open_product);
+  if (!product_over_news)
+    if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
   if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
   if (auto tower = tower_page(app, palette)) return with_wipe(app, *tower);
   auto page = page_layout(app, palette, fade);
