@@ -29,8 +29,10 @@ Task handle(App& app, msg::Tower m) {
   // Opening the game shows it wherever it was asked from (scripts open it
   // from any page).
   Task page = Task::none();
-  if (std::holds_alternative<tower::msg::Open>(m.message) && app.page != Page::Games)
-    page = app.update(msg::Navigate{Page::Games});
+  const bool opening = std::holds_alternative<tower::msg::Open>(m.message);
+  if (opening && app.page != Page::Games) page = app.update(msg::Navigate{Page::Games});
+  // The game takes the page: an open jigsaw board is saved and put away.
+  if (opening && app.jigsaw.board) app.jigsaw.update(jigsaw::msg::Close{});
   return ui::batch<Message>({std::move(page), run_tower(app, std::move(m.message))});
 }
 

@@ -46,6 +46,19 @@ TEST_F(AppTest, OpeningTheGameShowsTheGamesPageAndARunWantsFrames) {
   EXPECT_FALSE(app.tower.held);
 }
 
+// Opening the tower game puts an open jigsaw board away (its play is saved) so the game shows.
+TEST_F(AppTest, OpeningTheTowerClosesAnOpenJigsawBoard) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+  ASSERT_TRUE(app.jigsaw.board);
+  app.dispatch(msg::Tower{tower::msg::Open{}});
+  EXPECT_FALSE(app.jigsaw.board);
+  EXPECT_FALSE(app.jigsaw.page_open);
+  EXPECT_TRUE(tower_game_shown(app));
+}
+
 }  // namespace
 
 // A jigsaw card waits for the picture of the frozen board: the message is held as the pending
