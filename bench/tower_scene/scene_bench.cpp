@@ -51,20 +51,25 @@ ui::ImageHandle map_picture() {
   return image;
 }
 
+// One whole frame of the scene over its map picture, as the game screen records it.
+ui::canvas::Geometry scene_geometry(const tower::sim::Sim& sim) {
+  tower::scene::View v = tower::scene::make_view(sim, kW, kH, false);
+  v.palette = &tower::scene::ScenePalette::dark_palette();
+  ui::canvas::Frame frame({kW, kH});
+  ui::canvas::Image picture;
+  picture.handle = map_picture();
+  frame.draw_image({0, 0, kW, kH}, picture);
+  tower::scene::draw_all(v, frame);
+  return std::move(frame).into_geometry();
+}
+
 void BM_SceneFrameToolkit(benchmark::State& state) {
   app();
   const tower::sim::Sim& sim = *busy().game;
   QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
   ui::render::RenderContext context;
   for (auto _ : state) {
-    tower::scene::View v = tower::scene::make_view(sim, kW, kH, false);
-    v.palette = &tower::scene::ScenePalette::dark_palette();
-    ui::canvas::Frame frame({kW, kH});
-    ui::canvas::Image picture;
-    picture.handle = map_picture();
-    frame.draw_image({0, 0, kW, kH}, picture);
-    tower::scene::draw_all(v, frame);
-    auto geometry = std::move(frame).into_geometry();
+    const ui::canvas::Geometry geometry = scene_geometry(sim);
     QPainter qp(&image);
     ui::render::QPainterPainter p(qp, 1, context);
     p.draw_geometry(geometry, {0, 0});
@@ -250,14 +255,7 @@ std::vector<RawDraw> raw_draws(const ui::canvas::Geometry& geometry) {
 void BM_SceneFrameRawSameDraws(benchmark::State& state) {
   app();
   const tower::sim::Sim& sim = *busy().game;
-  tower::scene::View v = tower::scene::make_view(sim, kW, kH, false);
-  v.palette = &tower::scene::ScenePalette::dark_palette();
-  ui::canvas::Frame frame({kW, kH});
-  ui::canvas::Image picture;
-  picture.handle = map_picture();
-  frame.draw_image({0, 0, kW, kH}, picture);
-  tower::scene::draw_all(v, frame);
-  const std::vector<RawDraw> draws = raw_draws(std::move(frame).into_geometry());
+  const std::vector<RawDraw> draws = raw_draws(scene_geometry(sim));
   QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     QPainter qp(&image);
