@@ -59,6 +59,15 @@ ui::Row top_row(const PageInputs& in, const HeroBlurs& blurs, float width, float
   return top;
 }
 
+// The header's two rows, the top one at the top and the other at the bottom, over its backdrop.
+Element finish(Backdrop back, ui::Row top, ui::Row bottom, float bottom_padding, float height) {
+  auto content = ui::column({top.width(Length::fill()), ui::vertical_space(), std::move(bottom)})
+                     .width(Length::fill())
+                     .height(Length::fill());
+  back.stack.push(ui::container(content).padding({18, 30, bottom_padding, 30}).width(Length::fill()).height(height));
+  return back.stack;
+}
+
 std::optional<std::string_view> level_text(SimLevel level) {
   switch (level) {
     case SimLevel::Native:
@@ -231,12 +240,8 @@ Element dashboard_header(const PageInputs& in, float width) {
                                                          .align_x(ui::Horizontal::Right)})
                         .align_y(ui::Vertical::Bottom)
                         .width(Length::fill());
-  auto content = ui::column({top_row(in, back.blurs, width, kHeight, scrims).width(Length::fill()),
-                             ui::vertical_space(), bottom_row})
-                     .width(Length::fill())
-                     .height(Length::fill());
-  back.stack.push(ui::container(content).padding({18, 30, 26, 30}).width(Length::fill()).height(kHeight));
-  return back.stack;
+  ui::Row top = top_row(in, back.blurs, width, kHeight, scrims);
+  return finish(std::move(back), std::move(top), std::move(bottom_row), 26, kHeight);
 }
 
 Element showcase_header(const PageInputs& in, float width) {
@@ -286,12 +291,8 @@ Element showcase_header(const PageInputs& in, float width) {
                              right.spacing(12).align_x(ui::Horizontal::Right)})
                         .align_y(ui::Vertical::Bottom)
                         .width(Length::fill());
-  auto content = ui::column({top_row(in, back.blurs, width, kHeight, scrims).width(Length::fill()),
-                             ui::vertical_space(), bottom_row})
-                     .width(Length::fill())
-                     .height(Length::fill());
-  back.stack.push(ui::container(content).padding({18, 30, 34, 30}).width(Length::fill()).height(kHeight));
-  return back.stack;
+  ui::Row top = top_row(in, back.blurs, width, kHeight, scrims);
+  return finish(std::move(back), std::move(top), std::move(bottom_row), 34, kHeight);
 }
 
 }  // namespace product
