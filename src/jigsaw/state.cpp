@@ -157,10 +157,10 @@ bool Jigsaw::opens_card(const Message& message) {
          std::holds_alternative<msg::PressBox>(message);
 }
 
-bool Jigsaw::card_shown() const {
-  if (help_open) return true;
-  if (mode == Mode::Board) return board && board->paused;
-  return pressed_box.has_value();
+std::optional<Jigsaw::Card> Jigsaw::shown_card() const {
+  if (help_open) return Card::Help;
+  if (mode == Mode::Board) return board && board->paused ? std::optional(Card::Pause) : std::nullopt;
+  return pressed_box ? std::optional(Card::PlayAgain) : std::nullopt;
 }
 
 void Jigsaw::suspend(const Message& message) {
@@ -179,13 +179,16 @@ void Jigsaw::suspend(const Message& message) {
 }
 
 std::optional<std::string> Jigsaw::card_key() const {
-  if (!page_open) return std::nullopt;
-  if (help_open) return "jigsaw-help";
-  if (mode == Mode::Board) {
-    if (!board || !board->paused) return std::nullopt;
-    return "jigsaw-pause-" + std::to_string(static_cast<int>(board->pause_card));
+  const auto card = page_open ? shown_card() : std::nullopt;
+  if (!card) return std::nullopt;
+  switch (*card) {
+    case Card::Help:
+      return "jigsaw-help";
+    case Card::Pause:
+      return "jigsaw-pause-" + std::to_string(static_cast<int>(board->pause_card));
+    case Card::PlayAgain:
+      return "jigsaw-again";
   }
-  if (pressed_box) return "jigsaw-again";
   return std::nullopt;
 }
 

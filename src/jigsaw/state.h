@@ -372,7 +372,11 @@ struct Jigsaw {
   // application first freezes the page with `suspend` and delivers the
   // message once the window picture under the card is taken.
   static bool opens_card(const Message& message);
-  bool card_shown() const;
+  // The card on show, in the order the layer chooses it: help, then the
+  // pause card of a paused board, then the play-again prompt off the board.
+  enum class Card : std::uint8_t { Help, Pause, PlayAgain };
+  std::optional<Card> shown_card() const;
+  bool card_shown() const { return shown_card().has_value(); }
   void suspend(const Message& message);
   // Names the card on show, so the application can ease each one in.
   std::optional<std::string> card_key() const;

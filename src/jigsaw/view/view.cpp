@@ -671,9 +671,10 @@ E pause_card(const Palette& p) {
 constexpr std::string_view kept_note = "Your best times and badges are kept.";
 
 std::optional<E> card_for(const Jigsaw& j, const Palette& p) {
-  if (j.help_open) return how_to_play_card(p);
-  if (j.mode == Mode::Board) {
-    if (!j.board || !j.board->paused) return std::nullopt;
+  const auto card = j.shown_card();
+  if (!card) return std::nullopt;
+  if (*card == Jigsaw::Card::Help) return how_to_play_card(p);
+  if (*card == Jigsaw::Card::Pause) {
     switch (j.board->pause_card) {
       case PauseCard::Menu:
         return pause_card(p);
@@ -686,7 +687,6 @@ std::optional<E> card_for(const Jigsaw& j, const Palette& p) {
                               "Close the box", msg::Abandon{}, p);
     }
   }
-  if (!j.pressed_box) return std::nullopt;
   const auto boxes = list::boxes();
   if (*j.pressed_box >= boxes.size()) return std::nullopt;
   return confirm_dialog("PLAY AGAIN?",
