@@ -1,5 +1,5 @@
 # tarnwick_embed(TARGET <lib> NAMESPACE <ns> FILES <name>=<path> ...)
-# Compiles files into a static library as byte arrays, reachable through
+# Compiles files into a library (a module's kind) as byte arrays, reachable through
 #   std::span<const std::uint8_t> <ns>::embedded(std::string_view name)
 # (empty span when the name is unknown) and <ns>::embedded_names().
 # Code above the toolkit uses this instead of Qt resources.
@@ -29,7 +29,7 @@ function(tarnwick_embed)
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedGenerate.cmake
     COMMENT "Embedding files into ${ARG_TARGET}"
     VERBATIM)
-  add_library(${ARG_TARGET} STATIC ${out_cpp} ${out_h})
+  add_library(${ARG_TARGET} ${TARNWICK_MODULE_KIND} ${out_cpp} ${out_h})
   target_include_directories(${ARG_TARGET} PUBLIC ${out_dir})
   target_link_libraries(${ARG_TARGET} PUBLIC tarnwick_options)
 endfunction()

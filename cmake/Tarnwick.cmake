@@ -14,12 +14,18 @@ if(TARNWICK_SANITIZE)
   target_link_options(tarnwick_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tarnwick_module(NAME SOURCES... [DEPS ...]) declares the static library of one
+# Static unless TARNWICK_SHARED_MODULES asks for shared libraries.
+set(TARNWICK_MODULE_KIND STATIC)
+if(TARNWICK_SHARED_MODULES)
+  set(TARNWICK_MODULE_KIND SHARED)
+endif()
+
+# tarnwick_module(NAME SOURCES... [DEPS ...]) declares the library of one
 # module; the target is called tw_NAME (slashes become underscores).
 function(tarnwick_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   string(REPLACE "/" "_" target "tw_${name}")
-  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(${target} ${TARNWICK_MODULE_KIND} ${ARG_SOURCES})
   target_link_libraries(${target} PUBLIC tarnwick_options ${ARG_DEPS})
 endfunction()
 
