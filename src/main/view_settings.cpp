@@ -126,7 +126,7 @@ ui::Element<Message> folder_button(const Palette& p, const FolderRow& row, Simul
   auto button = ui::button(widgets::icon(folder_icon, 17, p[8]))
                     .padding({3, 6})
                     .style(look)
-                    .on_press(Message(msg::OpenProduct{row.slug, sim}));
+                    .on_press(Message(msg::Library{library::msg::App{library::request::ManageInstalls{row.slug, sim}}}));
   const std::string path = sims::display_path(*row.folders[at(sim)]).string();
   auto tip =
       ui::container(ui::column({mono(path, 11.5f, p[4]), text("Click to manage", 11, p[5])}).spacing(2))

@@ -112,6 +112,26 @@ TEST(CaptureScripts, FullScenarioKeepsItsShotsAndTiming) {
   EXPECT_EQ(resize->size.height, 720);
 }
 
+// The steps (with the End), shots and summed delays each scenario is written to.
+TEST(CaptureScripts, ScenariosKeepTheirStepsShotsAndLength) {
+  struct Case {
+    const char* name;
+    std::size_t steps;
+    std::size_t shots;
+    std::uint64_t total_ms;
+  } cases[] = {
+      {"compte", 31, 11, 15300},
+      {"dossier", 36, 13, 33500},
+      {"verre-taille", 16, 6, 8260},
+  };
+  for (const Case& c : cases) {
+    const auto script = capture::script(c.name);
+    EXPECT_EQ(script.size(), c.steps) << c.name;
+    EXPECT_EQ(shot_names(script).size(), c.shots) << c.name;
+    EXPECT_EQ(total_delay(script), c.total_ms) << c.name;
+  }
+}
+
 TEST(CaptureScripts, TwoBuildsAreTheSame) {
   const auto a = capture::full_scenario(), b = capture::full_scenario();
   ASSERT_EQ(a.size(), b.size());
