@@ -201,9 +201,15 @@ Script verre_taille() {
 }  // namespace
 
 std::vector<Scenario> window_scenarios() {
-  return {{"about", about},           {"contact", contact_form},      {"reglages", reglages},
-          {"detection", detection},   {"about-feu", about_fireworks}, {"about-onde", about_wave},
-          {"about-neige", about_snow},  {"compte", compte},              {"verre-taille", verre_taille}};
+  return {{"about", about},
+          {"contact", contact_form},
+          {"reglages", reglages},
+          {"detection", detection},
+          {"about-feu", about_fireworks},
+          {"about-onde", about_wave},
+          {"about-neige", about_snow},
+          {"compte", compte},
+          {"verre-taille", verre_taille}};
 }
 
 }  // namespace capture
