@@ -81,6 +81,26 @@ TEST_F(AppTest, TheChangelogManagePanelAndViewerAreDetailsOfTheLibraryPages) {
   }
 }
 
+// An app's page is a detail, read as a page: it is not dimmed and the keys
+// scroll it, until its screenshot viewer opens over it.
+TEST_F(AppTest, AnOpenAppPageIsADetailThatIsReadAsAPage) {
+  App app = make(true);
+  app.page = Page::Workshop;
+  EXPECT_FALSE(has_open_detail(app));
+  app.workshop.selected = "parlowen";
+  ASSERT_NE(app.workshop.app("parlowen"), nullptr);
+  EXPECT_TRUE(has_open_detail(app));
+  EXPECT_TRUE(reading_detail(app));
+  EXPECT_FALSE(dims_page(app));
+  EXPECT_FALSE(is_none(app.update(msg::Scroll{msg::ScrollKind::Page, 1})));
+  app.workshop.viewer = 1;
+  EXPECT_TRUE(dims_page(app));
+  EXPECT_TRUE(is_none(app.update(msg::Scroll{msg::ScrollKind::Page, 1}))) << "the viewer holds the keys";
+  app.workshop.viewer.reset();
+  app.workshop.selected = "not-an-app";
+  EXPECT_FALSE(has_open_detail(app));
+}
+
 // A resize drops the changelog's glass, which no longer matches the window,
 // and takes a new picture of the window for it.
 TEST_F(AppTest, AResizeUnderTheChangelogTakesItsGlassAgain) {
