@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "api/base.h"
+#include "api/curl_library.h"
 #include "api/http.h"
 #include "service.h"
 #include "test_env.h"
@@ -283,6 +284,32 @@ TEST_F(ClientTest, TokenNeverFollowsARedirectToAnotherOrigin) {
   server.handle("*", "/api/v1/feedlike",
                 [&](const Request&) { return Response::json("{}", 302).with("Location", other.url("/api/v1/me")); });
   EXPECT_EQ(std::get<api::Json>(api::call("GET", "feedlike"))["elsewhere"], true);
+}
+
+// libcurl is opened by the first exchange; a library that can't serve gives
+// the user a sentence naming the file, not a crash.
+TEST(CurlLibrary, TheSystemsLibraryServesAndAnyOtherIsRefusedWithASentence) {
+  auto system = curl::open_library_file(curl::system_library_file);
+  ASSERT_TRUE(std::holds_alternative<curl::Library>(system)) << std::get<std::string>(system);
+  EXPECT_NE(std::get<curl::Library>(system).share_cleanup, nullptr);
+  EXPECT_NE(curl::library(), nullptr);
+  EXPECT_EQ(curl::missing_library_text(), "");
+
+  struct Case {
+    std::string file;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"libtarnwick-absent.so.9",
+                "Tarnwick can't reach the network: its network library libtarnwick-absent.so.9 can't be opened ("},
+           Case{"libm.so.6",
+                "Tarnwick can't reach the network: its network library libm.so.6 has no curl_global_init. Install a "
+                "current libcurl, then start Tarnwick again."},
+       }) {
+    auto refused = curl::open_library_file(c.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << c.file;
+    EXPECT_TRUE(std::get<std::string>(refused).starts_with(c.text)) << std::get<std::string>(refused);
+  }
 }
 
 TEST(Tls, VerificationIsOnAndATrustedCaIsAccepted) {
