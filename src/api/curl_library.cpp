@@ -1,5 +1,6 @@
 #include "api/curl_library.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -9,6 +10,16 @@
 namespace curl {
 
 namespace {
+
+std::mutex hold_mutex;
+std::condition_variable hold_ended;
+bool held = false;
+std::chrono::steady_clock::time_point held_until;
+
+void wait_while_held() {
+  std::unique_lock lock(hold_mutex);
+  hold_ended.wait_until(lock, held_until, [] { return !held; });
+}
 
 std::once_flag once;
 Library table;
@@ -61,8 +72,25 @@ std::variant<Library, std::string> open_library_file(const std::string& file) {
   return out;
 }
 
+void hold_opening(std::chrono::milliseconds limit) {
+  std::lock_guard lock(hold_mutex);
+  held = true;
+  held_until = std::chrono::steady_clock::now() + limit;
+}
+
+void release_opening() {
+  {
+    std::lock_guard lock(hold_mutex);
+    held = false;
+  }
+  hold_ended.notify_all();
+}
+
 const Library* library() {
-  std::call_once(once, load);
+  std::call_once(once, [] {
+    wait_while_held();
+    load();
+  });
   return loaded ? &table : nullptr;
 }
 

@@ -5,6 +5,7 @@
 // of the program goes through this table.
 #include <curl/curl.h>
 
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -35,6 +36,13 @@ std::variant<Library, std::string> open_library_file(const std::string& file);
 // The system's library, opened and initialised once, by whichever thread asks first; null when the
 // library can't be opened.
 const Library* library();
+
+// Opening the library maps its forty objects, and while the system does,
+// the other threads of the process wait for the address space: the program
+// holds the opening back until its first frame is out, at most `limit`. The
+// first exchange waits for that; later ones find the library open.
+void hold_opening(std::chrono::milliseconds limit);
+void release_opening();
 
 // The sentence for the user when library() is null.
 const std::string& missing_library_text();
