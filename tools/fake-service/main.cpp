@@ -19,8 +19,9 @@
 // --download PRODUCT/BUILD/VERSION=ARCHIVE: the archive the download link of
 //   that build points to (may be given several times); the account must own
 //   the product.
-// --stall BYTES/MS: every download stops for MS milliseconds once, after
-//   BYTES bytes, so a download can be watched, paused and resumed.
+// --stall BYTES/MS: every download request (the first and each resumed one)
+//   stops for MS milliseconds after BYTES bytes, so a download can be
+//   watched, paused and resumed.
 // --tls CERT_OUT: serve HTTPS with a fresh self-signed certificate, written to
 //   CERT_OUT (PEM) for clients that are told to trust it.
 #include <unistd.h>
@@ -187,7 +188,6 @@ int main(int argc, char** argv) {
       local_service::Fault f;
       f.stall_after_bytes = stall->first;
       f.stall = std::chrono::milliseconds(stall->second);
-      f.times = 1;
       service.server().fault("/files/" + name, f);
     }
   }
