@@ -10,9 +10,9 @@
 // --media DIR: every file under DIR is served at its relative path.
 // --demo DIR: the demo catalog DIR/catalog.json (assets/fixtures) as the feed
 //   "catalog", its media addresses moved onto this service, and every file
-//   under DIR/media (the demo checklists) at "media/<relative path>", so the
-//   catalog's products come with their checklists and pictures. Its
-//   purchase addresses are moved onto this service too: opening
+//   under DIR/media (the demo checklists and pictures) at
+//   "media/<relative path>", so the catalog's products come with their
+//   checklists and pictures. Its purchase addresses are moved onto this service too: opening
 //   "checkout/<product>" there (as the browser does after "Get it now!")
 //   adds the product to the account, so the next account read finds it.
 // --account FILE: the account (JSON of GET me) instead of the built-in one.
