@@ -12,9 +12,10 @@
 //   "catalog", its media addresses moved onto this service, and every file
 //   under DIR/media (the demo checklists and pictures) at
 //   "media/<relative path>", so the catalog's products come with their
-//   checklists and pictures. Its purchase addresses are moved onto this service too: opening
-//   "checkout/<product>" there (as the browser does after "Get it now!")
-//   adds the product to the account, so the next account read finds it.
+//   checklists and pictures. Its purchase addresses are moved onto this
+//   service too: opening "checkout/<product>" there (as the browser does
+//   after "Get it now!") adds the product to the account, so the next
+//   account read finds it.
 // --account FILE: the account (JSON of GET me) instead of the built-in one.
 // --download PRODUCT/BUILD/VERSION=ARCHIVE: the archive the download link of
 //   that build points to (may be given several times); the account must own
