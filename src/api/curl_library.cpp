@@ -16,11 +16,6 @@ std::condition_variable hold_ended;
 bool held = false;
 std::chrono::steady_clock::time_point held_until;
 
-void wait_while_held() {
-  std::unique_lock lock(hold_mutex);
-  hold_ended.wait_until(lock, held_until, [] { return !held; });
-}
-
 std::once_flag once;
 Library table;
 bool loaded = false;
@@ -78,6 +73,11 @@ void hold_opening(std::chrono::milliseconds limit) {
   held_until = std::chrono::steady_clock::now() + limit;
 }
 
+void wait_for_opening() {
+  std::unique_lock lock(hold_mutex);
+  hold_ended.wait_until(lock, held_until, [] { return !held; });
+}
+
 void release_opening() {
   {
     std::lock_guard lock(hold_mutex);
@@ -88,7 +88,7 @@ void release_opening() {
 
 const Library* library() {
   std::call_once(once, [] {
-    wait_while_held();
+    wait_for_opening();
     load();
   });
   return loaded ? &table : nullptr;

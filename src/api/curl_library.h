@@ -43,6 +43,8 @@ const Library* library();
 // first exchange waits for that; later ones find the library open.
 void hold_opening(std::chrono::milliseconds limit);
 void release_opening();
+// Returns once the hold is released or past its limit (at once when none).
+void wait_for_opening();
 
 // The sentence for the user when library() is null.
 const std::string& missing_library_text();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "api/base.h"
 #include "api/curl_library.h"
@@ -310,6 +311,34 @@ TEST(CurlLibrary, TheSystemsLibraryServesAndAnyOtherIsRefusedWithASentence) {
     ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << c.file;
     EXPECT_TRUE(std::get<std::string>(refused).starts_with(c.text)) << std::get<std::string>(refused);
   }
+}
+
+// The start holds the library's opening back until its first frame; a
+// window that never draws must not keep the feeds waiting for ever.
+TEST(CurlLibrary, AHeldOpeningWaitsForTheReleaseOrItsLimit) {
+  using Clock = std::chrono::steady_clock;
+  auto t = Clock::now();
+  curl::wait_for_opening();
+  EXPECT_LT(Clock::now() - t, 100ms) << "nothing held";
+
+  curl::hold_opening(60ms);
+  t = Clock::now();
+  curl::wait_for_opening();
+  EXPECT_GE(Clock::now() - t, 60ms) << "held until the limit";
+  EXPECT_LT(Clock::now() - t, 5s);
+
+  curl::hold_opening(60s);
+  std::thread releaser([] {
+    std::this_thread::sleep_for(20ms);
+    curl::release_opening();
+  });
+  t = Clock::now();
+  curl::wait_for_opening();
+  releaser.join();
+  EXPECT_LT(Clock::now() - t, 30s) << "released well before the limit";
+  t = Clock::now();
+  curl::wait_for_opening();
+  EXPECT_LT(Clock::now() - t, 100ms) << "released stays released";
 }
 
 TEST(Tls, VerificationIsOnAndATrustedCaIsAccepted) {
