@@ -1,12 +1,15 @@
 // The arms of a screenshot run: the pacing tick and the shots it asks for.
 #include <chrono>
+#include <cstdio>
 #include <utility>
 
+#include "capture/demo_disk.h"
 #include "capture/script.h"
 #include "capture/shot_file.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/capture_step.h"
+#include "platform/paths.h"
 
 Task run_capture_step(App& app, Instant now) {
   if (!app.capture) return Task::none();
@@ -40,5 +43,21 @@ Task handle(App& app, msg::CaptureTick) {
 Task handle(App& app, msg::ShotTaken m) {
   // A shot that cannot be written is skipped; the script goes on.
   if (const auto* folder = app.shots_dir()) (void)capture::write_shot(*folder, m.name, m.shot);
+  return Task::none();
+}
+
+Task handle(App& app, msg::LeaveLinkDead m) {
+  // Only a screenshot run may write demo folders, and only into its profile.
+  if (!app.capture) return Task::none();
+  const auto local = platform::local_app_data();
+  if (!local) return Task::none();
+  const std::filesystem::path base = *local / "Quillmoor" / "Tarnwick" / "shots-disk";
+  auto written = capture::write_demo_disk(base, app.library, library::InstalledKey{m.sim, m.product});
+  if (const auto* error = std::get_if<std::string>(&written)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return Task::none();
+  }
+  app.library.second_folder.reset();
+  app.library.set_folders(std::get<capture::DemoFolders>(std::move(written)));
   return Task::none();
 }
