@@ -306,11 +306,12 @@ Script texte() {
       theme(100, ThemeChoice::Dark),
       close_product(100),
       forget(100, "merrow"),
-      open_product(100, "merrow"),
-      library(1800, library::msg::ToggleDescription{}),
+      // A page opens only once the closing wipe is over.
+      open_product(1300, "merrow"),
+      library(1200, library::msg::ToggleDescription{}),
       scroll_product(100, 380),
       library(100, community(1)),
-      shot(1000, "19c-texte-merrow"),
+      shot(400, "19c-texte-merrow"),
       end(),
   };
 }
@@ -348,7 +349,7 @@ Script builds() {
   return {
       theme(100, ThemeChoice::Dark),
       simulator(100, Simulator::fs2024),
-      shot(1200, "14-biblio-fs2024"),
+      shot(1100, "14-biblio-fs2024"),
       simulator(100, Simulator::fs2020),
       shot(900, "14b-biblio-fs2020"),
       simulator(100, Simulator::fs2024),
@@ -363,12 +364,12 @@ Script builds() {
       simulator(100, Simulator::fs2020),
       shot(900, "14f-corvane-fs2020"),
       close_product(100),
-      open_product(100, "dunmore"),
-      shot(1700, "14g-dunmore-fs2020"),
+      open_product(1100, "dunmore"),  // once the closing wipe is over
+      shot(1300, "14g-dunmore-fs2020"),
       simulator(100, Simulator::fs2024),
-      shot(900, "14h-dunmore-fs2024"),
+      shot(700, "14h-dunmore-fs2024"),
       message(100, msg::Navigate{Page::Settings}),
-      shot(1200, "14i-reglages-dossiers"),
+      shot(900, "14i-reglages-dossiers"),
       end(),
   };
 }
