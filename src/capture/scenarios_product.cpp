@@ -321,17 +321,17 @@ Script texte() {
 Script anim() {
   return {
       theme(100, ThemeChoice::Dark),
-      library(1200, library::msg::Select{"corvane"}),
+      scroll(1100, 300),  // the tiles below the update cards
+      library(100, library::msg::Select{"corvane"}),
       shot(400, "16-tuile-soulevee"),
+      scroll(100, 0),
       library(100, library::msg::Select{"card:vantor"}),
       shot(400, "16a-carte-soulevee"),
-      library(100, library::msg::Select{std::nullopt}),
       open_product(100, "corvane"),
       page(1800, product::pmsg::SetMode{product::ProductMode::Showcase}),
       shot(120, "16b-onglet-milieu"),
       shot(500, "16c-onglet-fin"),
-      close_product(100),
-      library(800, library::msg::OpenChangelog{"vantor"}),
+      library(900, library::msg::OpenChangelog{"vantor"}),
       shot(160, "16d-fenetre-monte"),
       shot(700, "16e-fenetre-ouverte"),
       library(100, library::msg::Update{"vantor"}),
