@@ -9,6 +9,7 @@
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/capture_step.h"
+#include "main/delay_task.h"
 #include "platform/paths.h"
 
 Task run_capture_step(App& app, Instant now) {
@@ -23,8 +24,13 @@ Task run_capture_step(App& app, Instant now) {
   auto action = step.action;
   if (auto* message = std::get_if<Message>(&action)) return app.update(std::move(*message));
   if (auto* shot = std::get_if<capture::Shot>(&action)) {
-    return window_shot([name = std::move(shot->name)](WindowShot s) -> Message {
-      return msg::ShotTaken{name, std::move(s)};
+    // A window action runs at once, on the view built before this tick's
+    // update; a view that has not been rebuilt since (a slow frame under an
+    // opening overlay) would show the window as it was then. The shot waits
+    // for this tick's view.
+    Task after_view = tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), Message{msg::Nothing{}}));
+    return after_view.then([name = std::move(shot->name)](Message) {
+      return window_shot([name](WindowShot s) -> Message { return msg::ShotTaken{name, std::move(s)}; });
     });
   }
   return ui::exit<Message>();
