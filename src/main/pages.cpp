@@ -5,10 +5,6 @@
 
 bool has_open_detail(const App& app) {
   if (app.update_overlay_open || app.about_opened_at) return true;
-  // The library's glass overlays lie over the pages that draw them: a theme
-  // change or a resize under one retakes the picture it is frosted from.
-  const library::LibraryState& l = app.library;
-  if (library_overlay_page(app.page) && (l.changelog || l.manage || l.viewer)) return true;
   switch (app.page) {
     case Page::News:
       return app.news.viewer.open;

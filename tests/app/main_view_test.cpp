@@ -57,32 +57,4 @@ TEST_F(AppTest, AnOpenArticleIsNotDimmedButItsPictureViewerAndTheNewsViewerAre) 
   EXPECT_TRUE(dims_page(app));
 }
 
-TEST_F(AppTest, ALibraryGlassOverlayIsADetailOfItsPagesAndAThemeChangeUnderItRetakesItsPicture) {
-  App app = make(true);
-  app.page = Page::Library;
-  for (auto open : {+[](library::LibraryState& l) { l.changelog = "vantor"; },
-                    +[](library::LibraryState& l) { l.manage = "corvane"; },
-                    +[](library::LibraryState& l) { l.viewer = "vantor"; }}) {
-    library::LibraryState& l = app.library;
-    l.changelog.reset(), l.manage.reset(), l.viewer.reset();
-    EXPECT_FALSE(has_open_detail(app));
-    open(l);
-    for (Page page : {Page::Library, Page::Catalog, Page::News, Page::Account}) {
-      app.page = page;
-      EXPECT_TRUE(has_open_detail(app)) << int(page);
-      EXPECT_TRUE(dims_page(app)) << int(page);
-    }
-    app.page = Page::Checklists;  // the overlays are not drawn there
-    EXPECT_FALSE(has_open_detail(app));
-    app.page = Page::Library;
-  }
-
-  app.overlay_backdrop = Backdrop{};
-  app.update(msg::SetTheme{ThemeChoice::Light});
-  EXPECT_FALSE(app.overlay_backdrop) << "the old picture shows the old colours";
-  ASSERT_TRUE(app.detail_snapshot_due);
-  app.update(msg::Tick{*app.detail_snapshot_due + std::chrono::milliseconds(1)});
-  EXPECT_EQ(app.detail_snapshot, SnapshotState::Armed) << "a new picture is taken in the new colours";
-}
-
 }  // namespace
