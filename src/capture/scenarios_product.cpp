@@ -271,19 +271,22 @@ Script orrisk() {
 // An add-on whose Community link leads nowhere: its page and its manage
 // panel, on a throw-away disk the library rescans.
 Script liens() {
-  const auto on_fs2024 = [](library::Message m) { return library::for_sim(Simulator::fs2024, std::move(m)); };
+  const Message manage =
+      msg::Product{product::pmsg::Library{library::for_sim(Simulator::fs2024, library::msg::OpenManage{"dunmore"})}};
+  // FS2024 is the simulator a screenshot run starts on.
   return {
       theme(100, ThemeChoice::Dark),
       message(100, msg::LeaveLinkDead{"dunmore", Simulator::fs2024}),
-      simulator(100, Simulator::fs2024),
       open_product(100, "dunmore"),
-      shot(1900, "21a-non-lie"),
+      shot(2000, "21a-non-lie"),
       theme(100, ThemeChoice::Light),
-      on_page(100, on_fs2024(library::msg::OpenManage{"dunmore"})),
+      message(100, manage),
       shot(900, "21b-manage-lien-mort-clair"),
-      theme(100, ThemeChoice::Dark),
-      shot(800, "21c-manage-lien-mort"),
       library(100, library::msg::Back{}),
+      // Opened again in the dark theme, over a picture of the page in its colours.
+      theme(100, ThemeChoice::Dark),
+      message(100, manage),
+      shot(700, "21c-manage-lien-mort"),
       end(),
   };
 }
