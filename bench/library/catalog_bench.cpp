@@ -1,8 +1,9 @@
 // The catalog page and the product page beside the plain work they wrap: a
 // catalog frame (view, layout and draw at 1920 x 1080) with a 500-product
-// catalog against raw QPainter drawing the visible cards' quads and
-// pre-shaped texts; one frame of the product page's switch from DASHBOARD to
-// SHOWCASE against a frame of the same page at rest.
+// catalog against raw QPainter drawing the same quads, pictures and shaped
+// texts (and against the older, smaller raw frame of 16 flat cards); one
+// frame of the product page's switch from DASHBOARD to SHOWCASE against a
+// frame of the same page at rest.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/qt_app.h"
+#include "../support/raw_frame.h"
 #include "catalog/parse.h"
 #include "library/catalog/catalog_page.h"
 #include "library/message.h"
@@ -88,9 +90,10 @@ void BM_CatalogPageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogPageFrame)->Unit(benchmark::kMillisecond);
 
-// Raw QPainter: what the viewport shows of the grid (4 columns, 4 rows of
-// 286-high cards): each card's picture block, strip, price chip, badge and
-// frame as rounded quads, and its name, type line and price as pre-shaped text.
+// The first, smaller raw frame, kept to compare with earlier figures: 16
+// cards of flat rounded quads (no gradient strips, no chips or sort menu) and
+// their name, type line and price as pre-shaped text. It draws less than the
+// page does; `BM_CatalogRawSameDraws` draws the same.
 void BM_CatalogRawQPainter(benchmark::State& state) {
   bench::qt_app();
   struct Card {
@@ -140,6 +143,49 @@ void BM_CatalogRawQPainter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CatalogRawQPainter)->Unit(benchmark::kMillisecond);
+
+// Raw QPainter drawing every quad, picture and paragraph the page's frame
+// draws, from paths, brushes, scaled pictures and shaped text made once
+// before timing: the page's frame above is this plus building the view,
+// laying it out and walking it. `differing_pixels` compares one replay with
+// one toolkit frame (more than 8 levels apart on any channel).
+void BM_CatalogRawSameDraws(benchmark::State& state) {
+  bench::qt_app();
+  bench::KeepingTextEngine engine;
+  ui::runtime::Harness<Page, library::Message> h(catalog_app(), {kW, kH}, {&engine, &ui::render::default_image_info()});
+  bench::RawFrameRecorder recorder(engine);
+  h.draw(recorder);
+  if (const std::string left = recorder.unsupported(); !left.empty()) {
+    state.SkipWithError(("the recorder does not copy " + left).c_str());
+    return;
+  }
+  QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  auto replay_once = [&] {
+    image.fill(Qt::transparent);
+    QPainter qp(&image);
+    bench::replay(qp, recorder.draws);
+  };
+  replay_once();
+  QImage page(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext ctx;
+  draw_into(h, page, ctx);
+  std::size_t differing = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    const auto* a = reinterpret_cast<const std::uint8_t*>(image.constScanLine(y));
+    const auto* b = reinterpret_cast<const std::uint8_t*>(page.constScanLine(y));
+    for (int x = 0; x < page.width(); ++x) {
+      bool apart = false;
+      for (int c = 0; c < 4; ++c) apart |= std::abs(int(a[4 * x + c]) - int(b[4 * x + c])) > 8;
+      differing += apart;
+    }
+  }
+  for (auto _ : state) replay_once();
+  state.counters["quads"] = recorder.quads;
+  state.counters["paragraphs"] = recorder.paragraphs;
+  state.counters["pictures"] = recorder.pictures;
+  state.counters["differing_pixels"] = double(differing);
+}
+BENCHMARK(BM_CatalogRawSameDraws)->Unit(benchmark::kMillisecond);
 
 // The product page of an installed product, its tab underline at `mode_pos`.
 struct ProductPage {
