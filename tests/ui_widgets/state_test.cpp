@@ -216,6 +216,62 @@ TEST(State, PickListMenuOpensOverEverythingAndSelects) {
   EXPECT_EQ(h.messages(), (Strings{"button under the menu"}));
 }
 
+// The overlay walk leaves out lazy parts that cannot make overlays; a menu
+// inside one, however deep and however it got there, must still open.
+TEST(State, PickListMenusInsideLazyPartsOpenAndSelect) {
+  auto list = [] {
+    std::vector<std::string> options{"Red", "Green", "Blue"};
+    return ui::pick_list(options, std::optional<std::string>(), [](const std::string& s) { return "input:" + s; })
+        .placeholder("Colour")
+        .text_size(10);
+  };
+  using View = std::function<ui::Element<Msg>(const Page&)>;
+  struct Case {
+    const char* what;
+    View part;
+    bool swap_first;
+  };
+  const Case cases[] = {
+      {"in a lazy part", [=](const Page&) { return ui::Element<Msg>(ui::lazy(1, list)); }, false},
+      {"in a responsive part inside a lazy one",
+       [=](const Page&) {
+         return ui::Element<Msg>(ui::lazy(1, [=] { return ui::responsive([=](ui::Size) { return list(); }); }));
+       },
+       false},
+      {"in a lazy part inside a lazy one",
+       [=](const Page&) { return ui::Element<Msg>(ui::lazy(1, [=] { return ui::lazy(2, list); })); }, false},
+      {"in a lazy part that had no menu before its key changed",
+       [=](const Page& p) {
+         return ui::Element<Msg>(ui::lazy(p.swap, [=, swap = p.swap]() -> ui::AnyElement {
+           if (!swap) return space(Length::fixed(100), Length::fixed(23));
+           return list();
+         }));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    fixtures::MonoTextEngine engine;
+    ui::runtime::Harness<Page, Msg> h(
+        app([part = c.part](const Page& p) -> ui::Element<Msg> {
+          return ui::stack({ui::column({part(p).any(), ui::button(space(Length::fixed(100), Length::fixed(60)))
+                                                           .padding(0)
+                                                           .on_press(Msg("button under the menu"))}),
+                            space(Length::fill(), Length::fill())});
+        }),
+        {300, 200}, {&engine, nullptr});
+    if (c.swap_first) h.send("swap");
+    h.click({5, 5});
+    fixtures::RecordingPainter p;
+    h.draw(p);
+    auto quads = p.of_kind("quad");
+    ASSERT_FALSE(quads.empty()) << c.what;
+    EXPECT_EQ(quads.back()->rect.y, 23) << c.what << ": the menu is drawn last, under the list";
+    h.click({5, 23 + 23 + 5});
+    EXPECT_EQ(h.state().field, "Green") << c.what;
+    EXPECT_EQ(std::count(h.messages().begin(), h.messages().end(), "button under the menu"), 0) << c.what;
+  }
+}
+
 TEST(State, SensorsReportSizesOnceAndOnChange) {
   fixtures::MonoTextEngine engine;
   ui::runtime::Harness<Page, Msg> h(

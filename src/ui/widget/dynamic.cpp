@@ -44,6 +44,11 @@ std::unique_ptr<Overlay> HostedContent::overlay(Tree& tree, const Layout& layout
   return (*st.content)->overlay(st.tree, layout.child(0), services);
 }
 
+bool HostedContent::may_overlay(const Tree& tree) const {
+  const auto& st = tree.as<State>();
+  return st.content && (*st.content)->may_overlay(st.tree);
+}
+
 Node ResponsiveWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   auto& st = tree.as<State>();
   // An unbounded axis (inside a scrollable) is passed on as unbounded; the
@@ -72,6 +77,7 @@ void LazyWidget::diff(Tree& tree) const {
   if (st.key == key) return;
   st.key = key;
   st.limits.reset();
+  st.overlays = true;
   st.set(view());
 }
 
@@ -83,9 +89,17 @@ Node LazyWidget::layout(Tree& tree, const Limits& limits, const Services& servic
   if (!same) {
     st.node = wrap((*st.content)->layout(st.tree, limits, services));
     st.limits = limits;
+    st.overlays = (*st.content)->may_overlay(st.tree);
   }
   return st.node;
 }
+
+std::unique_ptr<Overlay> LazyWidget::overlay(Tree& tree, const Layout& layout, const Services& services) {
+  if (!static_cast<const LazyState&>(*tree.state).overlays) return nullptr;
+  return HostedContent::overlay(tree, layout, services);
+}
+
+bool LazyWidget::may_overlay(const Tree& tree) const { return static_cast<const LazyState&>(*tree.state).overlays; }
 
 Node SensorWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   return wrap(content->layout(tree.children[0], limits, services));

@@ -31,6 +31,8 @@ class HostedContent : public Widget {
                                      const Rect& viewport) const override;
   void operate(Tree& tree, const Layout& layout, Operation& operation) override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  // The content's answer; nothing before the content is made.
+  bool may_overlay(const Tree& tree) const override;
 };
 
 class ResponsiveWidget : public HostedContent {
@@ -62,11 +64,16 @@ class LazyWidget : public HostedContent {
     std::optional<std::size_t> key;
     std::optional<Limits> limits;
     Node node;
+    // Whether the content can make overlays, found after each layout of the
+    // content (responsive parts inside it are made then); true until then.
+    bool overlays = true;
   };
   SizeHint size() const override { return hint; }
   std::unique_ptr<WidgetState> state() const override;
   void diff(Tree& tree) const override;
   Node layout(Tree& tree, const Limits& limits, const Services& services) override;
+  std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree& tree) const override;
 };
 
 // The content is built again only when `key` changes; so is its layout,
@@ -152,6 +159,7 @@ class FloatWidget : public Widget {
   MouseInteraction mouse_interaction(const Tree& tree, const Layout& layout, const Cursor& cursor,
                                      const Rect& viewport) const override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree&) const override { return true; }
 };
 
 class FloatLayer {

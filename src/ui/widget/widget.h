@@ -86,6 +86,11 @@ class Widget {
                                              const Rect& viewport) const;
   virtual void operate(Tree& tree, const Layout& layout, Operation& operation);
   virtual std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services);
+  // Whether `overlay` can give anything here or below: a lazy subtree that
+  // cannot is left out of the overlay walk, which otherwise visits every
+  // widget several times a frame. Default: whether a child can. A widget that
+  // makes overlays of its own answers true.
+  virtual bool may_overlay(const Tree& tree) const;
 };
 
 // An untyped element: a shared widget node. Builders and `Element<M>` turn
