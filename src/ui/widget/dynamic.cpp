@@ -49,6 +49,11 @@ bool HostedContent::may_overlay(const Tree& tree) const {
   return st.content && (*st.content)->may_overlay(st.tree);
 }
 
+bool HostedContent::takes_window_events(const Tree& tree) const {
+  const auto& st = tree.as<State>();
+  return st.content && (*st.content)->takes_window_events(st.tree);
+}
+
 Node ResponsiveWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   auto& st = tree.as<State>();
   // An unbounded axis (inside a scrollable) is passed on as unbounded; the
@@ -77,7 +82,7 @@ void LazyWidget::diff(Tree& tree) const {
   if (st.key == key) return;
   st.key = key;
   st.limits.reset();
-  st.overlays = true;
+  st.overlays = st.window_events = true;
   st.set(view());
 }
 
@@ -90,6 +95,7 @@ Node LazyWidget::layout(Tree& tree, const Limits& limits, const Services& servic
     st.node = wrap((*st.content)->layout(st.tree, limits, services));
     st.limits = limits;
     st.overlays = (*st.content)->may_overlay(st.tree);
+    st.window_events = (*st.content)->takes_window_events(st.tree);
   }
   return st.node;
 }
@@ -100,6 +106,17 @@ std::unique_ptr<Overlay> LazyWidget::overlay(Tree& tree, const Layout& layout, c
 }
 
 bool LazyWidget::may_overlay(const Tree& tree) const { return static_cast<const LazyState&>(*tree.state).overlays; }
+
+EventStatus LazyWidget::on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor,
+                                 Shell& shell, const Rect& viewport) {
+  if (std::holds_alternative<window::Event>(event) && !static_cast<const LazyState&>(*tree.state).window_events)
+    return EventStatus::Ignored;
+  return HostedContent::on_event(tree, event, layout, cursor, shell, viewport);
+}
+
+bool LazyWidget::takes_window_events(const Tree& tree) const {
+  return static_cast<const LazyState&>(*tree.state).window_events;
+}
 
 Node SensorWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   return wrap(content->layout(tree.children[0], limits, services));

@@ -72,6 +72,14 @@ bool Widget::may_overlay(const Tree& tree) const {
   return false;
 }
 
+bool Widget::takes_window_events(const Tree& tree) const {
+  auto kids = children();
+  const std::size_t n = std::min(kids.size(), tree.children.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (kids[i]->takes_window_events(tree.children[i])) return true;
+  return false;
+}
+
 Node OverlayGroup::layout(const Services& services, Size viewport) {
   std::vector<Node> nodes;
   for (auto& o : items_) nodes.push_back(o->layout(services, viewport));
