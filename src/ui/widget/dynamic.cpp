@@ -92,12 +92,17 @@ Node LazyWidget::layout(Tree& tree, const Limits& limits, const Services& servic
                     st.limits->compress_width == limits.compress_width &&
                     st.limits->compress_height == limits.compress_height;
   if (!same) {
-    st.node = wrap((*st.content)->layout(st.tree, limits, services));
+    std::vector<Node> kids;
+    kids.push_back((*st.content)->layout(st.tree, limits, services));
+    st.size = kids.front().size();
+    st.nodes = std::make_shared<const std::vector<Node>>(std::move(kids));
     st.limits = limits;
     st.overlays = (*st.content)->may_overlay(st.tree);
     st.window_events = (*st.content)->takes_window_events(st.tree);
   }
-  return st.node;
+  Node node(st.size);
+  node.shared_children = st.nodes;
+  return node;
 }
 
 std::unique_ptr<Overlay> LazyWidget::overlay(Tree& tree, const Layout& layout, const Services& services) {

@@ -64,7 +64,10 @@ class LazyWidget : public HostedContent {
   struct LazyState : State {
     std::optional<std::size_t> key;
     std::optional<Limits> limits;
-    Node node;
+    // The content's layout, shared by every layout of the page until the key
+    // or the space offered changes: nothing of it is copied per frame.
+    Size size;
+    std::shared_ptr<const std::vector<Node>> nodes;
     // Whether the content can make overlays and takes window events, found
     // after each layout of the content (responsive parts inside it are made
     // then); true until then.
