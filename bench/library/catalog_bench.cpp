@@ -1,8 +1,9 @@
 // The catalog page and the product page beside the plain work they wrap: a
 // catalog frame (view, layout and draw at 1920 x 1080) with a 500-product
-// catalog against raw QPainter drawing the visible cards' quads and
-// pre-shaped texts; one frame of the product page's switch from DASHBOARD to
-// SHOWCASE against a frame of the same page at rest.
+// catalog against raw QPainter drawing the same quads, pictures and shaped
+// texts (and against the older, smaller raw frame of 16 flat cards); one
+// frame of the product page's switch from DASHBOARD to SHOWCASE against a
+// frame of the same page at rest.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/qt_app.h"
+#include "../support/raw_frame.h"
+#include "blur/picture.h"
 #include "catalog/parse.h"
 #include "library/catalog/catalog_page.h"
 #include "library/message.h"
@@ -57,10 +60,40 @@ void draw_into(auto& h, QImage& image, ui::render::RenderContext& ctx) {
   h.draw(painter);
 }
 
-ui::runtime::Application<Page, library::Message> catalog_app() {
+// A picture of one colour fading to black from left to right.
+ui::ImageHandle shaded_picture(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> pixels(std::size_t(w) * h * 4);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* px = &pixels[(std::size_t(y) * w + x) * 4];
+      const float k = 1 - 0.8f * float(x) / float(w);
+      px[0] = std::uint8_t(r * k), px[1] = std::uint8_t(g * k), px[2] = std::uint8_t(b * k), px[3] = 255;
+    }
+  return ui::ImageHandle::from_rgba(w, h, std::move(pixels));
+}
+
+// Each demo product's repeats share one 960 x 540 cover and its blurred copy
+// for the strip, as a catalog whose pictures have all arrived.
+void give_covers(library::LibraryState& library) {
+  std::vector<std::pair<ui::ImageHandle, blur::BlurredPicture>> pictures;
+  for (int k = 0; k < 9; ++k) {
+    const auto r = std::uint8_t(60 + 20 * k), g = std::uint8_t(200 - 15 * k), b = std::uint8_t(90 + 10 * (k % 3));
+    pictures.push_back({shaded_picture(960, 540, r, g, b), {shaded_picture(320, 180, r, g, b), {960, 540}}});
+  }
+  for (std::size_t i = 0; i < library.products.size(); ++i) {
+    product::Product& p = library.products[i];
+    const auto& [cover, blurred] = pictures[i % pictures.size()];
+    p.cover = cover;
+    p.cover_path = "cover-" + std::to_string(i % pictures.size()) + ".png";
+    library.blurred_covers.insert_or_assign(*p.cover_path, blurred);
+  }
+}
+
+ui::runtime::Application<Page, library::Message> catalog_app(bool covers = false) {
   ui::runtime::Application<Page, library::Message> a;
   a.state = std::make_shared<Page>();
   a.state->library.products = large_catalog();
+  if (covers) give_covers(a.state->library);
   a.update = [](Page& p, library::Message m) {
     p.library.update(m, Simulator::fs2024);
     return ui::Task<library::Message>::none();
@@ -74,9 +107,9 @@ ui::runtime::Application<Page, library::Message> catalog_app() {
   return a;
 }
 
-void BM_CatalogPageFrame(benchmark::State& state) {
+void page_frames(benchmark::State& state, bool covers) {
   bench::qt_app();
-  ui::runtime::Harness<Page, library::Message> h(catalog_app(), {kW, kH});
+  ui::runtime::Harness<Page, library::Message> h(catalog_app(covers), {kW, kH});
   QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
   ui::render::RenderContext ctx;
   draw_into(h, image, ctx);
@@ -86,11 +119,18 @@ void BM_CatalogPageFrame(benchmark::State& state) {
   }
   state.counters["products"] = double(h.state().library.products.size());
 }
+
+void BM_CatalogPageFrame(benchmark::State& state) { page_frames(state, false); }
 BENCHMARK(BM_CatalogPageFrame)->Unit(benchmark::kMillisecond);
 
-// Raw QPainter: what the viewport shows of the grid (4 columns, 4 rows of
-// 286-high cards): each card's picture block, strip, price chip, badge and
-// frame as rounded quads, and its name, type line and price as pre-shaped text.
+// The same catalog once every cover and its blurred strip picture is there.
+void BM_CatalogPageFrameWithCovers(benchmark::State& state) { page_frames(state, true); }
+BENCHMARK(BM_CatalogPageFrameWithCovers)->Unit(benchmark::kMillisecond);
+
+// The first, smaller raw frame, kept to compare with earlier figures: 16
+// cards of flat rounded quads (no gradient strips, no chips or sort menu) and
+// their name, type line and price as pre-shaped text. It draws less than the
+// page does; `BM_CatalogRawSameDraws` draws the same.
 void BM_CatalogRawQPainter(benchmark::State& state) {
   bench::qt_app();
   struct Card {
@@ -140,6 +180,55 @@ void BM_CatalogRawQPainter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CatalogRawQPainter)->Unit(benchmark::kMillisecond);
+
+// Raw QPainter drawing every quad, picture and paragraph the page's frame
+// draws, from paths, brushes, scaled pictures and shaped text made once
+// before timing: the page's frame above is this plus building the view,
+// laying it out and walking it. `differing_pixels` compares one replay with
+// one toolkit frame (more than 8 levels apart on any channel).
+void raw_same_draws(benchmark::State& state, bool covers) {
+  bench::qt_app();
+  bench::KeepingTextEngine engine;
+  ui::runtime::Harness<Page, library::Message> h(catalog_app(covers), {kW, kH},
+                                                 {&engine, &ui::render::default_image_info()});
+  bench::RawFrameRecorder recorder(engine);
+  h.draw(recorder);
+  if (const std::string left = recorder.unsupported(); !left.empty()) {
+    state.SkipWithError(("the recorder does not copy " + left).c_str());
+    return;
+  }
+  QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  auto replay_once = [&] {
+    image.fill(Qt::transparent);
+    QPainter qp(&image);
+    bench::replay(qp, recorder.draws);
+  };
+  replay_once();
+  QImage page(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
+  ui::render::RenderContext ctx;
+  draw_into(h, page, ctx);
+  std::size_t differing = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    const auto* a = reinterpret_cast<const std::uint8_t*>(image.constScanLine(y));
+    const auto* b = reinterpret_cast<const std::uint8_t*>(page.constScanLine(y));
+    for (int x = 0; x < page.width(); ++x) {
+      bool apart = false;
+      for (int c = 0; c < 4; ++c) apart |= std::abs(int(a[4 * x + c]) - int(b[4 * x + c])) > 8;
+      differing += apart;
+    }
+  }
+  for (auto _ : state) replay_once();
+  state.counters["quads"] = recorder.quads;
+  state.counters["paragraphs"] = recorder.paragraphs;
+  state.counters["pictures"] = recorder.pictures;
+  state.counters["differing_pixels"] = double(differing);
+}
+
+void BM_CatalogRawSameDraws(benchmark::State& state) { raw_same_draws(state, false); }
+BENCHMARK(BM_CatalogRawSameDraws)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogRawSameDrawsWithCovers(benchmark::State& state) { raw_same_draws(state, true); }
+BENCHMARK(BM_CatalogRawSameDrawsWithCovers)->Unit(benchmark::kMillisecond);
 
 // The product page of an installed product, its tab underline at `mode_pos`.
 struct ProductPage {

@@ -6,6 +6,7 @@
 
 #include "dates/dates.h"
 #include "library/product_page/product_page.h"
+#include "ui/widget/dynamic.h"
 
 namespace {
 
@@ -126,6 +127,66 @@ TEST(CatalogCards, EachFilterKeepsExactlyItsProducts) {
     EXPECT_EQ(catalog::product_cards(order, state, Simulator::fs2020, Palette::dark_table()).size(), count)
         << filter.index();
     EXPECT_TRUE(catalog::product_cards({}, state, Simulator::fs2020, Palette::dark_table()).empty());
+  }
+}
+
+// Cards are kept while their key holds, so the key must change with
+// everything a card shows, and only then.
+TEST(CatalogCards, ACardIsBuiltAgainExactlyWhenWhatItShowsChanges) {
+  auto key_of = [](const library::LibraryState& state, const product::Product& p) {
+    auto cards = catalog::product_cards({std::cref(p)}, state, Simulator::fs2024, Palette::dark_table());
+    const auto* lazy = dynamic_cast<const ui::LazyWidget*>(cards.at(0).widget().get());
+    return lazy ? lazy->key : 0;
+  };
+  product::Product base = make("x", "aircraft");
+  base.sims["fs2024"] = catalog::SimEntry{"b", "full"};
+  base.price_cents = 1999;
+  const library::LibraryState rest;
+  const auto mid_fade = library::Clock::now() - std::chrono::milliseconds(50);
+  using Change = std::function<void(library::LibraryState&, product::Product&)>;
+  struct Case {
+    const char* what;
+    Change change;
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&, auto&) {}, false},
+      {"another card hovered",
+       [&](library::LibraryState& s, auto&) {
+         s.selected = "cat:y";
+         s.selected_at = mid_fade;
+       },
+       false},
+      {"this card hovered",
+       [&](library::LibraryState& s, auto&) {
+         s.selected = "cat:x";
+         s.selected_at = mid_fade;
+       },
+       true},
+      {"this card just left",
+       [&](library::LibraryState& s, auto&) {
+         s.previous_selected = "cat:x";
+         s.unselected_at = mid_fade;
+       },
+       true},
+      {"partly compatible now (its simulator line)",
+       [](auto&, product::Product& p) { p.sims["fs2024"].level = "partial"; }, true},
+      {"renamed", [](auto&, product::Product& p) { p.name = "Other"; }, true},
+      {"a new price", [](auto&, product::Product& p) { p.price_cents = 2499; }, true},
+      {"installed",
+       [](library::LibraryState& s, auto&) {
+         s.installed_map[{Simulator::fs2024, "x"}] =
+             library::Installed{"fs2024", std::nullopt, {}, catalog::Version::parse("1.0.0")};
+       },
+       true},
+  };
+  const std::size_t before = key_of(rest, base);
+  ASSERT_NE(before, 0u);
+  for (const Case& c : cases) {
+    library::LibraryState state;
+    product::Product p = base;
+    c.change(state, p);
+    EXPECT_EQ(key_of(state, p) != before, c.rebuilt) << c.what;
   }
 }
 

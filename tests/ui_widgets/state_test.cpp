@@ -216,6 +216,133 @@ TEST(State, PickListMenuOpensOverEverythingAndSelects) {
   EXPECT_EQ(h.messages(), (Strings{"button under the menu"}));
 }
 
+// The overlay walk leaves out lazy parts that cannot make overlays; a menu
+// inside one, however deep and however it got there, must still open.
+TEST(State, PickListMenusInsideLazyPartsOpenAndSelect) {
+  auto list = [] {
+    std::vector<std::string> options{"Red", "Green", "Blue"};
+    return ui::pick_list(options, std::optional<std::string>(), [](const std::string& s) { return "input:" + s; })
+        .placeholder("Colour")
+        .text_size(10);
+  };
+  using View = std::function<ui::Element<Msg>(const Page&)>;
+  struct Case {
+    const char* what;
+    View part;
+    bool swap_first;
+  };
+  const Case cases[] = {
+      {"in a lazy part", [=](const Page&) { return ui::Element<Msg>(ui::lazy(1, list)); }, false},
+      {"in a responsive part inside a lazy one",
+       [=](const Page&) {
+         return ui::Element<Msg>(ui::lazy(1, [=] { return ui::responsive([=](ui::Size) { return list(); }); }));
+       },
+       false},
+      {"in a lazy part inside a lazy one",
+       [=](const Page&) { return ui::Element<Msg>(ui::lazy(1, [=] { return ui::lazy(2, list); })); }, false},
+      {"in a lazy part that had no menu before its key changed",
+       [=](const Page& p) {
+         return ui::Element<Msg>(ui::lazy(p.swap, [=, swap = p.swap]() -> ui::AnyElement {
+           if (!swap) return space(Length::fixed(100), Length::fixed(23));
+           return list();
+         }));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    fixtures::MonoTextEngine engine;
+    ui::runtime::Harness<Page, Msg> h(
+        app([part = c.part](const Page& p) -> ui::Element<Msg> {
+          return ui::stack({ui::column({part(p).any(), ui::button(space(Length::fixed(100), Length::fixed(60)))
+                                                           .padding(0)
+                                                           .on_press(Msg("button under the menu"))}),
+                            space(Length::fill(), Length::fill())});
+        }),
+        {300, 200}, {&engine, nullptr});
+    if (c.swap_first) h.send("swap");
+    h.click({5, 5});
+    fixtures::RecordingPainter p;
+    h.draw(p);
+    auto quads = p.of_kind("quad");
+    ASSERT_FALSE(quads.empty()) << c.what;
+    EXPECT_EQ(quads.back()->rect.y, 23) << c.what << ": the menu is drawn last, under the list";
+    h.click({5, 23 + 23 + 5});
+    EXPECT_EQ(h.state().field, "Green") << c.what;
+    EXPECT_EQ(std::count(h.messages().begin(), h.messages().end(), "button under the menu"), 0) << c.what;
+  }
+}
+
+// Publishes on every frame tick.
+struct Ticker : ui::canvas::Program<Msg, int> {
+  std::vector<ui::canvas::Geometry> draw(const int&, const ui::Theme&, const ui::Rect&,
+                                         const ui::Cursor&) const override {
+    return {};
+  }
+  ui::canvas::Action<Msg> update(int&, const ui::Event& e, const ui::Rect&, const ui::Cursor&) override {
+    if (ui::widget_util::is_redraw(e)) return ui::canvas::Action<Msg>::publish("tick");
+    return {};
+  }
+};
+
+// Window events skip lazy parts in which nothing takes them; whatever takes
+// them inside one (a sensor, a canvas, a scroll report), however it got
+// there, must still get them.
+TEST(State, LazyPartsPassWindowEventsToWhatTakesThem) {
+  auto sensor = [] {
+    return ui::sensor(space(Length::fixed(10), Length::fixed(20))).on_resize([](ui::Size s) {
+      return "size " + std::to_string(int(s.height));
+    });
+  };
+  using View = std::function<ui::Element<Msg>(const Page&)>;
+  struct Case {
+    const char* what;
+    View view;
+    const char* then;  // "frame", "swap" or nothing
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"a sensor in a lazy part", [=](const Page&) { return ui::Element<Msg>(ui::lazy(1, sensor)); }, "", "size 20"},
+      {"a sensor in a responsive part inside a lazy one",
+       [=](const Page&) {
+         return ui::Element<Msg>(ui::lazy(1, [=] { return ui::responsive([=](ui::Size) { return sensor(); }); }));
+       },
+       "", "size 20"},
+      {"a canvas in a lazy part inside a lazy one",
+       [](const Page&) {
+         return ui::Element<Msg>(
+             ui::lazy(1, [] { return ui::lazy(2, [] { return ui::canvas_widget(Ticker{}).width(10).height(10); }); }));
+       },
+       "frame", "tick"},
+      {"a scroll report in a lazy part",
+       [](const Page&) {
+         return ui::Element<Msg>(ui::lazy(1, [] {
+           return ui::scrollable(space(Length::fixed(10), Length::fixed(500)))
+               .height(100)
+               .on_scroll([](ui::Viewport v) { return "scrolled " + std::to_string(int(v.offset.y)); });
+         }));
+       },
+       "", "scrolled 0"},
+      {"a sensor in a lazy part that had none before its key changed",
+       [=](const Page& p) {
+         return ui::Element<Msg>(ui::lazy(p.swap, [=, swap = p.swap]() -> ui::AnyElement {
+           if (!swap) return space(Length::fixed(10), Length::fixed(20));
+           return sensor();
+         }));
+       },
+       "swap", "size 20"},
+  };
+  for (const Case& c : cases) {
+    fixtures::MonoTextEngine engine;
+    ui::runtime::Harness<Page, Msg> h(app(c.view), {300, 200}, {&engine, nullptr});
+    if (std::string_view(c.then) == "frame") h.frame(1'000'000);
+    if (std::string_view(c.then) == "swap") {
+      EXPECT_EQ(std::count(h.messages().begin(), h.messages().end(), c.expect), 0) << c.what;
+      h.send("swap");
+    }
+    EXPECT_EQ(std::count(h.messages().begin(), h.messages().end(), c.expect), 1) << c.what;
+  }
+}
+
 TEST(State, SensorsReportSizesOnceAndOnChange) {
   fixtures::MonoTextEngine engine;
   ui::runtime::Harness<Page, Msg> h(

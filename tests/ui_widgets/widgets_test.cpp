@@ -126,6 +126,44 @@ TEST(Widgets, ResponsiveBuildsForItsSizeAndLazyOnlyForANewKey) {
   EXPECT_EQ(h.bounds_of({0, 0, 0}).width, 10);
 }
 
+// A lazy part keeps its content's layout while only its place changes; the
+// content is found, drawn and pressed where the part now is.
+TEST(Widgets, LazyContentFollowsItsPlaceWithoutBeingLaidOutAgain) {
+  fixtures::MonoTextEngine engine;
+  auto builds = std::make_shared<int>(0);
+  ui::runtime::Harness<Sheet, Msg> h(
+      app([builds](const Sheet& s) -> ui::Element<Msg> {
+        return ui::column(
+            {space(Length::fixed(10), Length::fixed(s.on ? 40.f : 10.f)),
+             ui::lazy(s.key, [builds]() -> ui::Element<Msg> {
+               ++*builds;
+               return ui::row(
+                   {space(Length::fixed(20), Length::fixed(20)),
+                    ui::button(space(Length::fixed(20), Length::fixed(20))).padding(0).on_press(Msg("pressed"))});
+             })});
+      }),
+      {300, 200}, {&engine, nullptr});
+  EXPECT_EQ(h.bounds_of({1, 0, 1}), (ui::Rect{20, 10, 20, 20}));
+  const int built = *builds;
+  h.send("on");
+  EXPECT_EQ(*builds, built);
+  EXPECT_EQ(h.bounds_of({1, 0, 1}), (ui::Rect{20, 40, 20, 20}));
+  h.clear_messages();
+  h.click({25, 15});
+  EXPECT_EQ(h.messages(), Strings{}) << "where the button was";
+  h.click({25, 45});
+  EXPECT_EQ(h.messages(), Strings{"pressed"});
+  fixtures::RecordingPainter p;
+  h.draw(p);
+  const auto quads = p.of_kind("quad");
+  EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [](auto* q) {
+    return q->rect == ui::Rect{20, 40, 20, 20};
+  })) << "the button is drawn where it now is";
+  h.send("rekey");
+  EXPECT_EQ(*builds, built + 1);
+  EXPECT_EQ(h.bounds_of({1, 0, 1}), (ui::Rect{20, 40, 20, 20}));
+}
+
 TEST(Widgets, TogglersSendTheNewValueUnlessLocked) {
   fixtures::MonoTextEngine engine;
   for (bool locked : {false, true}) {

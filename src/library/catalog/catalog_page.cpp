@@ -287,9 +287,20 @@ std::size_t palette_key(const Palette& palette) {
   return key;
 }
 
+// Whether the card's pointer key ("cat:" and the slug) is the hovered one or
+// the one the pointer just left; every other card shows no hover.
+bool hover_involved(const library::LibraryState& state, std::string_view slug) {
+  auto is_card = [&](const std::optional<std::string>& k) {
+    return k && k->size() == 4 + slug.size() && k->starts_with("cat:") && k->ends_with(slug);
+  };
+  return is_card(state.selected) || is_card(state.previous_selected);
+}
+
 // Everything a card shows, so that a card whose key did not change is neither
 // built nor laid out again: a page of hundreds of cards then costs little
-// more per frame than the cards that change.
+// more per frame than the cards that change. It runs for every product on
+// every frame, so it reads the fields a text is made from rather than making
+// the text (the simulator line follows from `supports` and the levels).
 std::size_t card_key(const library::LibraryState& state, const product::Product& p, Simulator sim, std::size_t palette,
                      std::int64_t now, std::int64_t today) {
   std::size_t key = palette;
@@ -297,7 +308,7 @@ std::size_t card_key(const library::LibraryState& state, const product::Product&
   mix(key, p.name);
   mix(key, p.type);
   mix(key, p.category);
-  mix(key, p.sims_line());
+  mix(key, std::size_t(p.level(Simulator::fs2020)) << 8 | std::size_t(p.level(Simulator::fs2024)));
   mix(key, p.release_placeholder.value_or(""));
   mix(key, std::size_t(p.available) | std::size_t(p.supports(Simulator::fs2020)) << 1 |
                std::size_t(p.supports(Simulator::fs2024)) << 2 | std::size_t(sim == Simulator::fs2024) << 3 |
@@ -311,9 +322,11 @@ std::size_t card_key(const library::LibraryState& state, const product::Product&
   if (p.cover_path)
     if (auto it = state.blurred_covers.find(*p.cover_path); it != state.blurred_covers.end())
       mix(key, std::size_t(it->second.image.id()));
-  const std::string hover = "cat:" + p.slug;
-  mix(key, library::highlight(state, hover, kHeroFadeNanos));
-  mix(key, library::highlight(state, hover, library::kHoverNanos));
+  if (hover_involved(state, p.slug)) {
+    const std::string hover = "cat:" + p.slug;
+    mix(key, library::highlight(state, hover, kHeroFadeNanos));
+    mix(key, library::highlight(state, hover, library::kHoverNanos));
+  }
   return key;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The result of layout: a tree of rectangles, each relative to its parent.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace ui {
 struct Node {
   Rect bounds;  // position relative to the parent node
   std::vector<Node> children;
+  // Children laid out once and shared by the layouts that follow (a lazy
+  // part's content); when set, they stand for `children`, placed relative
+  // to this node as usual.
+  std::shared_ptr<const std::vector<Node>> shared_children;
 
   Node() = default;
   explicit Node(Size s) : bounds{0, 0, s.width, s.height} {}
@@ -26,6 +31,7 @@ struct Node {
     bounds.y += v.y;
     return *this;
   }
+  const std::vector<Node>& kids() const { return shared_children ? *shared_children : children; }
 };
 
 // A node seen in window coordinates (scrolled content is translated).
@@ -36,9 +42,9 @@ class Layout {
 
   Rect bounds() const { return node_ ? node_->bounds.translate(offset_) : Rect{}; }
   Point position() const { return bounds().position(); }
-  std::size_t child_count() const { return node_ ? node_->children.size() : 0; }
+  std::size_t child_count() const { return node_ ? node_->kids().size() : 0; }
   Layout child(std::size_t i) const {
-    return Layout(node_->children[i], offset_ + Vector{node_->bounds.x, node_->bounds.y});
+    return Layout(node_->kids()[i], offset_ + Vector{node_->bounds.x, node_->bounds.y});
   }
   Layout translated(Vector v) const { return Layout(*node_, offset_ + v); }
   const Node* node() const { return node_; }

@@ -122,6 +122,7 @@ class CanvasWidget : public Widget {
                                      const Rect&) const override {
     return program->mouse_interaction(*tree.state, layout.bounds(), cursor);
   }
+  bool takes_window_events(const Tree&) const override { return true; }
 };
 
 template <class P>

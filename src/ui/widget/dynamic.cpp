@@ -44,6 +44,16 @@ std::unique_ptr<Overlay> HostedContent::overlay(Tree& tree, const Layout& layout
   return (*st.content)->overlay(st.tree, layout.child(0), services);
 }
 
+bool HostedContent::may_overlay(const Tree& tree) const {
+  const auto& st = tree.as<State>();
+  return st.content && (*st.content)->may_overlay(st.tree);
+}
+
+bool HostedContent::takes_window_events(const Tree& tree) const {
+  const auto& st = tree.as<State>();
+  return st.content && (*st.content)->takes_window_events(st.tree);
+}
+
 Node ResponsiveWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   auto& st = tree.as<State>();
   // An unbounded axis (inside a scrollable) is passed on as unbounded; the
@@ -72,6 +82,7 @@ void LazyWidget::diff(Tree& tree) const {
   if (st.key == key) return;
   st.key = key;
   st.limits.reset();
+  st.overlays = st.window_events = true;
   st.set(view());
 }
 
@@ -81,10 +92,35 @@ Node LazyWidget::layout(Tree& tree, const Limits& limits, const Services& servic
                     st.limits->compress_width == limits.compress_width &&
                     st.limits->compress_height == limits.compress_height;
   if (!same) {
-    st.node = wrap((*st.content)->layout(st.tree, limits, services));
+    std::vector<Node> kids;
+    kids.push_back((*st.content)->layout(st.tree, limits, services));
+    st.size = kids.front().size();
+    st.nodes = std::make_shared<const std::vector<Node>>(std::move(kids));
     st.limits = limits;
+    st.overlays = (*st.content)->may_overlay(st.tree);
+    st.window_events = (*st.content)->takes_window_events(st.tree);
   }
-  return st.node;
+  Node node(st.size);
+  node.shared_children = st.nodes;
+  return node;
+}
+
+std::unique_ptr<Overlay> LazyWidget::overlay(Tree& tree, const Layout& layout, const Services& services) {
+  if (!static_cast<const LazyState&>(*tree.state).overlays) return nullptr;
+  return HostedContent::overlay(tree, layout, services);
+}
+
+bool LazyWidget::may_overlay(const Tree& tree) const { return static_cast<const LazyState&>(*tree.state).overlays; }
+
+EventStatus LazyWidget::on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor,
+                                 Shell& shell, const Rect& viewport) {
+  if (std::holds_alternative<window::Event>(event) && !static_cast<const LazyState&>(*tree.state).window_events)
+    return EventStatus::Ignored;
+  return HostedContent::on_event(tree, event, layout, cursor, shell, viewport);
+}
+
+bool LazyWidget::takes_window_events(const Tree& tree) const {
+  return static_cast<const LazyState&>(*tree.state).window_events;
 }
 
 Node SensorWidget::layout(Tree& tree, const Limits& limits, const Services& services) {

@@ -31,6 +31,9 @@ class HostedContent : public Widget {
                                      const Rect& viewport) const override;
   void operate(Tree& tree, const Layout& layout, Operation& operation) override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  // The content's answers; nothing before the content is made.
+  bool may_overlay(const Tree& tree) const override;
+  bool takes_window_events(const Tree& tree) const override;
 };
 
 class ResponsiveWidget : public HostedContent {
@@ -61,12 +64,25 @@ class LazyWidget : public HostedContent {
   struct LazyState : State {
     std::optional<std::size_t> key;
     std::optional<Limits> limits;
-    Node node;
+    // The content's layout, shared by every layout of the page until the key
+    // or the space offered changes: nothing of it is copied per frame.
+    Size size;
+    std::shared_ptr<const std::vector<Node>> nodes;
+    // Whether the content can make overlays and takes window events, found
+    // after each layout of the content (responsive parts inside it are made
+    // then); true until then.
+    bool overlays = true;
+    bool window_events = true;
   };
   SizeHint size() const override { return hint; }
   std::unique_ptr<WidgetState> state() const override;
   void diff(Tree& tree) const override;
   Node layout(Tree& tree, const Limits& limits, const Services& services) override;
+  EventStatus on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor, Shell& shell,
+                       const Rect& viewport) override;
+  std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree& tree) const override;
+  bool takes_window_events(const Tree& tree) const override;
 };
 
 // The content is built again only when `key` changes; so is its layout,
@@ -99,6 +115,7 @@ class SensorWidget : public Widget {
   void draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor& cursor) const override;
   EventStatus on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor, Shell& shell,
                        const Rect& viewport) override;
+  bool takes_window_events(const Tree&) const override { return true; }
 };
 
 class Sensor {
@@ -152,6 +169,7 @@ class FloatWidget : public Widget {
   MouseInteraction mouse_interaction(const Tree& tree, const Layout& layout, const Cursor& cursor,
                                      const Rect& viewport) const override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree&) const override { return true; }
 };
 
 class FloatLayer {

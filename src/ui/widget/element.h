@@ -41,6 +41,8 @@ class MapWidget : public Widget {
     child_->operate(tree, layout, operation);
   }
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree& tree) const override { return child_->may_overlay(tree); }
+  bool takes_window_events(const Tree& tree) const override { return child_->takes_window_events(tree); }
 
  private:
   AnyElement child_;

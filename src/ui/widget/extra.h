@@ -76,6 +76,7 @@ class TooltipWidget : public Widget {
   EventStatus on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor, Shell& shell,
                        const Rect& viewport) override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree&) const override { return true; }
 };
 
 class Tooltip {
@@ -125,6 +126,7 @@ class AnimationWidget : public Widget {
   void draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor& cursor) const override;
   EventStatus on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor, Shell& shell,
                        const Rect& viewport) override;
+  bool takes_window_events(const Tree&) const override { return true; }
 };
 
 class Animated {

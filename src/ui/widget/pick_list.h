@@ -42,6 +42,7 @@ class PickListWidget : public Widget {
   MouseInteraction mouse_interaction(const Tree& tree, const Layout& layout, const Cursor& cursor,
                                      const Rect& viewport) const override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool may_overlay(const Tree&) const override { return true; }
 };
 
 class PickList {

@@ -69,6 +69,7 @@ class ScrollableWidget : public Widget {
                                      const Rect& viewport) const override;
   void operate(Tree& tree, const Layout& layout, Operation& operation) override;
   std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services) override;
+  bool takes_window_events(const Tree& tree) const override { return on_scroll || Widget::takes_window_events(tree); }
 
   // Where things are for a given layout and state.
   struct Geometry {

@@ -64,6 +64,22 @@ std::unique_ptr<Overlay> Widget::overlay(Tree& tree, const Layout& layout, const
   return widget_util::children_overlay(children(), tree, layout, services);
 }
 
+bool Widget::may_overlay(const Tree& tree) const {
+  auto kids = children();
+  const std::size_t n = std::min(kids.size(), tree.children.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (kids[i]->may_overlay(tree.children[i])) return true;
+  return false;
+}
+
+bool Widget::takes_window_events(const Tree& tree) const {
+  auto kids = children();
+  const std::size_t n = std::min(kids.size(), tree.children.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (kids[i]->takes_window_events(tree.children[i])) return true;
+  return false;
+}
+
 Node OverlayGroup::layout(const Services& services, Size viewport) {
   std::vector<Node> nodes;
   for (auto& o : items_) nodes.push_back(o->layout(services, viewport));

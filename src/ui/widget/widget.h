@@ -86,6 +86,17 @@ class Widget {
                                              const Rect& viewport) const;
   virtual void operate(Tree& tree, const Layout& layout, Operation& operation);
   virtual std::unique_ptr<Overlay> overlay(Tree& tree, const Layout& layout, const Services& services);
+  // Whether `overlay` can give anything here or below: a lazy subtree that
+  // cannot is left out of the overlay walk, which otherwise visits every
+  // widget several times a frame. Default: whether a child can. A widget that
+  // makes overlays of its own answers true.
+  virtual bool may_overlay(const Tree& tree) const;
+  // Whether `on_event` does anything with window events (frame ticks, the
+  // redraw after each layout, resizes) here or below: a lazy subtree that
+  // does not is left out of their walk. Default: whether a child does. A
+  // widget that reacts to them itself (sensors, canvases, animations, scroll
+  // reports) answers true.
+  virtual bool takes_window_events(const Tree& tree) const;
 };
 
 // An untyped element: a shared widget node. Builders and `Element<M>` turn
