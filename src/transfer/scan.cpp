@@ -48,7 +48,17 @@ void list(const fs::path& folder, F&& each) {
 }
 
 std::optional<Package> entry_package(const fs::directory_entry& e, const NameTest& test) {
+#ifdef _WIN32
   return manifest_version_if(e.path(), path_text(e.path().filename()), test);
+#else
+  // Most names are valid UTF-8 already: test them where they stand rather
+  // than through a copy per entry.
+  const std::string_view native = e.path().native();
+  const std::string_view name = native.substr(native.rfind('/') + 1);
+  if (transfer::text::is_ascii(name) || transfer::text::is_valid_utf8(name))
+    return manifest_version_if(e.path(), name, test);
+  return manifest_version_if(e.path(), transfer::text::decode_lossy(name), test);
+#endif
 }
 
 std::optional<Link> entry_link(const fs::path& folder, const fs::directory_entry& e) {

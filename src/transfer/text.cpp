@@ -1,6 +1,9 @@
 #include "transfer/text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -30,15 +33,52 @@ std::filesystem::path to_path(std::string_view utf8) {
   return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// Up to eight bytes of `s` from `at` in one word, zeros past the end.
+std::uint64_t word_at(std::string_view s, size_t at) {
+  std::uint64_t w = 0;
+  if (s.size() - at >= 8)
+    std::memcpy(&w, s.data() + at, 8);
+  else
+    std::memcpy(&w, s.data() + at, s.size() - at);
+  return w;
+}
+
+// The word's ASCII capitals turned into small letters, eight bytes at once:
+// a byte is a capital when its high bit is clear and it lies in 'A'..'Z'.
+std::uint64_t fold_word(std::uint64_t x) {
+  const std::uint64_t low7 = x & (0x7F * kOnes);
+  const std::uint64_t from_a = low7 + (0x80 - 'A') * kOnes;      // high bit set from 'A' up
+  const std::uint64_t past_z = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit set past 'Z'
+  const std::uint64_t capital = from_a & ~past_z & ~x & (0x80 * kOnes);
+  return x | (capital >> 2);
+}
+
+}  // namespace
+
 bool iequals_ascii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return false;
-  }
+  for (size_t i = 0; i < a.size(); i += 8)
+    if (fold_word(word_at(a, i)) != fold_word(word_at(b, i))) return false;
   return true;
+}
+
+std::uint64_t iequals_ascii_hash(std::string_view s) {
+  std::uint64_t h = s.size() * 0x9E3779B97F4A7C15ull;
+  for (size_t i = 0; i < s.size(); i += 8) {
+    h = (h ^ fold_word(word_at(s, i))) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  return h;
+}
+
+bool is_ascii(std::string_view s) {
+  std::uint64_t any = 0;
+  for (size_t i = 0; i < s.size(); i += 8) any |= word_at(s, i);
+  return (any & (0x80 * kOnes)) == 0;
 }
 
 std::string quoted(std::string_view s) {
