@@ -16,13 +16,6 @@ struct Match {
   const catalog::Build* build = nullptr;
 };
 
-struct ScanHit {
-  FoundPackage found;
-  Simulator sim;
-  CommunityLink link;
-  Match match;  // the product and build the folder's name belongs to
-};
-
 // Package names to the first product (catalog order) and build listing
 // them, built once per rescan so that matching a folder costs one look-up
 // without a lower-cased copy of its name. An open-addressing table whose
@@ -141,6 +134,7 @@ class FoundList {
   // Drops each record from `first` on whose folder an earlier record has,
   // closing the gaps.
   void keep_unique_from(std::size_t first) {
+    room_for(list_.size());
     std::size_t kept = first;
     for (std::size_t i = first; i < list_.size(); ++i) {
       const std::uint64_t key = last_part_key(list_[i].path);
@@ -151,14 +145,19 @@ class FoundList {
     list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(kept), list_.end());
   }
   void remember(std::uint64_t key, std::size_t index) {
-    if (2 * (used_ + 1) > slots_.size()) {
-      std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
-      old.swap(slots_);
-      for (const Slot& s : old)
-        if (s.index != kFree) place(s);
-    }
+    room_for(used_ + 1);
     place(Slot{key, index});
     ++used_;
+  }
+  // At most half the slots in use, so that probes stay short.
+  void room_for(std::size_t count) {
+    if (2 * count <= slots_.size()) return;
+    std::size_t size = std::max<std::size_t>(16, slots_.size());
+    while (size < 2 * count) size *= 2;
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.index != kFree) place(s);
   }
   void place(Slot s) {
     std::size_t i = s.key & mask();
@@ -208,6 +207,40 @@ bool serves(const product::Product& p, Simulator sim, const Installed& record) {
   return s && s->sim == record.build;
 }
 
+// Files one find into the map being built, deciding between it and an
+// earlier find of the same add-on in the same simulator.
+void settle(std::map<InstalledKey, Installed>& fresh, std::map<InstalledKey, Installed>& last, Simulator sim,
+            const Match& m, FoundPackage&& found, CommunityLink link) {
+  InstalledKey key{sim, m.product->slug};
+  auto it = fresh.lower_bound(key);
+  if (it == fresh.end() || it->first != key) {
+    auto node = last.extract(key);
+    if (node.empty()) {
+      fresh.emplace_hint(it, std::move(key),
+                         Installed{m.build->sim, std::move(found.path), std::move(link), found.version});
+      return;
+    }
+    Installed& record = node.mapped();
+    record.build = m.build->sim;
+    if (!record.folder || record.folder->native() != found.path.native()) record.folder = std::move(found.path);
+    record.link = std::move(link);
+    record.version = found.version;
+    fresh.insert(it, std::move(node));
+    return;
+  }
+  Installed record{m.build->sim, std::move(found.path), std::move(link), found.version};
+  const bool new_serves = serves(*m.product, sim, record);
+  const bool old_serves = serves(*m.product, sim, it->second);
+  if (new_serves != old_serves) {
+    if (new_serves) it->second = std::move(record);
+    return;
+  }
+  // The version plays no part: a newer copy found later does not replace an
+  // earlier one of equal standing.
+  if (it->second.link.kind == LinkKind::NotLoaded && record.link.kind != LinkKind::NotLoaded)
+    it->second = std::move(record);
+}
+
 }  // namespace
 
 void add_found(std::vector<FoundPackage>& list, std::vector<FoundPackage> found) {
@@ -217,11 +250,16 @@ void add_found(std::vector<FoundPackage>& list, std::vector<FoundPackage> found)
 }
 
 void LibraryState::rescan() {
+  // The nodes of the last map are taken over by the add-ons found again, and
+  // an unchanged folder keeps its path, so that a rescan finding what the
+  // last one found allocates and frees little.
+  std::map<InstalledKey, Installed>& last = newcomer_stash ? newcomer_stash->first : installed_map;
   std::map<InstalledKey, Installed> fresh;
-  std::vector<ScanHit> hits;
   const NameIndex names(products);
   const sims::NameTest test = [&names](std::string_view name) { return names.find(name).product != nullptr; };
 
+  // All fs2020 finds are settled before the fs2024 ones; within a simulator
+  // the order is the order found.
   for (Simulator sim : sims::kAll) {
     std::vector<fs::path> loaded;
     if (const auto& c = community(sim)) loaded.push_back(*c);
@@ -234,41 +272,17 @@ void LibraryState::rescan() {
     for (const fs::path& folder : loaded) found.add(sims::scan_folder(folder, test));
 
     std::vector<FolderLink> sim_links = sims::collect_links_all(loaded);
-    hits.reserve(hits.size() + found.records().size());
     for (FoundPackage& f : found.records()) {
       const Match m = names.find(f.name);
       if (!m.product) continue;
       CommunityLink link = judge(loaded, sim_links, *m.product, *m.build, f.path);
-      hits.push_back(ScanHit{std::move(f), sim, std::move(link), m});
+      settle(fresh, last, sim, m, std::move(f), std::move(link));
     }
     links[index(sim)] = std::move(sim_links);
   }
 
-  for (ScanHit& hit : hits) {
-    const Match& m = hit.match;
-    InstalledKey key{hit.sim, m.product->slug};
-    auto it = fresh.lower_bound(key);
-    Installed record{m.build->sim, std::move(hit.found.path), std::move(hit.link), hit.found.version};
-    if (it == fresh.end() || it->first != key) {
-      fresh.emplace_hint(it, std::move(key), std::move(record));
-      continue;
-    }
-    const bool new_serves = serves(*m.product, hit.sim, record);
-    const bool old_serves = serves(*m.product, hit.sim, it->second);
-    if (new_serves != old_serves) {
-      if (new_serves) it->second = std::move(record);
-      continue;
-    }
-    if (it->second.link.kind == LinkKind::NotLoaded && record.link.kind != LinkKind::NotLoaded)
-      it->second = std::move(record);
-  }
-
-  if (newcomer_stash) {
-    newcomer_stash->first = std::move(fresh);
-    installed_map.clear();
-  } else {
-    installed_map = std::move(fresh);
-  }
+  last = std::move(fresh);
+  if (newcomer_stash) installed_map.clear();
 }
 
 }  // namespace library

@@ -37,13 +37,16 @@ namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
-// Up to eight bytes of `s` from `at` in one word, zeros past the end.
-std::uint64_t word_at(std::string_view s, size_t at) {
+std::uint64_t word_at(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// The last `n` (< 8) bytes of a text from `p` in one word, zeros above.
+std::uint64_t tail_at(const char* p, size_t n) {
   std::uint64_t w = 0;
-  if (s.size() - at >= 8)
-    std::memcpy(&w, s.data() + at, 8);
-  else
-    std::memcpy(&w, s.data() + at, s.size() - at);
+  for (size_t i = 0; i < n; ++i) w |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
   return w;
 }
 
@@ -57,27 +60,37 @@ std::uint64_t fold_word(std::uint64_t x) {
   return x | (capital >> 2);
 }
 
+// Calls `each` with every eight-byte word of `s`, the last one padded.
+template <typename F>
+void for_each_word(std::string_view s, F&& each) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) each(word_at(s.data() + i));
+  if (i < s.size()) each(tail_at(s.data() + i, s.size() - i));
+}
+
 }  // namespace
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i += 8)
-    if (fold_word(word_at(a, i)) != fold_word(word_at(b, i))) return false;
-  return true;
+  size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8)
+    if (fold_word(word_at(a.data() + i)) != fold_word(word_at(b.data() + i))) return false;
+  return i == a.size() ||
+         fold_word(tail_at(a.data() + i, a.size() - i)) == fold_word(tail_at(b.data() + i, a.size() - i));
 }
 
 std::uint64_t iequals_ascii_hash(std::string_view s) {
   std::uint64_t h = s.size() * 0x9E3779B97F4A7C15ull;
-  for (size_t i = 0; i < s.size(); i += 8) {
-    h = (h ^ fold_word(word_at(s, i))) * 0xBF58476D1CE4E5B9ull;
+  for_each_word(s, [&h](std::uint64_t w) {
+    h = (h ^ fold_word(w)) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
-  }
+  });
   return h;
 }
 
 bool is_ascii(std::string_view s) {
   std::uint64_t any = 0;
-  for (size_t i = 0; i < s.size(); i += 8) any |= word_at(s, i);
+  for_each_word(s, [&any](std::uint64_t w) { any |= w; });
   return (any & (0x80 * kOnes)) == 0;
 }
 
