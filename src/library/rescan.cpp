@@ -102,54 +102,25 @@ std::uint64_t last_part_key(const fs::path& p) {
   return transfer::text::iequals_ascii_hash(platform::to_lower(lossy));
 }
 
-// One simulator's found folders in the order found, each folder once. The
-// records' positions are kept in an open-addressing table by the key of
-// their last part.
-class FoundList {
+// The folders one simulator's scan has found, each once. Their texts are kept
+// side by side in one string, and their positions in an open-addressing
+// table by the key of their last part, so that a find costs no path copy
+// and only finds whose keys meet need the full comparison.
+class SeenFolders {
  public:
-  explicit FoundList(std::vector<FoundPackage> list = {}) : list_(std::move(list)) { keep_unique_from(0); }
-  void add(std::vector<FoundPackage> found) {
-    const std::size_t first = list_.size();
-    if (list_.empty())
-      list_ = std::move(found);
-    else
-      list_.insert(list_.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-    keep_unique_from(first);
-  }
-  std::vector<FoundPackage>& records() { return list_; }
-
- private:
-  struct Slot {
-    std::uint64_t key = 0;
-    std::size_t index = kFree;
-  };
-  static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
-  std::size_t mask() const { return slots_.size() - 1; }
-  bool listed(std::uint64_t key, const fs::path& path) const {
-    if (slots_.empty()) return false;
-    for (std::size_t i = key & mask(); slots_[i].index != kFree; i = (i + 1) & mask())
-      if (slots_[i].key == key && sims::same_path(list_[slots_[i].index].path, path)) return true;
+  // Whether the folder was found before; if not, it is now.
+  bool seen_or_add(const fs::path& path) {
+    const std::uint64_t key = last_part_key(path);
+    if (!slots_.empty())
+      for (std::size_t i = key & mask(); slots_[i].used; i = (i + 1) & mask())
+        if (slots_[i].key == key && sims::same_path(fs::path(text_of(slots_[i])), path)) return true;
+    room_for(used_ + 1);
+    place(Slot{key, text_.size(), path.native().size(), true});
+    text_ += path.native();
+    ++used_;
     return false;
   }
-  // Drops each record from `first` on whose folder an earlier record has,
-  // closing the gaps.
-  void keep_unique_from(std::size_t first) {
-    room_for(list_.size());
-    std::size_t kept = first;
-    for (std::size_t i = first; i < list_.size(); ++i) {
-      const std::uint64_t key = last_part_key(list_[i].path);
-      if (listed(key, list_[i].path)) continue;
-      if (kept != i) list_[kept] = std::move(list_[i]);
-      remember(key, kept++);
-    }
-    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(kept), list_.end());
-  }
-  void remember(std::uint64_t key, std::size_t index) {
-    room_for(used_ + 1);
-    place(Slot{key, index});
-    ++used_;
-  }
-  // At most half the slots in use, so that probes stay short.
+  // Room for `count` folders without growing.
   void room_for(std::size_t count) {
     if (2 * count <= slots_.size()) return;
     std::size_t size = std::max<std::size_t>(16, slots_.size());
@@ -157,15 +128,24 @@ class FoundList {
     std::vector<Slot> old(size);
     old.swap(slots_);
     for (const Slot& s : old)
-      if (s.index != kFree) place(s);
+      if (s.used) place(s);
   }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    std::size_t at = 0, size = 0;  // the folder's text in `text_`
+    bool used = false;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  fs::path::string_type text_of(const Slot& s) const { return text_.substr(s.at, s.size); }
   void place(Slot s) {
     std::size_t i = s.key & mask();
-    while (slots_[i].index != kFree) i = (i + 1) & mask();
+    while (slots_[i].used) i = (i + 1) & mask();
     slots_[i] = s;
   }
-  std::vector<FoundPackage> list_;
   std::vector<Slot> slots_;
+  fs::path::string_type text_;
   std::size_t used_ = 0;
 };
 
@@ -208,27 +188,30 @@ bool serves(const product::Product& p, Simulator sim, const Installed& record) {
 }
 
 // Files one find into the map being built, deciding between it and an
-// earlier find of the same add-on in the same simulator.
+// earlier find of the same add-on in the same simulator. The folder is
+// copied only when it goes into the map and differs from the last map's,
+// and taken from `own` instead when the caller hands it over.
 void settle(std::map<InstalledKey, Installed>& fresh, std::map<InstalledKey, Installed>& last, Simulator sim,
-            const Match& m, FoundPackage&& found, CommunityLink link) {
+            const Match& m, const fs::path& folder, fs::path* own, const catalog::Version& version,
+            CommunityLink link) {
+  const auto take = [&] { return own ? std::move(*own) : folder; };
   InstalledKey key{sim, m.product->slug};
   auto it = fresh.lower_bound(key);
   if (it == fresh.end() || it->first != key) {
     auto node = last.extract(key);
     if (node.empty()) {
-      fresh.emplace_hint(it, std::move(key),
-                         Installed{m.build->sim, std::move(found.path), std::move(link), found.version});
+      fresh.emplace_hint(it, std::move(key), Installed{m.build->sim, take(), std::move(link), version});
       return;
     }
     Installed& record = node.mapped();
     record.build = m.build->sim;
-    if (!record.folder || record.folder->native() != found.path.native()) record.folder = std::move(found.path);
+    if (!record.folder || record.folder->native() != folder.native()) record.folder = take();
     record.link = std::move(link);
-    record.version = found.version;
+    record.version = version;
     fresh.insert(it, std::move(node));
     return;
   }
-  Installed record{m.build->sim, std::move(found.path), std::move(link), found.version};
+  Installed record{m.build->sim, take(), std::move(link), version};
   const bool new_serves = serves(*m.product, sim, record);
   const bool old_serves = serves(*m.product, sim, it->second);
   if (new_serves != old_serves) {
@@ -244,9 +227,11 @@ void settle(std::map<InstalledKey, Installed>& fresh, std::map<InstalledKey, Ins
 }  // namespace
 
 void add_found(std::vector<FoundPackage>& list, std::vector<FoundPackage> found) {
-  FoundList all(std::move(list));
-  all.add(std::move(found));
-  list = std::move(all.records());
+  SeenFolders seen;
+  seen.room_for(list.size() + found.size());
+  for (const FoundPackage& f : list) seen.seen_or_add(f.path);
+  for (FoundPackage& f : found)
+    if (!seen.seen_or_add(f.path)) list.push_back(std::move(f));
 }
 
 void LibraryState::rescan() {
@@ -258,26 +243,33 @@ void LibraryState::rescan() {
   const NameIndex names(products);
   const sims::NameTest test = [&names](std::string_view name) { return names.find(name).product != nullptr; };
 
-  // All fs2020 finds are settled before the fs2024 ones; within a simulator
-  // the order is the order found.
+  // Each find is checked against the earlier ones, judged and filed as it
+  // comes, in the order found: install root, own folders, loaded folders;
+  // all fs2020 finds before the fs2024 ones.
   for (Simulator sim : sims::kAll) {
     std::vector<fs::path> loaded;
     if (const auto& c = community(sim)) loaded.push_back(*c);
     if (sim == Simulator::fs2024 && second_folder) loaded.push_back(*second_folder);
-
-    FoundList found;
-    if (const auto& root = install_root(sim)) found.add(sims::collect_packages(*root, test));
-    for (const auto& [key, folder] : product_folders)
-      if (key.first == static_cast<std::uint8_t>(sim)) found.add(sims::collect_packages(folder, test));
-    for (const fs::path& folder : loaded) found.add(sims::scan_folder(folder, test));
-
     std::vector<FolderLink> sim_links = sims::collect_links_all(loaded);
-    for (FoundPackage& f : found.records()) {
-      const Match m = names.find(f.name);
-      if (!m.product) continue;
-      CommunityLink link = judge(loaded, sim_links, *m.product, *m.build, f.path);
-      settle(fresh, last, sim, m, std::move(f), std::move(link));
-    }
+
+    SeenFolders seen;
+    const auto take = [&](const fs::path& folder, fs::path* own, std::string_view name,
+                          const catalog::Version& version) {
+      if (seen.seen_or_add(folder)) return;
+      const Match m = names.find(name);
+      if (!m.product) return;
+      CommunityLink link = judge(loaded, sim_links, *m.product, *m.build, folder);
+      settle(fresh, last, sim, m, folder, own, version, std::move(link));
+    };
+    const sims::PackageVisit visit = [&](const fs::path& entry, std::string_view name, const catalog::Version& v) {
+      take(entry, nullptr, name, v);
+    };
+    if (const auto& root = install_root(sim)) sims::visit_packages(*root, test, visit);
+    for (const auto& [key, folder] : product_folders)
+      if (key.first == static_cast<std::uint8_t>(sim)) sims::visit_packages(folder, test, visit);
+    for (const fs::path& folder : loaded)
+      for (FoundPackage& f : sims::scan_folder(folder, test)) take(f.path, &f.path, f.name, f.version);
+
     links[index(sim)] = std::move(sim_links);
   }
 

@@ -60,23 +60,28 @@ std::uint64_t fold_word(std::uint64_t x) {
   return x | (capital >> 2);
 }
 
-// Calls `each` with every eight-byte word of `s`, the last one padded.
+// Calls `each` with words that together cover `s` once or, for the last
+// word of a text of eight bytes or more, overlapping the word before: the
+// same text always gives the same words.
 template <typename F>
 void for_each_word(std::string_view s, F&& each) {
+  if (s.size() < 8) {
+    if (!s.empty()) each(tail_at(s.data(), s.size()));
+    return;
+  }
   size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) each(word_at(s.data() + i));
-  if (i < s.size()) each(tail_at(s.data() + i, s.size() - i));
+  for (; i + 8 < s.size(); i += 8) each(word_at(s.data() + i));
+  each(word_at(s.data() + s.size() - 8));
 }
 
 }  // namespace
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8)
+  if (a.size() < 8) return fold_word(tail_at(a.data(), a.size())) == fold_word(tail_at(b.data(), b.size()));
+  for (size_t i = 0; i + 8 < a.size(); i += 8)
     if (fold_word(word_at(a.data() + i)) != fold_word(word_at(b.data() + i))) return false;
-  return i == a.size() ||
-         fold_word(tail_at(a.data() + i, a.size() - i)) == fold_word(tail_at(b.data() + i, a.size() - i));
+  return fold_word(word_at(a.data() + a.size() - 8)) == fold_word(word_at(b.data() + b.size() - 8));
 }
 
 std::uint64_t iequals_ascii_hash(std::string_view s) {
