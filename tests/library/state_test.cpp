@@ -117,6 +117,45 @@ TEST_F(Rescan, NewcomerViewHidesTheLibraryAndARescanKeepsTheStashCurrent) {
   EXPECT_EQ(state.owned, std::set<std::string>{"vantor"});
 }
 
+// A rescan reuses the records of the last one: whatever changed on disk,
+// in the same folder or in another, must show in every field.
+TEST_F(Rescan, ARecordFoundAgainTakesEverythingFromTheNewFind) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.1.0");
+  libfix::addon(community / "quillmoor-aircraft-merrow-2024", "2.0.0");
+  hand_over();
+  ASSERT_NE(state.installed(Simulator::fs2020, "vantor"), nullptr);
+  EXPECT_EQ(state.installed(Simulator::fs2024, "merrow")->build, "fs2024");
+
+  // Same folder, new version, and now a dead link names it.
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.3.0");
+  fs::create_directory_symlink(scratch.root / "gone", community / "quillmoor-aircraft-vantor");
+  // The other build in place of the first.
+  fs::remove_all(community / "quillmoor-aircraft-merrow-2024");
+  libfix::addon(community / "quillmoor-aircraft-merrow", "1.5.0");
+  state.rescan();
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->folder, addons / "quillmoor-aircraft-vantor");
+  EXPECT_EQ(vantor->version, catalog::Version::parse("1.3.0"));
+  EXPECT_EQ(vantor->link.kind, LinkKind::NotLoaded);
+  EXPECT_EQ(vantor->link.dead_link, "quillmoor-aircraft-vantor");
+  const library::Installed* merrow = state.installed(Simulator::fs2024, "merrow");
+  ASSERT_NE(merrow, nullptr);
+  EXPECT_EQ(merrow->build, "fs2020");
+  EXPECT_EQ(merrow->folder, community / "quillmoor-aircraft-merrow");
+  EXPECT_EQ(merrow->version, catalog::Version::parse("1.5.0"));
+
+  // Moved into Community: another folder, loaded, the dead link gone.
+  fs::remove(community / "quillmoor-aircraft-vantor");
+  fs::rename(addons / "quillmoor-aircraft-vantor", community / "Quillmoor-Aircraft-Vantor");
+  state.rescan();
+  vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->folder, community / "Quillmoor-Aircraft-Vantor");
+  EXPECT_EQ(vantor->link, (library::CommunityLink{LinkKind::Loaded, {}, {}}));
+  EXPECT_EQ(state.installed_map.size(), 4u);  // vantor and merrow in both simulators
+}
+
 // Package names match in ASCII letter case only: other letters must be the
 // same code points, and nothing else about the name may differ.
 TEST_F(Rescan, FolderNamesMatchPackagesIgnoringAsciiCaseOnly) {
