@@ -14,6 +14,7 @@ namespace {
 struct Match {
   const product::Product* product = nullptr;
   const catalog::Build* build = nullptr;
+  std::string_view slug, build_id;  // copies kept by the index, read without touching the product
 };
 
 // Package names to the first product (catalog order) and build listing
@@ -29,7 +30,7 @@ class NameIndex {
       for (const catalog::Build& b : p.builds)
         for (const std::string& package : b.packages) {
           ++count;
-          bytes += package.size();
+          bytes += package.size() + p.slug.size() + b.sim.size();
         }
     std::size_t size = 8;
     while (size < 2 * count) size *= 2;
@@ -37,31 +38,43 @@ class NameIndex {
     text_.reserve(bytes);
     for (const product::Product& p : products)
       for (const catalog::Build& b : p.builds)
-        for (const std::string& package : b.packages) insert(package, Match{&p, &b});
+        for (const std::string& package : b.packages) insert(package, p, b);
   }
   Match find(std::string_view name) const {
     const std::uint64_t hash = transfer::text::iequals_ascii_hash(name);
-    for (std::size_t i = hash & mask(); slots_[i].match.product; i = (i + 1) & mask())
-      if (slots_[i].hash == hash && transfer::text::iequals_ascii(name_of(slots_[i]), name)) return slots_[i].match;
+    for (std::size_t i = hash & mask(); slots_[i].product; i = (i + 1) & mask()) {
+      const Slot& s = slots_[i];
+      if (s.hash == hash && transfer::text::iequals_ascii(text(s.name), name))
+        return Match{s.product, s.build, text(s.slug), text(s.build_id)};
+    }
     return {};
   }
 
  private:
+  struct Span {
+    std::size_t at = 0, size = 0;  // a piece of `text_`
+  };
   struct Slot {
     std::uint64_t hash = 0;
-    std::size_t at = 0, size = 0;  // the name in `text_`
-    Match match;                   // no product: the slot is free
+    Span name, slug, build_id;
+    const product::Product* product = nullptr;  // none: the slot is free
+    const catalog::Build* build = nullptr;
   };
   std::size_t mask() const { return slots_.size() - 1; }
-  std::string_view name_of(const Slot& s) const { return std::string_view(text_).substr(s.at, s.size); }
+  std::string_view text(Span s) const { return std::string_view(text_).substr(s.at, s.size); }
+  Span append(std::string_view piece) {
+    Span s{text_.size(), piece.size()};
+    text_ += piece;
+    return s;
+  }
   // The first product and build that list a name keep it.
-  void insert(std::string_view name, Match match) {
+  void insert(std::string_view name, const product::Product& p, const catalog::Build& b) {
     const std::uint64_t hash = transfer::text::iequals_ascii_hash(name);
     std::size_t i = hash & mask();
-    for (; slots_[i].match.product; i = (i + 1) & mask())
-      if (slots_[i].hash == hash && transfer::text::iequals_ascii(name_of(slots_[i]), name)) return;
-    slots_[i] = Slot{hash, text_.size(), name.size(), match};
-    text_ += name;
+    for (; slots_[i].product; i = (i + 1) & mask())
+      if (slots_[i].hash == hash && transfer::text::iequals_ascii(text(slots_[i].name), name)) return;
+    const Span n = append(name), slug = append(p.slug), id = append(b.sim);
+    slots_[i] = Slot{hash, n, slug, id, &p, &b};
   }
   std::vector<Slot> slots_;
   std::string text_;
@@ -187,31 +200,70 @@ bool serves(const product::Product& p, Simulator sim, const Installed& record) {
   return s && s->sim == record.build;
 }
 
+using InstalledMap = std::map<InstalledKey, Installed>;
+
+// The last map's records by key in an open-addressing table, so that taking
+// one over costs a probe rather than a descent through cold tree nodes.
+class LastRecords {
+ public:
+  explicit LastRecords(InstalledMap& map) : map_(map) {
+    std::size_t size = 16;
+    while (size < 2 * map.size()) size *= 2;
+    slots_.resize(size);
+    for (auto it = map.begin(); it != map.end(); ++it) {
+      std::size_t i = hash(it->first.first, it->first.second) & mask();
+      while (slots_[i].used) i = (i + 1) & mask();
+      slots_[i] = Slot{it, true, false};
+    }
+  }
+  // The record's node, taken out of the last map; empty when it has none.
+  InstalledMap::node_type take(Simulator sim, std::string_view slug) {
+    for (std::size_t i = hash(sim, slug) & mask(); slots_[i].used; i = (i + 1) & mask()) {
+      Slot& s = slots_[i];
+      if (s.taken || s.it->first.first != sim || s.it->first.second != slug) continue;
+      s.taken = true;  // stays in the probe chain
+      return map_.extract(s.it);
+    }
+    return {};
+  }
+
+ private:
+  struct Slot {
+    InstalledMap::iterator it;
+    bool used = false, taken = false;
+  };
+  static std::uint64_t hash(Simulator sim, std::string_view slug) {
+    return transfer::text::iequals_ascii_hash(slug) ^ static_cast<std::uint64_t>(sim);
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+  InstalledMap& map_;
+  std::vector<Slot> slots_;
+};
+
 // Files one find into the map being built, deciding between it and an
 // earlier find of the same add-on in the same simulator. The folder is
 // copied only when it goes into the map and differs from the last map's,
 // and taken from `own` instead when the caller hands it over.
-void settle(std::map<InstalledKey, Installed>& fresh, std::map<InstalledKey, Installed>& last, Simulator sim,
-            const Match& m, const fs::path& folder, fs::path* own, const catalog::Version& version,
-            CommunityLink link) {
+void settle(InstalledMap& fresh, LastRecords& last, Simulator sim, const Match& m, const fs::path& folder,
+            fs::path* own, const catalog::Version& version, CommunityLink link) {
   const auto take = [&] { return own ? std::move(*own) : folder; };
-  InstalledKey key{sim, m.product->slug};
+  InstalledKey key{sim, std::string(m.slug)};
   auto it = fresh.lower_bound(key);
   if (it == fresh.end() || it->first != key) {
-    auto node = last.extract(key);
+    auto node = last.take(sim, m.slug);
     if (node.empty()) {
-      fresh.emplace_hint(it, std::move(key), Installed{m.build->sim, take(), std::move(link), version});
+      fresh.emplace_hint(it, std::move(key), Installed{std::string(m.build_id), take(), std::move(link), version});
       return;
     }
     Installed& record = node.mapped();
-    record.build = m.build->sim;
+    record.build = m.build_id;
     if (!record.folder || record.folder->native() != folder.native()) record.folder = take();
     record.link = std::move(link);
     record.version = version;
     fresh.insert(it, std::move(node));
     return;
   }
-  Installed record{m.build->sim, take(), std::move(link), version};
+  Installed record{std::string(m.build_id), take(), std::move(link), version};
   const bool new_serves = serves(*m.product, sim, record);
   const bool old_serves = serves(*m.product, sim, it->second);
   if (new_serves != old_serves) {
@@ -238,8 +290,9 @@ void LibraryState::rescan() {
   // The nodes of the last map are taken over by the add-ons found again, and
   // an unchanged folder keeps its path, so that a rescan finding what the
   // last one found allocates and frees little.
-  std::map<InstalledKey, Installed>& last = newcomer_stash ? newcomer_stash->first : installed_map;
-  std::map<InstalledKey, Installed> fresh;
+  InstalledMap& last_map = newcomer_stash ? newcomer_stash->first : installed_map;
+  LastRecords last(last_map);
+  InstalledMap fresh;
   const NameIndex names(products);
   const sims::NameTest test = [&names](std::string_view name) { return names.find(name).product != nullptr; };
 
@@ -273,7 +326,7 @@ void LibraryState::rescan() {
     links[index(sim)] = std::move(sim_links);
   }
 
-  last = std::move(fresh);
+  last_map = std::move(fresh);
   if (newcomer_stash) installed_map.clear();
 }
 
