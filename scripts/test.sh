@@ -24,9 +24,14 @@ WINEPREFIX="$windows/wine-prefix" "$(command -v wineserver || echo /usr/lib/wine
 cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
   -DCMAKE_CXX_COMPILER=clang++-14 -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
 cmake --build "$fuzz" --target tarnwick_fuzz -j "$(nproc)"
+# Line tables are all the sanitizers' reports need, and with the modules as
+# shared libraries the application's code is on disk once instead of in each
+# of the thirty programs that test it: full debug information in every one of
+# them ran a CI machine out of disk.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON -DTARNWICK_FUZZ_BUILD="$fuzz" \
-  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DTARNWICK_SANITIZE=ON -DTARNWICK_SHARED_MODULES=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON \
+  -DTARNWICK_FUZZ_BUILD="$fuzz" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRasterWindow>
 #include <QTimer>
+#include <cstdlib>
 
 namespace {
 class Window final : public QRasterWindow {
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   window.setFlags(Qt::Window | Qt::FramelessWindowHint);
   window.resize(1440, 920);
   window.show();
-  return QGuiApplication::exec();
+  // Ends as the program does at its first frame, without a teardown.
+  std::_Exit(QGuiApplication::exec());
 }

@@ -1,28 +1,17 @@
 #include "api/http.h"
 
-#include <curl/curl.h>
-
 #include <array>
 #include <cctype>
-#include <csignal>
 #include <mutex>
+
+#include "api/curl_library.h"
 
 namespace http {
 
 namespace {
 
-std::once_flag global_once;
-
-void global_init() {
-  std::call_once(global_once, [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-#ifndef _WIN32
-    // Exchanges run without signals (they run on many threads); a peer that
-    // hangs up mid-write must end the exchange, not the program.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-  });
-}
+// Only called once an exchange has its handle, so the library is open.
+const curl::Library& lib() { return *curl::library(); }
 
 std::mutex ca_mutex;
 std::optional<std::filesystem::path> ca_file;
@@ -77,21 +66,24 @@ struct Pool::Impl {
 };
 
 Pool::Pool() : impl_(std::make_unique<Impl>()) {
-  global_init();
-  impl_->share = curl_share_init();
-  curl_share_setopt(
+  // Without the library there are no exchanges to share anything between.
+  if (!curl::library()) return;
+  impl_->share = lib().share_init();
+  lib().share_setopt(
       impl_->share, CURLSHOPT_LOCKFUNC,
       +[](CURL*, curl_lock_data data, curl_lock_access, void* user) { static_cast<Impl*>(user)->locks[data].lock(); });
-  curl_share_setopt(
+  lib().share_setopt(
       impl_->share, CURLSHOPT_UNLOCKFUNC,
       +[](CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->locks[data].unlock(); });
-  curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
-  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  lib().share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
+  lib().share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  lib().share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  lib().share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
 }
 
-Pool::~Pool() { curl_share_cleanup(impl_->share); }
+Pool::~Pool() {
+  if (impl_->share) lib().share_cleanup(impl_->share);
+}
 
 std::optional<std::string> Response::header(std::string_view name) const {
   for (const auto& h : headers)
@@ -114,9 +106,13 @@ std::string origin_of(std::string_view url) {
 }
 
 Response perform(const Request& request, const Pool* pool) {
-  global_init();
   Response response;
-  CURL* curl = curl_easy_init();
+  if (!curl::library()) {
+    response.failure = Failure::Network;
+    response.description = curl::missing_library_text();
+    return response;
+  }
+  CURL* curl = lib().easy_init();
   if (!curl) {
     response.failure = Failure::Network;
     response.description = "The HTTP client could not be set up.";
@@ -124,47 +120,47 @@ Response perform(const Request& request, const Pool* pool) {
   }
   char error[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
-  for (const auto& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+  for (const auto& h : request.headers) headers = lib().slist_append(headers, (h.name + ": " + h.value).c_str());
   // No "Expect: 100-continue" round trip for larger bodies.
-  headers = curl_slist_append(headers, "Expect:");
+  headers = lib().slist_append(headers, "Expect:");
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body));
+  lib().easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  lib().easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
+  lib().easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib().easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  lib().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body));
   {
     std::lock_guard lock(ca_mutex);
-    if (ca_file) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file->string().c_str());
+    if (ca_file) lib().easy_setopt(curl, CURLOPT_CAINFO, ca_file->string().c_str());
   }
-  if (pool) curl_easy_setopt(curl, CURLOPT_SHARE, pool->impl()->share);
+  if (pool && pool->impl()->share) lib().easy_setopt(curl, CURLOPT_SHARE, pool->impl()->share);
   if (request.method == "POST") {
     const std::string& body = request.body ? *request.body : std::string();
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    lib().easy_setopt(curl, CURLOPT_POST, 1L);
+    lib().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    lib().easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
   } else {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   Sink sink{&response, request.max_body};
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+  lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  lib().easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  lib().easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  lib().easy_setopt(curl, CURLOPT_HEADERDATA, &response);
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib().easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   response.status = static_cast<std::uint16_t>(status);
-  if (char* location = nullptr; curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+  if (char* location = nullptr; lib().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
     response.redirect_url = location;
   if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     response.failure = Failure::TooLarge;
@@ -172,14 +168,14 @@ Response perform(const Request& request, const Pool* pool) {
     response.body.clear();
   } else if (code != CURLE_OK) {
     response.failure = Failure::Network;
-    response.description = error[0] ? std::string(error) : std::string(curl_easy_strerror(code));
+    response.description = error[0] ? std::string(error) : std::string(lib().easy_strerror(code));
     while (!response.description.empty() &&
            (response.description.back() == '\n' || response.description.back() == '\r'))
       response.description.pop_back();
     response.body.clear();
   }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  lib().slist_free_all(headers);
+  lib().easy_cleanup(curl);
   return response;
 }
 

@@ -1,13 +1,12 @@
 #include "apps/installer_download.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "api/base.h"
+#include "api/curl_library.h"
 #include "media/paths.h"
 #include "platform/files.h"
 #include "platform/threads.h"
@@ -18,6 +17,9 @@ namespace setup {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Only called once an exchange has its handle, so the library is open.
+const curl::Library& lib() { return *curl::library(); }
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t piece = 65536;
@@ -138,9 +140,9 @@ struct Exchange {
 };
 
 struct Curl {
-  CURL* h = curl_easy_init();
+  CURL* h = lib().easy_init();
   ~Curl() {
-    if (h) curl_easy_cleanup(h);
+    if (h) lib().easy_cleanup(h);
   }
 };
 
@@ -193,29 +195,30 @@ DownloadOutcome download_installer(std::string_view key, const apps::Installer& 
     return archive;
   }
 
+  if (!curl::library()) return curl::missing_library_text();
   Curl curl;
   if (!curl.h) return "Can't reach " + api::site_host() + ". Check your connection and try again.";
   Exchange x(job);
-  curl_easy_setopt(curl.h, CURLOPT_URL, installer.url.c_str());
-  curl_easy_setopt(curl.h, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl.h, CURLOPT_USERAGENT, api::user_agent);
-  curl_easy_setopt(curl.h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.h, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl.h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl.h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_limit_ms.load()));
-  curl_easy_setopt(curl.h, CURLOPT_BUFFERSIZE, static_cast<long>(piece));
-  curl_easy_setopt(curl.h, CURLOPT_HEADERFUNCTION, &Exchange::on_header);
-  curl_easy_setopt(curl.h, CURLOPT_HEADERDATA, &x);
-  curl_easy_setopt(curl.h, CURLOPT_WRITEFUNCTION, &Exchange::on_body);
-  curl_easy_setopt(curl.h, CURLOPT_WRITEDATA, &x);
-  curl_easy_setopt(curl.h, CURLOPT_XFERINFOFUNCTION, &Exchange::on_progress);
-  curl_easy_setopt(curl.h, CURLOPT_XFERINFODATA, &x);
-  curl_easy_setopt(curl.h, CURLOPT_NOPROGRESS, 0L);
-  const CURLcode rc = curl_easy_perform(curl.h);
+  lib().easy_setopt(curl.h, CURLOPT_URL, installer.url.c_str());
+  lib().easy_setopt(curl.h, CURLOPT_HTTPGET, 1L);
+  lib().easy_setopt(curl.h, CURLOPT_USERAGENT, api::user_agent);
+  lib().easy_setopt(curl.h, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib().easy_setopt(curl.h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib().easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
+  lib().easy_setopt(curl.h, CURLOPT_MAXREDIRS, 10L);
+  lib().easy_setopt(curl.h, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib().easy_setopt(curl.h, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib().easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
+  lib().easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_limit_ms.load()));
+  lib().easy_setopt(curl.h, CURLOPT_BUFFERSIZE, static_cast<long>(piece));
+  lib().easy_setopt(curl.h, CURLOPT_HEADERFUNCTION, &Exchange::on_header);
+  lib().easy_setopt(curl.h, CURLOPT_HEADERDATA, &x);
+  lib().easy_setopt(curl.h, CURLOPT_WRITEFUNCTION, &Exchange::on_body);
+  lib().easy_setopt(curl.h, CURLOPT_WRITEDATA, &x);
+  lib().easy_setopt(curl.h, CURLOPT_XFERINFOFUNCTION, &Exchange::on_progress);
+  lib().easy_setopt(curl.h, CURLOPT_XFERINFODATA, &x);
+  lib().easy_setopt(curl.h, CURLOPT_NOPROGRESS, 0L);
+  const CURLcode rc = lib().easy_perform(curl.h);
 
   if (x.status >= 400 && x.status <= 599)
     return "The installer isn't available on " + api::site_host() + " (HTTP " + std::to_string(x.status) +

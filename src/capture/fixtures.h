@@ -16,6 +16,9 @@ inline constexpr const char* address_a = "pilot@example.com";
 inline constexpr const char* address_b = "hangar@example.net";
 inline constexpr const char* address_c = "new.pilot@example.org";
 
+// What the account scenario types of the six-digit verification code.
+inline constexpr const char* demo_code_digits = "4817";
+
 // The day screenshot mode takes as today and as the previous visit.
 inline constexpr const char* demo_today = "2026-10-15";
 // The first name the contact form starts with in screenshot mode.

@@ -1,4 +1,5 @@
 #include "capture/builders.h"
+#include "capture/fixtures.h"
 #include "capture/scenarios.h"
 
 namespace capture {
@@ -9,6 +10,14 @@ Step library(std::uint64_t delay_ms, library::Message m) { return message(delay_
 Step hold(std::uint64_t delay_ms, std::optional<float> progress) {
   return message(delay_ms, msg::SetFadeOverride{progress});
 }
+
+Step open_product(std::uint64_t delay_ms, const char* slug) {
+  return library(delay_ms, library::msg::App{library::request::OpenProduct{slug}});
+}
+Step manage(std::uint64_t delay_ms, const char* slug, Simulator sim) {
+  return library(delay_ms, library::msg::App{library::request::ManageInstalls{slug, sim}});
+}
+Step close_product(std::uint64_t delay_ms) { return message(delay_ms, msg::Product{product::pmsg::Back{}}); }
 
 Script tuiles() {
   return {
@@ -83,10 +92,59 @@ Script taille() {
   };
 }
 
+// Folders chosen for one add-on, and a move of an installed one: the move
+// runs as the library runs every move, a simulated one on the demo library
+// and the mover's copy once the simulators' folders are known.
+Script dossier() {
+  const std::filesystem::path vantor_fs2020(R"(D:\MSFS Addons\Props)");
+  const std::filesystem::path hangar(R"(D:\MSFS Addons\Hangar)");
+  return {
+      theme(100, ThemeChoice::Dark),
+      open_product(100, "747-tallow"),
+      shot(2300, "24a-dossier-defaut"),
+      message(100, folder_step()),
+      shot(800, "24b-dossier-choisi"),
+      theme(100, ThemeChoice::Light),
+      shot(800, "24c-dossier-choisi-clair"),
+      theme(100, ThemeChoice::Dark),
+      close_product(100),
+      manage(1200, "vantor", Simulator::fs2024),
+      shot(2200, "24d-manage-a-installer"),
+      message(100, msg::ProductFolderPicked{"vantor", vantor_fs2020, Simulator::fs2020}),
+      shot(800, "24e-manage-dossier-choisi"),
+      library(100, library::msg::Back{}),
+      close_product(100),
+      manage(1200, "corvane", Simulator::fs2024),
+      shot(2200, "24f-manage-move"),
+      // The folder the move dialog asks for, as the folder dialog answers it.
+      message(100, msg::MoveTargetPicked{"corvane", hangar, Simulator::fs2024}),
+      shot(800, "24g-move-confirmer"),
+      library(100, library::msg::ConfirmMove{}),
+      shot(2100, "24h-move-en-cours"),
+      theme(100, ThemeChoice::Light),
+      shot(800, "24i-move-en-cours-clair"),
+      theme(100, ThemeChoice::Dark),
+      // Hidden, the move goes on; a simulated one needs 12.5 s of frames.
+      library(100, library::msg::Back{}),
+      shot(10000, "24j-move-fini"),
+      library(100, library::msg::Back{}),
+      close_product(100),
+      message(1500, msg::Navigate{Page::Settings}),
+      shot(1500, "24k-reglages-tableau"),
+      theme(100, ThemeChoice::Light),
+      shot(800, "24l-reglages-tableau-clair"),
+      theme(100, ThemeChoice::Dark),
+      // What the table's FS2020 folder button of "vantor" sends.
+      manage(100, "vantor", Simulator::fs2020),
+      shot(2300, "24m-case-vers-manage"),
+      end(),
+  };
+}
+
 }  // namespace
 
 std::vector<Scenario> library_scenarios() {
-  return {{"tuiles", tuiles}, {"zero", zero}, {"verre", verre}, {"taille", taille}};
+  return {{"tuiles", tuiles}, {"zero", zero}, {"verre", verre}, {"taille", taille}, {"dossier", dossier}};
 }
 
 }  // namespace capture

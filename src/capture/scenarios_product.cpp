@@ -268,14 +268,136 @@ Script orrisk() {
   };
 }
 
+// An add-on whose Community link leads nowhere: its page and its manage
+// panel, on a throw-away disk the library rescans.
+Script liens() {
+  const Message manage =
+      msg::Product{product::pmsg::Library{library::for_sim(Simulator::fs2024, library::msg::OpenManage{"dunmore"})}};
+  // FS2024 is the simulator a screenshot run starts on.
+  return {
+      theme(100, ThemeChoice::Dark),
+      message(100, msg::LeaveLinkDead{"dunmore", Simulator::fs2024}),
+      open_product(100, "dunmore"),
+      shot(2000, "21a-non-lie"),
+      theme(100, ThemeChoice::Light),
+      message(100, manage),
+      shot(900, "21b-manage-lien-mort-clair"),
+      library(100, library::msg::Back{}),
+      // Opened again in the dark theme, over a picture of the page in its colours.
+      theme(100, ThemeChoice::Dark),
+      message(100, manage),
+      shot(700, "21c-manage-lien-mort"),
+      end(),
+  };
+}
+
+// The showcase's about text and its video tabs, for a product never bought.
+Script texte() {
+  const auto community = [](float to) { return library::msg::SelectShowcaseTab{"Community", 0, to}; };
+  return {
+      theme(100, ThemeChoice::Dark),
+      forget(100, "vantor"),
+      open_product(100, "vantor"),
+      library(1800, library::msg::ToggleDescription{}),
+      scroll_product(100, 380),
+      shot(900, "19-texte-vantor"),
+      library(100, community(3)),
+      shot(80, "19d-onglets-videos-glisse"),
+      shot(500, "19e-onglets-videos-pose"),
+      theme(100, ThemeChoice::Light),
+      shot(1200, "19b-texte-vantor-clair"),
+      theme(100, ThemeChoice::Dark),
+      close_product(100),
+      forget(100, "merrow"),
+      // A page opens only once the closing wipe is over.
+      open_product(1300, "merrow"),
+      library(1200, library::msg::ToggleDescription{}),
+      scroll_product(100, 380),
+      library(100, community(1)),
+      shot(400, "19c-texte-merrow"),
+      end(),
+  };
+}
+
+// Animations caught on their way: hovers, the mode switch, a modal rising,
+// and the changelog's installed-version marker moving when an update lands.
+Script anim() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      scroll(1100, 300),  // the tiles below the update cards
+      library(100, library::msg::Select{"corvane"}),
+      shot(400, "16-tuile-soulevee"),
+      scroll(100, 0),
+      library(100, library::msg::Select{"card:vantor"}),
+      shot(400, "16a-carte-soulevee"),
+      open_product(100, "corvane"),
+      page(1800, product::pmsg::SetMode{product::ProductMode::Showcase}),
+      shot(120, "16b-onglet-milieu"),
+      shot(500, "16c-onglet-fin"),
+      library(900, library::msg::OpenChangelog{"vantor"}),
+      shot(160, "16d-fenetre-monte"),
+      shot(700, "16e-fenetre-ouverte"),
+      library(100, library::msg::Update{"vantor"}),
+      shot(12450, "16f-repere-1"),
+      shot(400, "16g-repere-2"),
+      shot(400, "16h-repere-3"),
+      shot(400, "16i-repere-fin"),
+      end(),
+  };
+}
+
+// What each simulator shows of the same add-ons: the library, two product
+// pages with their build lines, and the settings' folders.
+Script builds() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      simulator(100, Simulator::fs2024),
+      shot(1100, "14-biblio-fs2024"),
+      simulator(100, Simulator::fs2020),
+      shot(900, "14b-biblio-fs2020"),
+      simulator(100, Simulator::fs2024),
+      open_product(100, "corvane"),
+      shot(1700, "14c-corvane-fs2024"),
+      on_page(100, library::msg::OpenChangelog{"corvane"}),
+      shot(800, "14d-corvane-changelog-fs2024"),
+      library(100, library::msg::Back{}),
+      on_page(100, library::msg::OpenManage{"corvane"}),
+      shot(800, "14e-corvane-manage"),
+      library(100, library::msg::Back{}),
+      simulator(100, Simulator::fs2020),
+      shot(900, "14f-corvane-fs2020"),
+      close_product(100),
+      open_product(1100, "dunmore"),  // once the closing wipe is over
+      shot(1300, "14g-dunmore-fs2020"),
+      simulator(100, Simulator::fs2024),
+      shot(700, "14h-dunmore-fs2024"),
+      message(100, msg::Navigate{Page::Settings}),
+      shot(900, "14i-reglages-dossiers"),
+      end(),
+  };
+}
+
 }  // namespace
 
 std::vector<Scenario> product_scenarios() {
-  return {{"catalogue", catalogue},   {"fiche", fiche},         {"telechargement", telechargement},
-          {"achat", achat},           {"diapo", diapo},         {"diapo-possede", diapo_possede},
-          {"vitrine", vitrine},       {"promo", promo},         {"compat", compat},
-          {"retour", retour},         {"accroches", accroches}, {"bascule", bascule},
-          {"non-achete", non_achete}, {"orrisk", orrisk}};
+  return {{"catalogue", catalogue},
+          {"fiche", fiche},
+          {"telechargement", telechargement},
+          {"achat", achat},
+          {"diapo", diapo},
+          {"diapo-possede", diapo_possede},
+          {"vitrine", vitrine},
+          {"promo", promo},
+          {"compat", compat},
+          {"retour", retour},
+          {"accroches", accroches},
+          {"bascule", bascule},
+          {"non-achete", non_achete},
+          {"orrisk", orrisk},
+          {"texte", texte},
+          {"anim", anim},
+          {"builds", builds},
+          {"liens", liens}};
 }
 
 }  // namespace capture

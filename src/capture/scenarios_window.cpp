@@ -8,6 +8,9 @@ namespace {
 Step about_event(std::uint64_t delay_ms, msg::AboutEvent event) { return message(delay_ms, msg::SetAboutEvent{event}); }
 Step contact(std::uint64_t delay_ms, contact::Message m) { return message(delay_ms, msg::Contact{std::move(m)}); }
 Step account(std::uint64_t delay_ms, account::Message m) { return message(delay_ms, msg::Account{std::move(m)}); }
+Step library(std::uint64_t delay_ms, library::Message m) { return message(delay_ms, msg::Library{std::move(m)}); }
+Step scroll(std::uint64_t delay_ms, float y) { return message(delay_ms, msg::ScrollPageTo{y}); }
+Step resize(std::uint64_t delay_ms, float w, float h) { return message(delay_ms, msg::ResizeWindow{ui::Size{w, h}}); }
 
 Script about() {
   return {
@@ -134,12 +137,79 @@ Script about_snow() {
   };
 }
 
+// The account page from signed out to signed in, the add-an-address code
+// step, and the pages it opens.
+Script compte() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      message(800, msg::Navigate{Page::Account}),
+      shot(700, "26-compte-deconnecte"),
+      account(100, account::EmailChanged{address_a}),
+      account(100, account::ShowDemo{std::nullopt}),
+      shot(500, "26b-compte-attente"),
+      account(100, account::ShowDemo{fake_account()}),
+      shot(800, "26c-compte-connecte"),
+      scroll(100, 700),
+      shot(500, "26d-compte-bas"),
+      scroll(100, 0),
+      theme(100, ThemeChoice::Light),
+      shot(800, "26e-compte-clair"),
+      theme(100, ThemeChoice::Dark),
+      scroll(100, 700),
+      account(100, account::NewEmailChanged{address_c}),
+      shot(800, "26f-compte-ajout"),
+      account(100, account::SetPendingEmail{address_c}),
+      account(100, account::CodeChanged{demo_code_digits}),
+      shot(500, "26g-compte-code"),
+      theme(100, ThemeChoice::Light),
+      shot(800, "26h-compte-code-clair"),
+      theme(100, ThemeChoice::Dark),
+      scroll(100, 0),
+      library(300, library::msg::App{library::request::OpenProduct{"vantor"}}),
+      shot(1800, "26i-compte-fiche"),
+      message(100, msg::Back{}),
+      shot(1800, "26j-compte-retour"),
+      library(300, library::msg::App{library::request::ManageInstalls{"corvane", Simulator::fs2024}}),
+      shot(3000, "26k-compte-manage"),
+      end(),
+  };
+}
+
+// The blurred glass of a changelog and of the About overlay while the window
+// changes size under them.
+Script verre_taille() {
+  return {
+      theme(100, ThemeChoice::Dark),
+      resize(100, 1500, 950),
+      library(1100, library::msg::OpenChangelog{"vantor"}),
+      shot(900, "21-verre-avant"),
+      resize(100, 1300, 820),
+      shot(160, "21f-verre-efface"),
+      shot(900, "21b-verre-apres-redim"),
+      resize(100, 1500, 950),
+      shot(1000, "21e-verre-retour"),
+      theme(100, ThemeChoice::Light),
+      shot(800, "21c-verre-apres-theme"),
+      library(100, library::msg::Back{}),
+      message(300, msg::OpenAbout{}),
+      resize(1200, 1100, 760),
+      shot(1000, "21d-about-apres-redim"),
+      end(),
+  };
+}
+
 }  // namespace
 
 std::vector<Scenario> window_scenarios() {
-  return {{"about", about},           {"contact", contact_form},      {"reglages", reglages},
-          {"detection", detection},   {"about-feu", about_fireworks}, {"about-onde", about_wave},
-          {"about-neige", about_snow}};
+  return {{"about", about},
+          {"contact", contact_form},
+          {"reglages", reglages},
+          {"detection", detection},
+          {"about-feu", about_fireworks},
+          {"about-onde", about_wave},
+          {"about-neige", about_snow},
+          {"compte", compte},
+          {"verre-taille", verre_taille}};
 }
 
 }  // namespace capture

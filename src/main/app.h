@@ -220,6 +220,7 @@ struct App {
   // Wipes, products and transitions.
   std::optional<Wipe> wipe;
   bool shot_pending = false;
+  std::optional<library::Message> deferred_library_message;  // delivered when the running wipe ends
   std::optional<GalleryState> gallery;
   std::optional<std::string> open_product;
   std::uint8_t product_view_mode = 0;

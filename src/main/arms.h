@@ -102,4 +102,5 @@ Task deliver_jigsaw(App& app, jigsaw::Message message);
 Task handle(App& app, msg::Library m);
 Task handle(App& app, msg::Product m);
 Task handle(App& app, msg::ToggleSignedIn m);
+Task handle(App& app, msg::LeaveLinkDead m);
 Task handle(App& app, msg::Tower m);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "main/app.h"
-#include "workshop/update.h"
 #include "widgets/routines.h"
+#include "workshop/update.h"
 
 Instant now_instant();
 
@@ -47,6 +47,8 @@ void community_folders(App& app);
 bool has_open_detail(const App& app);
 // Whether the window dims the page under what is open on it.
 bool dims_page(const App& app);
+// An open detail that is the page being read (an article, an app's page).
+bool reading_detail(const App& app);
 std::optional<std::size_t> rail_index(const App& app);
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked);
 void switch_page(App& app, Page page);

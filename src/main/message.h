@@ -261,6 +261,12 @@ struct CatalogFetched {
 struct Nothing {};
 struct ToggleDemoLibrary {};
 struct ToggleSignedIn {};
+// Screenshot runs: the demo library moves onto a throw-away disk on which the
+// product's Community link in `sim` leads nowhere.
+struct LeaveLinkDead {
+  std::string product;
+  Simulator sim = Simulator::fs2020;
+};
 struct SelectSimulator {
   Simulator sim;
 };
@@ -362,7 +368,8 @@ using MessageVariant = std::variant<
     msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product, msg::ToggleSignedIn>;
+    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product, msg::ToggleSignedIn,
+    msg::LeaveLinkDead>;
 
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around

@@ -5,23 +5,31 @@
 
 bool has_open_detail(const App& app) {
   if (app.update_overlay_open || app.about_opened_at) return true;
+  const library::LibraryState& l = app.library;
+  if (library_overlay_page(app.page) && (l.changelog || l.manage || l.viewer)) return true;
   switch (app.page) {
     case Page::News:
       return app.news.viewer.open;
     case Page::Articles:
       return app.articles.open.has_value();
+    case Page::Workshop:
+      return app.workshop.selected && app.workshop.app(*app.workshop.selected);
     default:
       return false;
   }
 }
 
-// An open article is read as a page of its own, not shown over one: only its
-// picture viewer (or a window overlay) dims it.
-bool dims_page(const App& app) {
-  if (app.page == Page::Articles && !app.articles.viewer && !app.update_overlay_open && !app.about_opened_at)
-    return false;
-  return has_open_detail(app);
+// An open article or app page is read as a page of its own, not shown over
+// one: only what opens over it (or a window overlay) dims it.
+bool reading_detail(const App& app) {
+  if (app.update_overlay_open || app.about_opened_at) return false;
+  if (app.page == Page::Articles) return app.articles.open && !app.articles.viewer;
+  if (app.page == Page::Workshop)
+    return has_open_detail(app) && !app.workshop.viewer && !app.workshop.confirm_uninstall;
+  return false;
 }
+
+bool dims_page(const App& app) { return has_open_detail(app) && !reading_detail(app); }
 
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked) {
   switch (page) {

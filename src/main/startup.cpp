@@ -1,5 +1,8 @@
 #include "main/startup.h"
 
+#include <cstdlib>
+
+#include "api/curl_library.h"
 #include "main/dispatch.h"
 #include "main/view.h"
 #include "ui/qt/run.h"
@@ -16,7 +19,38 @@ ui::runtime::Application<App, Message> application(BootOptions boot) {
   return a;
 }
 
+namespace {
+
+// Lets the network library open once the first frame is out (see
+// curl_library.h): the start-up batch's requests wait for it.
+class FirstFrameGate final : public ui::runtime::WindowClient {
+ public:
+  explicit FirstFrameGate(ui::runtime::WindowClient& inner) : inner_(inner) {}
+  void attach(ui::runtime::WindowControl& window) override {
+    window_ = &window;
+    inner_.attach(window);
+  }
+  void on_event(const ui::Event& event) override { inner_.on_event(event); }
+  void draw(ui::Painter& painter, ui::Size viewport) override {
+    inner_.draw(painter, viewport);
+    if (drawn_ || !window_) return;
+    drawn_ = true;
+    // Posted, so the frame is flushed to the screen first.
+    window_->post([] { curl::release_opening(); });
+  }
+  bool wants_frames() const override { return inner_.wants_frames(); }
+
+ private:
+  ui::runtime::WindowClient& inner_;
+  ui::runtime::WindowControl* window_ = nullptr;
+  bool drawn_ = false;
+};
+
+}  // namespace
+
 int run_windowed(BootOptions boot, const ui::runtime::WindowSettings& window) {
+  // A window that never draws (kept hidden) still gets its feeds.
+  curl::hold_opening(std::chrono::milliseconds(1500));
   ui::qt::AppSettings settings;
   settings.default_font = ui::Font{};
   settings.default_size = 16;
@@ -25,5 +59,11 @@ int run_windowed(BootOptions boot, const ui::runtime::WindowSettings& window) {
 
   ui::runtime::Runtime runtime(ui::runtime::erase(application(std::move(boot))),
                                {&ui::render::default_text_engine(), &ui::render::default_image_info()});
-  return ui::qt::run(runtime, window, settings);
+  FirstFrameGate gate(runtime);
+  const int code = ui::qt::run(gate, window, settings);
+  curl::release_opening();
+  // Start-up measurements end at the first frame: the teardown of the whole
+  // state is no part of a start.
+  if (std::getenv("TARNWICK_EXIT_AT_FIRST_FRAME")) std::_Exit(code);
+  return code;
 }

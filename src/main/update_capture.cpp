@@ -1,12 +1,16 @@
 // The arms of a screenshot run: the pacing tick and the shots it asks for.
 #include <chrono>
+#include <cstdio>
 #include <utility>
 
+#include "capture/demo_disk.h"
 #include "capture/script.h"
 #include "capture/shot_file.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/capture_step.h"
+#include "main/delay_task.h"
+#include "platform/paths.h"
 
 Task run_capture_step(App& app, Instant now) {
   if (!app.capture) return Task::none();
@@ -20,8 +24,13 @@ Task run_capture_step(App& app, Instant now) {
   auto action = step.action;
   if (auto* message = std::get_if<Message>(&action)) return app.update(std::move(*message));
   if (auto* shot = std::get_if<capture::Shot>(&action)) {
-    return window_shot([name = std::move(shot->name)](WindowShot s) -> Message {
-      return msg::ShotTaken{name, std::move(s)};
+    // A window action runs at once, on the view built before this tick's
+    // update; a view that has not been rebuilt since (a slow frame under an
+    // opening overlay) would show the window as it was then. The shot waits
+    // for this tick's view.
+    Task after_view = tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), Message{msg::Nothing{}}));
+    return after_view.then([name = std::move(shot->name)](Message) {
+      return window_shot([name](WindowShot s) -> Message { return msg::ShotTaken{name, std::move(s)}; });
     });
   }
   return ui::exit<Message>();
@@ -40,5 +49,21 @@ Task handle(App& app, msg::CaptureTick) {
 Task handle(App& app, msg::ShotTaken m) {
   // A shot that cannot be written is skipped; the script goes on.
   if (const auto* folder = app.shots_dir()) (void)capture::write_shot(*folder, m.name, m.shot);
+  return Task::none();
+}
+
+Task handle(App& app, msg::LeaveLinkDead m) {
+  // Only a screenshot run may write demo folders, and only into its profile.
+  if (!app.capture) return Task::none();
+  const auto local = platform::local_app_data();
+  if (!local) return Task::none();
+  const std::filesystem::path base = *local / "Quillmoor" / "Tarnwick" / "shots-disk";
+  auto written = capture::write_demo_disk(base, app.library, library::InstalledKey{m.sim, m.product});
+  if (const auto* error = std::get_if<std::string>(&written)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return Task::none();
+  }
+  app.library.second_folder.reset();
+  app.library.set_folders(std::get<capture::DemoFolders>(std::move(written)));
   return Task::none();
 }

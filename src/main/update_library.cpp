@@ -44,9 +44,15 @@ Task perform(App& app, const library::AppRequest& r) {
         if constexpr (std::is_same_v<R, request::OpenProduct>)
           return app.update(msg::OpenProduct{q.slug, app.simulator});
         if constexpr (std::is_same_v<R, request::ManageInstalls>) {
+          // The panel opens over the product page once its wipe is over, so
+          // that its glass is a picture of that page.
           Task open = app.update(msg::OpenProduct{q.slug, q.sim});
-          run_library_effects(app, app.library.update(library::msg::OpenManage{q.slug}, q.sim));
-          return open;
+          library::Message manage = library::for_sim(q.sim, library::msg::OpenManage{q.slug});
+          if (app.wipe || app.shot_pending) {
+            app.deferred_library_message = std::move(manage);
+            return open;
+          }
+          return ui::batch<Message>({std::move(open), app.update(msg::Library{std::move(manage)})});
         }
         if constexpr (std::is_same_v<R, request::CompanionApp>) return app.update(msg::ShowAppPage{q.key});
         return Task::none();

@@ -217,8 +217,7 @@ Task handle(App& app, msg::Scroll m) {
     return app.update(msg::Checklists{checklists::msg::MoveCursor{count}});
   }
   // An open article is a detail too, but it is the page being read: the keys scroll it.
-  const bool reading = app.page == Page::Articles && app.articles.open && !app.articles.viewer;
-  if ((has_open_detail(app) && !reading) || app.settings_open || app.pending_overlay) return Task::none();
+  if ((has_open_detail(app) && !reading_detail(app)) || app.settings_open || app.pending_overlay) return Task::none();
   const std::string target = scroll_target(app);
   switch (m.kind) {
     case msg::ScrollKind::Lines:

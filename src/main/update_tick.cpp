@@ -64,7 +64,11 @@ Task handle(App& app, msg::Tick m) {
 
   std::vector<Task> batch;
   tower_tick(app, now);
-  if (app.wipe && now - app.wipe->start >= milliseconds(900)) app.wipe.reset();
+  if (app.wipe && now - app.wipe->start >= milliseconds(900)) {
+    app.wipe.reset();
+    if (auto deferred = std::exchange(app.deferred_library_message, std::nullopt))
+      batch.push_back(app.update(msg::Library{std::move(*deferred)}));
+  }
   if (auto y = std::exchange(app.pending_page_scroll, std::nullopt))
     // The offset was recorded in pixels, so it goes back in pixels.
     batch.push_back(ui::scroll_to<Message>("page", ui::AbsoluteOffset{std::nullopt, *y}));

@@ -137,7 +137,7 @@ ui::Element<Message> main_window(const App& app) {
   }
   // Page overlays (library dialogs, the news viewer, the picture viewers)
   // join here with their screens.
-  if (app.page == Page::Workshop)
+  if (captured && app.page == Page::Workshop)
     if (auto overlay = workshop::overlay_view(app.workshop, app.palette, app.window_size.width,
                                               app.window_size.height - title_strip_height, overlay_snapshot(app), p))
       body.push(overlay->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; }));

@@ -100,16 +100,12 @@ struct FolderRow {
   std::array<std::optional<std::filesystem::path>, 2> folders;
 };
 
-// Add-ons with a folder of their own, in the library's product order.
+// Add-ons with a folder of their own or installed outside the default one,
+// in the library's product order.
 std::vector<FolderRow> folder_rows(const App& app) {
   std::vector<FolderRow> rows;
-  for (const product::Product& product : app.library.products) {
-    FolderRow row{product.slug, product.name, {}};
-    for (std::uint8_t s = 0; s < 2; ++s)
-      if (auto it = app.library.product_folders.find({s, product.slug}); it != app.library.product_folders.end())
-        row.folders[s] = it->second;
-    if (row.folders[0] || row.folders[1]) rows.push_back(std::move(row));
-  }
+  for (library::CustomFolderRow& row : library::custom_folders(app.library))
+    rows.push_back({std::move(row.slug), std::move(row.name), {std::move(row.fs2020), std::move(row.fs2024)}});
   return rows;
 }
 
@@ -123,10 +119,11 @@ ui::Element<Message> folder_button(const Palette& p, const FolderRow& row, Simul
     }
     return b;
   };
-  auto button = ui::button(widgets::icon(folder_icon, 17, p[8]))
-                    .padding({3, 6})
-                    .style(look)
-                    .on_press(Message(msg::OpenProduct{row.slug, sim}));
+  auto button =
+      ui::button(widgets::icon(folder_icon, 17, p[8]))
+          .padding({3, 6})
+          .style(look)
+          .on_press(Message(msg::Library{library::msg::App{library::request::ManageInstalls{row.slug, sim}}}));
   const std::string path = sims::display_path(*row.folders[at(sim)]).string();
   auto tip =
       ui::container(ui::column({mono(path, 11.5f, p[4]), text("Click to manage", 11, p[5])}).spacing(2))

@@ -1,12 +1,11 @@
 #include "transfer/download.h"
 
-#include <curl/curl.h>
-
 #include <limits>
 #include <thread>
 
 #include "api/base.h"
 #include "api/cache.h"
+#include "api/curl_library.h"
 #include "media/paths.h"
 #include "transfer/faults.h"
 #include "transfer/fsutil.h"
@@ -18,6 +17,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Only called once an exchange has its handle, so the library is open.
+const curl::Library& lib() { return *curl::library(); }
 
 constexpr size_t kChunk = 256 * 1024;
 constexpr int kGiveUpAfter = 6;
@@ -164,22 +166,22 @@ AttemptResult run_attempt(CURL* curl, const Link& link, Job& job, const fs::path
   Attempt a{job, part, link.size, done};
   std::string range = "Range: bytes=" + std::to_string(done) + "-";
   curl_slist* headers = nullptr;
-  if (done > 0) headers = curl_slist_append(headers, range.c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, link.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Attempt::on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &a);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Attempt::on_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &a);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Attempt::on_progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &a);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  CURLcode rc = curl_easy_perform(curl);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(headers);
+  if (done > 0) headers = lib().slist_append(headers, range.c_str());
+  lib().easy_setopt(curl, CURLOPT_URL, link.url.c_str());
+  lib().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Attempt::on_body);
+  lib().easy_setopt(curl, CURLOPT_WRITEDATA, &a);
+  lib().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Attempt::on_header);
+  lib().easy_setopt(curl, CURLOPT_HEADERDATA, &a);
+  lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Attempt::on_progress);
+  lib().easy_setopt(curl, CURLOPT_XFERINFODATA, &a);
+  lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  CURLcode rc = lib().easy_perform(curl);
+  lib().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  lib().slist_free_all(headers);
   long status = a.status;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (a.write_error) return {AttemptResult::WriteFailed, status, a.wrote, a.write_error};
   if (a.open_error) return {AttemptResult::OpenFailed, status, a.wrote, a.open_error};
   if (!a.opened && (status == 200 || status == 206) && rc == CURLE_OK) {
@@ -200,9 +202,9 @@ AttemptResult run_attempt(CURL* curl, const Link& link, Job& job, const fs::path
 }
 
 struct CurlHandle {
-  CURL* h = curl_easy_init();
+  CURL* h = lib().easy_init();
   ~CurlHandle() {
-    if (h) curl_easy_cleanup(h);
+    if (h) lib().easy_cleanup(h);
   }
 };
 
@@ -244,14 +246,15 @@ std::variant<Downloaded, Outcome> download(const Request& request, Job& job, con
     if (fsutil::stands(paths.archive)) remove_file(paths.archive);
   }
 
+  if (!curl::library()) return Failed{curl::missing_library_text()};
   CurlHandle curl;
   if (!curl.h) return Failed{"Can't write the download to " + text::path_text(paths.part) + ": out of memory"};
-  curl_easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT, 15L);
-  curl_easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.h, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl.h, CURLOPT_USERAGENT, api::user_agent);
-  curl_easy_setopt(curl.h, CURLOPT_BUFFERSIZE, static_cast<long>(kChunk));
-  curl_easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
+  lib().easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT, 15L);
+  lib().easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
+  lib().easy_setopt(curl.h, CURLOPT_MAXREDIRS, 10L);
+  lib().easy_setopt(curl.h, CURLOPT_USERAGENT, api::user_agent);
+  lib().easy_setopt(curl.h, CURLOPT_BUFFERSIZE, static_cast<long>(kChunk));
+  lib().easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
 
   int failures = 0;
   int restarts_from_zero = 0;

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "api/base.h"
+#include "api/curl_library.h"
 #include "api/http.h"
 #include "service.h"
 #include "test_env.h"
@@ -283,6 +285,60 @@ TEST_F(ClientTest, TokenNeverFollowsARedirectToAnotherOrigin) {
   server.handle("*", "/api/v1/feedlike",
                 [&](const Request&) { return Response::json("{}", 302).with("Location", other.url("/api/v1/me")); });
   EXPECT_EQ(std::get<api::Json>(api::call("GET", "feedlike"))["elsewhere"], true);
+}
+
+// libcurl is opened by the first exchange; a library that can't serve gives
+// the user a sentence naming the file, not a crash.
+TEST(CurlLibrary, TheSystemsLibraryServesAndAnyOtherIsRefusedWithASentence) {
+  auto system = curl::open_library_file(curl::system_library_file);
+  ASSERT_TRUE(std::holds_alternative<curl::Library>(system)) << std::get<std::string>(system);
+  EXPECT_NE(std::get<curl::Library>(system).share_cleanup, nullptr);
+  EXPECT_NE(curl::library(), nullptr);
+  EXPECT_EQ(curl::missing_library_text(), "");
+
+  struct Case {
+    std::string file;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"libtarnwick-absent.so.9",
+                "Tarnwick can't reach the network: its network library libtarnwick-absent.so.9 can't be opened ("},
+           Case{"libm.so.6",
+                "Tarnwick can't reach the network: its network library libm.so.6 has no curl_global_init. Install a "
+                "current libcurl, then start Tarnwick again."},
+       }) {
+    auto refused = curl::open_library_file(c.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << c.file;
+    EXPECT_TRUE(std::get<std::string>(refused).starts_with(c.text)) << std::get<std::string>(refused);
+  }
+}
+
+// The start holds the library's opening back until its first frame; a
+// window that never draws must not keep the feeds waiting for ever.
+TEST(CurlLibrary, AHeldOpeningWaitsForTheReleaseOrItsLimit) {
+  using Clock = std::chrono::steady_clock;
+  auto t = Clock::now();
+  curl::wait_for_opening();
+  EXPECT_LT(Clock::now() - t, 100ms) << "nothing held";
+
+  curl::hold_opening(60ms);
+  t = Clock::now();
+  curl::wait_for_opening();
+  EXPECT_GE(Clock::now() - t, 60ms) << "held until the limit";
+  EXPECT_LT(Clock::now() - t, 5s);
+
+  curl::hold_opening(60s);
+  std::thread releaser([] {
+    std::this_thread::sleep_for(20ms);
+    curl::release_opening();
+  });
+  t = Clock::now();
+  curl::wait_for_opening();
+  releaser.join();
+  EXPECT_LT(Clock::now() - t, 30s) << "released well before the limit";
+  t = Clock::now();
+  curl::wait_for_opening();
+  EXPECT_LT(Clock::now() - t, 100ms) << "released stays released";
 }
 
 TEST(Tls, VerificationIsOnAndATrustedCaIsAccepted) {

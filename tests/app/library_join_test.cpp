@@ -221,4 +221,83 @@ TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPagePausesResumesAndE
   EXPECT_NE(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
 }
 
+// The manage panel asked for with the product page opens once the page's
+// wipe is over, through the overlay capture, for the asked simulator.
+TEST_F(AppTest, ManageInstallsOpensItsPanelOverTheProductPageAfterTheWipe) {
+  Prefs prefs;
+  prefs.fs2024 = false;
+  App app = make(true, prefs);
+  app.update(msg::Library{lm::App{library::request::ManageInstalls{"corvane", Simulator::fs2024}}});
+  EXPECT_EQ(app.simulator, Simulator::fs2024);
+  EXPECT_FALSE(app.library.manage) << "not over the page being left";
+  EXPECT_FALSE(app.pending_overlay);
+  ASSERT_TRUE(app.shot_pending);
+
+  app.update(msg::WipePictureReady{{WipeKind::Product, std::string("corvane")},
+                                   ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 0})});
+  ASSERT_TRUE(app.wipe);
+  app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(899)});
+  EXPECT_FALSE(app.pending_overlay);
+  app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(900)});
+  EXPECT_FALSE(app.wipe);
+  ASSERT_TRUE(app.pending_overlay) << "the panel waits for its glass";
+  EXPECT_FALSE(app.deferred_library_message);
+
+  app.simulator = Simulator::fs2020;                                 // the panel keeps the simulator it was asked for
+  for (int i = 0; i < 3; ++i) app.update(msg::Tick{now_instant()});  // the capture's two frames, then the shot
+  auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
+  app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
+  EXPECT_EQ(app.library.manage, "corvane");
+  EXPECT_EQ(app.library.manage_sim, Simulator::fs2024);
+  EXPECT_TRUE(app.overlay_backdrop);
+}
+
+// Without a wipe to wait for (one already runs, so none starts) the panel is
+// asked for at once.
+TEST_F(AppTest, ManageInstallsDuringARunningWipeWaitsForThatWipe) {
+  App app = make(true);
+  app.update(msg::WipePictureReady{{WipeKind::Article, std::nullopt}, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 0})});
+  ASSERT_TRUE(app.wipe);
+  app.update(msg::Library{lm::App{library::request::ManageInstalls{"vantor", Simulator::fs2020}}});
+  EXPECT_TRUE(app.deferred_library_message);
+  app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(900)});
+  EXPECT_TRUE(app.pending_overlay);
+}
+
+void collect_app(const ui::Widget& w, std::string& texts, std::vector<Message>& presses) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w))
+    for (const auto& span : t->paragraph_text.spans) texts += span.text + "|";
+  if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w); b && b->on_press)
+    if (const std::any press = b->on_press(); const auto* m = std::any_cast<Message>(&press)) presses.push_back(*m);
+  for (const auto& child : w.children())
+    if (child.widget()) collect_app(*child.widget(), texts, presses);
+}
+
+// The settings' folder table lists an add-on installed outside its default
+// folder, and its folder button opens that add-on's manage panel there.
+TEST_F(AppTest, TheSettingsFolderTableListsAnAddonInstalledElsewhereAndManagesIt) {
+  App app = make(true);
+  library::Installed& record = app.library.installed_map.at({Simulator::fs2024, "vantor"});
+  record.folder = std::filesystem::path("E:\\Elsewhere") / "quillmoor-aircraft-vantor";
+  const auto panel = settings::panel(app, Palette::dark_table(), 1);
+  std::string texts;
+  std::vector<Message> presses;
+  collect_app(*panel.widget(), texts, presses);
+  EXPECT_NE(texts.find("CUSTOM FOLDERS|"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Vantor V-7|"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("Corvane C-22|"), std::string::npos) << "in its default folder";
+
+  const Message* manage = nullptr;
+  for (const Message& m : presses)
+    if (const auto* l = std::get_if<msg::Library>(&m))
+      if (const auto* a = std::get_if<lm::App>(&l->message))
+        if (const auto* r = std::get_if<library::request::ManageInstalls>(&a->request))
+          if (r->slug == "vantor" && r->sim == Simulator::fs2024) manage = &m;
+  ASSERT_NE(manage, nullptr) << "the FS2024 folder button";
+  app.settings_open = true;
+  app.update(*manage);
+  EXPECT_FALSE(app.settings_open);
+  EXPECT_EQ(app.deferred_library_message.has_value(), app.wipe || app.shot_pending);
+}
+
 }  // namespace

@@ -112,6 +112,63 @@ TEST(CaptureScripts, FullScenarioKeepsItsShotsAndTiming) {
   EXPECT_EQ(resize->size.height, 720);
 }
 
+// The steps (with the End), shots and summed delays each scenario is written to.
+TEST(CaptureScripts, NamedScenariosKeepTheirLengthsAndTiming) {
+  struct Want {
+    const char* name;
+    std::size_t steps, shots;
+    std::uint64_t total_ms;
+  };
+  const Want table[] = {
+      {"liens", 12, 3, 4700},
+      {"texte", 20, 5, 8780},
+      {"anim", 20, 10, 20630},
+      {"builds", 24, 9, 11800},
+      {"compte", 31, 11, 15300},
+      {"dossier", 36, 13, 33500},
+      {"verre-taille", 16, 6, 8260},
+  };
+  for (const Want& w : table) {
+    auto [script, err] = looked_up(w.name);
+    EXPECT_EQ(err, "") << w.name;
+    EXPECT_EQ(script.size(), w.steps) << w.name;
+    EXPECT_EQ(shot_names(script).size(), w.shots) << w.name;
+    EXPECT_EQ(total_delay(script), w.total_ms) << w.name;
+  }
+}
+
+// The shots that catch a change on its way are taken that long after it.
+TEST(CaptureScripts, MidWayShotsFollowTheirChangeByTheirDelay) {
+  const std::pair<const char*, std::vector<std::pair<std::string, std::uint64_t>>> table[] = {
+      {"texte", {{"19d-onglets-videos-glisse", 80}, {"19e-onglets-videos-pose", 580}}},
+      {"anim",
+       {{"16b-onglet-milieu", 120},
+        {"16c-onglet-fin", 620},
+        {"16d-fenetre-monte", 160},
+        {"16f-repere-1", 12450},
+        {"16i-repere-fin", 13650}}},
+  };
+  for (const auto& [name, shots] : table) {
+    const capture::Script script = capture::script(name);
+    for (const auto& [shot, after] : shots) {
+      // Walk back from the shot over the shots before it to the message that started the change.
+      std::uint64_t elapsed = 0;
+      bool found = false;
+      for (std::size_t i = 0; i < script.size() && !found; ++i) {
+        const auto* s = std::get_if<capture::Shot>(&script[i].action);
+        if (!s || s->name != shot) continue;
+        found = true;
+        for (std::size_t j = i + 1; j-- > 0;) {
+          elapsed += script[j].delay_ms;
+          if (j > 0 && std::holds_alternative<Message>(script[j - 1].action)) break;
+        }
+      }
+      EXPECT_TRUE(found) << name << " " << shot;
+      EXPECT_EQ(elapsed, after) << name << " " << shot;
+    }
+  }
+}
+
 TEST(CaptureScripts, TwoBuildsAreTheSame) {
   const auto a = capture::full_scenario(), b = capture::full_scenario();
   ASSERT_EQ(a.size(), b.size());

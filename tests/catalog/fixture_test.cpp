@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "catalog/parse.h"
+#include "media/paths.h"
+#include "ui/render/image_codec.h"
 
 namespace {
 
@@ -67,6 +73,46 @@ TEST(DemoCatalog, HoldsTheProductsTheScenariosName) {
     for (const auto& s : p.media.gallery) EXPECT_TRUE(on_host(s.thumb) && on_host(s.full)) << s.thumb;
     for (const auto& v : p.videos) EXPECT_EQ(v.youtube.size(), 11u) << v.title;
   }
+}
+
+// The shots runs and the local service's demo mode show the demo catalog's
+// pictures from assets/fixtures: each one must be there, decode with the
+// reader its extension names, and be large enough for what it fills (a hero
+// covers a header across a wide window, a cover a 286-high card).
+TEST(DemoCatalog, EveryPictureIsInTheShotsMirrorAndDecodes) {
+  auto doc = catalog::parse(catalog::demo_catalog_bytes());
+  ASSERT_TRUE(doc) << doc.error;
+  const std::filesystem::path mirror = std::filesystem::path(TARNWICK_SOURCE_DIR) / "assets" / "fixtures";
+  ::setenv("TARNWICK_MEDIA", mirror.c_str(), 1);
+  media::set_mirror_mode(true);
+  struct Need {
+    std::string url;
+    std::uint32_t min_width, min_height;
+  };
+  std::vector<Need> needs;
+  for (const auto& p : doc->products) {
+    if (p.media.cover) needs.push_back({*p.media.cover, 440, 286});
+    for (const auto& h : p.media.heroes) needs.push_back({h, 1600, 400});
+    for (const auto& s : p.media.gallery) {
+      needs.push_back({s.full, 1280, 720});
+      needs.push_back({s.thumb, 160, 90});
+    }
+    for (const auto& c : p.checklists)
+      if (c.hero) needs.push_back({*c.hero, 640, 360});
+  }
+  ASSERT_GT(needs.size(), 50u);
+  for (const auto& need : needs) {
+    const auto file = media::path_for_url(need.url);
+    ASSERT_TRUE(file) << need.url;
+    std::ifstream in(*file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto picture = ui::decode_image(bytes, file->extension().string().substr(1));
+    ASSERT_TRUE(picture) << need.url << " -> " << file->string();
+    EXPECT_GE(picture->width, need.min_width) << need.url;
+    EXPECT_GE(picture->height, need.min_height) << need.url;
+  }
+  media::set_mirror_mode(false);
+  ::unsetenv("TARNWICK_MEDIA");
 }
 
 TEST(ReleaseNotes, EmbeddedNotesRead) {

@@ -123,8 +123,8 @@ TEST(ChecklistDoc, DemoCatalogChecklistsAllLoad) {
     for (const auto& c : p.checklists) {
       keys.push_back(c.key);
       EXPECT_FALSE(checklists::phases_of(c).empty()) << c.key;
-      // Hero pictures are not part of the demo documents.
-      EXPECT_FALSE(c.hero) << c.key;
+      // The demo pictures hold the hero of each checklist that names one.
+      EXPECT_EQ(c.hero.has_value(), c.key != "sea-dunmore") << c.key;
     }
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"vantor", "corvane", "dunmore", "sea-dunmore"}));

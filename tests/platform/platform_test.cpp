@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/library.h"
 #include "platform/local_time.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
@@ -265,6 +266,39 @@ TEST(Paths, EnvironmentAndFolders) {
   auto exe = platform::current_executable();
   ASSERT_TRUE(exe);
   EXPECT_EQ(exe->stem(), "platform_test");
+}
+
+// A library the program opens while it runs: found by its system name, its
+// functions by name, and a failure is a reason, never a crash.
+TEST(Library, OpensBySystemNameAndNamesTheFirstFunctionItLacks) {
+#ifdef _WIN32
+  const std::string present = "kernel32.dll", function = "GetTickCount";
+#else
+  const std::string present = "libm.so.6", function = "cos";
+#endif
+  auto opened = platform::open_library(present);
+  ASSERT_TRUE(std::holds_alternative<platform::Library>(opened)) << std::get<std::string>(opened);
+  const auto library = std::get<platform::Library>(opened);
+  EXPECT_NE(platform::library_symbol(library, function.c_str()), nullptr);
+  EXPECT_EQ(platform::library_symbol(library, "tarnwick_no_such_function"), nullptr);
+
+  struct Table {
+    void (*found)() = nullptr;
+    void (*absent)() = nullptr;
+    void (*also_absent)() = nullptr;
+  } table;
+  platform::LibraryBinder bind(library);
+  bind.bind(table.found, function.c_str());
+  EXPECT_EQ(bind.missing(), "");
+  bind.bind(table.absent, "tarnwick_first_absent");
+  bind.bind(table.also_absent, "tarnwick_second_absent");
+  EXPECT_NE(table.found, nullptr);
+  EXPECT_EQ(table.absent, nullptr);
+  EXPECT_EQ(bind.missing(), "tarnwick_first_absent");
+
+  auto refused = platform::open_library("libtarnwick-absent.so.9");
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_FALSE(std::get<std::string>(refused).empty());
 }
 
 TEST(Audio, NoDeviceMeansNoOutputAndAFakeReceivesFrames) {

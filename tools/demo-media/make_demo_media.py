@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Draws stand-in pictures for every picture address of the demonstration news,
-article and companion-app documents, so screenshot runs can show covers, galleries and
-figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
+"""Draws stand-in pictures for every picture address of the demonstration catalog,
+news, article and companion-app documents, so screenshot runs can show covers,
+heroes, galleries and figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
 
     make_demo_media.py DIR [PREFIX]
 
 With PREFIX only the pictures whose path starts with it are written: the
-companion apps' pictures are kept in assets/fixtures (the mirror of the
-shots tests) with `make_demo_media.py assets/fixtures media/apps`.
+companion apps' and the products' pictures are kept in assets/fixtures (the
+mirror of the shots tests, also served by `fake-service --demo`) with
+`make_demo_media.py assets/fixtures media/apps` and `... media/products`.
 
-Each picture is drawn here as a PNG (a diagonal gradient in a colour taken
-from its address, with a few horizon bands), so nothing is copied from
+The catalog's pictures (covers, heroes, gallery pictures and their thumbnails,
+checklist heroes) are scenes drawn by product_scenes.py through ImageMagick.
+Every other picture is drawn here as a PNG (a diagonal gradient in a colour
+taken from its address, with a few horizon bands), so nothing is copied from
 anywhere; with ImageMagick installed it is then written in the format its
 extension names, since some readers (the cover blur) go by the extension.
 """
@@ -25,8 +28,12 @@ import zlib
 from pathlib import Path
 from urllib.parse import urlsplit, unquote
 
+import product_scenes
+
 HERE = Path(__file__).resolve().parents[2]
+CATALOG = HERE / "assets/fixtures/catalog.json"
 SOURCES = [
+    CATALOG,
     HERE / "src/news/fixtures/news.json",
     HERE / "src/articles/fixtures/articles.json",
     HERE / "src/articles/fixtures/article-bodies.json",
@@ -75,6 +82,31 @@ def addresses():
 
 CONVERT = shutil.which("convert-im6.q16") or shutil.which("magick")
 
+# Pixel sizes and encoder quality of the catalog's pictures: heroes fill the
+# product page's header across a wide window, covers a catalog card (286
+# high), gallery pictures the showcase's viewer.
+SIZES = {"hero": (1600, 900, 72), "cover": (800, 450, 78), "gallery": (1280, 720, 74),
+         "thumb": (320, 180, 74), "checklist": (960, 540, 76)}
+
+
+def catalog_pictures():
+    """Address (without its query) -> (product, role, index) for the catalog's pictures."""
+    found = {}
+    for product in json.loads(CATALOG.read_text(encoding="utf-8"))["products"]:
+        media = product.get("media") or {}
+        def put(url, role, index):
+            if url:
+                found[url.split("?")[0]] = (product, role, index)
+        put(media.get("cover"), "cover", 0)
+        for i, url in enumerate(media.get("heroes") or []):
+            put(url, "hero", i)
+        for i, shot in enumerate(media.get("gallery") or []):
+            put(shot.get("full"), "gallery", i + 1)
+            put(shot.get("thumb"), "thumb", i + 1)
+        for i, checklist in enumerate(product.get("checklists") or []):
+            put(checklist.get("hero"), "checklist", i)
+    return found
+
 
 def main():
     if len(sys.argv) not in (2, 3):
@@ -82,6 +114,7 @@ def main():
     root = Path(sys.argv[1])
     prefix = sys.argv[2].strip("/") + "/" if len(sys.argv) == 3 else ""
     written = 0
+    scenes = catalog_pictures()
     for url in addresses():
         parts = [unquote(p) for p in urlsplit(url).path.split("/") if p]
         if not parts or any(p == ".." or "\\" in p or ":" in p for p in parts):
@@ -91,6 +124,15 @@ def main():
         written += 1
         target = root.joinpath(*parts)
         target.parent.mkdir(parents=True, exist_ok=True)
+        if url.split("?")[0] in scenes:
+            if not CONVERT:
+                sys.exit("the catalog's pictures need ImageMagick (convert-im6.q16 or magick)")
+            product, role, index = scenes[url.split("?")[0]]
+            width, height, quality = SIZES[role]
+            # A thumbnail is its gallery picture, smaller.
+            product_scenes.render(product, index, "gallery" if role == "thumb" else role, width, height, target,
+                                  CONVERT, quality)
+            continue
         small = "thumb" in parts[-1] or "avatar" in url
         if parts[-1].startswith("icon."):  # app icons are square
             data = picture(url, 128, 128)

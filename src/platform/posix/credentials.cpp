@@ -8,6 +8,12 @@
 
 #ifdef TARNWICK_HAVE_LIBSECRET
 #include <libsecret/secret.h>
+
+#include <mutex>
+#include <string>
+#include <variant>
+
+#include "platform/library.h"
 #endif
 
 namespace platform {
@@ -28,6 +34,49 @@ void fall_back() {
 }
 
 #ifdef TARNWICK_HAVE_LIBSECRET
+// libsecret (and through it gio and the crypto libraries) is opened by the
+// first credential call that reaches the secret service, not linked: most
+// starts never get that far before their first frame, and a start without a
+// session bus never does.
+struct Secret {
+  decltype(&::secret_password_lookup_sync) lookup = nullptr;
+  decltype(&::secret_password_store_sync) store = nullptr;
+  decltype(&::secret_password_clear_sync) clear = nullptr;
+  decltype(&::secret_password_free) free_password = nullptr;
+  decltype(&::g_error_free) free_error = nullptr;
+};
+
+constexpr const char* secret_library_file = "libsecret-1.so.0";
+
+const Secret* secret_library() {
+  static std::once_flag once;
+  static Secret table;
+  static bool loaded = false;
+  std::call_once(once, [] {
+    auto opened = platform::open_library(secret_library_file);
+    std::string why;
+    if (auto* reason = std::get_if<std::string>(&opened)) {
+      why = *reason;
+    } else {
+      platform::LibraryBinder bind(std::get<platform::Library>(opened));
+      bind.bind(table.lookup, "secret_password_lookup_sync");
+      bind.bind(table.store, "secret_password_store_sync");
+      bind.bind(table.clear, "secret_password_clear_sync");
+      bind.bind(table.free_password, "secret_password_free");
+      bind.bind(table.free_error, "g_error_free");
+      if (bind.missing().empty())
+        loaded = true;
+      else
+        why = "it lacks " + bind.missing();
+    }
+    if (!loaded)
+      std::fprintf(stderr,
+                   "The credential store's library %s can't be opened (%s). Install libsecret to keep the sign-in.\n",
+                   secret_library_file, why.c_str());
+  });
+  return loaded ? &table : nullptr;
+}
+
 const SecretSchema* schema() {
   static const SecretSchema s = {"org.tarnwick.Credential",
                                  SECRET_SCHEMA_NONE,
@@ -52,7 +101,12 @@ bool secret_service_reachable() {
 #ifdef TARNWICK_HAVE_LIBSECRET
   if (service_missing.load()) return false;
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  return bus && *bus;
+  if (!bus || !*bus) return false;
+  if (!secret_library()) {
+    fall_back();
+    return false;
+  }
+  return true;
 #else
   return false;
 #endif
@@ -71,15 +125,15 @@ std::optional<std::string> read_credential(const std::string& service, const std
 #ifdef TARNWICK_HAVE_LIBSECRET
   GError* error = nullptr;
   gchar* secret =
-      secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(), "user", user.c_str(), nullptr);
+      secret_library()->lookup(schema(), nullptr, &error, "service", service.c_str(), "user", user.c_str(), nullptr);
   if (error) {
-    g_error_free(error);
+    secret_library()->free_error(error);
     fall_back();
     return run_store.read(service, user);
   }
   if (!secret) return std::nullopt;
   std::string out(secret);
-  secret_password_free(secret);
+  secret_library()->free_password(secret);
   return out;
 #else
   return std::nullopt;
@@ -96,13 +150,12 @@ bool write_credential(const std::string& service, const std::string& user, const
 #ifdef TARNWICK_HAVE_LIBSECRET
     GError* error = nullptr;
     const std::string label = "Tarnwick sign-in (" + user + ")";
-    gboolean ok =
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
-                                   "service", service.c_str(), "user", user.c_str(), nullptr);
+    gboolean ok = secret_library()->store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
+                                          &error, "service", service.c_str(), "user", user.c_str(), nullptr);
     if (ok && !error) return true;
     if (error) {
       if (err) err->text = error->message;
-      g_error_free(error);
+      secret_library()->free_error(error);
     }
 #endif
   }
@@ -118,9 +171,9 @@ bool delete_credential(const std::string& service, const std::string& user) {
 #ifdef TARNWICK_HAVE_LIBSECRET
   GError* error = nullptr;
   gboolean ok =
-      secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(), "user", user.c_str(), nullptr);
+      secret_library()->clear(schema(), nullptr, &error, "service", service.c_str(), "user", user.c_str(), nullptr);
   if (error) {
-    g_error_free(error);
+    secret_library()->free_error(error);
     return removed;
   }
   return ok || removed;
