@@ -90,6 +90,14 @@ std::uint64_t iequals_ascii_hash(std::string_view s) {
     h = (h ^ fold_word(w)) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
   });
+  // Every bit of the result depends on every byte: tables index by the low
+  // bits, and names often differ only in their last bytes, which the
+  // multiplications above carry only into the high bits.
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
   return h;
 }
 
