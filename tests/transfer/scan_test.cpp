@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "transfer/fixtures.h"
 #include "transfer/text.h"
@@ -125,6 +126,15 @@ TEST(AsciiCaseless, FoldsOnlyAsciiCapitalsAtEveryPosition) {
   EXPECT_TRUE(transfer::text::is_ascii("quillmoor-aircraft-vantor"));
   EXPECT_FALSE(transfer::text::is_ascii("quillmoor-aircraft-vantor-\xC3\xA9"));
   EXPECT_FALSE(transfer::text::is_ascii("\x80"));
+}
+
+// Tables index the hash by its low bits; names that differ only in their
+// last letters (one maker's packages) must still spread over them.
+TEST(AsciiCaseless, HashSpreadsNamesDifferingInTheirLastLettersOverTheLowBits) {
+  std::set<std::uint64_t> low;
+  for (int i = 0; i < 2000; ++i)
+    low.insert(transfer::text::iequals_ascii_hash("quillmoor-aircraft-addon-" + std::to_string(i)) & 4095);
+  EXPECT_GT(low.size(), 1000u);
 }
 
 #ifndef _WIN32
