@@ -11,6 +11,9 @@ namespace library {
 
 namespace {
 
+// A folder's text in the form the file system keeps it.
+using PathText = std::basic_string_view<fs::path::value_type>;
+
 struct Match {
   const product::Product* product = nullptr;
   const catalog::Build* build = nullptr;
@@ -84,12 +87,12 @@ class NameIndex {
 // text lower-cased, empty and "." parts skipped), hashed. Two spellings of
 // one folder give the same key, so only folders whose keys meet need the
 // full comparison; it copies nothing for a valid UTF-8 ASCII name.
-std::uint64_t last_part_key(const fs::path& p) {
+std::uint64_t last_part_key(PathText native) {
 #ifdef _WIN32
-  const std::string text = transfer::text::path_text(p);
+  const std::string text = transfer::text::path_text(fs::path(native));
   std::string_view s = text;
 #else
-  std::string_view s = p.native();
+  std::string_view s = native;
 #endif
   if (s.starts_with("\\\\?\\")) s.remove_prefix(4);
   const auto separator = [](char c) { return c == '/' || c == '\\'; };
@@ -122,14 +125,14 @@ std::uint64_t last_part_key(const fs::path& p) {
 class SeenFolders {
  public:
   // Whether the folder was found before; if not, it is now.
-  bool seen_or_add(const fs::path& path) {
-    const std::uint64_t key = last_part_key(path);
+  bool seen_or_add(PathText folder) {
+    const std::uint64_t key = last_part_key(folder);
     if (!slots_.empty())
       for (std::size_t i = key & mask(); slots_[i].used; i = (i + 1) & mask())
-        if (slots_[i].key == key && sims::same_path(fs::path(text_of(slots_[i])), path)) return true;
+        if (slots_[i].key == key && sims::same_path(fs::path(text_of(slots_[i])), fs::path(folder))) return true;
     room_for(used_ + 1);
-    place(Slot{key, text_.size(), path.native().size(), true});
-    text_ += path.native();
+    place(Slot{key, text_.size(), folder.size(), true});
+    text_ += folder;
     ++used_;
     return false;
   }
@@ -160,6 +163,33 @@ class SeenFolders {
   std::vector<Slot> slots_;
   fs::path::string_type text_;
   std::size_t used_ = 0;
+};
+
+// The finds of one simulator's listings, kept side by side until the listings
+// are done, so that checking and filing them runs in one stretch instead of
+// between file reads that push the tables out of the cache.
+class Finds {
+ public:
+  void add(const fs::path& entry, std::string_view name, const catalog::Version& version) {
+    items_.push_back(Item{folders_.size(), entry.native().size(), names_.size(), name.size(), version});
+    folders_ += entry.native();
+    names_ += name;
+  }
+  template <typename F>
+  void each(F&& use) const {
+    for (const Item& i : items_)
+      use(PathText(folders_).substr(i.folder_at, i.folder_size),
+          std::string_view(names_).substr(i.name_at, i.name_size), i.version);
+  }
+
+ private:
+  struct Item {
+    std::size_t folder_at, folder_size, name_at, name_size;
+    catalog::Version version;
+  };
+  std::vector<Item> items_;
+  fs::path::string_type folders_;
+  std::string names_;
 };
 
 const catalog::Build* build_listing(const product::Product& p, std::string_view name) {
@@ -244,9 +274,9 @@ class LastRecords {
 // earlier find of the same add-on in the same simulator. The folder is
 // copied only when it goes into the map and differs from the last map's,
 // and taken from `own` instead when the caller hands it over.
-void settle(InstalledMap& fresh, LastRecords& last, Simulator sim, const Match& m, const fs::path& folder,
-            fs::path* own, const catalog::Version& version, CommunityLink link) {
-  const auto take = [&] { return own ? std::move(*own) : folder; };
+void settle(InstalledMap& fresh, LastRecords& last, Simulator sim, const Match& m, PathText folder, fs::path* own,
+            const catalog::Version& version, CommunityLink link) {
+  const auto take = [&] { return own ? std::move(*own) : fs::path(fs::path::string_type(folder)); };
   InstalledKey key{sim, std::string(m.slug)};
   auto it = fresh.lower_bound(key);
   if (it == fresh.end() || it->first != key) {
@@ -257,7 +287,7 @@ void settle(InstalledMap& fresh, LastRecords& last, Simulator sim, const Match& 
     }
     Installed& record = node.mapped();
     record.build = m.build_id;
-    if (!record.folder || record.folder->native() != folder.native()) record.folder = take();
+    if (!record.folder || record.folder->native() != folder) record.folder = take();
     record.link = std::move(link);
     record.version = version;
     fresh.insert(it, std::move(node));
@@ -281,9 +311,9 @@ void settle(InstalledMap& fresh, LastRecords& last, Simulator sim, const Match& 
 void add_found(std::vector<FoundPackage>& list, std::vector<FoundPackage> found) {
   SeenFolders seen;
   seen.room_for(list.size() + found.size());
-  for (const FoundPackage& f : list) seen.seen_or_add(f.path);
+  for (const FoundPackage& f : list) seen.seen_or_add(f.path.native());
   for (FoundPackage& f : found)
-    if (!seen.seen_or_add(f.path)) list.push_back(std::move(f));
+    if (!seen.seen_or_add(f.path.native())) list.push_back(std::move(f));
 }
 
 void LibraryState::rescan() {
@@ -296,9 +326,9 @@ void LibraryState::rescan() {
   const NameIndex names(products);
   const sims::NameTest test = [&names](std::string_view name) { return names.find(name).product != nullptr; };
 
-  // Each find is checked against the earlier ones, judged and filed as it
-  // comes, in the order found: install root, own folders, loaded folders;
-  // all fs2020 finds before the fs2024 ones.
+  // Each find is checked against the earlier ones, judged and filed in the
+  // order found: install root, own folders, loaded folders; all fs2020 finds
+  // before the fs2024 ones.
   for (Simulator sim : sims::kAll) {
     std::vector<fs::path> loaded;
     if (const auto& c = community(sim)) loaded.push_back(*c);
@@ -306,22 +336,26 @@ void LibraryState::rescan() {
     std::vector<FolderLink> sim_links = sims::collect_links_all(loaded);
 
     SeenFolders seen;
-    const auto take = [&](const fs::path& folder, fs::path* own, std::string_view name,
-                          const catalog::Version& version) {
+    const auto file = [&](PathText folder, fs::path* own, std::string_view name, const catalog::Version& version) {
       if (seen.seen_or_add(folder)) return;
       const Match m = names.find(name);
       if (!m.product) return;
-      CommunityLink link = judge(loaded, sim_links, *m.product, *m.build, folder);
+      CommunityLink link;  // no loaded folder: unchecked
+      if (!loaded.empty())
+        link = judge(loaded, sim_links, *m.product, *m.build, own ? *own : fs::path(fs::path::string_type(folder)));
       settle(fresh, last, sim, m, folder, own, version, std::move(link));
     };
-    const sims::PackageVisit visit = [&](const fs::path& entry, std::string_view name, const catalog::Version& v) {
-      take(entry, nullptr, name, v);
+    Finds finds;
+    const sims::PackageVisit visit = [&finds](const fs::path& entry, std::string_view name, const catalog::Version& v) {
+      finds.add(entry, name, v);
     };
     if (const auto& root = install_root(sim)) sims::visit_packages(*root, test, visit);
     for (const auto& [key, folder] : product_folders)
       if (key.first == static_cast<std::uint8_t>(sim)) sims::visit_packages(folder, test, visit);
+    finds.each(
+        [&](PathText folder, std::string_view name, const catalog::Version& v) { file(folder, nullptr, name, v); });
     for (const fs::path& folder : loaded)
-      for (FoundPackage& f : sims::scan_folder(folder, test)) take(f.path, &f.path, f.name, f.version);
+      for (FoundPackage& f : sims::scan_folder(folder, test)) file(f.path.native(), &f.path, f.name, f.version);
 
     links[index(sim)] = std::move(sim_links);
   }
