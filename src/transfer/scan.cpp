@@ -47,8 +47,27 @@ void list(const fs::path& folder, F&& each) {
   }
 }
 
-std::optional<Package> entry_package(const fs::directory_entry& e, const NameTest& test) {
-  return manifest_version_if(e.path(), path_text(e.path().filename()), test);
+// Calls `use` with the entry's own name as text; most names are valid UTF-8
+// already and are handed over where they stand rather than as a copy.
+template <typename F>
+void with_entry_name(const fs::path& entry, F&& use) {
+#ifdef _WIN32
+  use(path_text(entry.filename()));
+#else
+  const std::string_view native = entry.native();
+  const std::string_view name = native.substr(native.rfind('/') + 1);
+  if (transfer::text::is_ascii(name) || transfer::text::is_valid_utf8(name))
+    use(name);
+  else
+    use(transfer::text::decode_lossy(name));
+#endif
+}
+
+// The version in the folder's manifest.json (no byte-order mark skipped).
+std::optional<catalog::Version> package_version(const fs::path& folder) {
+  auto bytes = transfer::fsutil::read_file(folder / "manifest.json");
+  if (!bytes || !transfer::text::is_valid_utf8(*bytes)) return std::nullopt;
+  return version_of_json(*bytes);
 }
 
 std::optional<Link> entry_link(const fs::path& folder, const fs::directory_entry& e) {
@@ -74,17 +93,24 @@ std::optional<catalog::Version> folder_manifest_version(const fs::path& folder) 
 
 std::optional<Package> manifest_version_if(const fs::path& entry, std::string_view name, const NameTest& test) {
   if (!test(name)) return std::nullopt;
-  auto bytes = transfer::fsutil::read_file(entry / "manifest.json");
-  if (!bytes || !transfer::text::is_valid_utf8(*bytes)) return std::nullopt;
-  auto v = version_of_json(*bytes);
+  auto v = package_version(entry);
   if (!v) return std::nullopt;
   return Package{std::string(name), entry, *v};
 }
 
+void visit_packages(const fs::path& folder, const NameTest& test, const PackageVisit& visit) {
+  list(folder, [&](const fs::directory_entry& e) {
+    with_entry_name(e.path(), [&](std::string_view name) {
+      if (!test(name)) return;
+      if (auto v = package_version(e.path())) visit(e.path(), name, *v);
+    });
+  });
+}
+
 std::vector<Package> collect_packages(const fs::path& folder, const NameTest& test) {
   std::vector<Package> out;
-  list(folder, [&](const fs::directory_entry& e) {
-    if (auto p = entry_package(e, test)) out.push_back(std::move(*p));
+  visit_packages(folder, test, [&out](const fs::path& entry, std::string_view name, const catalog::Version& v) {
+    out.push_back(Package{std::string(name), entry, v});
   });
   return out;
 }

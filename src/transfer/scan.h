@@ -35,6 +35,13 @@ std::optional<catalog::Version> folder_manifest_version(const std::filesystem::p
 std::optional<Package> manifest_version_if(const std::filesystem::path& entry, std::string_view name,
                                            const NameTest& test);
 
+// Calls the visit with each entry of the folder whose name passes the test
+// and whose manifest gives a version, in listing order; the entry's path and
+// name live only during the call, so that a caller that keeps little copies
+// little.
+using PackageVisit =
+    std::function<void(const std::filesystem::path& entry, std::string_view name, const catalog::Version& version)>;
+void visit_packages(const std::filesystem::path& folder, const NameTest& test, const PackageVisit& visit);
 std::vector<Package> collect_packages(const std::filesystem::path& folder, const NameTest& test);
 std::vector<Link> collect_links(const std::filesystem::path& folder);
 std::vector<Link> collect_links_all(const std::vector<std::filesystem::path>& folders);

@@ -1,5 +1,6 @@
 #pragma once
 // UTF-8 helpers for names and texts that come from disk and archives.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ using ::text::trim_end;
 using ::text::trim_start;
 
 bool iequals_ascii(std::string_view a, std::string_view b);
+// A hash under which texts that `iequals_ascii` holds equal are equal.
+std::uint64_t iequals_ascii_hash(std::string_view s);
+bool is_ascii(std::string_view s);
 // A text as a double-quoted literal: backslash before quotes and
 // backslashes, control characters escaped.
 std::string quoted(std::string_view s);

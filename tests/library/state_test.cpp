@@ -117,6 +117,143 @@ TEST_F(Rescan, NewcomerViewHidesTheLibraryAndARescanKeepsTheStashCurrent) {
   EXPECT_EQ(state.owned, std::set<std::string>{"vantor"});
 }
 
+// A rescan reuses the records of the last one: whatever changed on disk,
+// in the same folder or in another, must show in every field.
+TEST_F(Rescan, ARecordFoundAgainTakesEverythingFromTheNewFind) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.1.0");
+  libfix::addon(community / "quillmoor-aircraft-merrow-2024", "2.0.0");
+  hand_over();
+  ASSERT_NE(state.installed(Simulator::fs2020, "vantor"), nullptr);
+  EXPECT_EQ(state.installed(Simulator::fs2024, "merrow")->build, "fs2024");
+
+  // Same folder, new version, and now a dead link names it.
+  libfix::addon(addons / "quillmoor-aircraft-vantor", "1.3.0");
+  fs::create_directory_symlink(scratch.root / "gone", community / "quillmoor-aircraft-vantor");
+  // The other build in place of the first.
+  fs::remove_all(community / "quillmoor-aircraft-merrow-2024");
+  libfix::addon(community / "quillmoor-aircraft-merrow", "1.5.0");
+  state.rescan();
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->folder, addons / "quillmoor-aircraft-vantor");
+  EXPECT_EQ(vantor->version, catalog::Version::parse("1.3.0"));
+  EXPECT_EQ(vantor->link.kind, LinkKind::NotLoaded);
+  EXPECT_EQ(vantor->link.dead_link, "quillmoor-aircraft-vantor");
+  const library::Installed* merrow = state.installed(Simulator::fs2024, "merrow");
+  ASSERT_NE(merrow, nullptr);
+  EXPECT_EQ(merrow->build, "fs2020");
+  EXPECT_EQ(merrow->folder, community / "quillmoor-aircraft-merrow");
+  EXPECT_EQ(merrow->version, catalog::Version::parse("1.5.0"));
+
+  // Moved into Community: another folder, loaded, the dead link gone.
+  fs::remove(community / "quillmoor-aircraft-vantor");
+  fs::rename(addons / "quillmoor-aircraft-vantor", community / "Quillmoor-Aircraft-Vantor");
+  state.rescan();
+  vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->folder, community / "Quillmoor-Aircraft-Vantor");
+  EXPECT_EQ(vantor->link, (library::CommunityLink{LinkKind::Loaded, {}, {}}));
+  EXPECT_EQ(state.installed_map.size(), 4u);  // vantor and merrow in both simulators
+}
+
+// Package names match in ASCII letter case only: other letters must be the
+// same code points, and nothing else about the name may differ.
+TEST_F(Rescan, FolderNamesMatchPackagesIgnoringAsciiCaseOnly) {
+  product::Product accented = libfix::product("elan", "1.0.0");
+  accented.builds[0].packages = {"quillmoor-\xC3\xA9lan"};  // é
+  product::Product kelvin = libfix::product("kite", "1.0.0");
+  kelvin.builds[0].packages = {"quillmoor-kite"};
+  state.products.push_back(accented);
+  state.products.push_back(kelvin);
+  const struct {
+    std::string folder;
+    std::string slug;  // empty: no product takes the folder
+  } cases[] = {
+      {"quillmoor-aircraft-vantor", "vantor"},
+      {"QUILLMOOR-AIRCRAFT-VANTOR", "vantor"},
+      {"Quillmoor-Aircraft-Merrow-2024", "merrow"},
+      {"QUILLMOOR-\xC3\xA9LAN", "elan"},
+      {"quillmoor-\xC3\x89lan", ""},      // É: not an ASCII letter
+      {"quillmoor-\xE2\x84\xAAite", ""},  // the Kelvin sign, which lower-cases to k
+      {"quillmoor-aircraft-vanto", ""},
+      {"quillmoor-aircraft-vantor ", ""},
+      {"quillmoor-aircraft-vantor.tarnwick-old", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    libfix::addon(addons / c.folder, "1.0.0");
+    hand_over();
+    std::vector<std::string> slugs;
+    for (const auto& [key, record] : state.installed_map)
+      if (key.first == Simulator::fs2020) slugs.push_back(key.second);
+    EXPECT_EQ(slugs, c.slug.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.slug});
+    fs::remove_all(addons / c.folder);
+  }
+}
+
+// A package name listed by two products, and by two builds of the first:
+// the folder belongs to the first product in catalog order, with the first
+// of its builds that lists the name.
+TEST_F(Rescan, AFolderNamedLikeTwoProductsBelongsToTheFirstInCatalogOrder) {
+  state.products[1].builds[0].packages.push_back("quillmoor-shared");  // merrow's fs2020 build
+  state.products[1].builds[1].packages.push_back("Quillmoor-Shared");  // and its fs2024 build
+  state.products[0].builds[0].packages.push_back("QUILLMOOR-SHARED");  // vantor, later in the catalog
+  std::swap(state.products[0], state.products[1]);                     // merrow first
+  libfix::addon(addons / "quillmoor-shared", "3.0.0");
+  libfix::addon(community / "quillmoor-aircraft-vantor", "1.2.0");
+  hand_over();
+  const library::Installed* merrow = state.installed(Simulator::fs2020, "merrow");
+  ASSERT_NE(merrow, nullptr);
+  EXPECT_EQ(merrow->build, "fs2020");
+  EXPECT_EQ(merrow->version, catalog::Version::parse("3.0.0"));
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);  // still found by its own package
+  EXPECT_EQ(vantor->version, catalog::Version::parse("1.2.0"));
+  EXPECT_EQ(vantor->link.kind, LinkKind::Loaded);
+}
+
+// Two records name one folder when their paths are equal after lower-casing
+// and dropping empty and "." parts; the earlier record stays.
+TEST(AddFound, DropsEveryOtherSpellingOfAFolderAlreadyFound) {
+  const fs::path base = "/data/addons";
+  const struct {
+    fs::path path;
+    bool kept;
+  } cases[] = {
+      {base / "quillmoor-aircraft-vantor", false},
+      {"/DATA/Addons/Quillmoor-Aircraft-Vantor", false},
+      {"/data//addons/./quillmoor-aircraft-vantor", false},
+      {"/data/addons/quillmoor-aircraft-vantor/", false},
+      {"/data/addons/quillmoor-aircraft-vantor/.", false},
+      {"/data/addons/\xC3\x89lan", false},  // É against the é already listed
+      {"/data/other/quillmoor-aircraft-vantor", true},
+      {"/data/addons/quillmoor-aircraft-vantor-2024", true},
+      {"/data/addons/quillmoor-aircraft-vantor/inner", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::vector<library::FoundPackage> list{
+        {"quillmoor-aircraft-vantor", base / "quillmoor-aircraft-vantor", {1, 0, 0}},
+        {"\xC3\xA9lan", base / "\xC3\xA9lan", {1, 0, 0}}};
+    library::add_found(list, {{"quillmoor-aircraft-vantor", c.path, {2, 0, 0}}});
+    EXPECT_EQ(list.size(), c.kept ? 3u : 2u);
+    EXPECT_EQ(list[0].version, catalog::Version::parse("1.0.0"));
+  }
+}
+
+TEST(AddFound, DropsDuplicatesWithinOneBatchKeepingTheFirst) {
+  std::vector<library::FoundPackage> list;
+  library::add_found(
+      list,
+      {{"a", "/x/quillmoor-a", {1, 0, 0}}, {"b", "/x/quillmoor-b", {1, 0, 0}}, {"a", "/X/Quillmoor-A", {2, 0, 0}}});
+  library::add_found(list, {{"b", "/x/quillmoor-b/", {3, 0, 0}}, {"c", "/y/quillmoor-a", {1, 0, 0}}});
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].path, "/x/quillmoor-a");
+  EXPECT_EQ(list[0].version, catalog::Version::parse("1.0.0"));
+  EXPECT_EQ(list[1].version, catalog::Version::parse("1.0.0"));
+  EXPECT_EQ(list[2].path, "/y/quillmoor-a");
+}
+
 TEST(LibraryQueries, UpdateChecksCompareNumbersAndBuilds) {
   LibraryState s = libfix::empty_state(
       {libfix::product("vantor", "1.10.0"), libfix::product("merrow", "2.0.0", {"fs2020", "fs2024"})});

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "transfer/fixtures.h"
 #include "transfer/text.h"
@@ -90,6 +92,69 @@ TEST(Scan, ListsPackagesAndFollowsLinks) {
   EXPECT_FALSE(sims::is_loaded_path(dir / "Comm", {}, community / "x"));
   EXPECT_TRUE(sims::is_loaded_path(community, {}, community / "x"));
 }
+
+// Names compared eight bytes at a time: the letters just outside A..Z, and
+// bytes above 0x7F whose low seven bits spell a capital, must stay as they are.
+TEST(AsciiCaseless, FoldsOnlyAsciiCapitalsAtEveryPosition) {
+  const struct {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"", "", true},
+      {"A", "a", true},
+      {"QUILLMOOR-AIRCRAFT-VANTOR", "quillmoor-aircraft-vantor", true},
+      {"abcdefgH", "abcdefgh", true},    // last byte of a word
+      {"abcdefghI", "abcdefghi", true},  // first byte after a word
+      {"@[`{", "@[`{", true},
+      {"@", "`", false},  // 0x40 and 0x60 differ by the case bit but are no letters
+      {"[", "{", false},
+      {"Z", "z", true},
+      {"\xC1", "\xE1", false},  // low seven bits 'A' and 'a'
+      {"\xC1", "a", false},
+      {"\xC3\x89", "\xC3\xA9", false},  // É and é: not ASCII
+      {"pkg-a", "pkg-b", false},
+      {"pkg-a", "pkg-a ", false},
+      {std::string("pkg\0a", 5), std::string("pkg\0A", 5), true},
+      {std::string("pkg", 3), std::string("pkg\0", 4), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    EXPECT_EQ(transfer::text::iequals_ascii(c.a, c.b), c.equal);
+    if (c.equal) EXPECT_EQ(transfer::text::iequals_ascii_hash(c.a), transfer::text::iequals_ascii_hash(c.b));
+  }
+  EXPECT_NE(transfer::text::iequals_ascii_hash("pkg-a"), transfer::text::iequals_ascii_hash("pkg-b"));
+  EXPECT_TRUE(transfer::text::is_ascii("quillmoor-aircraft-vantor"));
+  EXPECT_FALSE(transfer::text::is_ascii("quillmoor-aircraft-vantor-\xC3\xA9"));
+  EXPECT_FALSE(transfer::text::is_ascii("\x80"));
+}
+
+// Tables index the hash by its low bits; names that differ only in their
+// last letters (one maker's packages) must still spread over them.
+TEST(AsciiCaseless, HashSpreadsNamesDifferingInTheirLastLettersOverTheLowBits) {
+  std::set<std::uint64_t> low;
+  for (int i = 0; i < 2000; ++i)
+    low.insert(transfer::text::iequals_ascii_hash("quillmoor-aircraft-addon-" + std::to_string(i)) & 4095);
+  EXPECT_GT(low.size(), 1000u);
+}
+
+#ifndef _WIN32
+// A folder name that is not valid UTF-8 reaches the name test as its lossy text.
+TEST(Scan, NamesThatAreNotUtf8AreTestedAsTheirLossyText) {
+  Scratch dir("scan");
+  package(dir / "pkg-\xFF", "1.0.0");
+  package(dir / "pkg-a", "1.0.0");
+  std::vector<std::string> asked;
+  auto found = sims::collect_packages(dir.root, [&](std::string_view n) {
+    asked.emplace_back(n);
+    return n == "pkg-\xEF\xBF\xBD";
+  });
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"pkg-a", "pkg-\xEF\xBF\xBD"}));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "pkg-\xEF\xBF\xBD");
+  EXPECT_EQ(found[0].path, dir / "pkg-\xFF");
+}
+#endif
 
 TEST(Scan, UnlistableFolderGivesNothing) {
   EXPECT_TRUE(sims::scan_folder("/nonexistent/tarnwick", is_package).empty());
