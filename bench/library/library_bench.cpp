@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <QStaticText>
 #include <fstream>
-#include <map>
 #include <random>
 
 #include "../support/qt_app.h"
+#include "../support/raw_frame.h"
 #include "library/message.h"
 #include "library/state.h"
 #include "library/view.h"
@@ -179,149 +179,24 @@ void BM_LibraryRawQPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryRawQPainter)->Unit(benchmark::kMillisecond);
 
-// Shapes through the shared engine and keeps every paragraph it hands out, so
-// that a recorded frame can draw the same shaped text again.
-struct KeepingTextEngine final : ui::TextEngine {
-  std::map<const ui::Paragraph*, std::shared_ptr<const ui::render::QtParagraph>> kept;
-  std::shared_ptr<const ui::Paragraph> shape(const ui::ParagraphText& text) override {
-    auto p = ui::render::shared_text_engine().shape_qt(text);
-    kept[p.get()] = p;
-    return p;
-  }
-};
-
-// What the page's frame asks of the painter, as ready Qt objects: paths and
-// brushes of its quads, its shaped paragraphs, its clips and transforms.
-struct RawDraw {
-  enum Kind { Fill, Stroke, Paragraph, Clip, Transform, Restore } kind;
-  QPainterPath path;
-  QBrush brush;
-  QPen pen;
-  std::shared_ptr<const ui::render::QtParagraph> paragraph;
-  QPointF at;
-  QColor color;
-  QRectF clip;  // a paragraph's clip when it sticks out of it
-  ui::Vector by;
-  float scale = 1;
-  ui::Point origin;
-};
-
-struct Recorder final : ui::Painter {
-  KeepingTextEngine& engine;
-  std::vector<RawDraw> draws;
-  int unsupported = 0;  // pictures, SVGs, canvases, shadows: this page has none
-  explicit Recorder(KeepingTextEngine& e) : engine(e) {}
-  void fill_quad(const ui::Rect& bounds, const ui::Background& background, const ui::Border& border,
-                 const ui::Shadow& shadow) override {
-    if (bounds.width <= 0 || bounds.height <= 0) return;
-    if (shadow.color.a > 0) ++unsupported;
-    const QRectF rect = ui::render::to_qrect(bounds);
-    const ui::Radius radius = border.radius.clamped(bounds.size());
-    if (!ui::draws_nothing(background)) {
-      RawDraw d{RawDraw::Fill};
-      d.path = ui::render::rounded_rect_path(rect, radius);
-      d.brush = ui::render::background_brush(background, rect);
-      draws.push_back(std::move(d));
-    }
-    if (border.width > 0 && border.color.a > 0) {
-      const float w = std::min(border.width, std::min(bounds.width, bounds.height) / 2), h = w / 2;
-      const ui::Radius r(std::max(0.f, radius.top_left - h), std::max(0.f, radius.top_right - h),
-                         std::max(0.f, radius.bottom_right - h), std::max(0.f, radius.bottom_left - h));
-      RawDraw d{RawDraw::Stroke};
-      d.path = ui::render::rounded_rect_path(rect.adjusted(h, h, -h, -h), r);
-      d.pen = QPen(ui::render::to_qcolor(border.color), w);
-      d.pen.setJoinStyle(Qt::MiterJoin);
-      draws.push_back(std::move(d));
-    }
-  }
-  void draw_paragraph(const ui::Paragraph& paragraph, ui::Point top_left, ui::Color color,
-                      const ui::Rect& clip) override {
-    auto it = engine.kept.find(&paragraph);
-    if (it == engine.kept.end()) {
-      ++unsupported;
-      return;
-    }
-    RawDraw d{RawDraw::Paragraph};
-    d.paragraph = it->second;
-    d.at = ui::render::to_qpoint(top_left);
-    d.color = ui::render::to_qcolor(color);
-    const ui::Size size = paragraph.min_bounds();
-    const ui::Rect area{top_left.x, top_left.y, size.width, size.height};
-    if (!(clip.x <= area.x && clip.y <= area.y && clip.right() >= area.right() && clip.bottom() >= area.bottom()))
-      d.clip = ui::render::to_qrect(clip);
-    draws.push_back(std::move(d));
-  }
-  void draw_image(const ui::ImageHandle&, const ui::Rect&, const ui::ImageDraw&) override { ++unsupported; }
-  void draw_svg(const ui::SvgHandle&, const ui::Rect&, std::optional<ui::Color>, float) override { ++unsupported; }
-  void draw_geometry(const ui::canvas::Geometry&, ui::Point) override { ++unsupported; }
-  void push_clip(const ui::Rect& clip) override {
-    RawDraw d{RawDraw::Clip};
-    d.clip = ui::render::to_qrect(clip);
-    draws.push_back(std::move(d));
-  }
-  void pop_clip() override { draws.push_back(RawDraw{RawDraw::Restore}); }
-  void push_transform(ui::Vector translation, float scale, ui::Point origin) override {
-    RawDraw d{RawDraw::Transform};
-    d.by = translation, d.scale = scale, d.origin = origin;
-    draws.push_back(std::move(d));
-  }
-  void pop_transform() override { draws.push_back(RawDraw{RawDraw::Restore}); }
-  ui::TextEngine& text() override { return engine; }
-  ui::ImageInfo& images() override { return ui::render::default_image_info(); }
-  float scale_factor() const override { return 1; }
-};
-
 // Raw QPainter drawing every quad and paragraph the page's frame draws, from
 // paths, brushes and shaped text made once before timing: the toolkit frame
 // above is this plus building the view, laying it out and walking it.
 void BM_LibraryRawSameDraws(benchmark::State& state) {
   qt();
-  KeepingTextEngine engine;
+  bench::KeepingTextEngine engine;
   ui::runtime::Harness<Page, library::Message> h(page_app(), {kW, kH}, {&engine, &ui::render::default_image_info()});
-  Recorder recorder(engine);
+  bench::RawFrameRecorder recorder(engine);
   h.draw(recorder);
-  if (recorder.unsupported > 0) {
-    state.SkipWithError("the page drew something the recorder does not copy");
+  if (const std::string left = recorder.unsupported(); !left.empty()) {
+    state.SkipWithError(("the recorder does not copy " + left).c_str());
     return;
   }
   QImage image(int(kW), int(kH), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     image.fill(Qt::transparent);
     QPainter qp(&image);
-    qp.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    for (const RawDraw& d : recorder.draws) {
-      switch (d.kind) {
-        case RawDraw::Fill:
-          qp.fillPath(d.path, d.brush);
-          break;
-        case RawDraw::Stroke:
-          qp.strokePath(d.path, d.pen);
-          break;
-        case RawDraw::Paragraph:
-          if (d.clip.isNull()) {
-            d.paragraph->draw(qp, d.at, d.color);
-          } else {
-            qp.save();
-            qp.setClipRect(d.clip, Qt::IntersectClip);
-            d.paragraph->draw(qp, d.at, d.color);
-            qp.restore();
-          }
-          break;
-        case RawDraw::Clip:
-          qp.save();
-          qp.setClipRect(d.clip, qp.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-          break;
-        case RawDraw::Transform:
-          qp.save();
-          qp.translate(d.by.x + d.origin.x, d.by.y + d.origin.y);
-          qp.scale(d.scale, d.scale);
-          qp.translate(-d.origin.x, -d.origin.y);
-          break;
-        case RawDraw::Restore:
-          qp.restore();
-          break;
-      }
-    }
+    bench::replay(qp, recorder.draws);
   }
   state.counters["draws"] = static_cast<double>(recorder.draws.size());
 }

@@ -68,18 +68,18 @@ std::string on_this_service(std::string catalog, const std::string& origin) {
 }
 
 // "vantor/fs2020/1.4.1=archive.zip"
-struct DownloadSpec {
+struct DownloadOption {
   std::string product, build, version;
   fs::path archive;
 };
 
-std::optional<DownloadSpec> read_download_spec(const std::string& spec) {
-  const auto eq = spec.find('=');
-  const auto a = spec.find('/');
-  const auto b = a == std::string::npos ? a : spec.find('/', a + 1);
+std::optional<DownloadOption> read_download_option(const std::string& text) {
+  const auto eq = text.find('=');
+  const auto a = text.find('/');
+  const auto b = a == std::string::npos ? a : text.find('/', a + 1);
   if (eq == std::string::npos || b == std::string::npos || b > eq) return std::nullopt;
-  return DownloadSpec{spec.substr(0, a), spec.substr(a + 1, b - a - 1), spec.substr(b + 1, eq - b - 1),
-                      spec.substr(eq + 1)};
+  return DownloadOption{text.substr(0, a), text.substr(a + 1, b - a - 1), text.substr(b + 1, eq - b - 1),
+                        text.substr(eq + 1)};
 }
 
 // The shop's checkout in miniature: the page answers at once and the
@@ -107,17 +107,17 @@ void serve_checkout(local_service::Service& service) {
 
 int main(int argc, char** argv) {
   std::optional<fs::path> cert_out, fixtures, media, demo, account;
-  std::vector<DownloadSpec> downloads;
+  std::vector<DownloadOption> downloads;
   std::optional<std::pair<std::size_t, int>> stall;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--download") {
-      auto spec = read_download_spec(argv[i + 1]);
-      if (!spec) {
+      auto option = read_download_option(argv[i + 1]);
+      if (!option) {
         std::cerr << "--download wants PRODUCT/BUILD/VERSION=ARCHIVE, not " << argv[i + 1] << ".\n";
         return 2;
       }
-      downloads.push_back(std::move(*spec));
+      downloads.push_back(std::move(*option));
     } else if (a == "--stall") {
       std::size_t bytes = 0;
       int ms = 0;
