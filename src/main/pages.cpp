@@ -14,6 +14,8 @@ bool has_open_detail(const App& app) {
       return app.articles.open.has_value();
     case Page::Workshop:
       return app.workshop.selected && app.workshop.app(*app.workshop.selected);
+    case Page::Games:
+      return app.jigsaw.page_open && app.jigsaw.card_shown();
     default:
       return false;
   }
@@ -29,7 +31,15 @@ bool reading_detail(const App& app) {
   return false;
 }
 
-bool dims_page(const App& app) { return has_open_detail(app) && !reading_detail(app); }
+namespace {
+// The jigsaw dims its paused board itself and its cards bring their own veil:
+// the window adds none under them, only under a window overlay.
+bool jigsaw_veils_itself(const App& app) {
+  return app.page == Page::Games && !app.update_overlay_open && !app.about_opened_at;
+}
+}  // namespace
+
+bool dims_page(const App& app) { return has_open_detail(app) && !reading_detail(app) && !jigsaw_veils_itself(app); }
 
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked) {
   switch (page) {

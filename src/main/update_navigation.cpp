@@ -204,6 +204,10 @@ Task handle(App& app, msg::ArrowKey m) {
     return app.update(msg::Workshop{workshop::msg::StepViewer{m.direction}});
   if (app.page == Page::Articles && app.articles.viewer)
     return app.update(msg::Articles{articles::StepImage{m.direction}});
+  // The arrows step through the solved pictures, unless a play-again question is up.
+  const jigsaw::Jigsaw& j = app.jigsaw;
+  if (app.page == Page::Games && j.page_open && j.mode == jigsaw::Mode::Picture && !j.pressed_box)
+    return app.update(msg::Jigsaw{jigsaw::msg::StepPicture{m.direction}});
   if (app.library.viewer) return app.update(msg::Library{library::msg::ViewerStep{m.direction}});
   return Task::none();
 }

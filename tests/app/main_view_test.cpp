@@ -129,3 +129,123 @@ TEST_F(AppTest, AResizeUnderTheChangelogTakesItsGlassAgain) {
 }
 
 }  // namespace
+
+// The Games page has an open detail while one of the jigsaw's cards shows: the help, the pause
+// card of a paused board, the play-again question off the board. The jigsaw veils its own page,
+// so the window never dims it on top; a window overlay still does.
+TEST_F(AppTest, AJigsawCardIsTheDetailOfTheGamesPage) {
+  using jigsaw::Mode;
+  struct Case {
+    const char* what;
+    bool page_open;
+    Mode mode;
+    bool help;
+    std::optional<bool> board_paused;  // none: no board
+    bool interrupted;                  // frozen for the capture, the card not yet delivered
+    std::optional<std::size_t> pressed;
+    bool detail;
+  };
+  const Case cases[] = {
+      {"games card", false, Mode::Boxes, false, std::nullopt, false, std::nullopt, false},
+      {"games card, help left over", false, Mode::Boxes, true, std::nullopt, false, std::nullopt, false},
+      {"box grid", true, Mode::Boxes, false, std::nullopt, false, std::nullopt, false},
+      {"help over the grid", true, Mode::Boxes, true, std::nullopt, false, std::nullopt, true},
+      {"play-again question", true, Mode::Boxes, false, std::nullopt, false, 0, true},
+      {"board in play", true, Mode::Board, false, false, false, std::nullopt, false},
+      {"board frozen for its capture", true, Mode::Board, false, false, true, std::nullopt, false},
+      {"pause card", true, Mode::Board, false, true, true, std::nullopt, true},
+      {"help over the board", true, Mode::Board, true, true, true, std::nullopt, true},
+      {"board stage without a board", true, Mode::Board, false, std::nullopt, false, 0, false},
+      {"pressed box under a board in play", true, Mode::Board, false, false, false, 0, false},
+      {"gallery", true, Mode::Picture, false, std::nullopt, false, std::nullopt, false},
+      {"play-again question over the gallery", true, Mode::Picture, false, std::nullopt, false, 0, true},
+  };
+  App app = make(true);
+  for (const Case& c : cases) {
+    app.page = Page::Games;
+    app.jigsaw.page_open = c.page_open;
+    app.jigsaw.mode = c.mode;
+    app.jigsaw.help_open = c.help;
+    app.jigsaw.board.reset();
+    if (c.board_paused) {
+      app.jigsaw.board.emplace();
+      app.jigsaw.board->paused = *c.board_paused;
+      app.jigsaw.board->interrupted = c.interrupted;
+    }
+    app.jigsaw.pressed_box = c.pressed;
+    EXPECT_EQ(has_open_detail(app), c.detail) << c.what;
+    EXPECT_FALSE(dims_page(app)) << c.what;
+    app.about_opened_at = now_instant();
+    EXPECT_TRUE(dims_page(app)) << c.what << ", under About";
+    app.about_opened_at.reset();
+    app.page = Page::Library;
+    EXPECT_FALSE(has_open_detail(app)) << c.what << ", seen from another page";
+  }
+}
+
+namespace {
+
+// Opens a board and pauses it the way a click does: the page freezes, the window is pictured,
+// and the pause card comes with the picture.
+void pause_a_jigsaw_board(App& app) {
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::PiecesReady{jigsaw::RenderedPieces{}, 0}});
+  ASSERT_TRUE(app.jigsaw.board);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Pause{}});
+  ASSERT_TRUE(app.pending_overlay) << "the card waits for its picture";
+  const Instant t0 = now_instant();
+  for (int frame = 0; frame < 8 && app.overlay_capture_armed; ++frame)
+    app.update(msg::Tick{t0 + std::chrono::milliseconds(700 * frame)});
+  auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
+  app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
+  ASSERT_TRUE(app.jigsaw.board->paused);
+  ASSERT_TRUE(app.overlay_backdrop);
+}
+
+// Drives the detail capture that a resize or a theme change armed through to its picture.
+void take_the_detail_picture(App& app) {
+  ASSERT_TRUE(app.detail_snapshot_due) << "no new picture asked for";
+  const Instant t0 = *app.detail_snapshot_due;
+  app.update(msg::Tick{t0});
+  ASSERT_EQ(app.detail_snapshot, SnapshotState::Armed);
+  // The Games page may hold the picture back for up to a second.
+  for (int frame = 1; frame < 8 && app.detail_snapshot == SnapshotState::Armed; ++frame)
+    app.update(msg::Tick{t0 + std::chrono::milliseconds(700 * frame)});
+  ASSERT_EQ(app.detail_snapshot, SnapshotState::InFlight);
+  auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 90);
+  app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
+  EXPECT_TRUE(app.overlay_backdrop);
+  EXPECT_EQ(app.detail_snapshot, SnapshotState::Idle);
+}
+
+}  // namespace
+
+// The pause card's glass is a picture of the window: a resize or a theme change under it takes
+// the picture again, and the card stays up throughout.
+TEST_F(AppTest, AResizeOrThemeChangeUnderAJigsawCardTakesItsGlassAgain) {
+  App app = make(true);
+  pause_a_jigsaw_board(app);
+  app.update(msg::WindowResized{{1300, 820}});
+  EXPECT_FALSE(app.overlay_backdrop);
+  take_the_detail_picture(app);
+  EXPECT_TRUE(app.jigsaw.board->paused);
+
+  app.update(msg::SetTheme{app.palette.dark ? ThemeChoice::Light : ThemeChoice::Dark});
+  EXPECT_FALSE(app.overlay_backdrop);
+  take_the_detail_picture(app);
+  EXPECT_EQ(app.jigsaw.card_key(), "jigsaw-pause-2");
+}
+
+// "What's new" opens over the page only when nothing else is open on it.
+TEST_F(AppTest, WhatsNewWaitsUntilTheJigsawCardIsClosed) {
+  App app = make(true);
+  pause_a_jigsaw_board(app);
+  app.update(msg::OpenWhatsNew{});
+  EXPECT_FALSE(app.pending_overlay);
+  EXPECT_FALSE(app.about_notes);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Resume{}});
+  app.update(msg::OpenWhatsNew{});
+  EXPECT_TRUE(app.pending_overlay);
+}

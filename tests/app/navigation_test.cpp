@@ -1,5 +1,6 @@
 // Navigation, the rail, overlays and the keys that close them.
 #include "app_fixture.h"
+#include "jigsaw/list/list.h"
 
 namespace {
 
@@ -107,6 +108,34 @@ TEST_F(AppTest, WhatsNewWaitsUntilNothingElseIsOpen) {
   ASSERT_TRUE(app.pending_overlay);
   EXPECT_TRUE(std::holds_alternative<overlay::About>(*app.pending_overlay));
   EXPECT_TRUE(app.about_notes);
+}
+
+// The arrows step through the solved jigsaw pictures only while one is shown, and not under the
+// play-again question.
+TEST_F(AppTest, ArrowsStepThroughTheSolvedJigsawPictures) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  const auto boxes = jigsaw::list::boxes();
+  ASSERT_GE(boxes.size(), 3u);
+  for (std::size_t i : {0u, 2u}) app.jigsaw.saves.record_solve(boxes[i].slug, 60, false);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  app.update(msg::ArrowKey{1});
+  EXPECT_EQ(app.jigsaw.mode, jigsaw::Mode::Boxes) << "the box grid has no picture to step";
+  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenPicture{0}});
+  struct Step {
+    std::int32_t direction;
+    bool pressed;
+    std::size_t shown;
+  };
+  for (const Step& s : {Step{1, false, 2}, Step{1, false, 0}, Step{-1, false, 2}, Step{1, true, 2}}) {
+    if (s.pressed) app.jigsaw.pressed_box = 0;
+    app.update(msg::ArrowKey{s.direction});
+    EXPECT_EQ(app.jigsaw.picture_box, s.shown) << "arrow " << s.direction << (s.pressed ? " under the question" : "");
+  }
+  app.jigsaw.pressed_box.reset();
+  app.page = Page::Library;
+  app.update(msg::ArrowKey{1});
+  EXPECT_EQ(app.jigsaw.picture_box, 2u) << "only on the Games page";
 }
 
 TEST_F(AppTest, ScrollTargetsTheScrollableOfThePage) {
