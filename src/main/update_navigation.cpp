@@ -101,6 +101,8 @@ Task handle(App& app, msg::ShowReleaseNotes m) {
 }
 Task handle(App& app, msg::OpenWhatsNew) {
   if (has_open_detail(app) || app.pending_overlay || app.settings_open) return Task::none();
+  // Nor over a game in play.
+  if (app.tower.shown || app.jigsaw.page_open) return Task::none();
   open_modal(app, overlay::About{});
   app.about_notes = true;
   return Task::none();

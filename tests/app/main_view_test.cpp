@@ -238,14 +238,30 @@ TEST_F(AppTest, AResizeOrThemeChangeUnderAJigsawCardTakesItsGlassAgain) {
   EXPECT_EQ(app.jigsaw.card_key(), "jigsaw-pause-2");
 }
 
-// "What's new" opens over the page only when nothing else is open on it.
-TEST_F(AppTest, WhatsNewWaitsUntilTheJigsawCardIsClosed) {
+// "What's new" opens over the page only when nothing else is open on it, and never over a game.
+TEST_F(AppTest, WhatsNewWaitsUntilTheJigsawIsPutAway) {
   App app = make(true);
   pause_a_jigsaw_board(app);
   app.update(msg::OpenWhatsNew{});
-  EXPECT_FALSE(app.pending_overlay);
-  EXPECT_FALSE(app.about_notes);
+  EXPECT_FALSE(app.pending_overlay) << "under the pause card";
   app.dispatch(msg::Jigsaw{jigsaw::msg::Resume{}});
+  ASSERT_FALSE(has_open_detail(app));
+  app.update(msg::OpenWhatsNew{});
+  EXPECT_FALSE(app.pending_overlay) << "over the board in play";
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Close{}});
+  app.update(msg::OpenWhatsNew{});
+  EXPECT_TRUE(app.pending_overlay) << "on the games card";
+  EXPECT_TRUE(app.about_notes);
+}
+
+TEST_F(AppTest, WhatsNewWaitsUntilTheTowerGameIsClosed) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Tower{tower::msg::Open{}});
+  ASSERT_TRUE(app.tower.shown);
+  app.update(msg::OpenWhatsNew{});
+  EXPECT_FALSE(app.pending_overlay);
+  app.dispatch(msg::Tower{tower::msg::Quit{}});
   app.update(msg::OpenWhatsNew{});
   EXPECT_TRUE(app.pending_overlay);
 }
