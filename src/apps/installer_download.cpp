@@ -188,6 +188,7 @@ DownloadOutcome download_installer(std::string_view key, const apps::Installer& 
   fs::create_directories(folder, ec);
   if (ec) return "Can't create the download folder " + path_text(folder) + ": " + ec.message();
   const std::string expected = lower_ascii(installer.sha256);
+  if (auto missing = setup::digest_library_missing()) return *missing;
 
   // An archive already proven needs no second download.
   if (auto present = read_whole(archive); present && sha256_hex(*present) == expected) {

@@ -6,6 +6,7 @@
 #include "main/dispatch.h"
 #include "main/view.h"
 #include "ui/qt/run.h"
+#include "ui/render/fonts.h"
 #include "ui/render/services.h"
 
 ui::runtime::Application<App, Message> application(BootOptions boot) {
@@ -51,6 +52,9 @@ class FirstFrameGate final : public ui::runtime::WindowClient {
 int run_windowed(BootOptions boot, const ui::runtime::WindowSettings& window) {
   // A window that never draws (kept hidden) still gets its feeds.
   curl::hold_opening(std::chrono::milliseconds(1500));
+  // The window system first, so that the fonts can be read in the background
+  // while the state is built; without a display, the window reports it.
+  if (ui::qt::ensure_application()) ui::fonts::start_registering_embedded_fonts();
   ui::qt::AppSettings settings;
   settings.default_font = ui::Font{};
   settings.default_size = 16;

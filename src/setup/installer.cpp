@@ -1,7 +1,6 @@
 #include "setup/installer.h"
 
 #include <openssl/evp.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
+#include "platform/library.h"
 #include "text/utf8.h"
+#include "transfer/zip_library.h"
 
 namespace setup {
 namespace {
@@ -22,21 +24,59 @@ std::string lower_ascii(std::string_view s) {
   return out;
 }
 
+// Only called once an archive was opened, so the library is there.
 struct ZipClose {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  void operator()(zip_t* z) const { ziplib::library()->discard(z); }
 };
 struct ZipFileClose {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
+  void operator()(zip_file_t* f) const { ziplib::library()->fclose(f); }
 };
+
+// libcrypto, opened by the first digest: only installs need it.
+struct Digests {
+  decltype(&::EVP_Digest) digest = nullptr;
+  decltype(&::EVP_sha256) sha256 = nullptr;
+};
+constexpr const char* crypto_library_file = "libcrypto.so.3";
+std::once_flag digests_once;
+Digests digests_table;
+std::optional<std::string> digests_missing;
+
+const Digests* digests() {
+  std::call_once(digests_once, [] {
+    auto opened = platform::open_library(crypto_library_file);
+    if (auto* why = std::get_if<std::string>(&opened)) {
+      digests_missing = "Tarnwick can't check installers: its cryptography library " +
+                        std::string(crypto_library_file) + " can't be opened (" + *why +
+                        "). Install libcrypto, then start Tarnwick again.";
+      return;
+    }
+    platform::LibraryBinder bind(std::get<platform::Library>(opened));
+    bind.bind(digests_table.digest, "EVP_Digest");
+    bind.bind(digests_table.sha256, "EVP_sha256");
+    if (!bind.missing().empty())
+      digests_missing = "Tarnwick can't check installers: its cryptography library " +
+                        std::string(crypto_library_file) + " has no " + bind.missing() +
+                        ". Install a current libcrypto, then start Tarnwick again.";
+  });
+  return digests_missing ? nullptr : &digests_table;
+}
 
 const char* const damaged = "The installer archive is damaged.";
 
 }  // namespace
 
+std::optional<std::string> digest_library_missing() {
+  digests();
+  return digests_missing;
+}
+
 std::string sha256_hex(std::string_view bytes) {
+  const Digests* d = digests();
+  if (!d) return {};
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha256(), nullptr);
+  if (!d->digest(bytes.data(), bytes.size(), digest, &len, d->sha256(), nullptr)) return {};
   static constexpr char hex[] = "0123456789abcdef";
   std::string out;
   for (unsigned int i = 0; i < len; ++i) {
@@ -60,24 +100,28 @@ std::variant<Installer, std::string> extract_installer(std::string_view archive_
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return "Can't read the installer: " + std::string(std::strerror(errno ? errno : EIO));
+  if (auto missing = digest_library_missing()) return *missing;
   if (sha256_hex(bytes) != lower_ascii(expected_sha256))
     return "The installer doesn't match the one published. Nothing was installed.";
 
+  const ziplib::Library* lib = ziplib::library();
+  if (!lib) return ziplib::missing_library_text();
+  const ziplib::Library& zl = *lib;
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zl.error_init(&error);
+  zip_source_t* source = zl.source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!source) return damaged;
-  std::unique_ptr<zip_t, ZipClose> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-  zip_error_fini(&error);
+  std::unique_ptr<zip_t, ZipClose> archive(zl.open_from_source(source, ZIP_RDONLY, &error));
+  zl.error_fini(&error);
   if (!archive) {
-    zip_source_free(source);
+    zl.source_free(source);
     return damaged;
   }
-  zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  zip_int64_t count = zl.get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
+    zl.stat_init(&st);
+    if (zl.stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
         !(st.valid & ZIP_STAT_NAME))
       continue;
     std::string name = entry_name_text(st.name);
@@ -85,12 +129,12 @@ std::variant<Installer, std::string> extract_installer(std::string_view archive_
     std::string lower = lower_ascii(name);
     if (lower.size() <= 3 || !lower.ends_with(".exe")) continue;
 
-    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
+    std::unique_ptr<zip_file_t, ZipFileClose> file(zl.fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
     if (!file) return damaged;
     std::vector<std::uint8_t> out;
     std::uint8_t buf[65536];
     for (;;) {
-      zip_int64_t n = zip_fread(file.get(), buf, sizeof buf);
+      zip_int64_t n = zl.fread(file.get(), buf, sizeof buf);
       if (n < 0) return damaged;
       if (n == 0) break;
       out.insert(out.end(), buf, buf + n);

@@ -2,6 +2,7 @@
 // Taking the installer program out of a downloaded archive, after proving the
 // archive is the published one.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,8 +10,13 @@
 
 namespace setup {
 
-// Lower-case hexadecimal SHA-256 of `bytes`.
+// Lower-case hexadecimal SHA-256 of `bytes`; empty when the cryptography
+// library can't be opened (digest_library_missing says why).
 std::string sha256_hex(std::string_view bytes);
+
+// The sentence for the user when the cryptography library, opened by the
+// first digest instead of linked, can't be opened; none when it is there.
+std::optional<std::string> digest_library_missing();
 
 struct Installer {
   std::string name;  // the entry's name as stored (UTF-8)

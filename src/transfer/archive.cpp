@@ -1,7 +1,5 @@
 #include "transfer/archive.h"
 
-#include <zip.h>
-
 #include <memory>
 #include <unordered_set>
 
@@ -11,6 +9,7 @@
 #include "transfer/scan.h"
 #include "transfer/text.h"
 #include "transfer/zip_layout.h"
+#include "transfer/zip_library.h"
 
 namespace transfer::archive {
 
@@ -22,11 +21,12 @@ constexpr size_t kChunk = 256 * 1024;
 // Far above any real manifest; keeps a hostile entry from filling memory.
 constexpr std::uint64_t kMaxManifest = 16 * 1024 * 1024;
 
+// Only called once an archive was opened, so the library is there.
 struct ZipCloser {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  void operator()(zip_t* z) const { ziplib::library()->discard(z); }
 };
 struct ZipFileCloser {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
+  void operator()(zip_file_t* f) const { ziplib::library()->fclose(f); }
 };
 using Zip = std::unique_ptr<zip_t, ZipCloser>;
 using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
@@ -35,14 +35,14 @@ using ZipFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 // the central directory more strictly than writers agree on (a data
 // descriptor's sizes, differing extra fields) and refuses sound archives.
 // read_layout() checks what matters instead.
-Zip open_zip(const fs::path& p) {
+Zip open_zip(const ziplib::Library& zl, const fs::path& p) {
   int err = 0;
 #ifdef _WIN32
   // libzip takes UTF-8 names on Windows.
   std::u8string name = p.u8string();
-  zip_t* z = zip_open(reinterpret_cast<const char*>(name.c_str()), ZIP_RDONLY, &err);
+  zip_t* z = zl.open(reinterpret_cast<const char*>(name.c_str()), ZIP_RDONLY, &err);
 #else
-  zip_t* z = zip_open(p.c_str(), ZIP_RDONLY, &err);
+  zip_t* z = zl.open(p.c_str(), ZIP_RDONLY, &err);
 #endif
   return Zip(z);
 }
@@ -77,15 +77,16 @@ size_t code_points(std::string_view s) {
   return n;
 }
 
-std::optional<std::string> read_entry_text(zip_t* z, std::uint64_t index, std::uint64_t size) {
+std::optional<std::string> read_entry_text(const ziplib::Library& zl, zip_t* z, std::uint64_t index,
+                                           std::uint64_t size) {
   if (size > kMaxManifest) return std::nullopt;
-  ZipFile f(zip_fopen_index(z, index, 0));
+  ZipFile f(zl.fopen_index(z, index, 0));
   if (!f) return std::nullopt;
   std::string out;
   out.resize(static_cast<size_t>(size));
   zip_int64_t got = 0;
   while (static_cast<std::uint64_t>(got) < size) {
-    zip_int64_t n = zip_fread(f.get(), out.data() + got, size - got);
+    zip_int64_t n = zl.fread(f.get(), out.data() + got, size - got);
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     got += n;
@@ -93,7 +94,7 @@ std::optional<std::string> read_entry_text(zip_t* z, std::uint64_t index, std::u
   if (static_cast<std::uint64_t>(got) != size) return std::nullopt;
   // A further read reports a CRC mismatch or content past the declared size.
   char extra;
-  if (zip_fread(f.get(), &extra, 1) != 0) return std::nullopt;
+  if (zl.fread(f.get(), &extra, 1) != 0) return std::nullopt;
   return out;
 }
 
@@ -102,14 +103,14 @@ std::string path_for_message(const fs::path& p) { return text::path_text(p); }
 // Whether libzip can read the entry as the file lays it out: both readings of
 // the central directory agree on its sizes, and those sizes can come out of
 // the stored bytes.
-bool readable(const zip_stat_t& st, const StoredEntry& stored) {
+bool readable(const ziplib::Library& zl, const zip_stat_t& st, const StoredEntry& stored) {
   constexpr auto kNeeded =
       ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
   if ((st.valid & kNeeded) != kNeeded) return false;
   // Names are not compared: libzip takes a name from the Unicode path extra
   // field where one is present.
   if (st.size != stored.size || st.comp_size != stored.stored) return false;
-  if (st.encryption_method != ZIP_EM_NONE || !zip_compression_method_supported(st.comp_method, 0)) return false;
+  if (st.encryption_method != ZIP_EM_NONE || !zl.compression_method_supported(st.comp_method, 0)) return false;
   return plausible_size(stored);
 }
 
@@ -199,10 +200,13 @@ std::optional<std::vector<std::string>> safe_parts(std::string_view raw) {
 
 std::variant<Checked, std::string> check(const fs::path& archive, const std::vector<std::string>& packages,
                                          const catalog::Version& expected) {
-  Zip z = open_zip(archive);
+  const ziplib::Library* lib = ziplib::library();
+  if (!lib) return ziplib::missing_library_text();
+  const ziplib::Library& zl = *lib;
+  Zip z = open_zip(zl, archive);
   if (!z) return std::string(kDamaged);
   auto layout = read_layout(archive);
-  zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  zip_int64_t count = zl.get_num_entries(z.get(), 0);
   if (!layout || count < 0 || layout->size() != static_cast<std::uint64_t>(count)) return std::string(kDamaged);
   Checked out;
   Landings landings;
@@ -210,8 +214,8 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
   std::uint64_t manifest_size = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !readable(st, (*layout)[static_cast<size_t>(i)]))
+    zl.stat_init(&st);
+    if (zl.stat_index(z.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !readable(zl, st, (*layout)[static_cast<size_t>(i)]))
       return std::string(kDamaged);
     std::string_view raw = st.name;
     // libzip's name ends at a NUL the stored one may hold.
@@ -246,7 +250,7 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
     if (text::iequals_ascii(p, out.top)) listed = true;
   if (!listed) return "This archive contains " + out.top + ", not the expected add-on. Contact us.";
   if (!manifest) return out.top + " has no manifest.json. Contact us.";
-  auto body = read_entry_text(z.get(), *manifest, manifest_size);
+  auto body = read_entry_text(zl, z.get(), *manifest, manifest_size);
   if (!body || !text::is_valid_utf8(*body)) return std::string(kDamaged);
   auto v = sims::manifest_version(*body);
   if (!v) return out.top + " has no version in its manifest. Contact us.";
@@ -257,7 +261,10 @@ std::variant<Checked, std::string> check(const fs::path& archive, const std::vec
 }
 
 ExtractResult extract(const fs::path& archive, const Checked& checked, const fs::path& staging, Job& job) {
-  Zip z = open_zip(archive);
+  const ziplib::Library* lib = ziplib::library();
+  if (!lib) return ziplib::missing_library_text();
+  const ziplib::Library& zl = *lib;
+  Zip z = open_zip(zl, archive);
   if (!z) return std::string(kDamaged);
   std::vector<char> buf(kChunk);
   // The files that make a folder a package come last, so a staging folder cut
@@ -281,14 +288,14 @@ ExtractResult extract(const fs::path& archive, const Checked& checked, const fs:
     fs::path parent = target.parent_path();
     fs::create_directories(parent, ec);
     if (ec) return "Can't create " + path_for_message(parent) + ": " + text::error_text(ec);
-    ZipFile in(zip_fopen_index(z.get(), e.index, 0));
+    ZipFile in(zl.fopen_index(z.get(), e.index, 0));
     if (!in) return std::string(kDamaged);
     fsutil::OutFile out;
     if (auto err = out.open(target, false))
       return "Can't write " + path_for_message(target) + ": " + text::error_text(err);
     std::uint64_t written = 0;
     while (true) {
-      zip_int64_t n = zip_fread(in.get(), buf.data(), buf.size());
+      zip_int64_t n = zl.fread(in.get(), buf.data(), buf.size());
       if (n < 0) return std::string(kDamaged);
       if (n == 0) break;
       written += static_cast<std::uint64_t>(n);

@@ -206,8 +206,8 @@ TEST(Startup, ScreenshotModeLeavesTheSettingsAlone) {
   EXPECT_FALSE(fs::exists(box.prefs()));
 }
 
-// The network, credential and sound libraries are opened by the code that
-// first needs them; linked, each would be mapped and relocated with its whole
+// The network, credential, sound, archive and cryptography libraries are
+// opened by the code that first needs them; linked, each would be mapped and relocated with its whole
 // chain before the first window.
 TEST(Startup, TheProgramLinksNoLibraryItOpensWhenNeeded) {
   FILE* pipe = popen(("ldd '" + std::string(TARNWICK_EXE) + "'").c_str(), "r");
@@ -217,6 +217,7 @@ TEST(Startup, TheProgramLinksNoLibraryItOpensWhenNeeded) {
   while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) listing.append(buffer, n);
   ASSERT_EQ(pclose(pipe), 0) << listing;
   ASSERT_NE(listing.find("libQt6Gui"), std::string::npos) << listing;
-  for (const char* opened_later : {"libcurl", "libsecret", "libasound", "libgio", "libnghttp2", "libgssapi"})
+  for (const char* opened_later :
+       {"libcurl", "libsecret", "libasound", "libgio", "libnghttp2", "libgssapi", "libzip", "libcrypto", "libbz2"})
     EXPECT_EQ(listing.find(opened_later), std::string::npos) << opened_later << " is linked:\n" << listing;
 }

@@ -5,6 +5,7 @@
 #include "transfer/fixtures.h"
 #include "transfer/job.h"
 #include "transfer/zip_layout.h"
+#include "transfer/zip_library.h"
 #include "zip_edit.h"
 
 namespace {
@@ -318,3 +319,27 @@ TEST(ArchiveCheck, CommentsAndTrailingPaddingAreAccepted) {
 }
 
 }  // namespace
+
+TEST(ZipLibrary, TheSystemsLibraryServesAndAnyOtherIsRefusedWithASentence) {
+  auto system = ziplib::open_library_file(ziplib::system_library_file);
+  ASSERT_TRUE(std::holds_alternative<ziplib::Library>(system)) << std::get<std::string>(system);
+  EXPECT_NE(std::get<ziplib::Library>(system).error_fini, nullptr);
+  EXPECT_NE(ziplib::library(), nullptr);
+  EXPECT_EQ(ziplib::missing_library_text(), "");
+
+  struct Case {
+    std::string file;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"libtarnwick-absent.so.9",
+                "Tarnwick can't read archives: its archive library libtarnwick-absent.so.9 can't be opened ("},
+           Case{"libm.so.6",
+                "Tarnwick can't read archives: its archive library libm.so.6 has no zip_open. Install a current "
+                "libzip, then start Tarnwick again."},
+       }) {
+    auto refused = ziplib::open_library_file(c.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << c.file;
+    EXPECT_TRUE(std::get<std::string>(refused).starts_with(c.text)) << std::get<std::string>(refused);
+  }
+}

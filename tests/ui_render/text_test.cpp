@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <cstdlib>
+
 #include "support.h"
 #include "ui/render/fonts.h"
 #include "ui/render/text_engine.h"
@@ -13,6 +16,28 @@ ui::ParagraphText paragraph_text(std::string text, float size = 16, float factor
   s.size = size;
   s.line_height = ui::LineHeight::relative(factor);
   return s;
+}
+
+// Registered on a worker while the program builds its state, the embedded
+// faces are waited for by the first text made: a font asked for at once is
+// the embedded face, not whatever the system offered before it was there.
+[[noreturn]] void make_text_while_the_fonts_register() {
+  static int argc = 1;
+  static char name[] = "ui_render_test";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+  ui::fonts::start_registering_embedded_fonts();
+  // One of the last faces registered.
+  const ui::Font late{std::string(ui::fonts::kRajdhaniMedium), ui::Weight::Medium};
+  const bool embedded = QFontInfo(ui::render::make_font(late, 16)).family() == "Rajdhani Medium";
+  const bool complete = ui::register_embedded_fonts().families.size() == ui::fonts::embedded_fonts().size();
+  std::exit(embedded && complete ? 0 : 1);
+}
+
+// In a process of its own, where nothing has registered them yet.
+TEST(Fonts, TextMadeWhileTheFontsRegisterInTheBackgroundWaitsForThem) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(make_text_while_the_fonts_register(), testing::ExitedWithCode(0), "");
 }
 
 TEST(Fonts, EmbeddedFilesRegisterInOrderWithTheirTableNames) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <clocale>
 #include <iostream>
 
 #include "platform/window_native.h"
@@ -493,6 +494,9 @@ bool ensure_application() {
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return false;
   new QGuiApplication(argc, argv);  // lives for the rest of the process
+  // Qt takes the user's locale for the C library; numbers in texts and files
+  // are written and read with a point whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
   return true;
 }
 

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+
+#include "platform/threads.h"
 
 // Resource initialisers live at global scope.
 static void init_font_resources() { Q_INIT_RESOURCE(ui_fonts); }
@@ -66,11 +70,58 @@ Registered register_all() {
   return out;
 }
 
+// One registration for the whole process, wherever it runs. Never freed: a
+// worker may still hold it while the process ends.
+struct Registration {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool started = false;
+  std::atomic<bool> done = false;
+  Registered result;
+};
+
+Registration& registration() {
+  static Registration* r = new Registration;
+  return *r;
+}
+
+void finish(Registration& r, Registered result) {
+  {
+    std::lock_guard lock(r.mutex);
+    r.result = std::move(result);
+    r.done.store(true, std::memory_order_release);
+  }
+  r.finished.notify_all();
+}
+
 }  // namespace
 
+void start_registering_embedded_fonts() {
+  Registration& r = registration();
+  {
+    std::lock_guard lock(r.mutex);
+    if (r.started) return;
+    r.started = true;
+  }
+  // Refused a thread, the first use registers them itself.
+  if (platform::start_detached_thread([&r] { finish(r, register_all()); })) {
+    std::lock_guard lock(r.mutex);
+    r.started = false;
+  }
+}
+
 const Registered& register_embedded_fonts() {
-  static const Registered result = register_all();
-  return result;
+  Registration& r = registration();
+  if (r.done.load(std::memory_order_acquire)) return r.result;
+  std::unique_lock lock(r.mutex);
+  if (!r.started) {
+    r.started = true;
+    lock.unlock();
+    finish(r, register_all());
+    return r.result;
+  }
+  r.finished.wait(lock, [&r] { return r.done.load(std::memory_order_acquire); });
+  return r.result;
 }
 
 }  // namespace ui::fonts

@@ -39,8 +39,14 @@ struct Registered {
 
 // Registers the embedded fonts with Qt (once; later calls return the first
 // result) and installs the stand-ins for missing system families. Needs a
-// QGuiApplication.
+// QGuiApplication. Waits for a registration started in the background.
 const Registered& register_embedded_fonts();
+
+// Starts the registration on a worker thread and returns at once: reading
+// the system's font list takes a good part of a start, and the program can
+// build its state meanwhile. Needs a QGuiApplication. Anything that shapes
+// text first goes through register_embedded_fonts, which waits for it.
+void start_registering_embedded_fonts();
 
 }  // namespace ui::fonts
 

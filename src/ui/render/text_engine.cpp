@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "ui/render/fonts.h"
 #include "ui/render/qt_util.h"
 
 // Qt's logical DPI for fonts; point sizes are converted with it so that a
@@ -40,6 +41,8 @@ int available_weight(const QString& family, int wanted) {
 }  // namespace
 
 QFont make_font(const Font& font, float size) {
+  // Text shaped before the embedded faces are in would be matched to others.
+  register_embedded_fonts();
   const QString family = to_qstring(font.family);
   QFont q(family);
   q.setWeight(static_cast<QFont::Weight>(available_weight(family, static_cast<int>(font.weight))));
