@@ -510,9 +510,6 @@ Renderer renderer_from_environment() {
 RunOutcome run_window(runtime::WindowClient& client, const runtime::WindowSettings& settings, const AppSettings& app,
                       Renderer renderer) {
   if (!ensure_application()) return {1, "no display is available to open the window."};
-  const auto& fonts = register_embedded_fonts();
-  if (!fonts.error.empty()) std::cerr << fonts.error << "\n";
-  QGuiApplication::setFont(render::make_font(app.default_font, app.default_size));
   // Left to choose, a software OpenGL is passed over for the raster window.
   const bool gl_ok =
       renderer == Renderer::Gpu ? opengl_available() : renderer == Renderer::Auto && opengl_kind() == GlKind::Hardware;
@@ -555,6 +552,11 @@ RunOutcome run_window(runtime::WindowClient& client, const runtime::WindowSettin
   }
   window->create();
   if (!window->handle()) return {1, "the window could not be created."};
+  // The window is made while the fonts may still be registering in the
+  // background; the first layout needs them.
+  const auto& fonts = register_embedded_fonts();
+  if (!fonts.error.empty()) std::cerr << fonts.error << "\n";
+  QGuiApplication::setFont(render::make_font(app.default_font, app.default_size));
   client.attach(core);
   client.on_event(window::Event{window::Opened{}});
   if (settings.maximized)
