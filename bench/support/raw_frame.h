@@ -5,7 +5,6 @@
 // straight with QPainter: the plain alternative a toolkit frame is measured
 // against, drawing exactly what the toolkit's frame draws.
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -186,12 +185,12 @@ struct RawFrameRecorder final : ui::Painter {
       if (const auto* c = std::get_if<op::FillPath>(&command)) {
         RawDraw d{RawDraw::Fill};
         d.path = ui::render::to_qpath(c->path, c->fill.rule);
-        d.brush = canvas_brush(c->fill.style);
+        d.brush = ui::render::paint_brush(c->fill.style);
         draws.push_back(std::move(d));
       } else if (const auto* c = std::get_if<op::StrokePath>(&command)) {
         RawDraw d{RawDraw::Stroke};
         d.path = ui::render::to_qpath(c->path);
-        d.pen = canvas_pen(c->stroke);
+        d.pen = ui::render::stroke_pen(c->stroke);
         draws.push_back(std::move(d));
       } else if (std::holds_alternative<op::Save>(command)) {
         draws.push_back(RawDraw{RawDraw::Save});
@@ -215,36 +214,6 @@ struct RawFrameRecorder final : ui::Painter {
       }
     }
     draws.push_back(RawDraw{RawDraw::Restore});
-  }
-  static QBrush canvas_brush(const ui::canvas::Paint& paint) {
-    if (const auto* c = std::get_if<ui::Color>(&paint)) return QBrush(ui::render::to_qcolor(*c));
-    const auto& g = std::get<ui::canvas::LinearGradient>(paint);
-    QLinearGradient q(g.start.x, g.start.y, g.end.x, g.end.y);
-    for (const auto& stop : g.stops) q.setColorAt(stop.offset, ui::render::to_qcolor(stop.color));
-    return QBrush(q);
-  }
-  static QPen canvas_pen(const ui::canvas::Stroke& st) {
-    QPen pen(canvas_brush(st.style), st.width);
-    pen.setCapStyle(st.cap == ui::canvas::LineCap::Round    ? Qt::RoundCap
-                    : st.cap == ui::canvas::LineCap::Square ? Qt::SquareCap
-                                                            : Qt::FlatCap);
-    pen.setJoinStyle(st.join == ui::canvas::LineJoin::Round   ? Qt::RoundJoin
-                     : st.join == ui::canvas::LineJoin::Bevel ? Qt::BevelJoin
-                                                              : Qt::MiterJoin);
-    pen.setMiterLimit(st.miter_limit);
-    const float unit = st.width > 0 ? st.width : 1;
-    QList<qreal> pattern;
-    bool positive = false;
-    for (float seg : st.dash.segments) {
-      pattern.push_back(std::max(0.f, seg) / unit);
-      positive = positive || seg > 0;
-    }
-    if (pattern.size() % 2) pattern += pattern;
-    if (positive) {
-      pen.setDashPattern(pattern);
-      pen.setDashOffset(st.dash.offset / unit);
-    }
-    return pen;
   }
   // What the replay leaves out, in words; empty when it draws the whole frame.
   std::string unsupported() const {

@@ -43,28 +43,27 @@ void load() {
 }  // namespace
 
 std::variant<Library, std::string> open_library_file(const std::string& file) {
-  auto opened = platform::open_library(file);
-  if (auto* why = std::get_if<std::string>(&opened))
-    return "Tarnwick can't reach the network: its network library " + file + " can't be opened (" + *why +
-           "). Install libcurl, then start Tarnwick again.";
   Library out;
-  platform::LibraryBinder bind(std::get<platform::Library>(opened));
-  bind.bind(out.global_init, "curl_global_init");
-  bind.bind(out.easy_init, "curl_easy_init");
-  bind.bind(out.easy_setopt, "curl_easy_setopt");
-  bind.bind(out.easy_getinfo, "curl_easy_getinfo");
-  bind.bind(out.easy_perform, "curl_easy_perform");
-  bind.bind(out.easy_cleanup, "curl_easy_cleanup");
-  bind.bind(out.easy_strerror, "curl_easy_strerror");
-  bind.bind(out.slist_append, "curl_slist_append");
-  bind.bind(out.slist_free_all, "curl_slist_free_all");
-  bind.bind(out.share_init, "curl_share_init");
-  bind.bind(out.share_setopt, "curl_share_setopt");
-  bind.bind(out.share_cleanup, "curl_share_cleanup");
-  if (!bind.missing().empty())
-    return "Tarnwick can't reach the network: its network library " + file + " has no " + bind.missing() +
-           ". Install a current libcurl, then start Tarnwick again.";
-  return out;
+  auto refused = platform::bind_library(file, [&out](platform::LibraryBinder& bind) {
+    bind.bind(out.global_init, "curl_global_init");
+    bind.bind(out.easy_init, "curl_easy_init");
+    bind.bind(out.easy_setopt, "curl_easy_setopt");
+    bind.bind(out.easy_getinfo, "curl_easy_getinfo");
+    bind.bind(out.easy_perform, "curl_easy_perform");
+    bind.bind(out.easy_cleanup, "curl_easy_cleanup");
+    bind.bind(out.easy_strerror, "curl_easy_strerror");
+    bind.bind(out.slist_append, "curl_slist_append");
+    bind.bind(out.slist_free_all, "curl_slist_free_all");
+    bind.bind(out.share_init, "curl_share_init");
+    bind.bind(out.share_setopt, "curl_share_setopt");
+    bind.bind(out.share_cleanup, "curl_share_cleanup");
+  });
+  if (!refused) return out;
+  if (!refused->opened)
+    return "Tarnwick can't reach the network: its network library " + file + " can't be opened (" + refused->reason +
+           "). Install libcurl, then start Tarnwick again.";
+  return "Tarnwick can't reach the network: its network library " + file + " has no " + refused->reason +
+         ". Install a current libcurl, then start Tarnwick again.";
 }
 
 void hold_opening(std::chrono::milliseconds limit) {

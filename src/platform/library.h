@@ -3,6 +3,7 @@
 // some runs use (the network, the credential store, sound): linked, each
 // would be mapped and relocated, with its whole chain, before the first
 // window. Linux: dlopen by soname; Windows: LoadLibraryW.
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -35,5 +36,23 @@ class LibraryBinder {
   Library library_;
   std::string missing_;
 };
+
+// Why a table of a library's functions could not be filled.
+struct LibraryRefusal {
+  bool opened = false;  // it opened, but lacks the function `reason` names
+  std::string reason;   // else the system's reason it can't be opened
+};
+
+// Opens the library `name` and lets `bind_all` fill a table through a
+// LibraryBinder; the refusal when it can't be opened or lacks a function.
+template <class BindAll>
+std::optional<LibraryRefusal> bind_library(const std::string& name, BindAll bind_all) {
+  auto opened = open_library(name);
+  if (auto* why = std::get_if<std::string>(&opened)) return LibraryRefusal{false, *why};
+  LibraryBinder binder(std::get<Library>(opened));
+  bind_all(binder);
+  if (!binder.missing().empty()) return LibraryRefusal{true, binder.missing()};
+  return std::nullopt;
+}
 
 }  // namespace platform

@@ -44,20 +44,17 @@ std::optional<std::string> digests_missing;
 
 const Digests* digests() {
   std::call_once(digests_once, [] {
-    auto opened = platform::open_library(crypto_library_file);
-    if (auto* why = std::get_if<std::string>(&opened)) {
-      digests_missing = "Tarnwick can't check installers: its cryptography library " +
-                        std::string(crypto_library_file) + " can't be opened (" + *why +
-                        "). Install libcrypto, then start Tarnwick again.";
-      return;
-    }
-    platform::LibraryBinder bind(std::get<platform::Library>(opened));
-    bind.bind(digests_table.digest, "EVP_Digest");
-    bind.bind(digests_table.sha256, "EVP_sha256");
-    if (!bind.missing().empty())
-      digests_missing = "Tarnwick can't check installers: its cryptography library " +
-                        std::string(crypto_library_file) + " has no " + bind.missing() +
-                        ". Install a current libcrypto, then start Tarnwick again.";
+    auto refused = platform::bind_library(crypto_library_file, [](platform::LibraryBinder& bind) {
+      bind.bind(digests_table.digest, "EVP_Digest");
+      bind.bind(digests_table.sha256, "EVP_sha256");
+    });
+    if (!refused) return;
+    const std::string library =
+        "Tarnwick can't check installers: its cryptography library " + std::string(crypto_library_file);
+    digests_missing =
+        refused->opened
+            ? library + " has no " + refused->reason + ". Install a current libcrypto, then start Tarnwick again."
+            : library + " can't be opened (" + refused->reason + "). Install libcrypto, then start Tarnwick again.";
   });
   return digests_missing ? nullptr : &digests_table;
 }

@@ -42,12 +42,7 @@ const Alsa* alsa() {
   static Alsa table;
   static bool loaded = false;
   std::call_once(once, [] {
-    auto opened = platform::open_library(alsa_library_file);
-    std::string why;
-    if (auto* reason = std::get_if<std::string>(&opened)) {
-      why = *reason;
-    } else {
-      platform::LibraryBinder bind(std::get<platform::Library>(opened));
+    auto refused = platform::bind_library(alsa_library_file, [](platform::LibraryBinder& bind) {
       bind.bind(table.set_error_handler, "snd_lib_error_set_handler");
       bind.bind(table.open, "snd_pcm_open");
       bind.bind(table.nonblock, "snd_pcm_nonblock");
@@ -56,14 +51,12 @@ const Alsa* alsa() {
       bind.bind(table.recover, "snd_pcm_recover");
       bind.bind(table.drain, "snd_pcm_drain");
       bind.bind(table.close, "snd_pcm_close");
-      if (bind.missing().empty())
-        loaded = true;
-      else
-        why = "it lacks " + bind.missing();
-    }
-    if (!loaded)
-      std::fprintf(stderr, "The sound library %s can't be opened (%s); the program plays no sounds.\n",
-                   alsa_library_file, why.c_str());
+    });
+    loaded = !refused;
+    if (!refused) return;
+    const std::string why = refused->opened ? "it lacks " + refused->reason : refused->reason;
+    std::fprintf(stderr, "The sound library %s can't be opened (%s); the program plays no sounds.\n", alsa_library_file,
+                 why.c_str());
   });
   return loaded ? &table : nullptr;
 }

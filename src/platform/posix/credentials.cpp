@@ -53,26 +53,19 @@ const Secret* secret_library() {
   static Secret table;
   static bool loaded = false;
   std::call_once(once, [] {
-    auto opened = platform::open_library(secret_library_file);
-    std::string why;
-    if (auto* reason = std::get_if<std::string>(&opened)) {
-      why = *reason;
-    } else {
-      platform::LibraryBinder bind(std::get<platform::Library>(opened));
+    auto refused = platform::bind_library(secret_library_file, [](platform::LibraryBinder& bind) {
       bind.bind(table.lookup, "secret_password_lookup_sync");
       bind.bind(table.store, "secret_password_store_sync");
       bind.bind(table.clear, "secret_password_clear_sync");
       bind.bind(table.free_password, "secret_password_free");
       bind.bind(table.free_error, "g_error_free");
-      if (bind.missing().empty())
-        loaded = true;
-      else
-        why = "it lacks " + bind.missing();
-    }
-    if (!loaded)
-      std::fprintf(stderr,
-                   "The credential store's library %s can't be opened (%s). Install libsecret to keep the sign-in.\n",
-                   secret_library_file, why.c_str());
+    });
+    loaded = !refused;
+    if (!refused) return;
+    const std::string why = refused->opened ? "it lacks " + refused->reason : refused->reason;
+    std::fprintf(stderr,
+                 "The credential store's library %s can't be opened (%s). Install libsecret to keep the sign-in.\n",
+                 secret_library_file, why.c_str());
   });
   return loaded ? &table : nullptr;
 }

@@ -1,5 +1,8 @@
 #include "ui/render/qt_util.h"
 
+#include <QLinearGradient>
+#include <algorithm>
+
 namespace ui::render {
 
 QPainterPath rounded_rect_path(const QRectF& rect, const Radius& radius) {
@@ -48,6 +51,41 @@ QPainterPath to_qpath(const canvas::Path& path, canvas::FillRule rule) {
     }
   }
   return q;
+}
+
+QBrush paint_brush(const canvas::Paint& paint) {
+  if (auto c = std::get_if<Color>(&paint)) return QBrush(to_qcolor(*c));
+  const auto& g = std::get<canvas::LinearGradient>(paint);
+  QLinearGradient q(to_qpoint(g.start), to_qpoint(g.end));
+  for (const auto& s : g.stops) q.setColorAt(s.offset, to_qcolor(s.color));
+  return QBrush(q);
+}
+
+QPen stroke_pen(const canvas::Stroke& s) {
+  QPen pen(paint_brush(s.style), s.width);
+  pen.setCapStyle(s.cap == canvas::LineCap::Round    ? Qt::RoundCap
+                  : s.cap == canvas::LineCap::Square ? Qt::SquareCap
+                                                     : Qt::FlatCap);
+  pen.setJoinStyle(s.join == canvas::LineJoin::Round   ? Qt::RoundJoin
+                   : s.join == canvas::LineJoin::Bevel ? Qt::BevelJoin
+                                                       : Qt::MiterJoin);
+  pen.setMiterLimit(s.miter_limit);
+  if (!s.dash.segments.empty()) {
+    // Qt measures dashes in pen widths.
+    const float unit = s.width > 0 ? s.width : 1;
+    QList<qreal> pattern;
+    bool positive = false;
+    for (float d : s.dash.segments) {
+      pattern.push_back(std::max(0.f, d) / unit);
+      positive = positive || d > 0;
+    }
+    if (pattern.size() % 2) pattern += pattern;  // an odd list repeats
+    if (positive) {
+      pen.setDashPattern(pattern);
+      pen.setDashOffset(s.dash.offset / unit);
+    }
+  }
+  return pen;
 }
 
 }  // namespace ui::render

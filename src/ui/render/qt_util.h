@@ -1,7 +1,9 @@
 #pragma once
 // Conversions between toolkit values and Qt, for the renderer only.
+#include <QBrush>
 #include <QColor>
 #include <QPainterPath>
+#include <QPen>
 #include <QRectF>
 #include <QString>
 #include <cstdint>
@@ -26,6 +28,9 @@ inline QString to_qstring(std::string_view s) { return QString::fromUtf8(s.data(
 // A rectangle with four corner radii (clamped to half the shorter side).
 QPainterPath rounded_rect_path(const QRectF& rect, const Radius& radius);
 QPainterPath to_qpath(const canvas::Path& path, canvas::FillRule rule = canvas::FillRule::NonZero);
+// The brush of a canvas paint, and the pen of a canvas stroke (dashes included).
+QBrush paint_brush(const canvas::Paint& paint);
+QPen stroke_pen(const canvas::Stroke& stroke);
 
 inline std::uint64_t hash_mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);

@@ -64,20 +64,23 @@ std::unique_ptr<Overlay> Widget::overlay(Tree& tree, const Layout& layout, const
   return widget_util::children_overlay(children(), tree, layout, services);
 }
 
-bool Widget::may_overlay(const Tree& tree) const {
-  auto kids = children();
+namespace {
+// Whether `test` holds for any child with its tree.
+template <class Test>
+bool any_child(std::span<const AnyElement> kids, const Tree& tree, Test test) {
   const std::size_t n = std::min(kids.size(), tree.children.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (kids[i]->may_overlay(tree.children[i])) return true;
+    if (test(*kids[i], tree.children[i])) return true;
   return false;
+}
+}  // namespace
+
+bool Widget::may_overlay(const Tree& tree) const {
+  return any_child(children(), tree, [](const Widget& w, const Tree& t) { return w.may_overlay(t); });
 }
 
 bool Widget::takes_window_events(const Tree& tree) const {
-  auto kids = children();
-  const std::size_t n = std::min(kids.size(), tree.children.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (kids[i]->takes_window_events(tree.children[i])) return true;
-  return false;
+  return any_child(children(), tree, [](const Widget& w, const Tree& t) { return w.takes_window_events(t); });
 }
 
 Node OverlayGroup::layout(const Services& services, Size viewport) {
