@@ -31,7 +31,9 @@ ui::ParagraphText paragraph_text(std::string text, float size = 16, float factor
   const ui::Font late{std::string(ui::fonts::kRajdhaniMedium), ui::Weight::Medium};
   const bool embedded = QFontInfo(ui::render::make_font(late, 16)).family() == "Rajdhani Medium";
   const bool complete = ui::register_embedded_fonts().families.size() == ui::fonts::embedded_fonts().size();
-  std::exit(embedded && complete ? 0 : 1);
+  // No teardown: the worker may still be ending, and a leak check at exit would
+  // count what it has not yet freed.
+  std::_Exit(embedded && complete ? 0 : 1);
 }
 
 // In a process of its own, where nothing has registered them yet.
