@@ -20,7 +20,7 @@
 #include "library/message.h"
 #include "library/product_page/product_page.h"
 #include "library/state.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"
 #include "ui/runtime/headless.h"

@@ -17,7 +17,7 @@
 #include "library/message.h"
 #include "library/state.h"
 #include "library/view.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "transfer/scan.h"
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "atc/scene.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/canvas/picture.h"
 #include "widgets/page_wipe.h"
 #include "widgets/radar_canvas.h"

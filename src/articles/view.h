@@ -13,7 +13,7 @@
 
 #include "articles/state.h"
 #include "catalog/title_font.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/canvas/path.h"
 #include "ui/ui.h"
 #include "widgets/veil.h"

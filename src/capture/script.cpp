@@ -8,7 +8,7 @@
 
 #include "capture/builders.h"
 #include "capture/scenarios.h"
-#include "main/delay_task.h"
+#include "tasks/delay_task.h"
 
 namespace capture {
 

@@ -11,7 +11,7 @@
 
 #include "library/message.h"
 #include "library/state.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/ui.h"
 #include "widgets/veil.h"
 

@@ -8,9 +8,9 @@
 
 #include "api/feed_tasks.h"
 #include "main/app.h"
-#include "main/delay_task.h"
 #include "main/run_blocking.h"
 #include "placement/placement.h"
+#include "tasks/delay_task.h"
 #include "ui/runtime/window.h"
 
 // Answers `message` once the time has passed.

@@ -19,13 +19,14 @@
 #include "blur/picture.h"
 #include "catalog/simulator.h"
 #include "checklists/screen.h"
-#include "jigsaw/state.h"
 #include "contact/contact.h"
+#include "jigsaw/state.h"
 #include "library/message.h"
 #include "library/product_page/product_page.h"
-#include "main/palette.h"
 #include "news/state.h"
+#include "palette/palette.h"
 #include "placement/placement.h"
+#include "rail/page.h"
 #include "tower/game/tower.h"
 #include "transfer/sims.h"
 #include "ui/core/geometry.h"
@@ -33,28 +34,6 @@
 #include "workshop/message.h"
 
 using Instant = std::chrono::steady_clock::time_point;
-
-// The pages of the main window. Settings and About are overlays and never
-// the current page.
-enum class Page : std::uint8_t {
-  Library = 0,
-  Catalog = 1,
-  Checklists = 2,
-  Workshop = 3,
-  News = 4,
-  Articles = 5,
-  Games = 6,
-  Contact = 7,
-  Account = 8,
-  Settings = 9,
-  About = 10,
-};
-inline const char* page_title(Page page) {
-  constexpr const char* titles[] = {"Library", "Catalog", "Checklists", "Workshop", "News", "Articles",
-                                    "Games",   "Contact", "Account",    "Settings", "About"};
-  const auto i = static_cast<std::size_t>(page);
-  return i < std::size(titles) ? titles[i] : "";
-}
 
 // The pixels of the frame just drawn, 8-bit RGBA row after row.
 struct WindowShot {

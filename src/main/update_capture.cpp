@@ -9,8 +9,8 @@
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/capture_step.h"
-#include "main/delay_task.h"
 #include "platform/paths.h"
+#include "tasks/delay_task.h"
 
 Task run_capture_step(App& app, Instant now) {
   if (!app.capture) return Task::none();

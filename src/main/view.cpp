@@ -13,7 +13,7 @@
 #include "main/router_reading.h"
 #include "main/title_strip.h"
 #include "main/view_parts.h"
-#include "rail/view.h"
+#include "main/view_rail.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/decorations.h"
@@ -128,7 +128,7 @@ ui::Element<Message> main_window(const App& app) {
   ui::Stack body;
   body.width(fill).height(fill);
   body.push(backdrop(app));
-  body.push(ui::row({rail::view(app), page_view(app)}).width(fill).height(fill));
+  body.push(ui::row({rail_view(app), page_view(app)}).width(fill).height(fill));
   if (captured && dims_page(app)) body.push(veil(app, p));
   if (captured && app.about_opened_at) {
     body.push(catcher(msg::CloseAbout{}));

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "catalog/title_font.h"
-#include "main/palette.h"
 #include "news/state.h"
+#include "palette/palette.h"
 #include "rich/doc.h"
 #include "ui/ui.h"
 #include "widgets/veil.h"

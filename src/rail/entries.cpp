@@ -1,9 +1,5 @@
 #include "rail/entries.h"
 
-#include <algorithm>
-
-#include "main/helpers.h"
-#include "main/view_parts.h"
 #include "widgets/icons.h"
 
 namespace rail {
@@ -81,34 +77,6 @@ std::string_view icon_body(Page page) {
       return kAboutIcon;
   }
   return {};
-}
-
-std::size_t badge_count(const App& app, Page page) {
-  switch (page) {
-    case Page::News:
-      return app.news.unread_count();
-    case Page::Articles:
-      return static_cast<std::size_t>(
-          std::count_if(app.articles.articles.begin(), app.articles.articles.end(),
-                        [&](const auto& a) { return !app.articles.saved.seen.contains(a.slug); }));
-    case Page::Workshop:
-      return static_cast<std::size_t>(std::count_if(app.workshop.apps.begin(), app.workshop.apps.end(),
-                                                    [&](const auto& a) { return app.workshop.update_available(a); }));
-    default:
-      // The library's update count joins with its screen.
-      return 0;
-  }
-}
-
-bool is_compact(const App& app) { return rail_width(app) < wide_width; }
-
-std::optional<float> highlight_position(const App& app) {
-  const auto index = rail_index(app);
-  if (!index) return std::nullopt;
-  const auto i = static_cast<float>(*index);
-  if (!app.rail_slide_at) return i;
-  const float e = ease_out_cubic(4 * seconds_between(*app.rail_slide_at, app.last_tick));
-  return app.rail_slide_from + (i - app.rail_slide_from) * e;
 }
 
 }  // namespace rail

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/app.h"
+#include "rail/page.h"
 
 namespace rail {
 
@@ -21,15 +21,5 @@ std::vector<Page> navigation(bool games_unlocked);
 // The icon body of a page's entry (the Catalog's is the animated silhouette,
 // drawn apart; this is its fallback).
 std::string_view icon_body(Page page);
-
-// The count shown on an entry's badge; 0 shows none.
-std::size_t badge_count(const App& app, Page page);
-
-// Compact when asked for or when the window is narrower than 1000.
-bool is_compact(const App& app);
-
-// Where the selection highlight stands, in entries from the top: sliding
-// over 250 ms from where it was when the page changed.
-std::optional<float> highlight_position(const App& app);
 
 }  // namespace rail

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "main/view_parts.h"
 #include "rail/entries.h"
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
@@ -25,20 +24,20 @@ ui::ContainerStyle filled(ui::Color c, float radius) {
   return s;
 }
 
-ui::Element<Message> dot(ui::Color c, float size) {
+ui::Element<Event> dot(ui::Color c, float size) {
   return ui::container(ui::space(Length::fixed(size), Length::fixed(size))).style(filled(c, 9));
 }
 
-bool highlighted(const App& app, Page page) {
-  if (page == Page::Settings) return app.settings_open;
-  if (page == Page::About) return app.about_opened_at.has_value();
-  return page == app.page;
+bool highlighted(const Model& m, Page page) {
+  if (page == Page::Settings) return m.settings_open;
+  if (page == Page::About) return m.about_open;
+  return page == m.page;
 }
 
 // Account, Settings and About have no sliding highlight; they show their own.
-bool own_background(const App& app, Page page) {
+bool own_background(const Model& m, Page page) {
   const bool listed = page != Page::Account && page != Page::Settings && page != Page::About;
-  return highlighted(app, page) && !listed;
+  return highlighted(m, page) && !listed;
 }
 
 ui::ButtonStyleFn entry_style(ui::Color hover, bool own, bool lit) {
@@ -50,23 +49,19 @@ ui::ButtonStyleFn entry_style(ui::Color hover, bool own, bool lit) {
   };
 }
 
-ui::AnyElement entry_icon(const App& app, Page page, ui::Color colour) {
-  if (page == Page::Catalog) {
-    const float fade = app.cycle_at ? std::min(seconds_between(*app.cycle_at, app.last_tick) / 0.4f, 1.f) : 1.f;
-    return widgets::icon_cached(app.cycle_step, fade, 20, colour);
-  }
+ui::AnyElement entry_icon(const Model& m, Page page, ui::Color colour) {
+  if (page == Page::Catalog) return widgets::icon_cached(m.catalog_frame, m.catalog_fade, 20, colour);
   return widgets::icon(icon_body(page), 20, colour);
 }
 
-ui::Element<Message> entry(const App& app, Page page, bool compact) {
-  const Palette& p = app.palette;
-  const bool lit = highlighted(app, page);
+ui::Element<Event> entry(const Model& m, Page page, bool compact) {
+  const Palette& p = m.palette;
+  const bool lit = highlighted(m, page);
   const ui::Color colour = lit ? p[4] : p[5];
-  const bool signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
-  const ui::Color icon_colour = page == Page::Account && signed_in ? p[8] : colour;
-  const std::size_t badge = badge_count(app, page);
+  const ui::Color icon_colour = page == Page::Account && m.signed_in ? p[8] : colour;
+  const std::size_t badge = m.badge(page);
 
-  auto line = ui::row({entry_icon(app, page, icon_colour)}).spacing(12).align_y(ui::Vertical::Center);
+  auto line = ui::row({entry_icon(m, page, icon_colour)}).spacing(12).align_y(ui::Vertical::Center);
   ui::AnyElement content = line;
   if (!compact) {
     line.push(widgets::kit_text(page_title(page), widgets::jost(ui::Weight::Medium), 15, colour));
@@ -82,16 +77,16 @@ ui::Element<Message> entry(const App& app, Page page, bool compact) {
       .height(entry_height)
       .width(compact ? Length::shrink() : Length::fill())
       .padding({0, 12})
-      .style(entry_style(p[7], own_background(app, page), lit))
-      .on_press(Message(msg::Navigate{page}));
+      .style(entry_style(p[7], own_background(m, page), lit))
+      .on_press(Event(Navigate{page}));
 }
 
-ui::Element<Message> selection_layer(const App& app, std::size_t count) {
+ui::Element<Event> selection_layer(const Model& m, std::size_t count) {
   const float height = entry_height * count + entry_spacing * (count - 1);
   auto layer = ui::container(ui::space()).width(Length::fill()).height(height);
-  const auto at = highlight_position(app);
+  const auto at = m.highlight;
   if (!at) return layer;
-  const Palette& p = app.palette;
+  const Palette& p = m.palette;
   auto bar = ui::container(ui::space(Length::fixed(3), Length::fixed(28))).style(filled(p[8], 9));
   auto ground = ui::container(ui::space()).width(Length::fill()).height(entry_height).style(filled(p[7], 8));
   auto marker = ui::row({bar, ui::space().width(7), ground, ui::space().width(10)}).align_y(ui::Vertical::Center);
@@ -100,11 +95,11 @@ ui::Element<Message> selection_layer(const App& app, std::size_t count) {
       .height(height);
 }
 
-ui::Element<Message> navigation_area(const App& app, bool compact) {
-  const std::vector<Page> pages = navigation(app.games_unlocked);
+ui::Element<Event> navigation_area(const Model& m, bool compact) {
+  const std::vector<Page> pages = navigation(m.games_unlocked);
   auto entries = ui::column().spacing(entry_spacing).width(Length::fill());
-  for (Page page : pages) entries.push(entry(app, page, compact));
-  return ui::stack({selection_layer(app, pages.size()), ui::container(entries).width(Length::fill()).padding({0, 10})})
+  for (Page page : pages) entries.push(entry(m, page, compact));
+  return ui::stack({selection_layer(m, pages.size()), ui::container(entries).width(Length::fill()).padding({0, 10})})
       .width(Length::fill());
 }
 
@@ -115,7 +110,7 @@ ui::ContainerStyle panel_style(const Palette& p) {
   return s;
 }
 
-ui::Element<Message> hatch(const DownloadRow& row, const Palette& p, float height) {
+ui::Element<Event> hatch(const DownloadRow& row, const Palette& p, float height) {
   return ui::canvas_widget(widgets::Hatch(Palette::accent(p, row.color), p[2], row.progress, 400 * row.progress))
       .width(Length::fill())
       .height(height);
@@ -123,8 +118,10 @@ ui::Element<Message> hatch(const DownloadRow& row, const Palette& p, float heigh
 
 std::string_view sim_year(Simulator sim) { return catalog::sim_short(sim).substr(2); }
 
-ui::Element<Message> wide_downloads(const App& app, const std::vector<DownloadRow>& rows) {
-  const Palette& p = app.palette;
+Event open_downloads(Simulator sim) { return OpenDownloads{sim}; }
+
+ui::Element<Event> wide_downloads(const Model& m, const std::vector<DownloadRow>& rows) {
+  const Palette& p = m.palette;
   const DownloadRow& first = rows.front();
   const std::size_t n = rows.size();
   auto header = ui::row({widgets::kit_text("Downloads", widgets::jost(), 11, p[5]), ui::horizontal_space(),
@@ -166,8 +163,8 @@ ui::Element<Message> wide_downloads(const App& app, const std::vector<DownloadRo
   return ui::container(panel).width(Length::fill()).padding(6).style(panel_style(p));
 }
 
-ui::Element<Message> compact_downloads(const App& app, const std::vector<DownloadRow>& rows) {
-  const Palette& p = app.palette;
+ui::Element<Event> compact_downloads(const Model& m, const std::vector<DownloadRow>& rows) {
+  const Palette& p = m.palette;
   auto dots = ui::row().spacing(4);
   for (std::size_t i = 1; i < std::min<std::size_t>(rows.size(), 6); ++i)
     dots.push(dot(Palette::accent(p, rows[i].color).scale_alpha(0.75f), 6));
@@ -182,43 +179,33 @@ ui::Element<Message> compact_downloads(const App& app, const std::vector<Downloa
       .on_press(open_downloads(rows.front().sim));
 }
 
-ui::Element<Message> chevron(const App& app) {
-  const bool compact = app.rail_compact;
-  auto icon = widgets::icon(compact ? kChevronRight : kChevronLeft, 18, app.palette[5]);
-  auto b = ui::button(icon).padding(6).style(style::text_button()).on_press(Message(msg::ToggleRailCompact{}));
+ui::Element<Event> chevron(const Model& m) {
+  auto icon = widgets::icon(m.compact_chosen ? kChevronRight : kChevronLeft, 18, m.palette[5]);
+  auto b = ui::button(icon).padding(6).style(style::text_button()).on_press(Event(ToggleCompact{}));
   return ui::container(b).width(Length::fill()).align_x(ui::Horizontal::Right);
 }
 
-ui::Element<Message> bottom_section(const App& app, const std::vector<DownloadRow>& rows, bool compact) {
+ui::Element<Event> bottom_section(const Model& m, bool compact) {
+  const std::vector<DownloadRow>& rows = m.downloads;
   auto column = ui::column().spacing(2).width(Length::fill());
-  if (!rows.empty()) column.push(compact ? compact_downloads(app, rows) : wide_downloads(app, rows));
-  for (Page page : {Page::Account, Page::Settings, Page::About}) column.push(entry(app, page, compact));
-  if (app.window_size.width >= 1000) column.push(chevron(app));
+  if (!rows.empty()) column.push(compact ? compact_downloads(m, rows) : wide_downloads(m, rows));
+  for (Page page : {Page::Account, Page::Settings, Page::About}) column.push(entry(m, page, compact));
+  if (m.chevron_shown) column.push(chevron(m));
   return ui::container(column).width(Length::fill()).padding({0, 10});
 }
 
 }  // namespace
 
-Message open_downloads(Simulator sim) {
-  // Until the library's own message for it joins: the simulator, without a save.
-  return msg::SelectSimulator{sim};
-}
-
-ui::Element<Message> view(const App& app) {
-  // The library's download queue joins the App with the library screen.
-  return view(app, {});
-}
-
-ui::Element<Message> view(const App& app, const std::vector<DownloadRow>& rows) {
-  const bool compact = is_compact(app);
-  auto body = ui::column({navigation_area(app, compact), ui::vertical_space(), bottom_section(app, rows, compact)})
+ui::Element<Event> view(const Model& m) {
+  const bool compact = m.compact;
+  auto body = ui::column({navigation_area(m, compact), ui::vertical_space(), bottom_section(m, compact)})
                   .width(Length::fill())
                   .height(Length::fill());
   return ui::container(body)
       .width(compact ? compact_width : wide_width)
       .height(Length::fill())
       .padding({12, 0})
-      .style(ui::ContainerStyle{.background = app.palette[3]});
+      .style(ui::ContainerStyle{.background = m.palette[3]});
 }
 
 }  // namespace rail

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "rich/runs.h"
 #include "ui/ui.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/button.h"
 #include "ui/widget/canvas.h"
 #include "ui/widget/container.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalog/version.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/widget.h"
 
 namespace widgets {

@@ -4,7 +4,7 @@
 // the toolkit's theme.
 #include <array>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/container.h"
 
 namespace style {

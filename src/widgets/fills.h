@@ -4,7 +4,7 @@
 // inputs and ignores the toolkit's theme.
 #include <cstdint>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/container.h"
 
 namespace style {

@@ -3,7 +3,7 @@
 // night-or-day panels, the amber-edged banner, and the cyan and pink glows.
 #include <optional>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/container.h"
 
 namespace style {

@@ -1,7 +1,7 @@
 #pragma once
 // Styles of the input widgets other than buttons: text fields, the text
 // area, choice lists with their menu, and toggle switches.
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/pick_list.h"
 #include "ui/style/text_input.h"
 #include "ui/style/toggler.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/scrollable.h"
 #include "ui/widget/button.h"
 #include "ui/widget/element.h"

@@ -2,14 +2,17 @@
 // The tower game's medal pictures, embedded; one handle each for the whole
 // run, so every view that shows a medal shares one decoded picture.
 #include <array>
+#include <cstddef>
 
+#include "tower/medal.h"
 #include "ui/core/image.h"
 
 namespace tower {
 
-enum class Medal : unsigned { Bronze = 0, Silver = 1, Gold = 2, Diamond = 3 };
-
-// Bronze, silver, gold and diamond, in that order; built on the first call.
+// Bronze, silver, gold and diamond, in the order of `Medal`; built on the
+// first call.
 const std::array<ui::ImageHandle, 4>& medal_pictures();
+
+inline const ui::ImageHandle& medal_picture(Medal medal) { return medal_pictures()[static_cast<std::size_t>(medal)]; }
 
 }  // namespace tower

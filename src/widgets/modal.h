@@ -2,7 +2,7 @@
 // Modal dialog cards: a translucent glass card over the frosted window
 // picture, with gloss, contrast veil and running light, rising into place
 // as the screen's appear progress t goes from 0 to 1.
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/float.h"
 #include "ui/widget/element.h"
 #include "widgets/veil.h"

@@ -1,6 +1,6 @@
 #include "widgets/new_badge.h"
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "widgets/colour_ops.h"
 
 namespace style {

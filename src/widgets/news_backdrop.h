@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/core/image.h"
 #include "ui/widget/container.h"
 #include "ui/widget/element.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"

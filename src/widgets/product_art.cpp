@@ -1,6 +1,6 @@
 #include "widgets/product_art.h"
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/container.h"
 #include "ui/widget/dynamic.h"
 #include "ui/widget/image.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "atc/scene.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/canvas/cache.h"
 #include "ui/canvas/frame.h"
 #include "ui/core/image.h"

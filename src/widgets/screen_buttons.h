@@ -3,7 +3,7 @@
 // colour: every one of these buttons colours its own label or icon.
 #include <functional>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/button.h"
 
 namespace style {

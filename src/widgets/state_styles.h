@@ -4,7 +4,7 @@
 // screen rebuilds the view when the state changes.
 #include <optional>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/style/container.h"
 
 namespace style {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/text.h"
 
 namespace widgets {

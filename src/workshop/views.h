@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/canvas/geometry.h"
 #include "ui/widget/canvas.h"
 #include "ui/widget/element.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "widgets/button_styles.h"
 #include "widgets/container_styles.h"
 #include "widgets/sim_switch.h"

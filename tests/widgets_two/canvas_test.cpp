@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "atc/scene.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/render/image_codec.h"
 #include "ui/widget/space.h"
 #include "widgets/medals.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <variant>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "widgets/button_styles.h"
 #include "widgets/fills.h"
 #include "widgets/game_styles.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "atc/render.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/canvas/picture.h"
 #include "ui/qt/offscreen.h"
 #include "ui/qt/run.h"

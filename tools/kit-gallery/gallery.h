@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/render/painter.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/element.h"

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "atc/render.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/render/image_codec.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "checklists/screen.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/ui.h"
 
 namespace checklists::view {

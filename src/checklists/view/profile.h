@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "checklists/screen.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/canvas/frame.h"
 #include "ui/canvas/path.h"
 #include "ui/widget/canvas.h"

@@ -7,7 +7,7 @@
 
 #include "checklists/screen.h"
 #include "library/state.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/element.h"
 
 namespace checklists {

@@ -3,7 +3,7 @@
 // pointer input into messages), the hatching over buried pieces and the
 // minimap of the table.
 #include "jigsaw/state.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/canvas.h"
 
 namespace jigsaw {

@@ -2,7 +2,7 @@
 // The jigsaw page's views: pure functions of the page state, the palette and
 // the page size; they keep no state and send jigsaw messages.
 #include "jigsaw/state.h"
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "ui/widget/element.h"
 #include "widgets/veil.h"
 

@@ -4,12 +4,10 @@
 
 #include "tower/game/views.h"
 #include "ui/core/image.h"
+#include "widgets/medals.h"
 #include "widgets/text.h"
 
 namespace tower {
-
-// Bronze, silver, gold and diamond, embedded with the kit.
-const std::array<ui::ImageHandle, 4>& medal_pictures();
 
 namespace {
 

@@ -5,11 +5,10 @@
 #include "tower/airport_list.h"
 #include "tower/game/views.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/medals.h"
 #include "widgets/text.h"
 
 namespace tower {
-
-const std::array<ui::ImageHandle, 4>& medal_pictures();
 
 namespace {
 

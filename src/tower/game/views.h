@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "main/palette.h"
+#include "palette/palette.h"
 #include "tower/game/tower.h"
 #include "tower/scene/scene.h"
 #include "ui/ui.h"

@@ -1,4 +1,4 @@
-#include "main/palette.h"
+#include "palette/palette.h"
 
 #include <cmath>
 #include <variant>
