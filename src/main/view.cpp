@@ -90,8 +90,9 @@ ui::Element<Message> self_update_action(const App& app, const Palette& palette, 
       phase = workshop::seconds_since(job->queued_at, now_instant()) * 30;
   widgets::Hatch bar(palette[8], palette[2], status->measured ? status->fraction : 1.0f, phase);
   return ui::column({widgets::plain_text(status->text, 12, palette[5]),
-                     ui::canvas_widget(bar).width(Length::fixed(280)).height(8)})
+                     ui::canvas_widget(bar).width(Length::fill()).height(8)})
       .spacing(8)
+      .width(Length::fixed(320))
       .align_x(ui::Horizontal::Center);
 }
 

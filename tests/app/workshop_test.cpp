@@ -1,7 +1,15 @@
 // The companion-apps page inside the App: its messages and effects, the
 // held-back viewer, the tick that moves its jobs, and the program's own
 // update started from the offer.
+#include <zip.h>
+
+#include <fstream>
+#include <thread>
+
 #include "app_fixture.h"
+#include "apps/update.h"
+#include "mover/mover.h"
+#include "setup/installer.h"
 
 namespace {
 
@@ -68,10 +76,105 @@ TEST_F(AppTest, OwnUpdateStartsFromTheOffer) {
   ASSERT_EQ(app.workshop.jobs.size(), 1u);
   EXPECT_EQ(app.workshop.jobs[0].key, "tarnwick");
   EXPECT_TRUE(workshop::job_status(app.workshop, "tarnwick"));
-  // Demo mode finishes like an install and never starts an installer.
+  // Demo mode never starts an installer, so the running version stays the
+  // one on screen and nothing claims the program was updated.
   tick_until_idle(app);
   EXPECT_TRUE(app.workshop.jobs.empty());
-  EXPECT_EQ(app.workshop.installed.at("tarnwick").version, offer.version);
+  EXPECT_EQ(app.workshop.installed.at("tarnwick").version, apps::running_version());
+  EXPECT_FALSE(has_notice(app, "Tarnwick updated to 1.3.0"));
+  app.update(msg::StartSelfUpdate{});  // the offer still stands
+  EXPECT_EQ(app.workshop.jobs.size(), 1u);
+}
+
+std::string zip_of(const std::string& name, const std::string& content) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(src);
+  zip_t* z = zip_open_from_source(src, ZIP_TRUNCATE, &error);
+  zip_file_add(z, name.c_str(), zip_source_buffer(z, content.data(), content.size(), 0), ZIP_FL_ENC_UTF_8);
+  zip_close(z);
+  zip_source_open(src);
+  zip_source_seek(src, 0, SEEK_END);
+  const auto size = zip_source_tell(src);
+  zip_source_seek(src, 0, SEEK_SET);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  zip_source_read(src, out.data(), static_cast<zip_uint64_t>(size));
+  zip_source_close(src);
+  zip_source_free(src);
+  return out;
+}
+
+bool exits(const Task& task) {
+  const auto& kind = task.node()->kind;
+  if (std::holds_alternative<ui::task_detail::Exit>(kind)) return true;
+  if (const auto* b = std::get_if<ui::task_detail::Batch>(&kind))
+    return std::any_of(b->parts.begin(), b->parts.end(), [](const auto& p) { return exits(Task(p)); });
+  return false;
+}
+
+// The library reports a move as busy from the moment it starts until its
+// result has been taken; the tick below is handed the flag that way.
+void flag_library(App& app) {
+  app.library_busy =
+      app.library.moving.has_value() ||
+      std::any_of(app.library.downloads.begin(), app.library.downloads.end(), [](const auto& e) { return !e.paused; });
+}
+
+TEST_F(AppTest, OwnUpdateWaitsUntilAFolderMoveHasFinishedWhole) {
+  namespace fs = std::filesystem;
+  App app = make(false);
+  app.workshop.real = true;
+
+  // A downloaded, checked installer that leaves a mark when it is started.
+  const fs::path mark = folder / "installer-ran";
+  const std::string archive = zip_of("Tarnwick-Setup.exe", "#!/bin/sh\necho started > '" + mark.string() + "'\n");
+  const fs::path archive_path = folder / "Tarnwick-Setup-1.3.0.zip";
+  std::ofstream(archive_path, std::ios::binary) << archive;
+  apps::Installer installer;
+  installer.sha256 = setup::sha256_hex(archive);
+  app.workshop.update_installer = installer;
+  app.workshop.jobs.push_back(workshop::WorkshopJob{
+      "tarnwick", workshop::phase::Downloaded{archive_path}, workshop::JobAction::Install, {1, 3, 0}, now_instant()});
+
+  // An add-on folder of several files on its way to another folder; the
+  // test plays the mover, one file per frame.
+  const fs::path source = folder / "Community" / "quillmoor-vantor";
+  const fs::path staging = folder / "Elsewhere" / "quillmoor-vantor.moving";
+  const fs::path target = folder / "Elsewhere" / "quillmoor-vantor";
+  fs::create_directories(source);
+  fs::create_directories(staging);
+  const std::vector<std::string> files = {"manifest.json", "layout.json", "model.bin", "textures.bin"};
+  for (const auto& f : files) std::ofstream(source / f) << f;
+  auto mover_job = std::make_shared<mover::Job>();
+  app.library.moving = library::MoveJob{"vantor", {Simulator::fs2020}, target, 4, mover_job, std::nullopt, 0};
+
+  Instant t = now_instant();
+  std::size_t copied = 0;
+  bool exited = false;
+  for (int frame = 0; frame < 40 && !exited; ++frame) {
+    if (copied < files.size()) {
+      fs::copy_file(source / files[copied], staging / files[copied]);
+      ++copied;
+    } else if (!fs::exists(target)) {
+      fs::rename(staging, target);
+      fs::remove_all(source);
+      mover_job->store_result(target);
+    }
+    flag_library(app);
+    const bool moving = app.library.moving.has_value();
+    exited = exits(app.update(msg::Tick{t += 50ms}));
+    if (moving) {
+      ASSERT_FALSE(exited) << "frame " << frame;
+      EXPECT_EQ(workshop::job_status(app.workshop, "tarnwick")->text, "Waiting for the other installs\u2026");
+    }
+  }
+  ASSERT_TRUE(exited);
+  EXPECT_FALSE(app.library.moving);
+  for (const auto& f : files) EXPECT_TRUE(fs::exists(target / f)) << f;
+  EXPECT_FALSE(fs::exists(source));
+  for (int i = 0; i < 200 && !fs::exists(mark); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(fs::exists(mark));
 }
 
 TEST_F(AppTest, AFreshAppsFeedReplacesTheList) {

@@ -370,7 +370,7 @@ TEST(WorkshopJobs, SelfUpdateWaitsForEverythingElse) {
   EXPECT_TRUE(w.update_installer);  // a new start downloads again
 }
 
-TEST(WorkshopJobs, DemoSelfUpdateFinishesLikeAnInstall) {
+TEST(WorkshopJobs, DemoSelfUpdateEndsWithoutChangingTheRunningVersion) {
   Workshop w = demo();
   apps::UpdateManifest offer;
   offer.version = {1, 3, 0};
@@ -379,9 +379,13 @@ TEST(WorkshopJobs, DemoSelfUpdateFinishesLikeAnInstall) {
   w.start_self_update(offer, t0);
   ASSERT_EQ(w.jobs.size(), 1u);
   Instant t = t0;
-  for (int i = 0; i < 40 && !w.jobs.empty(); ++i) w.poll_jobs(t += 100ms);
+  workshop::Notices notices;
+  for (int i = 0; i < 40 && !w.jobs.empty(); ++i)
+    for (auto& n : w.poll_jobs(t += 100ms)) notices.push_back(n);
   EXPECT_TRUE(w.jobs.empty());
-  EXPECT_EQ(w.installed.at("tarnwick").version, offer.version);
+  // No installer ran: the program on screen is still the running one.
+  EXPECT_EQ(w.installed.at("tarnwick").version, apps::running_version());
+  EXPECT_TRUE(notices.empty());
   EXPECT_EQ(w.self_update_ready(), std::nullopt);
 }
 
