@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "ui/ui.h"
+#include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
 #include "widgets/modal.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 #include "workshop/views.h"
 
@@ -22,19 +24,14 @@ El arrow(std::string_view icon, float t, Message message) {
   return ui::button(widgets::icon(icon, 22, ui::Color::white().with_alpha(t)))
       .on_press(std::move(message))
       .padding({5, 10})
-      .style([t](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s;
-        s.background = ui::Color::black().with_alpha((status == ui::ButtonStatus::Hovered ? 0.6f : 0.4f) * t);
-        s.border = {ui::Color::white().with_alpha(0.18f * t), 1, 22};
-        return s;
-      });
+      .style(style::media_arrow(t));
 }
 
-El placed(El modal, ui::Color backdrop) {
+El placed(El modal, ui::ContainerStyleFn backdrop) {
   auto catcher = ui::mouse_area(ui::container(ui::space(Length::fill(), Length::fill()))
                                     .width(Length::fill())
                                     .height(Length::fill())
-                                    .style(ui::ContainerStyle{.background = backdrop}))
+                                    .style(std::move(backdrop)))
                      .on_press(Message(msg::Dismiss{}))
                      .on_scroll([](ui::mouse::WheelScrolled) { return Message(msg::Ignore{}); });
   auto centred = ui::container(modal.any()).width(Length::fill()).height(Length::fill()).padding(30).center();
@@ -55,7 +52,8 @@ El confirmation(const apps::WorkshopApp& app, const Palette& palette, float t) {
                .align_y(ui::Vertical::Center)})
           .spacing(14);
   auto modal = widgets::modal(ui::container(column).padding(22), p, 440, 0, 1, nullptr, t);
-  return placed(modal, ui::Color::black().with_alpha((palette.dark ? 0.6f : 0.45f) * t));
+  // The window's own veil already dims the page under this dialog.
+  return placed(modal, style::overlay_dim(t, true, palette.dark));
 }
 
 El viewer(const apps::WorkshopApp& app, std::uint64_t index, const Palette& palette, float width, float height,
@@ -120,7 +118,7 @@ El viewer(const apps::WorkshopApp& app, std::uint64_t index, const Palette& pale
   const float mw = std::min(1600.0f, std::max(480.0f, width - 160));
   const float mh = std::min(1100.0f, std::max(360.0f, height - 70));
   auto modal = widgets::modal(column, p, mw, mh, 0.88f, snapshot, t);
-  return placed(modal, ui::Color::transparent());
+  return placed(modal, [](const ui::Theme&) { return ui::ContainerStyle{}; });
 }
 
 }  // namespace

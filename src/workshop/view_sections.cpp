@@ -2,6 +2,7 @@
 // cards (release notes, details, requirements), and more apps to look at.
 #include "catalog/helpers.h"
 #include "dates/dates.h"
+#include "library/showcase/showcase.h"
 #include "ui/ui.h"
 #include "widgets/chips.h"
 #include "widgets/icons.h"
@@ -19,76 +20,9 @@ namespace {
 constexpr std::string_view warning_icon = R"(<path d="M12 3.5L2.5 20h19z"/><path d="M12 10v4.5M12 17.2v.2"/>)";
 constexpr std::string_view check_icon = R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)";
 
-std::vector<ui::Span> spans_of(const rich::Spans& spans, const Palette& palette) {
-  std::vector<ui::Span> out;
-  for (const auto& span : spans) {
-    if (const auto* t = std::get_if<rich::Text>(&span)) {
-      ui::Span s;
-      s.text = t->text;
-      if (t->bold || t->italic) {
-        ui::Font f;
-        if (t->bold) f.weight = ui::Weight::Bold;
-        if (t->italic) f.style = ui::FontStyle::Italic;
-        s.font = f;
-      }
-      if (t->link) {
-        s.link = *t->link;
-        s.color = palette[8];
-        s.underline = true;
-      }
-      out.push_back(std::move(s));
-    } else if (std::holds_alternative<rich::Break>(span)) {
-      out.push_back(ui::Span{"\n"});
-    }
-  }
-  return out;
-}
-
-El paragraph(const rich::Spans& spans, const Palette& palette, float size, ui::Color color) {
-  return ui::rich_text(spans_of(spans, palette))
-      .size(size)
-      .line_height(1.6f)
-      .color(color)
-      .width(Length::fill())
-      .on_link([](std::string url) -> Message { return msg::OpenLink{std::move(url)}; });
-}
-
-// One block of the description. Links open in the browser; pictures are not
-// shown in an app's description.
+// One block of the description, drawn as the product page draws its own.
 El block(const rich::RichBlock& b, const Palette& palette) {
-  return std::visit(
-      [&](const auto& v) -> El {
-        using B = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<B, rich::Heading> || std::is_same_v<B, rich::Subheading>) {
-          return ui::rich_text(spans_of(v.spans, palette))
-              .font(widgets::jost())
-              .size(std::is_same_v<B, rich::Heading> ? 17.f : 14.5f)
-              .color(palette[4])
-              .width(Length::fill());
-        } else if constexpr (std::is_same_v<B, rich::List>) {
-          auto items = ui::column({}).spacing(6);
-          for (const auto& item : v.items)
-            items.push(
-                ui::row({widgets::plain_text("\u2022", 12.5f, palette[8]), paragraph(item, palette, 12.5f, palette[4])})
-                    .spacing(8));
-          return items;
-        } else if constexpr (std::is_same_v<B, rich::Figure>) {
-          return paragraph(v.caption, palette, 12, palette[5]);
-        } else if constexpr (std::is_same_v<B, rich::Table>) {
-          auto rows = ui::column({}).spacing(4);
-          for (const auto& r : v.rows) {
-            auto line = ui::row({}).spacing(12);
-            for (const auto& cell : r) line.push(paragraph(cell, palette, 12, palette[4]));
-            rows.push(line);
-          }
-          return rows;
-        } else if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
-          return ui::container(paragraph(v.spans, palette, 12.5f, palette[5])).padding({0, 0, 0, 14});
-        } else {
-          return paragraph(v.spans, palette, 13, palette[4]);
-        }
-      },
-      b);
+  return product::description_block(b, palette).map(from_description);
 }
 
 ui::Text courier(std::string text, ui::Color color) {
@@ -190,6 +124,12 @@ El more_card(const Workshop& w, const apps::WorkshopApp& app, const Palette& pal
 }
 
 }  // namespace
+
+Message from_description(const library::Message& m) {
+  if (const auto* link = std::get_if<library::msg::OpenLink>(&library::innermost(m)))
+    return msg::OpenLink{link->address};
+  return msg::RichIgnored{};
+}
 
 El lower_row(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette) {
   return ui::row({details_column(app, palette), side_column(w, app, palette)}).spacing(24).align_y(ui::Vertical::Top);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/message.h"
 #include "palette/palette.h"
 #include "ui/canvas/geometry.h"
 #include "ui/widget/canvas.h"
@@ -68,6 +69,9 @@ ui::AnyElement job_bar(const Workshop& w, std::string_view key, bool measured, f
 El view(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette, float content_width, Instant now);
 El state_row(El left, El right);
 El lower_row(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette);
+// What a description block sends, as the page's message: a link opens, the
+// rest changes nothing.
+Message from_description(const library::Message& m);
 std::optional<El> more_section(const Workshop& w, const apps::WorkshopApp& app, const Palette& palette, Instant now);
 
 // ---- Overlays ----

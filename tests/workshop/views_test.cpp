@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "ui/qt/run.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
 #include "ui/widget/text.h"
 #include "workshop/update.h"
 
@@ -115,6 +118,43 @@ TEST(WorkshopViews, Overlays) {
   const Texts t = texts(viewer->any());
   EXPECT_TRUE(has(t, "3 / 3"));
   EXPECT_TRUE(has(t, "GLIMMICK \u00B7 SCREENSHOTS"));
+}
+
+TEST(WorkshopViews, DescriptionLinksOpenAndEverythingElseIsDropped) {
+  namespace lm = library::msg;
+  const auto open = [](const workshop::Message& m) -> std::optional<std::string> {
+    if (const auto* link = std::get_if<workshop::msg::OpenLink>(&m)) return link->url;
+    return std::nullopt;
+  };
+  EXPECT_EQ(open(workshop::from_description(lm::OpenLink{"https://example.invalid/guide"})),
+            "https://example.invalid/guide");
+  EXPECT_EQ(open(workshop::from_description(library::for_sim(Simulator::fs2024, lm::OpenLink{"https://e.invalid/x"}))),
+            "https://e.invalid/x");
+  for (const library::Message& other : {library::Message(lm::Noop{}), library::Message(lm::ToggleDescription{})})
+    EXPECT_TRUE(std::holds_alternative<workshop::msg::RichIgnored>(workshop::from_description(other)));
+}
+
+// The uninstall question leaves the window as it is around its card (the
+// window's own veil dims the page), and the viewer does too.
+TEST(WorkshopViews, OverlayBackdropsDrawNothingOverThePage) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  for (const bool dark : {false, true}) {
+    Workshop w = demo();
+    w.confirm_uninstall = "caddry";
+    const Palette palette = dark ? Palette::dark_table() : Palette::light();
+    ui::runtime::Application<Workshop, workshop::Message> screen;
+    screen.state = std::make_shared<Workshop>(std::move(w));
+    screen.update = [](Workshop&, workshop::Message) { return workshop::Task::none(); };
+    screen.view = [palette](const Workshop& s) { return *workshop::overlay_view(s, palette, 900, 600, nullptr, 1); };
+    ui::runtime::Harness<Workshop, workshop::Message> h(
+        std::move(screen), {900, 600}, {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+    const ui::Color corner = ui::runtime::pixel(h.render(1, ui::Color::white()), 4, 4);
+    EXPECT_GT(corner.r, 0.99f) << (dark ? "dark" : "light");
+    EXPECT_GT(corner.b, 0.99f) << (dark ? "dark" : "light");
+    h.click({4, 4});
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<workshop::msg::Dismiss>(h.messages()[0]));
+  }
 }
 
 }  // namespace
