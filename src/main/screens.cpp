@@ -48,13 +48,13 @@ Task apply_news_outcome(App& app, news::Outcome outcome) {
           } else if constexpr (std::is_same_v<C, news::OpenInBrowser>) {
             batch.push_back(open_url(c.url));
           } else if constexpr (std::is_same_v<C, news::GifLoad>) {
-            batch.push_back(tasks::to_task(tasks::blocking_task(
-                [file = c.file] { return ui::images::decode_animation_file(file); },
-                [url = c.url](std::optional<ui::images::AnimationRef> frames) -> Message {
-                  std::optional<ui::images::AnimationRef> decoded;
-                  if (frames && *frames) decoded = *frames;
-                  return msg::News{news::GifReady{url, std::move(decoded)}};
-                })));
+            batch.push_back(tasks::to_task(
+                tasks::blocking_task([file = c.file] { return ui::images::decode_animation_file(file); },
+                                     [url = c.url](std::optional<ui::images::AnimationRef> frames) -> Message {
+                                       std::optional<ui::images::AnimationRef> decoded;
+                                       if (frames && *frames) decoded = *frames;
+                                       return msg::News{news::GifReady{url, std::move(decoded)}};
+                                     })));
           } else if constexpr (std::is_same_v<C, news::BlurCover>) {
             batch.push_back(tasks::to_task(tasks::blur_news_picture_task(
                 c.id, c.file, [](std::optional<ui::ImageHandle> picture, std::string id) -> Message {
@@ -148,6 +148,13 @@ Task apply_checklists_update(App& app, checklists::Update update) {
             else
               steps.push_back(ui::window::resize<Message>({360, 560}));
             steps.push_back(ui::window::set_level<Message>(ui::runtime::WindowLevel::AlwaysOnTop));
+            // The list opens in the small window: the cursor row is centred
+            // for that window's height, not the big one's.
+            float compact_height = 560;
+            if (const auto rect = app.prefs.mini_place)
+              compact_height = static_cast<float>(rect->height()) / std::max(app.scale_factor, 0.1f);
+            steps.push_back(checklists::scroll_to_cursor(app.checklists.cursor, compact_height - title_strip_height)
+                                .map([](checklists::Message m) -> Message { return msg::Checklists{std::move(m)}; }));
             batch.push_back(ui::batch<Message>(std::move(steps)));
           }
         },

@@ -55,7 +55,7 @@ TEST_F(CatalogChecklists, ProductsCarryTheirChecklistsOnceCached) {
   std::vector<std::string> keys;
   for (const auto& p : after.products)
     for (const auto& c : p.checklists) keys.push_back(c.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"vantor", "corvane", "dunmore", "sea-dunmore"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"vantor", "corvane", "merrow", "dunmore", "sea-dunmore"}));
   const auto* corvane = after.product("corvane");
   ASSERT_NE(corvane, nullptr);
   EXPECT_GT(checklists::phases_of(corvane->checklists.at(0)).size(), 1u);

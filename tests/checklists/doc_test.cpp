@@ -127,7 +127,7 @@ TEST(ChecklistDoc, DemoCatalogChecklistsAllLoad) {
       EXPECT_EQ(c.hero.has_value(), c.key != "sea-dunmore") << c.key;
     }
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"vantor", "corvane", "dunmore", "sea-dunmore"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"vantor", "corvane", "merrow", "dunmore", "sea-dunmore"}));
 }
 
 // What the product conversion makes of documents in the media cache: keys

@@ -5,8 +5,12 @@
 #include <cmath>
 
 #include "checklists/summary.h"
+#include "checklists/view/parts.h"
 #include "checklists/view/profile.h"
 #include "checklists/view/views.h"
+#include "ui/qt/run.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
 
 namespace {
 
@@ -132,6 +136,66 @@ TEST(ProfileKind, OnlyExactNamesCount) {
   EXPECT_EQ(profile::phase_kind("LANDING_TAXI_IN"), profile::PhaseKind::Landed);
   EXPECT_EQ(profile::phase_kind("Flight_Cruise"), profile::PhaseKind::Ground);
   EXPECT_EQ(profile::phase_kind(" FLIGHT_CRUISE"), profile::PhaseKind::Ground);
+}
+
+// Every phase name the profile writes, with where it stands.
+std::vector<ui::canvas::Text> names_drawn(const profile::Profile& program, const ui::Rect& bounds) {
+  std::vector<ui::canvas::Text> out;
+  for (const auto& g : program.draw(profile::ProfileState{}, ui::Theme{}, bounds, ui::Cursor{}))
+    for (const auto& c : g.commands())
+      if (const auto* t = std::get_if<ui::canvas::op::FillText>(&c); t && t->text.content.starts_with("Phase "))
+        out.push_back(t->text);
+  return out;
+}
+
+TEST(ProfileCanvas, NamesOfGroundAlternativesStayClearOfTheirNodes) {
+  // Two alternatives on the ground and two at cruise height.
+  const auto list = checklist(
+      "k", {phase("a", 1, "PREFLIGHT_GATE"), phase("b", 1, "FLIGHT_TAKEOFF", "t"), phase("c", 1, "FLIGHT_TAKEOFF", "t"),
+            phase("d", 1, "FLIGHT_CRUISE", "r"), phase("e", 1, "FLIGHT_CRUISE", "r"), phase("f", 1, "LANDING_GATE")});
+  Flight flight;
+  profile::Profile program(list, flight, ui::Color::from_hex(0x3A6EA5), Palette::dark_table());
+  const ui::Rect bounds{0, 0, 868, 320};
+  const auto nodes = profile::layout(program.columns.stations, bounds.width, bounds.height);
+  const auto names = names_drawn(program, bounds);
+  ASSERT_EQ(names.size(), nodes.size());
+  // A name may meet a circle's outer edge but never reach its ring.
+  const float line = 10.5f * 1.2f, radius = 16.5f;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const ui::canvas::Text& name = names[i];
+    const float top = name.align_y == ui::Vertical::Top ? name.position.y : name.position.y - line;
+    for (const auto& other : nodes) {
+      if (std::abs(other.x - nodes[i].x) > 1) continue;  // only the nodes of its own column
+      const bool clear = top >= other.y + radius || top + line <= other.y - radius;
+      EXPECT_TRUE(clear) << name.content << " over the node at y " << other.y;
+    }
+  }
+  // The upper ground alternative keeps its name below it, as every ground node does.
+  EXPECT_EQ(names[1].align_y, ui::Vertical::Top);
+  EXPECT_GT(names[1].position.y, nodes[1].y);
+}
+
+// A ticked box in a faded row keeps its full ink, so ticked and open rows
+// stay apart at a glance on a light page as on a dark one.
+TEST(ItemRows, ATickedBoxKeepsItsInkInAFadedRow) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  const ui::Color accent = ui::Color::from_hex(0x3A6EA5);
+  for (const Palette* base : {&Palette::light(), &Palette::dark_table()}) {
+    struct Blank {};
+    ui::runtime::Application<Blank, Message> box;
+    box.state = std::make_shared<Blank>();
+    box.update = [](Blank&, Message) { return ui::Task<Message>::none(); };
+    box.view = [base, accent](const Blank&) -> view::El {
+      return view::check_box(true, false, accent.scale_alpha(0.5f), base->faded(0.5f), 1, 22, 6, 14);
+    };
+    ui::runtime::Harness<Blank, Message> h(std::move(box), {22, 22},
+                                           {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+    const ui::Color fill = ui::runtime::pixel(h.render(1, (*base)[0]), 3, 11);
+    const ui::Color ink = view::ink(accent);
+    EXPECT_NEAR(fill.r, ink.r, 0.02f) << (base->dark ? "dark" : "light");
+    EXPECT_NEAR(fill.g, ink.g, 0.02f) << (base->dark ? "dark" : "light");
+    EXPECT_NEAR(fill.b, ink.b, 0.02f) << (base->dark ? "dark" : "light");
+  }
 }
 
 TEST(Summary, FollowsGroupsAndChoices) {

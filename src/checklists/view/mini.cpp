@@ -24,18 +24,8 @@ El mini_item_row(const Phase& phase, const Flight& flight, std::size_t item, boo
   const float fade = checked && !highlighted ? 0.45f : 1.f;
   const Palette p = base.faded(fade);
   const ui::Color accent = base_accent.scale_alpha(fade);
-  ui::ContainerStyle box;
-  ui::AnyElement tick = ui::space();
-  if (checked) {
-    const ui::Color c = view::ink(accent);
-    box.background = c;
-    box.border = {c, 1.5f, 5};
-    tick = widgets::icon(view::kCheckIcon, 12, ui::Color::white().with_alpha(p[4].a));
-  } else {
-    box.border = {highlighted ? accent : p[5].scale_alpha(0.7f), 1.5f, 5};
-  }
   const Item& it = phase.items[item];
-  auto content = ui::row({ui::container(tick).width(18).height(18).center().style(box),
+  auto content = ui::row({view::check_box(checked, highlighted, accent, p, view::text_alpha(base), 18, 5, 12),
                           widgets::kit_text(it.subject, widgets::jost(), 12.5f, p[4]),
                           ui::canvas_widget(widgets::DottedRule(p[5].scale_alpha(0.6f))).width(fill).height(1),
                           widgets::kit_text(it.expectation, widgets::jost(ui::Weight::Regular), 12,

@@ -4,6 +4,7 @@
 
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace checklists::view {
@@ -27,6 +28,15 @@ std::string fill_template(std::string_view tpl, const std::vector<std::string>& 
 }
 
 ui::Color ink(ui::Color accent) { return readable_on_white(accent); }
+
+El check_box(bool checked, bool cursor, ui::Color accent, const Palette& row, float page_alpha, float size,
+             float radius, float icon) {
+  const ui::Color fill = ink(accent).with_alpha(page_alpha);
+  ui::AnyElement content = ui::space();
+  if (checked) content = widgets::icon(kCheckIcon, icon, ui::Color::white().with_alpha(page_alpha));
+  return ui::container(content).width(size).height(size).center().style(
+      style::check_box(fill, accent, row[5], checked, cursor, radius));
+}
 
 El hero_banner(const product::Product& product, const product::Checklist& checklist, const Palette& palette,
                float height, float opacity) {

@@ -36,6 +36,12 @@ std::string fmt(std::string_view tpl, const A&... args) {
 inline float text_alpha(const Palette& p) { return p[4].a; }
 // The fill of ticked boxes and complete badges: dark enough for a white tick.
 ui::Color ink(ui::Color accent);
+// An item's tick box. A ticked box keeps its full ink and a white tick even
+// in a faded row (`page_alpha` is the page's own fade), so ticked and open
+// rows stay apart at a glance in both themes; an open box's border follows
+// the row's palette.
+El check_box(bool checked, bool cursor, ui::Color accent, const Palette& row, float page_alpha, float size,
+             float radius, float icon);
 
 // The picture across the top of both views under a veil of the page colour.
 El hero_banner(const product::Product& product, const product::Checklist& checklist, const Palette& palette,

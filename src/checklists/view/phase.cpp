@@ -16,20 +16,6 @@ namespace {
 
 const ui::Length fill = ui::Length::fill();
 
-El check_box(bool checked, bool cursor, ui::Color accent, const Palette& p, float size, float radius, float icon) {
-  ui::ContainerStyle s;
-  ui::AnyElement content = ui::space();
-  if (checked) {
-    const ui::Color c = ink(accent);
-    s.background = c;
-    s.border = {c, 1.5f, radius};
-    content = widgets::icon(kCheckIcon, icon, ui::Color::white().with_alpha(p[4].a));
-  } else {
-    s.border = {cursor ? accent : p[5].scale_alpha(0.7f), 1.5f, radius};
-  }
-  return ui::container(content).width(size).height(size).center().style(s);
-}
-
 El item_row(const Phase& phase, std::size_t index, bool checked, bool cursor, ui::Color base_accent,
             const Palette& base) {
   const float fade = checked && !cursor ? 0.5f : 1.f;
@@ -43,8 +29,10 @@ El item_row(const Phase& phase, std::size_t index, bool checked, bool cursor, ui
                   .spacing(10)
                   .align_y(ui::Vertical::Center)
                   .width(fill);
-  auto text = ui::column({line, widgets::plain_text(item.clue, 12, p[5])}).spacing(4).width(fill);
-  auto content = ui::row({check_box(checked, cursor, accent, p, 22, 6, 14), text})
+  // Without a clue the subject line alone is centred beside the box.
+  auto text = ui::column({line}).spacing(4).width(fill);
+  if (!item.clue.empty()) text.push(widgets::plain_text(item.clue, 12, p[5]));
+  auto content = ui::row({check_box(checked, cursor, accent, p, text_alpha(base), 22, 6, 14), text})
                      .spacing(14)
                      .align_y(ui::Vertical::Center)
                      .width(fill);

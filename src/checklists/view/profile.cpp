@@ -248,9 +248,14 @@ std::vector<ui::canvas::Geometry> Profile::draw_at(const ProfileState& state, ui
     const Station& st = columns.stations[n.station];
     const bool last_of_group = st.phases.size() >= 2 && st.phases.back() == n.phase;
     const bool below = st.alt == 0 || last_of_group;
+    // On the ground the upper of two alternatives has its sibling 48 px
+    // below: the name sits in the gap, just under its own circle, so the
+    // sibling's ring no longer covers it.
+    const bool sibling_below = below && st.phases.size() >= 2 && !last_of_group;
+    const float name_top = sibling_below ? 18.f : 26.f;
     ui::canvas::Text name;
     name.content = phase.name;
-    name.position = {n.x, below ? n.y + 26 : n.y - 26};
+    name.position = {n.x, below ? n.y + name_top : n.y - 26};
     name.size = 10.5f;
     name.font = widgets::jost();
     name.line_height = ui::LineHeight::relative(1.2f);
