@@ -35,6 +35,11 @@ TEST(WorkshopState, DemoInstallStates) {
   for (const auto& c : cases) EXPECT_EQ(w.install_state(c.key), c.state) << c.key;
   EXPECT_TRUE(w.installed.contains("tarnwick"));
   EXPECT_EQ(w.installed.at("glimmick").version, (catalog::Version{1, 6, 1}));
+  // The update it lags behind came out on the screenshot runs' previous
+  // visit day, so the library's since-last-visit strip has an app to name.
+  const apps::WorkshopApp* glimmick = w.app("glimmick");
+  ASSERT_NE(glimmick, nullptr);
+  EXPECT_EQ(glimmick->released, "2026-10-15");
 }
 
 TEST(WorkshopState, UpdateComparesNumbers) {
