@@ -108,6 +108,47 @@ TEST_F(AppChecklists, TheCompactWindowShowsTheCurrentPhaseAndStaysClosedAfterLea
   EXPECT_EQ(app.window_mode, WindowMode::Full);
 }
 
+// Where the scroll operations of a task move the scrollable `id`.
+struct ScrollRecord : ui::ScrollTarget {
+  std::optional<ui::AbsoluteOffset> to;
+  void scroll_to(ui::AbsoluteOffset o) override { to = o; }
+  void snap_to(ui::RelativeOffset) override {}
+  void scroll_by(ui::Vector, ui::Rect, ui::Size) override {}
+};
+void scrolls_of(const ui::task_detail::NodePtr& node, const std::string& id, ScrollRecord& record) {
+  std::visit(
+      [&](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, ui::task_detail::Batch>) {
+          for (const auto& p : k.parts) scrolls_of(p, id, record);
+        } else if constexpr (std::is_same_v<K, ui::task_detail::Map>) {
+          scrolls_of(k.inner, id, record);
+        } else if constexpr (std::is_same_v<K, ui::task_detail::Widgets>) {
+          k.make()->scrollable(record, id, {}, {});
+        }
+      },
+      node->kind);
+}
+
+// The compact window opens small: its list is scrolled for that height, so
+// a cursor far down the phase is in the middle of the list, not under the
+// footer.
+TEST_F(AppChecklists, TheCompactListOpensWithTheCursorRowCentred) {
+  App app = open_app();
+  checklists::Phase long_phase{"long", "Long phase", "", std::nullopt, {}};
+  for (int i = 0; i < 20; ++i) long_phase.items.push_back({"line " + std::to_string(i), "SET", ""});
+  auto& list = app.library.products.at(0).checklists.at(0);
+  list.doc = std::make_shared<const checklists::ChecklistDoc>(checklists::ChecklistDoc{{long_phase}});
+  for (std::size_t i = 0; i < 9; ++i) app.checklists.progress.flight_mut("kestrel").toggle(phases_of(app), 0, i);
+  app.window_size = {1440, 920};
+  const Task task = app.update(msg::Checklists{cm::Compact{}});
+  ASSERT_EQ(app.checklists.cursor, 9u);
+  ScrollRecord mini;
+  scrolls_of(task.node(), "checklist-mini", mini);
+  ASSERT_TRUE(mini.to);
+  EXPECT_FLOAT_EQ(*mini.to->y, checklists::scroll_offsets(9, 560 - 38).mini);
+}
+
 TEST_F(AppChecklists, BackFromTheOverviewAsksForTheIndex) {
   App app = open_app();
   EXPECT_FALSE(is_none(app.update(msg::Checklists{cm::Back{}})));
