@@ -11,6 +11,7 @@
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/text.h"
 
 namespace {
 
@@ -196,6 +197,53 @@ TEST(ItemRows, ATickedBoxKeepsItsInkInAFadedRow) {
     EXPECT_NEAR(fill.g, ink.g, 0.02f) << (base->dark ? "dark" : "light");
     EXPECT_NEAR(fill.b, ink.b, 0.02f) << (base->dark ? "dark" : "light");
   }
+}
+
+// The laid-out box of the first text that reads `content`, and the box of
+// the 64-high item row around it.
+struct Found {
+  std::optional<ui::Rect> text, row;
+};
+void find_text(const ui::Widget& widget, ui::Layout layout, const std::string& content, std::optional<ui::Rect> row,
+               Found& found) {
+  if (found.text) return;
+  if (std::abs(layout.bounds().height - 64) < 0.5f) row = layout.bounds();
+  if (const auto* text = dynamic_cast<const ui::TextWidget*>(&widget)) {
+    std::string all;
+    for (const auto& span : text->paragraph_text.spans) all += span.text;
+    if (all == content) found = {layout.bounds(), row};
+  }
+  const auto children = widget.children();
+  for (std::size_t i = 0; i < children.size() && i < layout.child_count(); ++i)
+    if (children[i].widget()) find_text(*children[i].widget(), layout.child(i), content, row, found);
+}
+
+// A line without a clue stands in the middle of its row, level with its box.
+TEST(ItemRows, ALineWithoutAClueIsCentredInItsRow) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  Phase only{"p", "Only phase", "", std::nullopt, {{"with clue", "SET", "A hint under it."}, {"bare", "SET", ""}}};
+  const product::Product aircraft = product_with("k", {checklist("k", {only})});
+  struct Screen {
+    Checklists state;
+    Flight flight;
+  };
+  ui::runtime::Application<Screen, Message> page;
+  page.state = std::make_shared<Screen>();
+  page.update = [](Screen&, Message) { return ui::Task<Message>::none(); };
+  const auto draw = [&aircraft](const Screen& s) {
+    const view::Open open{aircraft, aircraft.checklists[0], s.flight, aircraft.color};
+    return view::phase_view(s.state, open, Palette::dark_table(), 0);
+  };
+  page.view = draw;
+  ui::runtime::Harness<Screen, Message> h(std::move(page), {1100, 700},
+                                          {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  Found bare;
+  // The same view again, walked beside the harness's layout of it.
+  const auto element = draw(h.state());
+  find_text(*element.widget(), ui::Layout(h.layout()), "BARE", std::nullopt, bare);
+  ASSERT_TRUE(bare.text && bare.row);
+  const float text_middle = bare.text->y + bare.text->height / 2, row_middle = bare.row->y + bare.row->height / 2;
+  EXPECT_NEAR(text_middle, row_middle, 1.5f);
 }
 
 TEST(Summary, FollowsGroupsAndChoices) {

@@ -32,7 +32,8 @@ El mini_item_row(const Phase& phase, const Flight& flight, std::size_t item, boo
                                             Palette::readable(p, accent).with_alpha(accent.a))})
                      .spacing(8)
                      .align_y(ui::Vertical::Center)
-                     .width(fill);
+                     .width(fill)
+                     .height(fill);
   const ui::Color hover = p[7], lit_bg = accent.scale_alpha(0.1f), lit_border = accent.scale_alpha(0.75f);
   return ui::button(content)
       .width(fill)

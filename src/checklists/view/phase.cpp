@@ -29,13 +29,15 @@ El item_row(const Phase& phase, std::size_t index, bool checked, bool cursor, ui
                   .spacing(10)
                   .align_y(ui::Vertical::Center)
                   .width(fill);
-  // Without a clue the subject line alone is centred beside the box.
+  // Without a clue the subject line alone stands beside the box; both sit
+  // in the middle of the row's height.
   auto text = ui::column({line}).spacing(4).width(fill);
   if (!item.clue.empty()) text.push(widgets::plain_text(item.clue, 12, p[5]));
   auto content = ui::row({check_box(checked, cursor, accent, p, text_alpha(base), 22, 6, 14), text})
                      .spacing(14)
                      .align_y(ui::Vertical::Center)
-                     .width(fill);
+                     .width(fill)
+                     .height(fill);
   const ui::Color hover = p[7], lit_bg = accent.scale_alpha(0.09f), lit_border = accent.scale_alpha(0.7f);
   return ui::button(content)
       .width(fill)
