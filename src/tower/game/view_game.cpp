@@ -181,7 +181,8 @@ Element view(const Tower& t, const Palette& palette, float width) {
   const sim::Sim& s = *t.game;
   const ui::Length fill = ui::Length::fill();
   ui::Stack stack;
-  stack.width(fill).height(fill);
+  // The scene's rings, chips and streaks stay inside the playfield.
+  stack.width(fill).height(fill).clip();
   if (t.game_map.picture) {
     stack.push(ui::image(*t.game_map.picture).width(fill).height(fill).content_fit(ui::ContentFit::Fill));
   } else {

@@ -1,10 +1,12 @@
 // The heads-up display along the top of a run: where, how well, the wind,
 // the pause button and the airport event chip; and the upgrade cards.
 #include <cmath>
+#include <cstdio>
 
 #include "tower/game/views.h"
 #include "tower/scene/draw_kit.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/routines.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -27,7 +29,8 @@ ui::AnyElement bar(float w, float h, float radius, ui::Color c) {
   return ui::container(ui::space()).width(w).height(h).style(st);
 }
 
-// The wind dial: a faint ring and an arrow pointing downwind.
+// The wind dial: a faint ring and an arrow pointing downwind, in the text
+// colour of the built-in theme.
 struct WindDial : ui::canvas::Program<Message> {
   ui::Color colour;
   float direction = 0;
@@ -36,15 +39,8 @@ struct WindDial : ui::canvas::Program<Message> {
     ui::canvas::Frame f(bounds.size());
     const ui::Point c{bounds.width / 2, bounds.height / 2};
     scene::circle(f, c, 11, std::nullopt, colour.with_alpha(0.25f), 1);
-    const float th = (direction + 180) * std::numbers::pi_v<float> / 180;
-    const ui::Point u{std::sin(th), -std::cos(th)}, v{std::cos(th), std::sin(th)};
-    ui::canvas::Path p;
-    p.move_to({c.x + 9 * u.x, c.y + 9 * u.y})
-        .line_to({c.x - 2.5f * u.x + 4.5f * v.x, c.y - 2.5f * u.y + 4.5f * v.y})
-        .line_to(c)
-        .line_to({c.x - 2.5f * u.x - 4.5f * v.x, c.y - 2.5f * u.y - 4.5f * v.y})
-        .close();
-    f.fill(p, colour);
+    const float th = (direction + 180) * 0.017453292f;
+    f.fill(scene::wind_arrow_path(c, std::sin(th), -std::cos(th), std::cos(th), std::sin(th)), colour);
     std::vector<ui::canvas::Geometry> out;
     out.push_back(std::move(f).into_geometry());
     return out;
@@ -82,6 +78,17 @@ std::string wind_speed_text(const sim::Sim& s) {
 }
 
 }  // namespace
+
+// Rounded, not wrapped: a wind from 359.5° reads 360, as a compass does,
+// rather than jumping to 000.
+std::string wind_direction_text(float degrees) {
+  float d = std::fmod(degrees, 360.f);
+  if (d < 0) d += 360;
+  if (!(d >= 0)) d = 0;
+  char out[8];
+  std::snprintf(out, sizeof out, "%03ld", std::lround(d));
+  return out;
+}
 
 Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float width) {
   const ui::Color ink = palette[4], muted = palette[5];
@@ -154,18 +161,17 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
                                   : std::nullopt),
             strike_flash);
   const sim::Wind w = s.wind();
-  char dir[8];
-  std::snprintf(dir, sizeof dir, "%03d", static_cast<int>(std::lround(w.dir)) % 360);
+  const std::string dir = wind_direction_text(w.dir);
   std::optional<ui::Color> wind_accent;
   if (s.wind_shift && s.wind_shift->at - now <= 5)
     wind_accent = AMBER.with_alpha(pulse);
   else if (t.clock - t.wind_shift_at < 3)
     wind_accent = ink.with_alpha(pulse);
   WindDial dial_program;
-  dial_program.colour = ink;
+  dial_program.colour = palette.dark ? ui::Color::rgb8(0xF0, 0xED, 0xE5) : ui::Color::rgb8(0x25, 0x25, 0x25);
   dial_program.direction = w.dir;
   ui::AnyElement dial = ui::Canvas(dial_program).width(ui::Length::fixed(24)).height(ui::Length::fixed(24));
-  auto wind = hud_card(ui::row({dial, figure(std::string(dir) + "\u00B0", ink), small(wind_speed_text(s), muted)})
+  auto wind = hud_card(ui::row({dial, figure(dir + "\u00B0", ink), small(wind_speed_text(s), muted)})
                            .spacing(8)
                            .align_items(ui::Alignment::Center),
                        palette, wind_accent);

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "tower/game/views.h"
+#include "widgets/layout_helpers.h"
+#include "widgets/modal.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -44,7 +46,8 @@ ui::canvas::Action<Message> SceneProgram::update(State& state, const ui::Event& 
   if (const auto* press = std::get_if<ui::mouse::ButtonPressed>(m)) {
     if (press->button == ui::MouseButton::Right)
       return ui::canvas::Action<Message>::publish(Message(msg::SceneClick{Hit::nothing()})).and_capture();
-    if (press->button == ui::MouseButton::Left && cursor.is_over(bounds))
+    // A press that reaches the canvas from outside it deselects like one on empty ground.
+    if (press->button == ui::MouseButton::Left)
       return ui::canvas::Action<Message>::publish(Message(msg::SceneClick{local_hit()})).and_capture();
   }
   return ui::canvas::Action<Message>::ignore();
@@ -113,11 +116,13 @@ Element secondary_button(std::string label, const Palette& palette, Message mess
 }
 
 ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
-                     const std::optional<blur::WindowSnapshot>& backdrop) {
+                     const std::shared_ptr<const blur::WindowSnapshot>& backdrop) {
   ui::ContainerStyle st;
   st.background = palette[1].with_alpha(backdrop ? 0.5f : 1.f);
   st.border = {ui::Color::white().with_alpha(palette.dark ? 0.16f : 0.7f), 1, ui::Radius(14)};
-  return ui::container(ui::container(std::move(content)).padding({26, 30})).style(st);
+  auto card = ui::container(widgets::scroll(ui::container(std::move(content)).padding({26, 30}), palette)).style(st);
+  return widgets::modal_overlay(std::move(card), backdrop, 14, widgets::VeilAnchor::center(), palette.dark, 1.f,
+                                {palette[1], 0.5f});
 }
 
 std::string group_digits(std::uint32_t n) {

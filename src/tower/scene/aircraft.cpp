@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/markers.h"
 #include "tower/sprites/sprites.h"
 
 namespace tower::scene {
@@ -55,11 +56,23 @@ void chevrons(const View& v, ui::canvas::Frame& f, const sim::Aircraft& sel) {
     f.with_save([&](ui::canvas::Frame& fr) {
       fr.translate({p.x, p.y});
       fr.rotate(std::atan2(-h.dir.y, h.dir.x));
-      ui::canvas::Path c;
-      c.move_to({11 * a, 0}).line_to({-7 * a, -9 * a}).line_to({-3 * a, 0}).line_to({-7 * a, 9 * a}).close();
+      const auto c = chevron_path(a);
       fr.fill(c, tone);
       fr.stroke(c, ui::canvas::Stroke{}.with_color(WHITE).with_width(2));
     });
+  }
+}
+
+// A good landing or pad arrival bursts into eight rays for 0.9 s.
+void landing_burst(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a, ui::Point p, float r) {
+  if (!a.label || a.label->style != sim::kStyleGood) return;
+  if (!std::holds_alternative<sim::Rollout>(a.state) && !std::holds_alternative<sim::OnPad>(a.state)) return;
+  const float g = std::clamp((v.sim->clock - a.label->at) / 0.9f, 0.f, 1.f);
+  if (g >= 1) return;
+  const float from = r + 4 + 10 * g, to = r + 9 + 14 * g;
+  for (int k = 0; k < 8; ++k) {
+    const float t = static_cast<float>(k) * kPi / 4, c = std::cos(t), s = std::sin(t);
+    stroke_line(f, {p.x + from * c, p.y + from * s}, {p.x + to * c, p.y + to * s}, WHITE.with_alpha(1 - g), 2);
   }
 }
 
@@ -208,7 +221,15 @@ void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraf
     }
     if (std::holds_alternative<sim::GoAround>(a.state)) {
       const ui::Point c{p.x + r + 20, p.y - 2};
-      arc(f, c, 9, 0.4712389f, 4.2411504f, v.palette->board_ink.scale_alpha(al), 2, true);
+      const ui::Color ink = v.palette->board_ink.scale_alpha(al);
+      arc(f, c, 9, 0.4712389f, 4.2411504f, ink, 2, true);
+      // The head sits where the arc ends (243°), turned along its tangent:
+      // 27° anticlockwise on screen.
+      f.with_save([&](ui::canvas::Frame& fr) {
+        fr.translate({c.x - 4.0859118f, c.y - 8.01906f});
+        fr.rotate(-0.4712389f);
+        fr.fill(arrow_head_path(), ink);
+      });
     }
     if (const auto* fl = std::get_if<sim::Flying>(&a.state); fl && sim::on_short_final(*fl)) {
       const ui::Point c{p.x + r + 13, p.y - 0.5f * r - 2};
@@ -222,6 +243,7 @@ void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraf
     const float pulse = 0.6f + 0.4f * (0.5f + 0.5f * std::sin(2.4f * v.clock));
     arc(f, p, r, -kPi / 2, -kPi / 2 + 2 * kPi * pr, (pr < 0.25f ? AMBER : GREEN).with_alpha(al * pulse), 3);
   }
+  landing_burst(v, f, a, p, r);
 }
 
 void draw_overlay(const View& v, ui::canvas::Frame& f) {

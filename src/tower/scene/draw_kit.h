@@ -26,6 +26,10 @@ void circle(ui::canvas::Frame& f, ui::Point at, float r, std::optional<ui::Color
 void stroke_polyline(ui::canvas::Frame& f, const std::vector<ui::Point>& points, ui::Color c, float width,
                      std::optional<std::pair<std::vector<float>, float>> dash = std::nullopt);
 
+// Width of a text in ems as the callouts and banners size their chips:
+// 0.36 a space, 0.7 a digit or capital, 0.6 anything else.
+float text_width_estimate(std::string_view text);
+
 // Symbol size of a kind at ui 1, and the ring radius factor of its span.
 float size_px(sim::AircraftKind k);
 float ring_radius(const View& v, const sim::Aircraft& a, float emphasis);

@@ -85,6 +85,15 @@ struct Wake {
   std::uint8_t wake_class = 0;
 };
 
+// The lit approach funnel of a half that has just been given a landing
+// clearance; it fades out by `end`.
+struct ApproachFlash {
+  std::uint64_t half = 0;
+  float start = 0;
+  float end = 0;
+};
+inline constexpr float kApproachFlashSeconds = 1.5f;
+
 struct QueueEntry {
   std::optional<float> follow_gap;  // seconds to the next arrival when the next slot is an entry too
   bool vip = false;
@@ -230,6 +239,7 @@ struct Sim {
   std::vector<Point> helipads;       // at most 3
   std::vector<Aircraft> aircraft;    // in spawn order
   std::vector<Wake> wakes;
+  std::vector<ApproachFlash> flashes;
   std::vector<std::uint8_t> queue_status;  // per arrival slot (plus the wave's helicopter)
   std::vector<bool> fast_exit;
   std::vector<bool> crosswind_kit;
