@@ -180,7 +180,8 @@ Element menu_view(const Tower& t, const Palette& palette, float width, Instant n
                                10, palette[5])})
           .spacing(10);
   auto page = ui::column({header, sections, footer}).spacing(24).max_width(1200);
-  return widgets::scroll(ui::container(page).width(ui::Length::fill()).padding({26, 30}), palette);
+  // "page" is the id the window's scroll requests name on every page.
+  return widgets::scroll(ui::container(page).width(ui::Length::fill()).padding({26, 30}), palette, "page");
 }
 
 }  // namespace tower
