@@ -5,6 +5,7 @@
 
 #include "tower/game/views.h"
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/hud.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/routines.h"
 #include "widgets/text.h"
@@ -15,18 +16,10 @@ namespace {
 
 constexpr ui::Color ALERT = ui::Color::rgb8(217, 83, 79);
 constexpr ui::Color AMBER = ui::Color::rgb8(224, 165, 38);
-constexpr ui::Color GOOD = ui::Color::rgb8(47, 174, 111);
 
 std::uint32_t saturate(double v) {
   if (!(v > 0)) return 0;
   return static_cast<std::uint32_t>(std::min(v, 4294967295.0));
-}
-
-ui::AnyElement bar(float w, float h, float radius, ui::Color c) {
-  ui::ContainerStyle st;
-  st.background = c;
-  st.border = {ui::Color::transparent(), 0, ui::Radius(radius)};
-  return ui::container(ui::space()).width(w).height(h).style(st);
 }
 
 // The wind dial: a faint ring and an arrow pointing downwind, in the text
@@ -92,7 +85,6 @@ std::string wind_direction_text(float degrees) {
 
 Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float width) {
   const ui::Color ink = palette[4], muted = palette[5];
-  const ui::Color spent = palette.dark ? ui::Color::rgb8(74, 74, 80) : ui::Color::rgb8(207, 204, 196);
   const float now = s.clock;
   std::optional<float> combo_flash, strike_flash;
   if (s.combo_lost && now - s.combo_lost->at >= 0 && now - s.combo_lost->at < 1.8f)
@@ -117,12 +109,7 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   }
   where.push(ui::row({figure("WAVE " + std::to_string(std::max<std::uint32_t>(s.wave, 1)), ink),
                       figure(s.endless ? "/\u221E" : "/8", muted)}));
-  auto slots = ui::row().spacing(3).align_items(ui::Alignment::Center);
-  for (std::uint8_t q : s.queue_status) {
-    const ui::Color c = q == 0 ? muted.scale_alpha(0.35f) : q == 1 ? ink : q == 3 ? AMBER : q == 4 ? ALERT : GOOD;
-    slots.push(bar(7, 16, 2, c));
-  }
-  where.push(slots);
+  where.push(hud_wave_pips(s.queue_status, muted, ink, ui::row().spacing(3).align_items(ui::Alignment::Center)));
   auto card1 = hud_card(where, palette, std::nullopt);
 
   // How well.
@@ -137,9 +124,7 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
     score.push(text(k > 1 ? "COMBO LOST \u00D7" + std::to_string(k) : "COMBO LOST", widgets::jost(), 11, ALERT));
   } else {
     const std::uint32_t filled = s.combo < 12 ? s.combo % 3 : 3;
-    auto pips = ui::row().spacing(3);
-    for (std::uint32_t i = 0; i < 3; ++i) pips.push(bar(6, 6, 3, i < filled ? ink : muted.scale_alpha(0.35f)));
-    score.push(pips);
+    score.push(hud_pip_row(0, 3, filled, ink, muted, ui::row().spacing(3)));
   }
   auto card2 =
       shake(hud_card(score, palette,
@@ -149,12 +134,8 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   auto left = ui::row({card1, card2}).spacing(10).align_items(ui::Alignment::Center);
 
   // Strikes, wind, pause.
-  auto bars = ui::row().spacing(3).align_items(ui::Alignment::End);
-  constexpr float heights[] = {17, 21, 15, 19, 16};
-  for (std::uint32_t i = 0; i < s.strike_limit(); ++i) {
-    const ui::Color c = (i + 1 == s.strikes && strike_flash) ? ALERT : i < s.strikes ? spent : ink;
-    bars.push(bar(6, i < 5 ? heights[i] : 16, 2, c));
-  }
+  auto bars = hud_strike_pips(0, s.strike_limit(), s.strikes, strike_flash.has_value(), palette.dark, ink,
+                              ui::row().spacing(3).align_items(ui::Alignment::End));
   auto strikes =
       shake(hud_card(ui::row({lbl("Strikes"), bars}).spacing(10).align_items(ui::Alignment::Center), palette,
                      strike_flash ? std::optional(ALERT.with_alpha(std::clamp(1 - *strike_flash / 1.8f, 0.f, 1.f)))

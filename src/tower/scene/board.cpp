@@ -342,18 +342,11 @@ void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise) {
   }
 }
 
-std::vector<ui::Point> stack_points(const View& v, const airport::Stack& st) {
-  std::vector<ui::Point> pts;
-  pts.reserve(97);
-  for (int k = 0; k <= 96; ++k) pts.push_back(project(v, sim::hold_position(st, static_cast<float>(k) / 96).first));
-  return pts;
-}
-
 void draw_stacks(const View& v, ui::canvas::Frame& f, bool emphasise) {
   const sim::Sim& s = *v.sim;
   const auto& stacks = s.data().game.stacks;
   for (std::uint64_t i = 0; i < stacks.size(); ++i) {
-    const auto pts = stack_points(v, stacks[i]);
+    const auto pts = stack_outline_points(stacks[i], scene_view(v));
     const std::pair<std::vector<float>, float> dash{{7, 6}, 0};
     const bool hovered = v.hover.kind == Hit::Kind::Stack && v.hover.index == i;
     if (!emphasise) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tower/scene/picking.h"
 #include "tower/scene/scene.h"
 #include "ui/canvas/path.h"
 
@@ -29,6 +30,11 @@ void stroke_polyline(ui::canvas::Frame& f, const std::vector<ui::Point>& points,
 // Width of a text in ems as the callouts and banners size their chips:
 // 0.36 a space, 0.7 a digit or capital, 0.6 anything else.
 float text_width_estimate(std::string_view text);
+
+// The picking helpers' view of the scene: origin, scale and `ui` as the unit.
+SceneView scene_view(const View& v);
+// The relative span of a kind's sprite; none for a kind drawn as its outline.
+std::optional<float> sprite_span(sim::AircraftKind k);
 
 // Symbol size of a kind at ui 1, and the ring radius factor of its span.
 float size_px(sim::AircraftKind k);

@@ -195,12 +195,16 @@ float emphasis_of(const View& v, const sim::Aircraft& a) {
 
 bool has_sprite(sim::AircraftKind k) { return sprites::table().contains(static_cast<std::uint8_t>(k)); }
 
-// A kind drawn as its outline takes the factor 0.6.
-float ring_radius(const View& v, const sim::Aircraft& a, float emphasis) {
+std::optional<float> sprite_span(sim::AircraftKind k) {
   const auto& table = sprites::table();
-  const auto it = table.find(static_cast<std::uint8_t>(a.kind));
-  const float m = it != table.end() ? std::max(it->second.span / 2, 0.6f) : 0.6f;
-  return emphasis * size_px(a.kind) * v.ui * m + 5;
+  const auto it = table.find(static_cast<std::uint8_t>(k));
+  if (it == table.end()) return std::nullopt;
+  return it->second.span;
+}
+
+// The ring is the pick radius grown by the emphasis.
+float ring_radius(const View& v, const sim::Aircraft& a, float emphasis) {
+  return aircraft_hit_radius(a.kind, scene_view(v), emphasis, sprite_span(a.kind)).first;
 }
 
 const sim::Aircraft* selected_aircraft(const View& v) { return v.selected ? v.sim->find(*v.selected) : nullptr; }
