@@ -69,7 +69,11 @@ ui::AnyElement upgrade_choice(const sim::Sim& s, const Palette& palette) {
                  .width(632)
                  .style(track);
   auto column =
-      ui::column({title, cards, bar, widgets::plain_text("1, 2, 3 or click. No choice, no upgrade.", 11, muted)})
+      // The hint sits on a card of its own: over the scrim alone it can cross a
+      // runway and be lost in the light theme.
+      ui::column(
+          {title, cards, bar,
+           hud_card(widgets::plain_text("1, 2, 3 or click. No choice, no upgrade.", 11, muted), palette, std::nullopt)})
           .spacing(12)
           .align_x(ui::Horizontal::Center);
   auto previews = ui::column().spacing(12);

@@ -8,6 +8,7 @@
 #include "tower/scene/hud.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/routines.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -156,16 +157,8 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
                            .spacing(8)
                            .align_items(ui::Alignment::Center),
                        palette, wind_accent);
-  const bool dark = palette.dark;
   auto pause_button =
-      ui::button(small("\u275A\u275A", ink)).padding({9, 13}).style([dark](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle b;
-        const ui::Color base = dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white();
-        b.background = base.with_alpha(st == ui::ButtonStatus::Hovered ? 1.f : dark ? 0.86f : 0.9f);
-        b.border = {dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f), 1,
-                    ui::Radius(10)};
-        return b;
-      });
+      ui::button(small("\u275A\u275A", ink)).padding({9, 13}).style(style::title_screen_button(palette));
   pause_button.on_press(Message(msg::Escape{}));
   ui::AnyElement pause = pause_button;
   auto right = ui::row({strikes, wind, pause}).spacing(10).align_items(ui::Alignment::Center);
@@ -216,20 +209,11 @@ Element upgrade_card(const sim::Sim& s, std::size_t slot, ui::Color ink, ui::Col
       col.push(widgets::plain_text("Then pick the runway", 10, muted.scale_alpha(0.8f)));
     body = col;
   }
-  const bool dark = palette.dark;
   return ui::button(ui::column({header, ui::space(ui::Length::shrink(), ui::Length::fixed(10)), body}))
       .width(ui::Length::fixed(200))
       .height(ui::Length::fixed(176))
       .padding({14, 16})
-      .style([dark, rare, ink](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle b;
-        b.background = (dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white()).with_alpha(0.97f);
-        const bool hovered = st == ui::ButtonStatus::Hovered;
-        const ui::Color faint = dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f);
-        b.border = {hovered ? ink : rare ? AMBER : faint, hovered || rare ? 2.f : 1.f, ui::Radius(12)};
-        b.shadow = {ui::Color::black().with_alpha(0.25f), {0, 6}, 22};
-        return b;
-      })
+      .style(style::upgrade_card(ink, palette, rare))
       .on_press(Message(msg::ChooseUpgrade{slot}));
 }
 
