@@ -163,6 +163,7 @@ void run_scripted(Tower& t, msg::SetWind m) {
   t.game->wind_dir = m.dir;
   t.game->wind_speed = m.speed;
   t.game->wind_gust = m.gust;
+  t.game->pinned_wind = sim::Wind{m.dir, m.speed, m.gust};
 }
 
 void run_scripted(Tower& t, msg::ForceConvoy m) {

@@ -261,6 +261,8 @@ struct Sim {
   std::uint64_t rng_event = 0;
   std::uint64_t rng_plus = 0;
   std::optional<WindShift> wind_shift;
+  // A wind a scripted scene fixed: wave starts and shifts leave it alone.
+  std::optional<Wind> pinned_wind;
   std::optional<ComboLost> combo_lost;
   RunState run_state = Break{1.5f};
   float next_arrival_at = 0;

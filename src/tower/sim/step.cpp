@@ -77,7 +77,9 @@ void Sim::step(float dt) {
   const float t = clock, t0 = t - dt;
   std::erase_if(wakes, [&](const Wake& w) { return !(w.expiry > t); });
   std::erase_if(flashes, [&](const ApproachFlash& f) { return !(f.end > t); });
-  if (wind_shift && t >= wind_shift->at) {
+  if (wind_shift && t >= wind_shift->at && pinned_wind) {
+    wind_shift.reset();
+  } else if (wind_shift && t >= wind_shift->at) {
     wind_dir = wind_shift->dir;
     wind_speed = wind_shift->speed;
     wind_gust = wind_shift->gust;

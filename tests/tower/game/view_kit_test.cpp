@@ -108,3 +108,23 @@ TEST(TowerAirports, LfpmListsItsRunwaysInPublishedOrder) {
 
 }  // namespace
 }  // namespace tower
+
+namespace tower {
+namespace {
+
+TEST(TowerScripts, AScriptedWindOutlastsTheWaveStartsThatFollow) {
+  Tower t = Tower::create(true);
+  t.update(msg::Open{});
+  t.update(msg::StartRun{"LXGB"});
+  ASSERT_TRUE(t.game);
+  t.update(msg::SetWind{90, 20, 6});
+  const std::uint32_t wave = t.game->wave;
+  for (int i = 0; i < 900 && t.game->wave < wave + 2; ++i) t.update(msg::AutoPlay{1});
+  ASSERT_GE(t.game->wave, wave + 2) << "two wave starts pass";
+  EXPECT_EQ(t.game->wind_dir, 90);
+  EXPECT_EQ(t.game->wind_speed, 20);
+  EXPECT_EQ(t.game->wind_gust, 6);
+}
+
+}  // namespace
+}  // namespace tower
