@@ -107,8 +107,11 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
   const float d = size_px(a.kind) * v.ui * e;
   const float angle = -(a.heading + a.crab);
   const float o = shadow_offset(v, a);
-  const auto body = silhouette_path(a.kind, p, angle, d);
-  f.fill(silhouette_path(a.kind, {p.x + o, p.y + o}, angle, d),
+  const float c = std::cos(angle), s = std::sin(angle);
+  const Placement at{p.x, p.y, c, s, d};
+  const Outline outline = outline_of(a.kind);
+  const auto body = silhouette_path(outline, at);
+  f.fill(silhouette_path(outline, Placement{p.x + o, p.y + o, c, s, d}),
          v.palette->shadow_tint.with_alpha(v.palette->shadow_alpha * a.alpha));
   if (v.selected == a.id) {
     f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(8));
@@ -119,30 +122,11 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
   const ui::Color fill = a.vip ? VIP_GOLD : is_generic(a.kind) ? ui::Color::rgb(0.87451f, 0.866667f, 0.839216f) : WHITE;
   f.fill(body, fill.with_alpha(a.alpha));
   f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.4f));
-  const float c = std::cos(angle), s = std::sin(angle);
-  const auto place = [&](float u, float w) { return ui::Point{p.x + d * (u * c - w * s), p.y + d * (u * s + w * c)}; };
-  if (a.kind == sim::AircraftKind::SEA_DUNMORE) {
-    for (float lo : {0.1f, -0.19f}) {
-      ui::canvas::Path q;
-      q.move_to(place(-0.32f, lo))
-          .line_to(place(0.63f, lo))
-          .line_to(place(0.63f, lo + 0.09f))
-          .line_to(place(-0.32f, lo + 0.09f))
-          .close();
-      f.fill(q, ui::Color::rgb8(74, 79, 87, a.alpha));
-    }
-  }
+  const auto place = [&](float u, float w) { return at.map({u, w}); };
+  if (a.kind == sim::AircraftKind::SEA_DUNMORE)
+    for (float lo : {0.1f, -0.19f}) f.fill(marker_path(at, lo), ui::Color::rgb8(74, 79, 87, a.alpha));
   if (a.kind == sim::AircraftKind::TALLOW) {
-    ui::canvas::Path g;
-    g.move_to(place(0.28f, 0))
-        .quadratic_to(place(0.2f, 0.05f), place(0.06f, 0.07f))
-        .line_to(place(-0.16f, 0.24f))
-        .line_to(place(-0.3f, 0.24f))
-        .line_to(place(-0.3f, -0.24f))
-        .line_to(place(-0.16f, -0.24f))
-        .line_to(place(0.06f, -0.07f))
-        .quadratic_to(place(0.2f, -0.05f), place(0.28f, 0))
-        .close();
+    const auto g = plane_glyph_path(at);
     f.fill(g, ui::Color::rgb8(228, 226, 220, a.alpha));
     f.stroke(g, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.2f));
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tower/scene/outlines.h"
 #include "tower/scene/picking.h"
 #include "tower/scene/scene.h"
 #include "ui/canvas/path.h"
@@ -42,9 +43,6 @@ float ring_radius(const View& v, const sim::Aircraft& a, float emphasis);
 float emphasis_of(const View& v, const sim::Aircraft& a);
 const sim::Aircraft* selected_aircraft(const View& v);
 bool airborne(const sim::Aircraft& a);
-
-// Silhouette of an aircraft kind placed at a screen point, angle and scale.
-ui::canvas::Path silhouette_path(sim::AircraftKind kind, ui::Point at, float angle, float scale);
 
 void draw_board(const View& v, ui::canvas::Frame& f);
 void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise);

@@ -8,6 +8,8 @@
 
 #include "fixture.h"
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/markers.h"
+#include "tower/scene/outlines.h"
 #include "tower/scene/scene.h"
 
 namespace {
@@ -158,6 +160,63 @@ TEST(SceneAircraftMarks, AGoodLandingBurstsForNineTenthsOfASecond) {
     ASSERT_EQ(rays.size(), c.rays) << c.what;
     for (float alpha : rays) EXPECT_NEAR(alpha, c.alpha, 1e-4) << c.what;
   }
+}
+
+using Verb = ui::canvas::Path::Verb;
+
+// Sub-paths of a path, and whether every one of them is closed.
+std::pair<int, bool> sub_paths(const ui::canvas::Path& p) {
+  int n = 0;
+  bool closed = true, open = false;
+  for (const auto& e : p.elements()) {
+    if (e.verb == Verb::Move) {
+      if (open) closed = false;
+      ++n, open = true;
+    }
+    if (e.verb == Verb::Close) open = false;
+  }
+  return {n, closed && !open};
+}
+
+TEST(SceneShapes, SilhouettesAreClosedShapesOfTheirOutline) {
+  const std::pair<scene::Outline, int> cases[] = {{scene::Outline::Light, 1},  {scene::Outline::Twin, 3},
+                                                  {scene::Outline::Swept, 1},  {scene::Outline::Airliner, 3},
+                                                  {scene::Outline::Bizjet, 3}, {scene::Outline::Fighter, 1}};
+  for (const auto& [outline, shapes] : cases) {
+    const auto [n, closed] = sub_paths(scene::silhouette_path(outline, {}));
+    EXPECT_EQ(n, shapes) << static_cast<int>(outline);
+    EXPECT_TRUE(closed) << static_cast<int>(outline);
+  }
+  // Through a placement of scale 1 at the origin the path is in outline units.
+  const ui::Rect fighter = scene::silhouette_path(scene::Outline::Fighter, {}).bounds();
+  EXPECT_FLOAT_EQ(fighter.x, -0.53f);
+  const ui::Rect light = scene::silhouette_path(scene::Outline::Light, {}).bounds();
+  EXPECT_FLOAT_EQ(light.y, -0.6f);
+  EXPECT_FLOAT_EQ(light.height, 1.2f);
+  // Turned a quarter and scaled by 10 about (100, 50), the nose points down the screen.
+  const scene::Placement down{100, 50, 0, 1, 10};
+  EXPECT_EQ(scene::silhouette_path(scene::Outline::Swept, down).elements().front().p[0], (ui::Point{100, 55}));
+  EXPECT_TRUE(sub_paths(scene::plane_glyph_path(down)).second);
+  EXPECT_TRUE(sub_paths(scene::marker_path(down, 0.1f)).second);
+  EXPECT_EQ(scene::outline_of(AircraftKind::CORVANE), scene::Outline::Twin);
+  EXPECT_EQ(scene::outline_of(AircraftKind::MILITARY_JET), scene::Outline::Fighter);
+}
+
+TEST(SceneShapes, MarkersHaveTheirFixedGeometry) {
+  const auto tip = [](float s) {
+    const auto& e = scene::windsock_path(15, s).elements();
+    return e[2].p[0].y - e[1].p[0].y;
+  };
+  EXPECT_FLOAT_EQ(tip(0.25f), 2 * 3.375f);
+  EXPECT_FLOAT_EQ(tip(1), 3);
+  EXPECT_EQ(sub_paths(scene::arrow_head_path()), (std::pair{1, true}));
+  EXPECT_EQ(sub_paths(scene::chevron_path(1)), (std::pair{1, true}));
+  const auto hump = scene::hump_path({10, 20}, 8);
+  ASSERT_EQ(hump.elements().size(), 2u);
+  EXPECT_EQ(hump.elements()[1].verb, Verb::Quad);
+  EXPECT_EQ(hump.elements()[1].p[0], (ui::Point{14, 18}));
+  EXPECT_EQ(hump.elements()[1].p[1], (ui::Point{18, 20}));
+  EXPECT_EQ(scene::points_path({{0, 0}, {1, 1}, {2, 0}}).elements().size(), 3u);
 }
 
 TEST(SceneText, CapitalsBeyondAsciiAreWideAndOtherLettersAreNot) {
