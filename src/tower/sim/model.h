@@ -327,6 +327,9 @@ struct Sim {
   void spawn_queued_helicopter(std::uint64_t index);
   std::uint32_t spawn_departure(AircraftKind kind, std::uint64_t half);
   void place_on_runway(std::string_view half_name);
+  // An airliner two kilometres out on the half's extended centre line,
+  // lined up and cleared to land.
+  void place_on_final(std::string_view half_name);
   void place_ready_named(AircraftKind kind, std::string_view half_name);
   std::optional<std::uint64_t> choose_stack(bool prefer_near, Point p) const;
   std::pair<Point, Point> heli_entry();  // (entry, target)

@@ -204,7 +204,8 @@ TEST(SceneShapes, SilhouettesAreClosedShapesOfTheirOutline) {
 
 TEST(SceneShapes, MarkersHaveTheirFixedGeometry) {
   const auto tip = [](float s) {
-    const auto& e = scene::windsock_path(15, s).elements();
+    const auto sock = scene::windsock_path(15, s);
+    const auto& e = sock.elements();
     return e[2].p[0].y - e[1].p[0].y;
   };
   EXPECT_FLOAT_EQ(tip(0.25f), 2 * 3.375f);
