@@ -220,6 +220,36 @@ TEST(SceneShapes, MarkersHaveTheirFixedGeometry) {
   EXPECT_EQ(scene::points_path({{0, 0}, {1, 1}, {2, 0}}).elements().size(), 3u);
 }
 
+TEST(SceneHints, TheTakeoffVerdictNamesWhatHoldsADepartureBack) {
+  Sim s = flat_sim();
+  fixture::calm(s);
+  const auto id = s.spawn_departure(AircraftKind::MERROW, 0);
+  s.find(id)->alpha = 1;
+  const auto clear = scene::takeoff_verdict(s, id);
+  EXPECT_EQ(clear.tone, scene::TakeoffVerdict::Tone::Clear);
+  EXPECT_EQ(clear.text, "CLEAR FOR TAKEOFF");
+
+  // An arrival cleared for the same runway, just short of its final stretch.
+  const auto arrival = s.spawn_arrival(AircraftKind::AIRLINER, 1).second;
+  ASSERT_TRUE(s.clear_to_land(arrival, 0));
+  auto& path = std::get<Flying>(s.find(arrival)->state);
+  path.flown = path.cum.back() - (path.final_len + 10);
+  const auto [conflict, gap] = s.takeoff_gap(id);
+  ASSERT_TRUE(conflict);
+  const auto warn = scene::takeoff_verdict(s, id);
+  EXPECT_EQ(warn.tone, scene::TakeoffVerdict::Tone::Warn);
+  EXPECT_EQ(warn.text.rfind(
+                "ARRIVAL IN " + std::to_string(static_cast<unsigned>(std::floor(gap))) + " s \u00B7 TAKEOFF NEEDS ", 0),
+            0u)
+      << warn.text;
+
+  s.runways[s.halves[0].runway].closed_until = s.clock + 5;
+  const auto blocked = scene::takeoff_verdict(s, id);
+  EXPECT_EQ(blocked.tone, scene::TakeoffVerdict::Tone::Blocked);
+  EXPECT_EQ(blocked.text, "RUNWAY CLOSED");
+  EXPECT_EQ(scene::takeoff_verdict(s, arrival).text, "NOT READY");
+}
+
 TEST(SceneText, CapitalsBeyondAsciiAreWideAndOtherLettersAreNot) {
   const std::pair<const char*, float> cases[] = {
       {"FOG", 2.1f},           {"F\u00D6HN", 2.8f},           {"caf\u00E9", 2.4f},    {"\u00C9T\u00C9", 2.1f},
