@@ -70,11 +70,24 @@ ui::AnyElement grid(std::vector<ui::AnyElement> elements, std::size_t columns) {
   return ui::container(rows).padding({0, 0, 16, 0});
 }
 
-ui::AnyElement scroll(ui::AnyElement content, const Palette& palette) {
-  return ui::scrollable(std::move(content))
-      .direction(ui::ScrollDirection::Vertical)
+namespace {
+ui::Scrollable thin_scroll(ui::AnyElement content, const Palette& palette) {
+  ui::Scrollable s = ui::scrollable(std::move(content));
+  s.direction(ui::ScrollDirection::Vertical)
       .vertical_scrollbar({10, 3, 10, std::nullopt})
       .style(style::scrollbar(palette[5], palette[4].a));
+  return s;
+}
+}  // namespace
+
+ui::AnyElement scroll(ui::AnyElement content, const Palette& palette) {
+  return thin_scroll(std::move(content), palette);
+}
+
+ui::AnyElement scroll(ui::AnyElement content, const Palette& palette, std::string id) {
+  ui::Scrollable s = thin_scroll(std::move(content), palette);
+  s.id(std::move(id));
+  return s;
 }
 
 ui::Rect cover_crop(ui::Size source, float w, float d, float e) {

@@ -35,8 +35,10 @@ float grid_cell_width(float available, std::size_t columns, float spacing);
 // Rows of n equal cells (n = 0 counts as 1), 14 apart, 16 free below.
 ui::AnyElement grid(std::vector<ui::AnyElement> elements, std::size_t columns);
 
-// The vertical scroll area with the kit's thin bar.
+// The vertical scroll area with the kit's thin bar; an `id` lets a scroll
+// request (a script's, a snap) find it.
 ui::AnyElement scroll(ui::AnyElement content, const Palette& palette);
+ui::AnyElement scroll(ui::AnyElement content, const Palette& palette, std::string id);
 
 // Source pixels of the shrunk (factor 3) picture that a band between `top`
 // and `top + height` of a cover-fitted box `width` wide shows.

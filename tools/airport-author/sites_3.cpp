@@ -10,17 +10,18 @@ Site lfpm() {
   Site s("LFPM", "Melun-Villaroche", "Melun", 3000, 1950, 91, 38, 1, 2);
   s.game(1.6f, {-2600, -1150}, 90, {2600, 1050}, 90, 360, 225, 4, std::nullopt, Seg2{{-882, -626}, {-740, -5}},
          {-524, -874});
-  // Farmland all round: the main runway east to west, the short one
-  // running north with the engine makers' hangars along the north side.
+  // Farmland all round: the short runway running north, listed first as the
+  // published table has it, and the main one east to west with the engine
+  // makers' hangars along its north side.
   const Axis o{{0, 0}, 12.9f};
-  s.runway("10", "28", 6480, 45, {200, -800}, 100, 0.997f);
   s.runway("01", "19", 4265, 30, o.at(0, -570), 12.9f, 1.0f);
+  s.runway("10", "28", 6480, 45, {200, -800}, 100, 0.997f);
   s.taxi("", {o.at(-980, -720), {-882, -626}, {-740, -5}, o.at(640, -720)});
-  s.links(1, -150, {-650, 0, 640}, "");
-  s.taxi("", {o.at(-980, -720), s.rw(0).at(-700, 0)});
-  s.parallel(0, -180, -980, 980, "", 350);
-  s.links(0, -180, {-980, -300, 350, 980}, "");
-  const Axis n = s.rw(0).turned(180);  // across grows northwards
+  s.links(0, -150, {-650, 0, 640}, "");
+  s.taxi("", {o.at(-980, -720), s.rw(1).at(-700, 0)});
+  s.parallel(1, -180, -980, 980, "", 350);
+  s.links(1, -180, {-980, -300, 350, 980}, "");
+  const Axis n = s.rw(1).turned(180);  // across grows northwards
   s.apron_block(n, -900, -100, 180, 420, 6);
   s.hangar_row(n, -880, 6, 100, 30, 430, 110);
   s.apron_block(n, 150, 600, 180, 380, 4);

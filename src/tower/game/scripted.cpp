@@ -132,19 +132,7 @@ void run_scripted(Tower& t, msg::PlaceReady m) {
 }
 
 void run_scripted(Tower& t, msg::PlaceOnFinal m) {
-  if (!t.game) return;
-  sim::Sim& s = *t.game;
-  const auto half = s.half_named(m.half);
-  if (!half) return;
-  const auto [spawned, id] = s.spawn_arrival(sim::AircraftKind::AIRLINER, 0.8f);
-  if (!spawned) return;
-  // A short final: two kilometres out on the extended centre line, lined up.
-  sim::Aircraft& a = *s.find(id);
-  const sim::RunwayHalf& h = s.halves[*half];
-  a.pos = sim::Point{h.threshold.x - h.dir.x * 2000, h.threshold.y - h.dir.y * 2000};
-  a.heading = std::atan2(h.dir.y, h.dir.x);
-  a.alpha = 1;
-  s.clear_to_land(id, *half);
+  if (t.game) t.game->place_on_final(m.half);
 }
 
 void run_scripted(Tower& t, msg::SpawnArrival m) {
@@ -163,6 +151,7 @@ void run_scripted(Tower& t, msg::SetWind m) {
   t.game->wind_dir = m.dir;
   t.game->wind_speed = m.speed;
   t.game->wind_gust = m.gust;
+  t.game->pinned_wind = sim::Wind{m.dir, m.speed, m.gust};
 }
 
 void run_scripted(Tower& t, msg::ForceConvoy m) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -181,7 +182,8 @@ struct Tower {
   std::optional<Demo> demo;
   std::optional<sim::Sim> game;
   bool game_plus = false;  // the run plays new game plus
-  std::optional<blur::WindowSnapshot> game_backdrop;
+  // Shared with the panel's frosted layers, which keep it per frame.
+  std::shared_ptr<const blur::WindowSnapshot> game_backdrop;
   MapPicture game_map;
   std::string icao;
   std::vector<std::pair<std::string, bool>> thumbs_requested;

@@ -2,6 +2,7 @@
 // the current state change nothing.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "tower/airport_list.h"
@@ -137,7 +138,8 @@ struct Updater {
     if (m.picture) {
       if (!current) return;
       t.game_map = MapPicture{std::move(m.key), std::move(m.picture)};
-      t.game_backdrop = std::move(m.backdrop);
+      t.game_backdrop.reset();
+      if (m.backdrop) t.game_backdrop = std::make_shared<const blur::WindowSnapshot>(std::move(*m.backdrop));
     } else if (current) {
       t.game_map_pending.reset();
     }

@@ -69,7 +69,11 @@ ui::AnyElement upgrade_choice(const sim::Sim& s, const Palette& palette) {
                  .width(632)
                  .style(track);
   auto column =
-      ui::column({title, cards, bar, widgets::plain_text("1, 2, 3 or click. No choice, no upgrade.", 11, muted)})
+      // The hint sits on a card of its own: over the scrim alone it can cross a
+      // runway and be lost in the light theme.
+      ui::column(
+          {title, cards, bar,
+           hud_card(widgets::plain_text("1, 2, 3 or click. No choice, no upgrade.", 11, muted), palette, std::nullopt)})
           .spacing(12)
           .align_x(ui::Horizontal::Center);
   auto previews = ui::column().spacing(12);
@@ -181,7 +185,8 @@ Element view(const Tower& t, const Palette& palette, float width) {
   const sim::Sim& s = *t.game;
   const ui::Length fill = ui::Length::fill();
   ui::Stack stack;
-  stack.width(fill).height(fill);
+  // The scene's rings, chips and streaks stay inside the playfield.
+  stack.width(fill).height(fill).clip();
   if (t.game_map.picture) {
     stack.push(ui::image(*t.game_map.picture).width(fill).height(fill).content_fit(ui::ContentFit::Fill));
   } else {

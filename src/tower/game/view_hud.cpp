@@ -1,10 +1,14 @@
 // The heads-up display along the top of a run: where, how well, the wind,
 // the pause button and the airport event chip; and the upgrade cards.
 #include <cmath>
+#include <cstdio>
 
 #include "tower/game/views.h"
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/hud.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/routines.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -13,21 +17,14 @@ namespace {
 
 constexpr ui::Color ALERT = ui::Color::rgb8(217, 83, 79);
 constexpr ui::Color AMBER = ui::Color::rgb8(224, 165, 38);
-constexpr ui::Color GOOD = ui::Color::rgb8(47, 174, 111);
 
 std::uint32_t saturate(double v) {
   if (!(v > 0)) return 0;
   return static_cast<std::uint32_t>(std::min(v, 4294967295.0));
 }
 
-ui::AnyElement bar(float w, float h, float radius, ui::Color c) {
-  ui::ContainerStyle st;
-  st.background = c;
-  st.border = {ui::Color::transparent(), 0, ui::Radius(radius)};
-  return ui::container(ui::space()).width(w).height(h).style(st);
-}
-
-// The wind dial: a faint ring and an arrow pointing downwind.
+// The wind dial: a faint ring and an arrow pointing downwind, in the text
+// colour of the built-in theme.
 struct WindDial : ui::canvas::Program<Message> {
   ui::Color colour;
   float direction = 0;
@@ -36,15 +33,8 @@ struct WindDial : ui::canvas::Program<Message> {
     ui::canvas::Frame f(bounds.size());
     const ui::Point c{bounds.width / 2, bounds.height / 2};
     scene::circle(f, c, 11, std::nullopt, colour.with_alpha(0.25f), 1);
-    const float th = (direction + 180) * std::numbers::pi_v<float> / 180;
-    const ui::Point u{std::sin(th), -std::cos(th)}, v{std::cos(th), std::sin(th)};
-    ui::canvas::Path p;
-    p.move_to({c.x + 9 * u.x, c.y + 9 * u.y})
-        .line_to({c.x - 2.5f * u.x + 4.5f * v.x, c.y - 2.5f * u.y + 4.5f * v.y})
-        .line_to(c)
-        .line_to({c.x - 2.5f * u.x - 4.5f * v.x, c.y - 2.5f * u.y - 4.5f * v.y})
-        .close();
-    f.fill(p, colour);
+    const float th = (direction + 180) * 0.017453292f;
+    f.fill(scene::wind_arrow_path(c, std::sin(th), -std::cos(th), std::cos(th), std::sin(th)), colour);
     std::vector<ui::canvas::Geometry> out;
     out.push_back(std::move(f).into_geometry());
     return out;
@@ -83,9 +73,19 @@ std::string wind_speed_text(const sim::Sim& s) {
 
 }  // namespace
 
+// Rounded, not wrapped: a wind from 359.5° reads 360, as a compass does,
+// rather than jumping to 000.
+std::string wind_direction_text(float degrees) {
+  float d = std::fmod(degrees, 360.f);
+  if (d < 0) d += 360;
+  if (!(d >= 0)) d = 0;
+  char out[8];
+  std::snprintf(out, sizeof out, "%03ld", std::lround(d));
+  return out;
+}
+
 Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float width) {
   const ui::Color ink = palette[4], muted = palette[5];
-  const ui::Color spent = palette.dark ? ui::Color::rgb8(74, 74, 80) : ui::Color::rgb8(207, 204, 196);
   const float now = s.clock;
   std::optional<float> combo_flash, strike_flash;
   if (s.combo_lost && now - s.combo_lost->at >= 0 && now - s.combo_lost->at < 1.8f)
@@ -110,12 +110,7 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   }
   where.push(ui::row({figure("WAVE " + std::to_string(std::max<std::uint32_t>(s.wave, 1)), ink),
                       figure(s.endless ? "/\u221E" : "/8", muted)}));
-  auto slots = ui::row().spacing(3).align_items(ui::Alignment::Center);
-  for (std::uint8_t q : s.queue_status) {
-    const ui::Color c = q == 0 ? muted.scale_alpha(0.35f) : q == 1 ? ink : q == 3 ? AMBER : q == 4 ? ALERT : GOOD;
-    slots.push(bar(7, 16, 2, c));
-  }
-  where.push(slots);
+  where.push(hud_wave_pips(s.queue_status, muted, ink, ui::row().spacing(3).align_items(ui::Alignment::Center)));
   auto card1 = hud_card(where, palette, std::nullopt);
 
   // How well.
@@ -130,9 +125,7 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
     score.push(text(k > 1 ? "COMBO LOST \u00D7" + std::to_string(k) : "COMBO LOST", widgets::jost(), 11, ALERT));
   } else {
     const std::uint32_t filled = s.combo < 12 ? s.combo % 3 : 3;
-    auto pips = ui::row().spacing(3);
-    for (std::uint32_t i = 0; i < 3; ++i) pips.push(bar(6, 6, 3, i < filled ? ink : muted.scale_alpha(0.35f)));
-    score.push(pips);
+    score.push(hud_pip_row(0, 3, filled, ink, muted, ui::row().spacing(3)));
   }
   auto card2 =
       shake(hud_card(score, palette,
@@ -142,43 +135,30 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   auto left = ui::row({card1, card2}).spacing(10).align_items(ui::Alignment::Center);
 
   // Strikes, wind, pause.
-  auto bars = ui::row().spacing(3).align_items(ui::Alignment::End);
-  constexpr float heights[] = {17, 21, 15, 19, 16};
-  for (std::uint32_t i = 0; i < s.strike_limit(); ++i) {
-    const ui::Color c = (i + 1 == s.strikes && strike_flash) ? ALERT : i < s.strikes ? spent : ink;
-    bars.push(bar(6, i < 5 ? heights[i] : 16, 2, c));
-  }
+  auto bars = hud_strike_pips(0, s.strike_limit(), s.strikes, strike_flash.has_value(), palette.dark, ink,
+                              ui::row().spacing(3).align_items(ui::Alignment::End));
   auto strikes =
       shake(hud_card(ui::row({lbl("Strikes"), bars}).spacing(10).align_items(ui::Alignment::Center), palette,
                      strike_flash ? std::optional(ALERT.with_alpha(std::clamp(1 - *strike_flash / 1.8f, 0.f, 1.f)))
                                   : std::nullopt),
             strike_flash);
   const sim::Wind w = s.wind();
-  char dir[8];
-  std::snprintf(dir, sizeof dir, "%03d", static_cast<int>(std::lround(w.dir)) % 360);
+  const std::string dir = wind_direction_text(w.dir);
   std::optional<ui::Color> wind_accent;
   if (s.wind_shift && s.wind_shift->at - now <= 5)
     wind_accent = AMBER.with_alpha(pulse);
   else if (t.clock - t.wind_shift_at < 3)
     wind_accent = ink.with_alpha(pulse);
   WindDial dial_program;
-  dial_program.colour = ink;
+  dial_program.colour = palette.dark ? ui::Color::rgb8(0xF0, 0xED, 0xE5) : ui::Color::rgb8(0x25, 0x25, 0x25);
   dial_program.direction = w.dir;
   ui::AnyElement dial = ui::Canvas(dial_program).width(ui::Length::fixed(24)).height(ui::Length::fixed(24));
-  auto wind = hud_card(ui::row({dial, figure(std::string(dir) + "\u00B0", ink), small(wind_speed_text(s), muted)})
+  auto wind = hud_card(ui::row({dial, figure(dir + "\u00B0", ink), small(wind_speed_text(s), muted)})
                            .spacing(8)
                            .align_items(ui::Alignment::Center),
                        palette, wind_accent);
-  const bool dark = palette.dark;
   auto pause_button =
-      ui::button(small("\u275A\u275A", ink)).padding({9, 13}).style([dark](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle b;
-        const ui::Color base = dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white();
-        b.background = base.with_alpha(st == ui::ButtonStatus::Hovered ? 1.f : dark ? 0.86f : 0.9f);
-        b.border = {dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f), 1,
-                    ui::Radius(10)};
-        return b;
-      });
+      ui::button(small("\u275A\u275A", ink)).padding({9, 13}).style(style::title_screen_button(palette));
   pause_button.on_press(Message(msg::Escape{}));
   ui::AnyElement pause = pause_button;
   auto right = ui::row({strikes, wind, pause}).spacing(10).align_items(ui::Alignment::Center);
@@ -229,20 +209,11 @@ Element upgrade_card(const sim::Sim& s, std::size_t slot, ui::Color ink, ui::Col
       col.push(widgets::plain_text("Then pick the runway", 10, muted.scale_alpha(0.8f)));
     body = col;
   }
-  const bool dark = palette.dark;
   return ui::button(ui::column({header, ui::space(ui::Length::shrink(), ui::Length::fixed(10)), body}))
       .width(ui::Length::fixed(200))
       .height(ui::Length::fixed(176))
       .padding({14, 16})
-      .style([dark, rare, ink](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle b;
-        b.background = (dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white()).with_alpha(0.97f);
-        const bool hovered = st == ui::ButtonStatus::Hovered;
-        const ui::Color faint = dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f);
-        b.border = {hovered ? ink : rare ? AMBER : faint, hovered || rare ? 2.f : 1.f, ui::Radius(12)};
-        b.shadow = {ui::Color::black().with_alpha(0.25f), {0, 6}, 22};
-        return b;
-      })
+      .style(style::upgrade_card(ink, palette, rare))
       .on_press(Message(msg::ChooseUpgrade{slot}));
 }
 

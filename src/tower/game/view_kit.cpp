@@ -2,6 +2,10 @@
 #include <cmath>
 
 #include "tower/game/views.h"
+#include "widgets/button_styles.h"
+#include "widgets/game_styles.h"
+#include "widgets/layout_helpers.h"
+#include "widgets/modal.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -44,7 +48,8 @@ ui::canvas::Action<Message> SceneProgram::update(State& state, const ui::Event& 
   if (const auto* press = std::get_if<ui::mouse::ButtonPressed>(m)) {
     if (press->button == ui::MouseButton::Right)
       return ui::canvas::Action<Message>::publish(Message(msg::SceneClick{Hit::nothing()})).and_capture();
-    if (press->button == ui::MouseButton::Left && cursor.is_over(bounds))
+    // A press that reaches the canvas from outside it deselects like one on empty ground.
+    if (press->button == ui::MouseButton::Left)
       return ui::canvas::Action<Message>::publish(Message(msg::SceneClick{local_hit()})).and_capture();
   }
   return ui::canvas::Action<Message>::ignore();
@@ -63,15 +68,7 @@ ui::AnyElement text(std::string s, const ui::Font& font, float size, ui::Color c
 }
 
 ui::AnyElement hud_card(ui::AnyElement content, const Palette& palette, std::optional<ui::Color> highlight) {
-  ui::ContainerStyle st;
-  st.background = palette.dark ? ui::Color::rgb8(18, 18, 21, 0.86f) : ui::Color::white().with_alpha(0.9f);
-  if (highlight)
-    st.border = {*highlight, 2, ui::Radius(10)};
-  else
-    st.border = {palette.dark ? ui::Color::white().with_alpha(0.12f) : ui::Color::black().with_alpha(0.08f), 1,
-                 ui::Radius(10)};
-  st.shadow = {ui::Color::black().with_alpha(0.12f), {0, 2}, 10};
-  return ui::container(std::move(content)).padding({8, 15}).style(st);
+  return ui::container(std::move(content)).padding({8, 15}).style(style::game_choice(palette, highlight));
 }
 
 ui::AnyElement scrim(bool dark) {
@@ -87,37 +84,27 @@ ui::AnyElement shake(ui::AnyElement element, std::optional<float> elapsed) {
 }
 
 Element primary_button(std::string label, const Palette& palette, Message message) {
-  const ui::Color bg = palette[4], fg = palette[1];
-  return ui::button(ui::text(std::move(label)).font(widgets::jost()).size(13).line_height(1.3f).color(fg))
+  return ui::button(ui::text(std::move(label)).font(widgets::jost()).size(13).line_height(1.3f).color(palette[1]))
       .padding({10, 18})
-      .style([bg](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle st;
-        st.background = status == ui::ButtonStatus::Hovered ? bg.with_alpha(0.85f) : bg;
-        st.border = {ui::Color::transparent(), 0, ui::Radius(9)};
-        return st;
-      })
+      .style(style::inverse_button(palette[4]))
       .on_press(std::move(message));
 }
 
 Element secondary_button(std::string label, const Palette& palette, Message message) {
-  const ui::Color hover = palette[7], line = palette[6];
   return ui::button(ui::text(std::move(label)).font(widgets::jost()).size(12).line_height(1.3f).color(palette[4]))
       .padding({8, 16})
-      .style([hover, line](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle st;
-        st.background = status == ui::ButtonStatus::Hovered ? hover : ui::Color::transparent();
-        st.border = {line, 1, ui::Radius(9)};
-        return st;
-      })
+      .style(style::outline_button(palette[6], palette[7]))
       .on_press(std::move(message));
 }
 
 ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
-                     const std::optional<blur::WindowSnapshot>& backdrop) {
+                     const std::shared_ptr<const blur::WindowSnapshot>& backdrop) {
   ui::ContainerStyle st;
   st.background = palette[1].with_alpha(backdrop ? 0.5f : 1.f);
   st.border = {ui::Color::white().with_alpha(palette.dark ? 0.16f : 0.7f), 1, ui::Radius(14)};
-  return ui::container(ui::container(std::move(content)).padding({26, 30})).style(st);
+  auto card = ui::container(widgets::scroll(ui::container(std::move(content)).padding({26, 30}), palette)).style(st);
+  return widgets::modal_overlay(std::move(card), backdrop, 14, widgets::VeilAnchor::center(), palette.dark, 1.f,
+                                {palette[1], 0.5f});
 }
 
 std::string group_digits(std::uint32_t n) {

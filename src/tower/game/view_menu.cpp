@@ -4,6 +4,7 @@
 
 #include "tower/airport_list.h"
 #include "tower/game/views.h"
+#include "widgets/input_styles.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/medals.h"
 #include "widgets/text.h"
@@ -88,9 +89,12 @@ ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Pa
     const bool on = t.scores.plus.contains(code);
     const std::string_view icao = code_view;
     info.push(ui::space(ui::Length::shrink(), ui::Length::fixed(4)));
-    info.push(ui::row({ui::toggler(on).size(14).on_toggle([icao](bool v) {
-                         return Message(msg::SetNewGamePlus{icao, v});
-                       }),
+    info.push(ui::row({ui::toggler(on)
+                           .size(14)
+                           .style(style::toggle(palette[2], palette[5], palette[6], palette[8], on))
+                           .on_toggle([icao](bool v) {
+                             return Message(msg::SetNewGamePlus{icao, v});
+                           }),
                        text("NEW GAME +", widgets::jost(), 11, on ? palette[4] : palette[5])})
                   .spacing(8)
                   .align_items(ui::Alignment::Center));
@@ -176,7 +180,8 @@ Element menu_view(const Tower& t, const Palette& palette, float width, Instant n
                                10, palette[5])})
           .spacing(10);
   auto page = ui::column({header, sections, footer}).spacing(24).max_width(1200);
-  return widgets::scroll(ui::container(page).width(ui::Length::fill()).padding({26, 30}), palette);
+  // "page" is the id the window's scroll requests name on every page.
+  return widgets::scroll(ui::container(page).width(ui::Length::fill()).padding({26, 30}), palette, "page");
 }
 
 }  // namespace tower

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tower/game/views.h"
+#include "widgets/game_styles.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -112,11 +113,7 @@ Element title_view(const Tower& t, const Palette& palette, Instant now) {
                          ui::container(ui::space()).width(ui::Length::fill()).height(300).style(outline)})
                   .width(ui::Length::fill())
                   .height(ui::Length::fixed(300));
-  ui::ContainerStyle frame;
-  frame.background = palette[1];
-  frame.border = {ui::Color::transparent(), 0, ui::Radius(14)};
-  frame.shadow = {ui::Color::rgb(0.95f, 0.3f, 0.75f).with_alpha(0.3f * h * a), {0, 8 * h}, 36 * h};
-  return ui::mouse_area(ui::container(card).width(ui::Length::fill()).style(frame))
+  return ui::mouse_area(ui::container(card).width(ui::Length::fill()).style(style::neon_glow(palette[1], h, a)))
       .on_press(Message(msg::Open{}))
       .on_enter(Message(msg::StartPromptHover{true}))
       .on_exit(Message(msg::StartPromptHover{false}))
@@ -131,9 +128,7 @@ ui::AnyElement unlocked_view(const Palette& palette) {
   auto badge = ui::stack({layer(ui::Color::rgb(0.25f, 0.85f, 0.95f).with_alpha(0.75f * a), {1, 3.5f, 1, 0.5f}),
                           layer(ui::Color::rgb(0.95f, 0.3f, 0.75f).with_alpha(0.75f * a), {1.5f, 0.5f, 0.5f, 3.5f}),
                           layer(palette[4], {1, 2, 1, 2})});
-  ui::ContainerStyle st;
-  st.border = {ui::Color::rgb(0.25f, 0.85f, 0.95f).with_alpha(0.55f * a), 1, ui::Radius(4)};
-  return ui::container(badge).padding({2, 7}).style(st);
+  return ui::container(badge).padding({2, 7}).style(style::radar_outline(a));
 }
 
 }  // namespace tower

@@ -39,13 +39,16 @@ ui::AnyElement scrim(bool dark);
 ui::AnyElement shake(ui::AnyElement element, std::optional<float> elapsed);
 Element primary_button(std::string label, const Palette& palette, Message message);
 Element secondary_button(std::string label, const Palette& palette, Message message);
+// The pause panel: scrolled, and over the frosted game picture when there is one.
 ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
-                     const std::optional<blur::WindowSnapshot>& backdrop);
+                     const std::shared_ptr<const blur::WindowSnapshot>& backdrop);
 std::string group_digits(std::uint32_t n);
 ui::Font courier(ui::Weight weight = ui::Weight::Regular);
 ui::AnyElement text(std::string s, const ui::Font& font, float size, ui::Color c);
 
 // ---- Screens ----
+// The heads-up display's wind direction, three digits: 045, 360.
+std::string wind_direction_text(float degrees);
 Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float width);
 Element upgrade_card(const sim::Sim& s, std::size_t slot, ui::Color ink, ui::Color muted, const Palette& palette);
 ui::AnyElement stat_cell(std::string label, std::string value, ui::Color label_colour, ui::Color value_colour);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/markers.h"
 #include "tower/sprites/sprites.h"
 
 namespace tower::scene {
@@ -55,11 +56,23 @@ void chevrons(const View& v, ui::canvas::Frame& f, const sim::Aircraft& sel) {
     f.with_save([&](ui::canvas::Frame& fr) {
       fr.translate({p.x, p.y});
       fr.rotate(std::atan2(-h.dir.y, h.dir.x));
-      ui::canvas::Path c;
-      c.move_to({11 * a, 0}).line_to({-7 * a, -9 * a}).line_to({-3 * a, 0}).line_to({-7 * a, 9 * a}).close();
+      const auto c = chevron_path(a);
       fr.fill(c, tone);
       fr.stroke(c, ui::canvas::Stroke{}.with_color(WHITE).with_width(2));
     });
+  }
+}
+
+// A good landing or pad arrival bursts into eight rays for 0.9 s.
+void landing_burst(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a, ui::Point p, float r) {
+  if (!a.label || a.label->style != sim::kStyleGood) return;
+  if (!std::holds_alternative<sim::Rollout>(a.state) && !std::holds_alternative<sim::OnPad>(a.state)) return;
+  const float g = std::clamp((v.sim->clock - a.label->at) / 0.9f, 0.f, 1.f);
+  if (g >= 1) return;
+  const float from = r + 4 + 10 * g, to = r + 9 + 14 * g;
+  for (int k = 0; k < 8; ++k) {
+    const float t = static_cast<float>(k) * kPi / 4, c = std::cos(t), s = std::sin(t);
+    stroke_line(f, {p.x + from * c, p.y + from * s}, {p.x + to * c, p.y + to * s}, WHITE.with_alpha(1 - g), 2);
   }
 }
 
@@ -94,8 +107,11 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
   const float d = size_px(a.kind) * v.ui * e;
   const float angle = -(a.heading + a.crab);
   const float o = shadow_offset(v, a);
-  const auto body = silhouette_path(a.kind, p, angle, d);
-  f.fill(silhouette_path(a.kind, {p.x + o, p.y + o}, angle, d),
+  const float c = std::cos(angle), s = std::sin(angle);
+  const Placement at{p.x, p.y, c, s, d};
+  const Outline outline = outline_of(a.kind);
+  const auto body = silhouette_path(outline, at);
+  f.fill(silhouette_path(outline, Placement{p.x + o, p.y + o, c, s, d}),
          v.palette->shadow_tint.with_alpha(v.palette->shadow_alpha * a.alpha));
   if (v.selected == a.id) {
     f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(8));
@@ -106,30 +122,11 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
   const ui::Color fill = a.vip ? VIP_GOLD : is_generic(a.kind) ? ui::Color::rgb(0.87451f, 0.866667f, 0.839216f) : WHITE;
   f.fill(body, fill.with_alpha(a.alpha));
   f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.4f));
-  const float c = std::cos(angle), s = std::sin(angle);
-  const auto place = [&](float u, float w) { return ui::Point{p.x + d * (u * c - w * s), p.y + d * (u * s + w * c)}; };
-  if (a.kind == sim::AircraftKind::SEA_DUNMORE) {
-    for (float lo : {0.1f, -0.19f}) {
-      ui::canvas::Path q;
-      q.move_to(place(-0.32f, lo))
-          .line_to(place(0.63f, lo))
-          .line_to(place(0.63f, lo + 0.09f))
-          .line_to(place(-0.32f, lo + 0.09f))
-          .close();
-      f.fill(q, ui::Color::rgb8(74, 79, 87, a.alpha));
-    }
-  }
+  const auto place = [&](float u, float w) { return at.map({u, w}); };
+  if (a.kind == sim::AircraftKind::SEA_DUNMORE)
+    for (float lo : {0.1f, -0.19f}) f.fill(marker_path(at, lo), ui::Color::rgb8(74, 79, 87, a.alpha));
   if (a.kind == sim::AircraftKind::TALLOW) {
-    ui::canvas::Path g;
-    g.move_to(place(0.28f, 0))
-        .quadratic_to(place(0.2f, 0.05f), place(0.06f, 0.07f))
-        .line_to(place(-0.16f, 0.24f))
-        .line_to(place(-0.3f, 0.24f))
-        .line_to(place(-0.3f, -0.24f))
-        .line_to(place(-0.16f, -0.24f))
-        .line_to(place(0.06f, -0.07f))
-        .quadratic_to(place(0.2f, -0.05f), place(0.28f, 0))
-        .close();
+    const auto g = plane_glyph_path(at);
     f.fill(g, ui::Color::rgb8(228, 226, 220, a.alpha));
     f.stroke(g, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.2f));
   }
@@ -208,7 +205,15 @@ void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraf
     }
     if (std::holds_alternative<sim::GoAround>(a.state)) {
       const ui::Point c{p.x + r + 20, p.y - 2};
-      arc(f, c, 9, 0.4712389f, 4.2411504f, v.palette->board_ink.scale_alpha(al), 2, true);
+      const ui::Color ink = v.palette->board_ink.scale_alpha(al);
+      arc(f, c, 9, 0.4712389f, 4.2411504f, ink, 2, true);
+      // The head sits where the arc ends (243°), turned along its tangent:
+      // 27° anticlockwise on screen.
+      f.with_save([&](ui::canvas::Frame& fr) {
+        fr.translate({c.x - 4.0859118f, c.y - 8.01906f});
+        fr.rotate(-0.4712389f);
+        fr.fill(arrow_head_path(), ink);
+      });
     }
     if (const auto* fl = std::get_if<sim::Flying>(&a.state); fl && sim::on_short_final(*fl)) {
       const ui::Point c{p.x + r + 13, p.y - 0.5f * r - 2};
@@ -222,6 +227,7 @@ void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraf
     const float pulse = 0.6f + 0.4f * (0.5f + 0.5f * std::sin(2.4f * v.clock));
     arc(f, p, r, -kPi / 2, -kPi / 2 + 2 * kPi * pr, (pr < 0.25f ? AMBER : GREEN).with_alpha(al * pulse), 3);
   }
+  landing_burst(v, f, a, p, r);
 }
 
 void draw_overlay(const View& v, ui::canvas::Frame& f) {

@@ -2,11 +2,11 @@
 // approach flashes, the water lane, runways, helipads, runway upgrades, the
 // routes, the windsock and the aircraft outlines.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/markers.h"
 
 namespace tower::scene {
 
@@ -32,27 +32,18 @@ void fog(const View& v, ui::canvas::Frame& f) {
   if (fade > 0) f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->fog.with_alpha(0.42f * fade));
 }
 
-// The glints share 16 opacity steps, one path per step, so a large lake is a
-// handful of strokes rather than hundreds.
+// Each glint keeps its own phase, so each is stroked with its own opacity.
 void glints(const View& v, ui::canvas::Frame& f) {
   const auto& points = v.sim->airport->water_points;
-  constexpr int kSteps = 16;
-  std::array<ui::canvas::Path, kSteps> paths;
   for (std::size_t k = 0; k < points.size(); ++k) {
     const ui::Point p = project(v, points[k]);
     if (p.x < -20 || p.y < -20 || p.x > v.width + 20 || p.y > v.height + 20) continue;
     const float size = 6 + static_cast<float>((37 * k) % 9);
     const float phase = static_cast<float>((131 * k) % 628) / 100 + 0.35f * v.clock;
     const float intensity = std::max(0.f, 0.55f * std::sin(phase) + 0.45f);
-    const int step = std::min(static_cast<int>(std::lround(intensity * kSteps)), kSteps);
-    if (step <= 0) continue;
-    paths[static_cast<std::size_t>(step - 1)].move_to(p).quadratic_to({p.x + size / 2, p.y - 2}, {p.x + size, p.y});
-  }
-  for (int i = 0; i < kSteps; ++i) {
-    if (paths[static_cast<std::size_t>(i)].empty()) continue;
-    const float alpha = static_cast<float>(i + 1) / kSteps;
-    f.stroke(paths[static_cast<std::size_t>(i)],
-             ui::canvas::Stroke{}.with_color(v.palette->glint.scale_alpha(alpha)).with_width(1.2f));
+    if (intensity <= 0) continue;
+    f.stroke(hump_path(p, size),
+             ui::canvas::Stroke{}.with_color(v.palette->glint.scale_alpha(intensity)).with_width(1.2f));
   }
 }
 
@@ -93,9 +84,22 @@ void water_lane(const View& v, ui::canvas::Frame& f) {
     for (float b : {-w, w}) circle(f, corner(a, b), 3, ORANGE, std::nullopt);
 }
 
+// A widening, fading funnel of discs along the extended centre line before
+// the threshold, one disc every 5.4 px on screen.
 void flashes(const View& v, ui::canvas::Frame& f) {
-  (void)v;
-  (void)f;  // the simulation keeps no approach flashes
+  const sim::Sim& s = *v.sim;
+  constexpr float kReach = 2000;
+  const float step = 30 / std::max(v.scale, 0.05f) * 0.18f;
+  for (const auto& flash : s.flashes) {
+    if (flash.half >= s.halves.size()) continue;
+    const float fade = (flash.end - s.clock) / std::max(flash.end - flash.start, 0.1f);
+    if (fade <= 0) continue;
+    const auto& h = s.halves[flash.half];
+    for (float d = 0; d < kReach; d += step) {
+      const ui::Point c = project(v, {h.threshold.x - h.dir.x * d, h.threshold.y - h.dir.y * d});
+      circle(f, c, (14 + 26 * d / kReach) * v.ui, v.palette->flash.scale_alpha((1 - d / kReach) * fade), std::nullopt);
+    }
+  }
 }
 
 void runway_upgrades(const View& v, ui::canvas::Frame& f) {
@@ -179,13 +183,7 @@ void windsock(const View& v, ui::canvas::Frame& f) {
   f.with_save([&](ui::canvas::Frame& fr) {
     fr.translate({at.x, at.y});
     fr.rotate(std::atan2(-std::cos(a), std::sin(a)));
-    ui::canvas::Path sock;
-    sock.move_to({0, -4})
-        .line_to({len, -1.5f - 2.5f * (1 - g)})
-        .line_to({len, 1.5f + 2.5f * (1 - g)})
-        .line_to({0, 4})
-        .close();
-    fr.fill(sock, ORANGE);
+    fr.fill(windsock_path(len, g), ORANGE);
     fr.fill_rectangle({5, -3.2f}, {3, 6.4f}, WHITE);
   });
   circle(f, at, 2, v.palette->board_ink, std::nullopt);
@@ -344,18 +342,11 @@ void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise) {
   }
 }
 
-std::vector<ui::Point> stack_points(const View& v, const airport::Stack& st) {
-  std::vector<ui::Point> pts;
-  pts.reserve(97);
-  for (int k = 0; k <= 96; ++k) pts.push_back(project(v, sim::hold_position(st, static_cast<float>(k) / 96).first));
-  return pts;
-}
-
 void draw_stacks(const View& v, ui::canvas::Frame& f, bool emphasise) {
   const sim::Sim& s = *v.sim;
   const auto& stacks = s.data().game.stacks;
   for (std::uint64_t i = 0; i < stacks.size(); ++i) {
-    const auto pts = stack_points(v, stacks[i]);
+    const auto pts = stack_outline_points(stacks[i], scene_view(v));
     const std::pair<std::vector<float>, float> dash{{7, 6}, 0};
     const bool hovered = v.hover.kind == Hit::Kind::Stack && v.hover.index == i;
     if (!emphasise) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tower/scene/outlines.h"
+#include "tower/scene/picking.h"
 #include "tower/scene/scene.h"
 #include "ui/canvas/path.h"
 
@@ -26,15 +28,21 @@ void circle(ui::canvas::Frame& f, ui::Point at, float r, std::optional<ui::Color
 void stroke_polyline(ui::canvas::Frame& f, const std::vector<ui::Point>& points, ui::Color c, float width,
                      std::optional<std::pair<std::vector<float>, float>> dash = std::nullopt);
 
+// Width of a text in ems as the callouts and banners size their chips:
+// 0.36 a space, 0.7 a digit or capital, 0.6 anything else.
+float text_width_estimate(std::string_view text);
+
+// The picking helpers' view of the scene: origin, scale and `ui` as the unit.
+SceneView scene_view(const View& v);
+// The relative span of a kind's sprite; none for a kind drawn as its outline.
+std::optional<float> sprite_span(sim::AircraftKind k);
+
 // Symbol size of a kind at ui 1, and the ring radius factor of its span.
 float size_px(sim::AircraftKind k);
 float ring_radius(const View& v, const sim::Aircraft& a, float emphasis);
 float emphasis_of(const View& v, const sim::Aircraft& a);
 const sim::Aircraft* selected_aircraft(const View& v);
 bool airborne(const sim::Aircraft& a);
-
-// Silhouette of an aircraft kind placed at a screen point, angle and scale.
-ui::canvas::Path silhouette_path(sim::AircraftKind kind, ui::Point at, float angle, float scale);
 
 void draw_board(const View& v, ui::canvas::Frame& f);
 void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise);

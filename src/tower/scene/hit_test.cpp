@@ -37,23 +37,16 @@ Hit hit_test(const View& v, ui::Point pointer) {
     return best ? Hit::half(best->second) : Hit::nothing();
   }
 
-  std::optional<std::pair<float, std::uint32_t>> plane;
-  for (const auto& a : s.aircraft) {
-    if (!is_pickable(a)) continue;
-    const float d = dist(pointer, project(v, a.pos));
-    if (d <= ring_radius(v, a, 1) + 6 && (!plane || d < plane->first)) plane = std::pair{d, a.id};
-  }
-  if (plane) return Hit::aircraft(plane->second);
+  const SceneView view = scene_view(v);
+  const auto pick_radius = [&](sim::AircraftKind k) { return aircraft_hit_radius(k, view, 1, sprite_span(k)).first; };
+  if (const auto plane = nearest_aircraft(s.aircraft, view, pointer, pick_radius)) return Hit::aircraft(plane->id);
   if (!v.selected) return Hit::nothing();
 
   const sim::Aircraft* sel = s.find(*v.selected);
   if (sel && sel->kind == sim::AircraftKind::BRAKKA) {
-    std::optional<std::pair<float, std::uint64_t>> best;
-    for (std::uint64_t i = 0; i < s.helipads.size(); ++i) {
-      const float d = dist(pointer, project(v, s.helipads[i]));
-      if (d <= std::max(13 * v.ui, 10.f) + 12 && (!best || d < best->first)) best = std::pair{d, i};
-    }
-    return best ? Hit::pad(best->second) : Hit::nothing();
+    const auto first = first_helipad_hit(s.helipads, view, pointer);
+    if (!first) return Hit::nothing();
+    return Hit::pad(nearest_helipad(s.helipads, first->pad + 1, view, pointer, *first).pad);
   }
   if (sel) {
     if (const auto* ready = std::get_if<sim::Ready>(&sel->state)) {
@@ -91,9 +84,7 @@ Hit hit_test(const View& v, ui::Point pointer) {
   }
   if (half) return Hit::half(half->second);
   for (std::uint64_t i = 0; i < stacks.size(); ++i) {
-    std::vector<ui::Point> pts;
-    for (int k = 0; k <= 96; ++k)
-      pts.push_back(project(v, sim::hold_position(stacks[i], static_cast<float>(k) / 96).first));
+    const auto pts = stack_outline_points(stacks[i], view);
     for (std::size_t k = 1; k < pts.size(); ++k)
       if (segment_distance(pointer, pts[k - 1], pts[k]) <= 10) return Hit::stack(i);
   }

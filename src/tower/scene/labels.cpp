@@ -11,14 +11,30 @@ namespace {
 
 float clamp01(float x) { return std::clamp(x, 0.f, 1.f); }
 
-float estimate(std::string_view text) {
+// Upper-case letters beyond ASCII: Latin-1 (but not ×), Latin Extended-A,
+// Greek and Cyrillic capitals.
+bool wide_capital(char32_t c) {
+  if (c >= 0xC0 && c <= 0xDE) return c != 0xD7;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 == 0;
+  if (c >= 0x139 && c <= 0x148) return c % 2 == 1;
+  if (c == 0x178 || c == 0x179 || c == 0x17B || c == 0x17D) return true;
+  if (c >= 0x386 && c <= 0x3AB) return c != 0x387 && c != 0x3A2;
+  return c >= 0x400 && c <= 0x42F;
+}
+
+}  // namespace
+
+float text_width_estimate(std::string_view text) {
   float sum = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = len == 1 ? lead : len == 2 ? lead & 0x1F : len == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; k < len && i + k < text.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if (c == ' ')
       sum += 0.36f;
-    else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (len == 2 && c == 0xC3))
+    else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || wide_capital(c))
       sum += 0.7f;
     else
       sum += 0.6f;
@@ -26,6 +42,8 @@ float estimate(std::string_view text) {
   }
   return sum;
 }
+
+namespace {
 
 float fade(float d, float in, float out_start, float out_len) {
   return std::min(d / in, 1.f) * (1 - clamp01((d - out_start) / out_len));
@@ -155,7 +173,7 @@ void hover_hints(const View& v, ui::canvas::Frame& f) {
     if (r < s.crosswind_kit.size() && s.crosswind_kit[r]) text += " \u00B7 XW KIT +8";
     const float m = std::max(26 / v.scale, 170.f);
     const ui::Point anchor = project(v, {h.threshold.x - h.dir.x * m, h.threshold.y - h.dir.y * m});
-    const float k = std::fabs(h.dir.y) * 10 + std::fabs(h.dir.x) * ((estimate(text) * 11 + 16) / 2) + 22;
+    const float k = std::fabs(h.dir.y) * 10 + std::fabs(h.dir.x) * ((text_width_estimate(text) * 11 + 16) / 2) + 22;
     draw_callout(v, f, anchor, 12, -h.dir.x * k, h.dir.y * k, text, std::nullopt, chip, 1);
   } else if (v.hover.kind == Hit::Kind::Stack && v.hover.index < s.data().game.stacks.size()) {
     const auto i = v.hover.index;
@@ -208,8 +226,8 @@ void pill(ui::canvas::Frame& f, float cx, float top, float w, float h, float rad
 
 void draw_callout(const View& v, ui::canvas::Frame& f, ui::Point at, float r, float dx, float dy,
                   const std::string& title, const std::optional<std::string>& detail, ui::Color colour, float opacity) {
-  const float tw = estimate(title) * 11 + 16;
-  const float w = detail ? std::max(tw, estimate(*detail) * 10 * 0.92f + 16) : tw;
+  const float tw = text_width_estimate(title) * 11 + 16;
+  const float w = detail ? std::max(tw, text_width_estimate(*detail) * 10 * 0.92f + 16) : tw;
   const float h = detail ? 32.f : 20.f;
   if (at.x + dx - w / 2 < 8 || at.x + dx + w / 2 > v.width - 8) dx = -dx;
   if (at.y + dy - h / 2 < 70 || at.y + dy + h / 2 > v.height - 8) dy = -dy;
@@ -243,8 +261,8 @@ void draw_banners(const View& v, ui::canvas::Frame& f) {
         title += " \u00B7 " + s.halves[2 * *up.runway].name + "/" + s.halves[2 * *up.runway + 1].name;
       const std::string sub = up.face_down ? "the face-down card" : "upgrade taken";
       const float fa = fade(d, 0.15f, 2.0f, 0.6f);
-      pill(f, cx, 124, std::max(estimate(title) * 18, estimate(sub) * 11) + 48, 50, 12, GREEN.with_alpha(0.95f * fa),
-           std::nullopt);
+      pill(f, cx, 124, std::max(text_width_estimate(title) * 18, text_width_estimate(sub) * 11) + 48, 50, 12,
+           GREEN.with_alpha(0.95f * fa), std::nullopt);
       label(f, title, {cx, 143}, 18, WHITE.with_alpha(fa), true);
       label(f, sub, {cx, 162}, 11, WHITE.with_alpha(0.85f * fa), false);
     }
@@ -256,7 +274,8 @@ void draw_banners(const View& v, ui::canvas::Frame& f) {
       const float top = event_showing ? 124.f : 70.f;
       const std::string title = "STRIKE " + std::to_string(s.strikes) + "/" + std::to_string(s.strike_limit());
       const float fa = fade(d, 0.15f, 1.8f, 0.6f);
-      pill(f, cx, top, std::max(estimate(title) * 20, estimate(s.strike_notice->reason) * 11) + 48, 54, 12,
+      pill(f, cx, top,
+           std::max(text_width_estimate(title) * 20, text_width_estimate(s.strike_notice->reason) * 11) + 48, 54, 12,
            RED.with_alpha(0.95f * fa), std::nullopt);
       label(f, title, {cx, top + 20}, 20, WHITE.with_alpha(fa), true);
       label(f, s.strike_notice->reason, {cx, top + 40}, 11, WHITE.with_alpha(0.85f * fa), false);
@@ -266,7 +285,7 @@ void draw_banners(const View& v, ui::canvas::Frame& f) {
     const float d = t - s.banner->at;
     if (d >= 0 && d < 3) {
       const float fa = fade(d, 0.3f, 2.4f, 0.6f);
-      pill(f, cx, 70, estimate(s.banner->text) * 20 + 40, 42, 12, v.palette->chip.scale_alpha(fa),
+      pill(f, cx, 70, text_width_estimate(s.banner->text) * 20 + 40, 42, 12, v.palette->chip.scale_alpha(fa),
            v.palette->dark ? std::optional(v.palette->outline.scale_alpha(fa)) : std::nullopt);
       label(f, s.banner->text, {cx, 91}, 20, WHITE.with_alpha(fa), true);
     }
@@ -277,7 +296,7 @@ void draw_banners(const View& v, ui::canvas::Frame& f) {
     std::snprintf(dir, sizeof dir, "%03d", static_cast<int>(std::lround(s.wind_shift->dir)));
     const std::string text = "WIND SHIFT IN " + std::to_string(static_cast<unsigned>(std::max(std::ceil(left), 0.f))) +
                              "s \u00B7 " + dir + "\u00B0 " + std::to_string(std::lround(s.wind_shift->speed)) + " kt";
-    pill(f, cx, 124, estimate(text) * 13 + 30, 28, 10,
+    pill(f, cx, 124, text_width_estimate(text) * 13 + 30, 28, 10,
          AMBER.with_alpha((0.75f + 0.25f * std::sin(6 * v.clock)) * 0.92f), std::nullopt);
     label(f, text, {cx, 138}, 13, INK, true);
   }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/picking.h"
 
 namespace tower::scene {
 
@@ -79,7 +80,9 @@ View make_view(const sim::Sim& sim, float width, float height, bool compact) {
   return v;
 }
 
-ui::Point project(const View& v, sim::Point p) { return {v.cx + p.x * v.scale, v.cy - p.y * v.scale}; }
+SceneView scene_view(const View& v) { return {v.cx, v.cy, v.scale, v.ui}; }
+
+ui::Point project(const View& v, sim::Point p) { return to_screen(scene_view(v), p); }
 
 std::string thousands(float value) {
   double r = std::round(static_cast<double>(value));

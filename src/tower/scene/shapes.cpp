@@ -6,147 +6,6 @@
 
 namespace tower::scene {
 
-namespace {
-
-struct Cmd {
-  char op;  // 'M', 'L', 'Q'
-  float x1, y1, x2 = 0, y2 = 0;
-};
-using Shape = std::vector<Cmd>;
-
-Shape mirror(const Shape& s) {
-  Shape out = s;
-  for (auto& c : out) c.y1 = -c.y1, c.y2 = -c.y2;
-  return out;
-}
-
-const Shape& straight_wing() {
-  static const Shape s = {{'M', 0.5f, 0},        {'Q', 0.48f, 0.07f, 0.38f, 0.075f},
-                          {'L', 0.2f, 0.075f},   {'L', 0.2f, 0.6f},
-                          {'L', 0.02f, 0.6f},    {'L', 0.02f, 0.07f},
-                          {'L', -0.36f, 0.045f}, {'L', -0.38f, 0.22f},
-                          {'L', -0.5f, 0.22f},   {'L', -0.5f, -0.22f},
-                          {'L', -0.38f, -0.22f}, {'L', -0.36f, -0.045f},
-                          {'L', 0.02f, -0.07f},  {'L', 0.02f, -0.6f},
-                          {'L', 0.2f, -0.6f},    {'L', 0.2f, -0.075f},
-                          {'L', 0.38f, -0.075f}, {'Q', 0.48f, -0.07f, 0.5f, 0}};
-  return s;
-}
-const Shape& swept_wing() {
-  static const Shape s = {{'M', 0.5f, 0},
-                          {'Q', 0.46f, 0.055f, 0.36f, 0.06f},
-                          {'L', 0.1f, 0.06f},
-                          {'L', -0.12f, 0.5f},
-                          {'L', -0.22f, 0.5f},
-                          {'L', -0.08f, 0.06f},
-                          {'L', -0.36f, 0.05f},
-                          {'L', -0.47f, 0.21f},
-                          {'L', -0.52f, 0.21f},
-                          {'L', -0.49f, 0.03f},
-                          {'L', -0.5f, 0},
-                          {'L', -0.49f, -0.03f},
-                          {'L', -0.52f, -0.21f},
-                          {'L', -0.47f, -0.21f},
-                          {'L', -0.36f, -0.05f},
-                          {'L', -0.08f, -0.06f},
-                          {'L', -0.22f, -0.5f},
-                          {'L', -0.12f, -0.5f},
-                          {'L', 0.1f, -0.06f},
-                          {'L', 0.36f, -0.06f},
-                          {'Q', 0.46f, -0.055f, 0.5f, 0}};
-  return s;
-}
-const Shape& bizjet_body() {
-  static const Shape s = {{'M', 0.5f, 0},
-                          {'Q', 0.46f, 0.05f, 0.34f, 0.055f},
-                          {'L', 0.02f, 0.055f},
-                          {'L', -0.16f, 0.44f},
-                          {'L', -0.25f, 0.44f},
-                          {'L', -0.12f, 0.055f},
-                          {'L', -0.42f, 0.045f},
-                          {'L', -0.44f, 0.2f},
-                          {'L', -0.52f, 0.2f},
-                          {'L', -0.5f, 0},
-                          {'L', -0.52f, -0.2f},
-                          {'L', -0.44f, -0.2f},
-                          {'L', -0.42f, -0.045f},
-                          {'L', -0.12f, -0.055f},
-                          {'L', -0.25f, -0.44f},
-                          {'L', -0.16f, -0.44f},
-                          {'L', 0.02f, -0.055f},
-                          {'L', 0.34f, -0.055f},
-                          {'Q', 0.46f, -0.05f, 0.5f, 0}};
-  return s;
-}
-const Shape& fighter_body() {
-  static const Shape s = {{'M', 0.5f, 0},      {'L', 0.22f, 0.05f}, {'L', 0, 0.07f},      {'L', -0.3f, 0.4f},
-                          {'L', -0.4f, 0.4f},  {'L', -0.36f, 0.1f}, {'L', -0.4f, 0.1f},   {'L', -0.5f, 0.2f},
-                          {'L', -0.53f, 0.2f}, {'L', -0.5f, 0.05f}, {'L', -0.5f, -0.05f}, {'L', -0.53f, -0.2f},
-                          {'L', -0.5f, -0.2f}, {'L', -0.4f, -0.1f}, {'L', -0.36f, -0.1f}, {'L', -0.4f, -0.4f},
-                          {'L', -0.3f, -0.4f}, {'L', 0, -0.07f},    {'L', 0.22f, -0.05f}};
-  return s;
-}
-const Shape& nacelle() {
-  static const Shape s = {{'M', 0.3f, 0.24f}, {'L', 0.3f, 0.33f}, {'L', -0.05f, 0.33f}, {'L', -0.05f, 0.24f}};
-  return s;
-}
-const Shape& engine_pod() {
-  static const Shape s = {{'M', 0.16f, 0.2f},    {'Q', 0.16f, 0.245f, 0.115f, 0.245f},
-                          {'L', -0.04f, 0.245f}, {'L', -0.04f, 0.155f},
-                          {'L', 0.115f, 0.155f}, {'Q', 0.16f, 0.155f, 0.16f, 0.2f}};
-  return s;
-}
-const Shape& rear_engine() {
-  static const Shape s = {{'M', -0.2f, 0.1f},   {'Q', -0.2f, 0.14f, -0.24f, 0.14f},
-                          {'L', -0.4f, 0.14f},  {'L', -0.4f, 0.06f},
-                          {'L', -0.24f, 0.06f}, {'Q', -0.2f, 0.06f, -0.2f, 0.1f}};
-  return s;
-}
-
-std::vector<Shape> outline_of(sim::AircraftKind kind) {
-  using K = sim::AircraftKind;
-  switch (kind) {
-    case K::CORVANE:
-      return {nacelle(), mirror(nacelle()), straight_wing()};
-    case K::TALLOW:
-    case K::VANTOR:
-    case K::REGIONAL_JET:
-      return {swept_wing()};
-    case K::AIRLINER:
-      return {swept_wing(), engine_pod(), mirror(engine_pod())};
-    case K::BIZJET:
-      return {bizjet_body(), rear_engine(), mirror(rear_engine())};
-    case K::MILITARY_JET:
-      return {fighter_body()};
-    default:
-      return {straight_wing()};
-  }
-}
-
-void append(ui::canvas::Path& path, const Shape& shape, ui::Point at, float c, float s, float scale) {
-  const auto map = [&](float u, float v) {
-    return ui::Point{at.x + scale * (u * c - v * s), at.y + scale * (u * s + v * c)};
-  };
-  for (const auto& cmd : shape) {
-    if (cmd.op == 'M')
-      path.move_to(map(cmd.x1, cmd.y1));
-    else if (cmd.op == 'L')
-      path.line_to(map(cmd.x1, cmd.y1));
-    else
-      path.quadratic_to(map(cmd.x1, cmd.y1), map(cmd.x2, cmd.y2));
-  }
-  path.close();
-}
-
-}  // namespace
-
-ui::canvas::Path silhouette_path(sim::AircraftKind kind, ui::Point at, float angle, float scale) {
-  ui::canvas::Path path;
-  const float c = std::cos(angle), s = std::sin(angle);
-  for (const auto& shape : outline_of(kind)) append(path, shape, at, c, s, scale);
-  return path;
-}
-
 void stroke_line(ui::canvas::Frame& f, ui::Point a, ui::Point b, ui::Color c, float width) {
   f.stroke(ui::canvas::Path::line(a, b), ui::canvas::Stroke{}.with_color(c).with_width(width));
 }
@@ -195,12 +54,16 @@ float emphasis_of(const View& v, const sim::Aircraft& a) {
 
 bool has_sprite(sim::AircraftKind k) { return sprites::table().contains(static_cast<std::uint8_t>(k)); }
 
-// A kind drawn as its outline takes the factor 0.6.
-float ring_radius(const View& v, const sim::Aircraft& a, float emphasis) {
+std::optional<float> sprite_span(sim::AircraftKind k) {
   const auto& table = sprites::table();
-  const auto it = table.find(static_cast<std::uint8_t>(a.kind));
-  const float m = it != table.end() ? std::max(it->second.span / 2, 0.6f) : 0.6f;
-  return emphasis * size_px(a.kind) * v.ui * m + 5;
+  const auto it = table.find(static_cast<std::uint8_t>(k));
+  if (it == table.end()) return std::nullopt;
+  return it->second.span;
+}
+
+// The ring is the pick radius grown by the emphasis.
+float ring_radius(const View& v, const sim::Aircraft& a, float emphasis) {
+  return aircraft_hit_radius(a.kind, scene_view(v), emphasis, sprite_span(a.kind)).first;
 }
 
 const sim::Aircraft* selected_aircraft(const View& v) { return v.selected ? v.sim->find(*v.selected) : nullptr; }

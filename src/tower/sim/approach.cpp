@@ -161,6 +161,7 @@ bool Sim::clear_to_land(std::uint32_t id, std::uint64_t half) {
   auto f = approach_for(*a, half);
   if (!f) return false;
   a->state = std::move(*f);
+  flashes.push_back(ApproachFlash{half, clock, clock + kApproachFlashSeconds});
   return true;
 }
 

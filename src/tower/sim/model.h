@@ -85,6 +85,15 @@ struct Wake {
   std::uint8_t wake_class = 0;
 };
 
+// The lit approach funnel of a half that has just been given a landing
+// clearance; it fades out by `end`.
+struct ApproachFlash {
+  std::uint64_t half = 0;
+  float start = 0;
+  float end = 0;
+};
+inline constexpr float kApproachFlashSeconds = 1.5f;
+
 struct QueueEntry {
   std::optional<float> follow_gap;  // seconds to the next arrival when the next slot is an entry too
   bool vip = false;
@@ -230,6 +239,7 @@ struct Sim {
   std::vector<Point> helipads;       // at most 3
   std::vector<Aircraft> aircraft;    // in spawn order
   std::vector<Wake> wakes;
+  std::vector<ApproachFlash> flashes;
   std::vector<std::uint8_t> queue_status;  // per arrival slot (plus the wave's helicopter)
   std::vector<bool> fast_exit;
   std::vector<bool> crosswind_kit;
@@ -251,6 +261,8 @@ struct Sim {
   std::uint64_t rng_event = 0;
   std::uint64_t rng_plus = 0;
   std::optional<WindShift> wind_shift;
+  // A wind a scripted scene fixed: wave starts and shifts leave it alone.
+  std::optional<Wind> pinned_wind;
   std::optional<ComboLost> combo_lost;
   RunState run_state = Break{1.5f};
   float next_arrival_at = 0;
@@ -315,6 +327,9 @@ struct Sim {
   void spawn_queued_helicopter(std::uint64_t index);
   std::uint32_t spawn_departure(AircraftKind kind, std::uint64_t half);
   void place_on_runway(std::string_view half_name);
+  // An airliner two kilometres out on the half's extended centre line,
+  // lined up and cleared to land.
+  void place_on_final(std::string_view half_name);
   void place_ready_named(AircraftKind kind, std::string_view half_name);
   std::optional<std::uint64_t> choose_stack(bool prefer_near, Point p) const;
   std::pair<Point, Point> heli_entry();  // (entry, target)

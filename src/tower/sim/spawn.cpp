@@ -133,6 +133,19 @@ void Sim::place_on_runway(std::string_view half_name) {
   a.state = Rollout{*h, 100, 50, halves[*h].length_m - 30, 0, LandingGrade::Smooth, false, false};
 }
 
+void Sim::place_on_final(std::string_view half_name) {
+  const auto h = half_named(half_name);
+  if (!h) return;
+  const auto [spawned, id] = spawn_arrival(AircraftKind::AIRLINER, 0.8f);
+  if (!spawned) return;
+  Aircraft& a = *find(id);
+  const RunwayHalf& half = halves[*h];
+  a.pos = Point{half.threshold.x - half.dir.x * 2000, half.threshold.y - half.dir.y * 2000};
+  a.heading = std::atan2(half.dir.y, half.dir.x);
+  a.alpha = 1;
+  clear_to_land(id, *h);
+}
+
 void Sim::place_ready_named(AircraftKind kind, std::string_view half_name) {
   const auto h = half_named(half_name);
   if (!h) return;

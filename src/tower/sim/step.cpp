@@ -76,7 +76,10 @@ void Sim::step(float dt) {
   clock += dt;
   const float t = clock, t0 = t - dt;
   std::erase_if(wakes, [&](const Wake& w) { return !(w.expiry > t); });
-  if (wind_shift && t >= wind_shift->at) {
+  std::erase_if(flashes, [&](const ApproachFlash& f) { return !(f.end > t); });
+  if (wind_shift && t >= wind_shift->at && pinned_wind) {
+    wind_shift.reset();
+  } else if (wind_shift && t >= wind_shift->at) {
     wind_dir = wind_shift->dir;
     wind_speed = wind_shift->speed;
     wind_gust = wind_shift->gust;

@@ -117,7 +117,9 @@ void start_wave(Sim& sim, float t) {
   const float length = wave_length(c, w);
   const std::uint32_t n = wave_slots(c, w);
   sim.wave = w;
-  const Wind wind = sim.wave_wind(w);
+  // Drawn even when pinned, so a scripted scene's later draws stay the same.
+  const Wind drawn = sim.wave_wind(w);
+  const Wind wind = sim.pinned_wind.value_or(drawn);
   sim.wind_dir = wind.dir;
   sim.wind_speed = wind.speed;
   sim.wind_gust = wind.gust;
