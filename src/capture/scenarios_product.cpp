@@ -114,7 +114,7 @@ Script achat() {
       watch(100, false),
       // The fake account lists the product: the wait ends with its notice.
       message(100, msg::Account{account::ShowDemo{fake_account()}}),
-      shot(1200, "27d-achat-arrive"),
+      shot(1300, "27d-achat-arrive"),
       end(),
   };
 }
