@@ -190,7 +190,9 @@ constexpr Row scenario_rows[] = {
     {"tower-reglages", 11, 3, 5200},
     {"tower-bretelle", 18, 4, 4600},
     {"tower-sans-fin", 18, 3, 9400},
-    {"telechargement", 11, 5, 15400},
+    // One step more than its row of 11: the simulated speed that lets the
+    // install end before the last shot.
+    {"telechargement", 12, 5, 15400},
     {"tower-bretelles", 25, 4, 13100},
     {"tower-aeroports", 104, 17, 58300},
     {"tower-evenements", 18, 5, 11200},
