@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -227,6 +228,27 @@ TEST(CaptureScripts, ShotsFollowTheShotLists) {
   for (const auto& [name, shots] : lists.items()) {
     const auto script = name.empty() ? capture::full_scenario() : capture::script(name);
     EXPECT_EQ(shot_names(script), shots.get<std::vector<std::string>>()) << name;
+  }
+}
+
+// Every pair of shots allowed to be alike names two shots its scenario takes,
+// with the reason they are alike.
+TEST(CaptureScripts, AlikeShotPairsNameShotsOfTheirScenario) {
+  std::ifstream in(TARNWICK_EQUAL_SHOTS);
+  ASSERT_TRUE(in) << TARNWICK_EQUAL_SHOTS;
+  const auto pairs = nlohmann::json::parse(in);
+  for (const auto& [name, list] : pairs.items()) {
+    const auto names = capture::scenario_names();
+    ASSERT_TRUE(name.empty() || std::find(names.begin(), names.end(), name) != names.end()) << name;
+    const auto taken = shot_names(name.empty() ? capture::full_scenario() : capture::script(name));
+    for (const auto& pair : list) {
+      const auto shots = pair.at("shots").get<std::vector<std::string>>();
+      ASSERT_EQ(shots.size(), 2u) << name;
+      EXPECT_NE(shots[0], shots[1]) << name;
+      for (const auto& shot : shots)
+        EXPECT_NE(std::find(taken.begin(), taken.end(), shot), taken.end()) << name << " " << shot;
+      EXPECT_FALSE(pair.at("why").get<std::string>().empty()) << name;
+    }
   }
 }
 
