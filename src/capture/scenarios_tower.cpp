@@ -246,15 +246,15 @@ Script strike_scenario() {
                             advance(0.5f), shot(700, "46c-strike-clair"), advance(2), shot(500, "46d-apres"), end()});
 }
 
-// Two of the run's own arrivals cleared to land, then the same scene at
-// other window sizes.
+// Two arrivals cleared to land, an airliner and the run's first one, then
+// the same scene at other window sizes.
 Script taille_scenario() {
   return append(opening(),
-                {start("LFPM"), advance(6), tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"01"}), advance(2),
-                 tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"01"}), shot(2500, "39a-lfpm-1920"),
-                 resize(100, 2560, 1440), shot(2500, "39b-lfpm-2560"), resize(100, 1000, 650),
-                 shot(2500, "39c-lfpm-1000"), resize(100, 2400, 900), shot(2500, "39d-lfpm-large"),
-                 resize(100, 1100, 1300), shot(2500, "39e-lfpm-haute"), end()});
+                {start("LFPM"), tw(100, t::SpawnArrival{"airliner"}), advance(6), tw(100, t::SelectArrival{}),
+                 tw(100, t::ClearSelectedFor{"01"}), tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"01"}),
+                 shot(2500, "39a-lfpm-1920"), resize(100, 2560, 1440), shot(2500, "39b-lfpm-2560"),
+                 resize(100, 1000, 650), shot(2500, "39c-lfpm-1000"), resize(100, 2400, 900),
+                 shot(2500, "39d-lfpm-large"), resize(100, 1100, 1300), shot(2500, "39e-lfpm-haute"), end()});
 }
 
 Script departs_scenario() {
