@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Runs one screenshot scenario of the program in a throw-away profile and
-# fails when the program fails or when a shot the scenario's list names was
-# not written as a PNG file.
+# fails when the program fails, when a shot the scenario's list names was
+# not written as a PNG file, or when two of its shots hold the same pixels
+# (a step that changed nothing) unless EQUAL_SHOTS lists that pair.
 #
-#   scenario-check.sh BINARY SHOT_LISTS NAME        NAME "" runs the full scenario
+#   scenario-check.sh BINARY SHOT_LISTS NAME [EQUAL_SHOTS]   NAME "" runs the full scenario
 #
 # A NAME without a shot list is one the program does not know: it must say so
-# on standard error and write the full scenario's shots.
+# on standard error and write the full scenario's shots. EQUAL_SHOTS maps a
+# scenario name to the pairs of its shots that are meant to be alike:
+#   {"NAME": [{"shots": ["a", "b"], "why": "..."}]}
 set -u
-bin=${1:?binary}; lists=${2:?shot lists}; name=${3-}
+bin=${1:?binary}; lists=${2:?shot lists}; name=${3-}; equal=${4-}
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 out=$work/shots; profile=$work/profile; mkdir -p "$out" "$profile"
 HOME=$profile APPDATA=$profile/roam LOCALAPPDATA=$profile/local XDG_CONFIG_HOME=$profile/cfg \
@@ -34,3 +37,34 @@ for s in $want; do
 done
 ((missing == 0)) || { cat "$work/run.log"; exit 1; }
 echo "$(wc -w <<<"$want") shots written"
+[[ -n $equal ]] || exit 0
+
+# Two shots are alike when their image headers and decompressed image data
+# are, so that ancillary chunks do not count.
+python3 - "$out" "$equal" "$name" $want <<'PY'
+import hashlib, itertools, json, struct, sys, zlib
+
+def pixels(path):
+    data = open(path, "rb").read()
+    pos, header, image = 8, b"", []
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            image.append(body)
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    return hashlib.sha256(header + zlib.decompress(b"".join(image))).hexdigest()
+
+out, equal, name, shots = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+allowed = {frozenset(pair["shots"]) for pair in json.load(open(equal)).get(name, [])}
+digest = {s: pixels(f"{out}/{s}.png") for s in shots}
+twins = [(a, b) for a, b in itertools.combinations(shots, 2)
+         if digest[a] == digest[b] and frozenset((a, b)) not in allowed]
+for a, b in twins:
+    print(f"identical shots: {a}.png and {b}.png")
+sys.exit(1 if twins else 0)
+PY

@@ -61,7 +61,7 @@ Script full_scenario() {
       message(100, msg::ShowDemoNotices{}),
       shot(900, "06b-clair-notifications"),
       simulator(100, Simulator::fs2020),
-      message(100, msg::ToggleDemoLibrary{}),
+      message(100, msg::ToggleSignedIn{}),
       message(100, msg::ResizeWindow{ui::Size{960, 720}}),
       shot(1300, "07-fs2020-deconnecte-etroit"),
       end(),

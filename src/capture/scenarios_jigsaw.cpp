@@ -127,16 +127,16 @@ Script jigsaw_help() {
   Script s;
   s.push_back(opening(s));
   s.push_back(jig(1500, jm::Open{}));
-  s.push_back(shot(1200, "52a-boites-bouton-aide"));
+  s.push_back(shot(2200, "52a-boites-bouton-aide"));
   s.push_back(jig(100, jm::ShowHelp{}));
   s.push_back(shot(800, "52b-aide-boites"));
   s.push_back(jig(100, jm::HideHelp{}));
   s.push_back(jig(100, jm::OpenBox{0}));
-  s.push_back(shot(4000, "52c-partie-bouton-aide"));
+  s.push_back(shot(6500, "52c-partie-bouton-aide"));
   s.push_back(jig(100, jm::ShowHelp{}));
   s.push_back(shot(800, "52d-aide-partie"));
   s.push_back(theme(100, ThemeChoice::Light));
-  s.push_back(shot(1200, "52e-aide-partie-clair"));
+  s.push_back(shot(1500, "52e-aide-partie-clair"));
   s.push_back(jig(100, jm::HideHelp{}));
   s.push_back(shot(800, "52f-reprise"));
   s.push_back(jig(100, jm::TogglePeek{}));
@@ -144,7 +144,7 @@ Script jigsaw_help() {
   s.push_back(jig(100, jm::TogglePeek{}));
   s.push_back(shot(800, "52h-peeked"));
   s.push_back(message(100, msg::ResizeWindow{{900, 600}}));
-  s.push_back(shot(1500, "52i-peeked-etroit"));
+  s.push_back(shot(2500, "52i-peeked-etroit"));
   s.push_back(end());
   return s;
 }
@@ -154,7 +154,7 @@ Script jigsaw_buried() {
   s.push_back(opening(s));
   s.push_back(jig(1500, jm::Open{}));
   s.push_back(jig(1200, jm::OpenBox{2}));
-  s.push_back(jig(5000, jm::MoveCells{{{3, 4}, {3, 5}, {4, 4}, {4, 5}, {4, 6}}, {0, 1900}}));
+  s.push_back(jig(5500, jm::MoveCells{{{3, 4}, {3, 5}, {4, 4}, {4, 5}, {4, 6}}, {0, 1900}}));
   s.push_back(shot(1500, "53a-pieces-cachees"));
   s.push_back(shot(1100, "53b-hachures-glissent"));
   s.push_back(theme(100, ThemeChoice::Light));
@@ -176,7 +176,7 @@ Script jigsaw_solved() {
   s.push_back(theme(100, ThemeChoice::Light));
   s.push_back(shot(1500, "52b-fini-clair"));
   s.push_back(jig(100, jm::ViewSolvedPicture{}));
-  s.push_back(shot(2000, "52c-fini-vers-galerie"));
+  s.push_back(shot(2200, "52c-fini-vers-galerie"));
   s.push_back(end());
   return s;
 }

@@ -82,10 +82,16 @@ Script fiche() {
   };
 }
 
+// An install followed from its start to its end. At the simulated speed of
+// 8 % a second the download would outlast the run, so the script sets a
+// speed at which, with the pause, it ends before the last shot.
+constexpr float telechargement_speed = 0.125f;
+
 Script telechargement() {
   const auto fs2020 = [](library::Message m) { return library::for_sim(Simulator::fs2020, std::move(m)); };
   return {
       theme(100, ThemeChoice::Dark),
+      library(0, library::msg::SetSimulatedSpeed{telechargement_speed}),
       open_product(800, "vantor"),
       shot(1500, "20a-avant"),
       on_page(100, fs2020(library::msg::Install{"vantor"})),
@@ -114,7 +120,7 @@ Script achat() {
       watch(100, false),
       // The fake account lists the product: the wait ends with its notice.
       message(100, msg::Account{account::ShowDemo{fake_account()}}),
-      shot(1200, "27d-achat-arrive"),
+      shot(1300, "27d-achat-arrive"),
       end(),
   };
 }

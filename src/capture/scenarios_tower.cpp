@@ -18,8 +18,10 @@ Step unlock(std::uint64_t delay_ms = 100) { return message(delay_ms, msg::Unlock
 Step resize(std::uint64_t delay_ms, float w, float h) { return message(delay_ms, msg::ResizeWindow{ui::Size{w, h}}); }
 Step advance(float s) { return tw(100, t::Advance{s}); }
 
-// Dark theme, the games unlocked, the games page and the tower menu.
-Script opening() { return {dark(), unlock(), games(), tw(300, t::Open{})}; }
+// Dark theme, the games unlocked and the tower menu (opening the game shows
+// the games page); a run starts 300 ms later with start().
+Script opening() { return {dark(), unlock(), tw(100, t::Open{})}; }
+Step start(std::string_view icao) { return tw(300, t::StartRun{icao}); }
 
 Script append(Script a, std::initializer_list<Step> b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -35,15 +37,16 @@ Script tower_scenario() {
           message(100, msg::CloseAbout{}),
           games(300),
           message(800, msg::ScrollPageTo{4000}),
-          shot(800, "38c-workshop-games"),
+          shot(1500, "38c-workshop-games"),
           message(100, msg::ScrollPageTo{0}),
           tw(100, t::Open{}),
-          shot(1500, "38d-choix"),
+          shot(2000, "38d-choix"),
           tw(100, t::HoverAirport{"LXGB"}),
           shot(500, "38o-choix-survol"),
           tw(100, t::HoverAirport{std::nullopt}),
           tw(100, t::StartRun{"KJFK"}),
-          advance(8),
+          advance(4),
+          advance(4),
           shot(1500, "38e-kjfk-attente"),
           tw(100, t::SpawnArrival{"airliner"}),
           advance(1),
@@ -67,7 +70,7 @@ Script tower_scenario() {
           advance(1),
           tw(100, t::SelectArrival{}),
           tw(100, t::HoverHalf{"09"}),
-          shot(1500, "38j-lxgb-selection-clair"),
+          shot(2000, "38j-lxgb-selection-clair"),
           tw(100, t::StartRun{"NZQN"}),
           tw(100, t::AutoPlay{30}),
           shot(1500, "38k-nzqn-clair"),
@@ -88,12 +91,12 @@ Script games_scenario() {
           unlock(),
           games(),
           message(1500, msg::ScrollPageTo{5000}),
-          shot(1500, "51a-games"),
+          shot(2500, "51a-games"),
           tw(100, t::StartPromptHover{true}),
           shot(600, "51b-games-survol"),
           tw(100, t::StartPromptHover{false}),
           light(),
-          shot(1500, "51c-games-clair"),
+          shot(2100, "51c-games-clair"),
           dark(),
           message(100, msg::OpenAbout{}),
           shot(2500, "51d-about-souvenir"),
@@ -102,14 +105,14 @@ Script games_scenario() {
 
 Script ng_scenario() {
   return append(opening(), {tw(100, t::DemoScores{}),
-                            shot(1500, "80a-ng-choix"),
+                            shot(2500, "80a-ng-choix"),
                             message(100, msg::ScrollPageTo{400}),
-                            shot(800, "80b-ng-choix-bas"),
+                            shot(1400, "80b-ng-choix-bas"),
                             message(100, msg::ScrollPageTo{0}),
                             tw(100, t::StartNewGamePlus{"LXGB"}),
                             tw(100, t::AirportEvents{}),
                             tw(100, t::OfferUpgrades{}),
-                            shot(1500, "80c-ng-annonce"),
+                            shot(2500, "80c-ng-annonce"),
                             tw(100, t::AdvanceToEvent{3}),
                             shot(1500, "80d-ng-fermeture-annonce"),
                             tw(100, t::AdvanceToEvent{-2}),
@@ -122,118 +125,134 @@ Script ng_scenario() {
                             advance(1),
                             tw(100, t::SelectArrival{}),
                             tw(100, t::HoverHalf{"28L"}),
-                            shot(1500, "80f-ng-brouillard"),
+                            shot(2500, "80f-ng-brouillard"),
                             light(),
                             shot(1500, "80g-ng-brouillard-clair"),
                             dark(),
                             tw(100, t::StartNewGamePlus{"KDCA"}),
                             tw(100, t::AirportEvents{}),
                             tw(100, t::AdvanceToVip{}),
-                            shot(1500, "80h-ng-vip"),
+                            tw(100, t::SelectArrival{}),
+                            shot(2500, "80h-ng-vip"),
                             tw(100, t::StartNewGamePlus{"LXGB"}),
                             tw(100, t::FinishRun{}),
-                            shot(2500, "80i-ng-diamant"),
+                            shot(3000, "80i-ng-diamant"),
                             end()});
 }
 
 Script brakka_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"LFKJ"}),
+  return append(opening(), {start("LFKJ"),
                             tw(100, t::SpawnArrival{"brakka"}),
                             advance(4),
                             tw(100, t::SelectArrival{}),
-                            shot(1200, "48a-brakka-choisi"),
+                            shot(2500, "48a-brakka-choisi"),
                             tw(100, t::SceneHover{Hit::pad(0)}),
                             tw(0, t::SceneClick{Hit::pad(0)}),
                             advance(2),
-                            shot(1200, "48b-brakka-en-route"),
+                            shot(1800, "48b-brakka-en-route"),
                             light(),
-                            shot(1200, "48c-brakka-clair"),
+                            shot(1800, "48c-brakka-clair"),
                             dark(),
                             tw(100, t::PlaceOnFinal{"20"}),
                             tw(100, t::SpawnArrival{"brakka"}),
                             advance(3),
-                            shot(1200, "48d-brakka-attend"),
+                            shot(1800, "48d-brakka-attend"),
                             advance(4),
-                            shot(1200, "48e-brakka-attend"),
+                            shot(1800, "48e-brakka-attend"),
                             advance(5),
-                            shot(1200, "48f-brakka"),
+                            shot(1800, "48f-brakka"),
                             advance(3),
-                            shot(1200, "48g-brakka"),
+                            shot(1800, "48g-brakka"),
                             advance(4),
-                            shot(1200, "48h-brakka"),
+                            shot(1800, "48h-brakka"),
                             end()});
 }
 
 Script pause_scenario() {
-  return append(
-      opening(),
-      {tw(100, t::StartRun{"LXGB"}), tw(100, t::SpawnArrival{"vantor"}), tw(100, t::SpawnArrival{"airliner"}),
-       advance(6), tw(100, t::Escape{}), shot(1500, "47a-pause-sombre"), light(), shot(1500, "47b-pause-clair"), dark(),
-       tw(100, t::Resume{}), shot(1200, "47c-partie-fil"), tw(100, t::AskLeave{true}),
-       shot(1200, "47d-quitter-la-vague"), tw(100, t::Leave{true}), shot(1500, "47e-choix-aeroport"), end()});
+  return append(opening(),
+                {start("LXGB"), tw(100, t::SpawnArrival{"vantor"}), tw(100, t::SpawnArrival{"airliner"}), advance(6),
+                 tw(100, t::Escape{}), shot(2500, "47a-pause-sombre"), light(), shot(2000, "47b-pause-clair"),
+                 tw(100, t::Resume{}), shot(2000, "47c-partie-fil"), tw(100, t::AskLeave{true}),
+                 shot(1800, "47d-quitter-la-vague"), tw(100, t::Leave{true}), shot(2000, "47e-choix-aeroport"), end()});
 }
 
 Script seuil_scenario() {
   return append(opening(),
-                {tw(100, t::StartRun{"KBOS"}), advance(12), tw(100, t::SelectArrival{}), tw(100, t::HoverHalf{"15L"}),
-                 shot(1200, "43a-kbos-survol-15l"), tw(100, t::HoverHalf{"33R"}), shot(1200, "43b-kbos-survol-33r"),
-                 light(), tw(100, t::HoverHalf{"09"}), shot(1200, "43c-kbos-survol-09-clair"), end()});
+                {start("KBOS"), advance(12), tw(100, t::SelectArrival{}), tw(100, t::HoverHalf{"15L"}),
+                 shot(2300, "43a-kbos-survol-15l"), tw(100, t::HoverHalf{"33R"}), shot(1600, "43b-kbos-survol-33r"),
+                 light(), tw(100, t::HoverHalf{"09"}), shot(1600, "43c-kbos-survol-09-clair"), end()});
 }
 
 Script choix_scenario() {
   return {dark(),
           unlock(),
           resize(100, 1500, 1500),
-          games(),
           tw(300, t::Open{}),
-          shot(3000, "45a-choix-tailles-sombre"),
+          shot(3800, "45a-choix-tailles-sombre"),
           light(),
-          shot(2500, "45b-choix-tailles-clair"),
+          shot(3000, "45b-choix-tailles-clair"),
           end()};
 }
 
+// One arrival of every kind, two at a time so that they spread along the
+// approach.
 Script flotte_scenario() {
   Script s = opening();
-  s.push_back(tw(100, t::StartRun{"LXGB"}));
-  for (const char* kind : {"vantor", "tallow", "bush", "sea", "merrow", "corvane", "airliner", "regional"}) {
-    s.push_back(tw(100, t::SpawnArrival{kind}));
-    s.push_back(advance(0.5f));
-  }
-  s.push_back(shot(1500, "40a-flotte-sombre"));
+  const auto arrivals = [&](std::initializer_list<const char*> kinds) {
+    int spawned = 0;
+    for (const char* kind : kinds) {
+      s.push_back(tw(100, t::SpawnArrival{kind}));
+      if (++spawned % 2 == 0) s.push_back(advance(1));
+    }
+  };
+  s.push_back(start("LXGB"));
+  arrivals({"vantor", "tallow", "bush", "sea", "merrow", "corvane", "airliner", "regional"});
+  s.push_back(shot(2500, "40a-flotte-sombre"));
   s.push_back(light());
-  s.push_back(shot(1500, "40b-flotte-clair"));
+  s.push_back(shot(2000, "40b-flotte-clair"));
   s.push_back(tw(100, t::StartRun{"KJFK"}));
-  for (const char* kind : {"airliner", "regional", "bizjet", "military"}) {
-    s.push_back(tw(100, t::SpawnArrival{kind}));
-    s.push_back(advance(0.5f));
-  }
-  s.push_back(shot(1500, "40c-generiques-clair"));
+  arrivals({"airliner", "regional", "bizjet", "military"});
+  s.push_back(shot(3000, "40c-generiques-clair"));
   s.push_back(end());
   return s;
 }
 
 Script cartes_scenario() {
-  return append(
-      opening(),
-      {tw(100, t::StartRun{"KBOS"}), advance(2), tw(100, t::OfferUpgrades{}), shot(1000, "47a-cartes"), light(),
-       shot(1000, "47b-cartes-clair"), dark(), advance(8), shot(800, "47c-trop-tard"), tw(100, t::OfferUpgrades{}),
-       tw(100, t::ChooseUpgrade{0}), tw(100, t::SceneHover{Hit::half(0)}), shot(800, "47d-choisir-la-piste"),
-       tw(100, t::SceneClick{Hit::half(0)}), shot(600, "47e-carte-posee"), advance(3), shot(600, "47f-badge"), end()});
+  return append(opening(), {start("KBOS"),
+                            advance(2),
+                            tw(100, t::OfferUpgrades{}),
+                            shot(1000, "47a-cartes"),
+                            light(),
+                            shot(1000, "47b-cartes-clair"),
+                            dark(),
+                            advance(8),
+                            shot(800, "47c-trop-tard"),
+                            tw(100, t::OfferUpgrades{}),
+                            tw(100, t::ChooseUpgrade{0}),
+                            tw(100, t::SceneHover{Hit::half(0)}),
+                            advance(0.2f),
+                            shot(800, "47d-choisir-la-piste"),
+                            tw(100, t::SceneClick{Hit::half(0)}),
+                            advance(0.2f),
+                            shot(600, "47e-carte-posee"),
+                            advance(3),
+                            shot(600, "47f-badge"),
+                            end()});
 }
 
 Script strike_scenario() {
-  return append(opening(),
-                {tw(100, t::StartRun{"LXGB"}), advance(6), tw(100, t::Strike{"DIVERTED \u00B7 FUEL", 6}),
-                 advance(0.12f), shot(500, "46a-strike-debut"), advance(0.6f), shot(500, "46b-strike-milieu"), light(),
-                 advance(0.5f), shot(500, "46c-strike-clair"), advance(2), shot(500, "46d-apres"), end()});
+  return append(opening(), {start("LXGB"), advance(6), tw(100, t::Strike{"DIVERTED \u00B7 FUEL", 6}), advance(0.12f),
+                            shot(500, "46a-strike-debut"), advance(0.6f), shot(700, "46b-strike-milieu"), light(),
+                            advance(0.5f), shot(700, "46c-strike-clair"), advance(2), shot(500, "46d-apres"), end()});
 }
 
+// Two arrivals cleared to land, an airliner and the run's first one, then
+// the same scene at other window sizes.
 Script taille_scenario() {
   return append(opening(),
-                {tw(100, t::StartRun{"LFPM"}), advance(4), tw(100, t::SpawnArrival{"airliner"}),
-                 tw(100, t::SpawnArrival{"regional"}), advance(1), tw(100, t::SelectArrival{}),
+                {start("LFPM"), tw(100, t::SpawnArrival{"airliner"}), advance(6), tw(100, t::SelectArrival{}),
                  tw(100, t::ClearSelectedFor{"01"}), tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"01"}),
-                 shot(2000, "39a-lfpm-1920"), resize(100, 2560, 1440), shot(2500, "39b-lfpm-2560"),
+                 shot(2500, "39a-lfpm-1920"), resize(100, 2560, 1440), shot(2500, "39b-lfpm-2560"),
                  resize(100, 1000, 650), shot(2500, "39c-lfpm-1000"), resize(100, 2400, 900),
                  shot(2500, "39d-lfpm-large"), resize(100, 1100, 1300), shot(2500, "39e-lfpm-haute"), end()});
 }
@@ -290,49 +309,55 @@ Script departs_scenario() {
 
 Script attente_scenario() {
   return append(opening(),
-                {tw(100, t::StartRun{"KBOS"}), advance(4), tw(100, t::SpawnArrival{"airliner"}), advance(1),
-                 tw(100, t::SelectArrival{}), tw(100, t::ClearSelectedFor{"33L"}), advance(3),
-                 tw(100, t::SelectOrderable{}), tw(100, t::SceneHover{Hit::stack(0)}),
-                 shot(1500, "44a-kbos-attente-survol"), tw(100, t::SceneClick{Hit::stack(0)}), advance(6),
-                 shot(1500, "44b-kbos-attente-retour"), light(), shot(1500, "44c-kbos-attente-clair"), end()});
+                {start("KBOS"), tw(100, t::SpawnArrival{"airliner"}), advance(1), tw(100, t::SelectArrival{}),
+                 tw(100, t::ClearSelectedFor{"33L"}), advance(3), tw(100, t::SelectOrderable{}),
+                 tw(100, t::SceneHover{Hit::stack(0)}), shot(2700, "44a-kbos-attente-survol"),
+                 tw(100, t::SceneClick{Hit::stack(0)}), advance(6), shot(2400, "44b-kbos-attente-retour"), light(),
+                 shot(2400, "44c-kbos-attente-clair"), end()});
 }
 
 Script edwards_scenario() {
-  return append(opening(), {shot(1500, "43a-choix"), tw(100, t::StartRun{"KEDW"}), tw(100, t::AutoPlay{90}),
-                            tw(100, t::SelectArrival{}), shot(1500, "43b-edwards-sombre"), light(),
-                            shot(1500, "43c-edwards-clair"), end()});
+  return append(opening(), {shot(3000, "43a-choix"), start("KEDW"), tw(100, t::AutoPlay{90}), advance(4),
+                            tw(100, t::SelectArrival{}), shot(3500, "43b-edwards-sombre"), light(),
+                            shot(2400, "43c-edwards-clair"), end()});
 }
 
+// Each run is given two seconds of play before it ends, so that its summary
+// and the menu's records have a run to show.
 Script reussis_scenario() {
-  Script s = {dark(), unlock(), resize(100, 1500, 1350), games(), tw(300, t::Open{})};
-  s.push_back(tw(100, t::StartRun{"LXGB"}));
+  const auto strike = [] { return tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}); };
+  Script s = {dark(), unlock(), resize(100, 1500, 1350), tw(100, t::Open{})};
+  s.push_back(start("LXGB"));
+  s.push_back(advance(2));
   s.push_back(tw(100, t::FinishRun{}));
   s.push_back(tw(300, t::ToMenu{}));
   s.push_back(tw(100, t::StartRun{"KEDW"}));
-  s.push_back(tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}));
+  s.push_back(advance(2));
+  s.push_back(strike());
   s.push_back(tw(100, t::FinishRun{}));
   s.push_back(tw(300, t::ToMenu{}));
   s.push_back(tw(100, t::StartRun{"LOWI"}));
-  s.push_back(tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}));
-  s.push_back(tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}));
+  s.push_back(advance(2));
+  s.push_back(strike());
+  s.push_back(strike());
   s.push_back(tw(100, t::FinishRun{}));
-  s.push_back(shot(2000, "41q2-bilan-bronze"));
+  s.push_back(shot(2800, "41q2-bilan-bronze"));
   s.push_back(tw(100, t::ToMenu{}));
   s.push_back(tw(100, t::StartRun{"LFKJ"}));
-  for (int i = 0; i < 3; ++i) s.push_back(tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}));
+  s.push_back(advance(2));
+  for (int i = 0; i < 3; ++i) s.push_back(strike());
   s.push_back(advance(0.1f));
   s.push_back(tw(300, t::ToMenu{}));
   s.push_back(resize(100, 1500, 2300));
-  s.push_back(shot(3000, "41r-reussis"));
+  s.push_back(shot(4000, "41r-reussis"));
   s.push_back(end());
   return s;
 }
 
 Script reglages_scenario() {
-  return append(opening(),
-                {tw(100, t::StartRun{"KJFK"}), tw(100, t::AutoPlay{20}), message(100, msg::Navigate{Page::Settings}),
-                 shot(1500, "46a-tour-reglages-sombre"), light(), shot(1200, "46b-tour-reglages-clair"), dark(),
-                 shot(1200, "46c-tour-reglages-resombre"), end()});
+  return append(opening(), {start("KJFK"), message(100, msg::Navigate{Page::Settings}),
+                            shot(1600, "46a-tour-reglages-sombre"), light(), shot(1200, "46b-tour-reglages-clair"),
+                            dark(), shot(1200, "46c-tour-reglages-resombre"), end()});
 }
 
 Script bretelle_scenario() {
@@ -345,38 +370,37 @@ Script bretelle_scenario() {
           tw(100, t::ApplyUpgrade{"09", 0}),
           tw(100, t::PlaceOnFinal{"09"}),
           tw(100, t::AutoPlayLanding{30}),
-          shot(500, "49a-toucher"),
+          shot(700, "49a-toucher"),
           advance(2),
-          shot(500, "49b-vers-la-bretelle"),
+          shot(700, "49b-vers-la-bretelle"),
           advance(2),
-          shot(500, "49c-dans-la-bretelle"),
+          shot(700, "49c-dans-la-bretelle"),
           advance(3),
-          shot(500, "49d-sorti"),
+          shot(700, "49d-sorti"),
           message(100, msg::ResizeWindow{ui::Size{1280, 800}}),
           end()};
 }
 
 Script sans_fin_scenario() {
-  return append(
-      opening(),
-      {tw(100, t::StartRun{"LFKJ"}), advance(2), tw(100, t::FinishRun{}), shot(2000, "42a-service-fini"),
-       tw(100, t::KeepGoing{}), advance(7), tw(100, t::AutoPlay{20}), shot(1500, "42b-vague-9"),
-       tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}), tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}),
-       tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}), advance(0.1f), shot(2500, "42c-sans-fin-fini"), end()});
+  const auto strike = [] { return tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}); };
+  return append(opening(),
+                {start("LFKJ"), advance(2), tw(100, t::FinishRun{}), shot(2500, "42a-service-fini"),
+                 tw(100, t::KeepGoing{}), advance(7), tw(100, t::AutoPlay{20}), advance(2), shot(2200, "42b-vague-9"),
+                 strike(), strike(), strike(), advance(0.1f), shot(2800, "42c-sans-fin-fini"), end()});
 }
 
 Script bretelles_scenario() {
   Script s = opening();
-  s.push_back(resize(100, 1700, 1150));
-  const auto airport = [&](std::string_view icao, std::initializer_list<std::string_view> halves, const char* name) {
-    s.push_back(tw(100, t::StartRun{icao}));
+  const auto airport = [&](std::uint64_t delay_ms, std::string_view icao,
+                           std::initializer_list<std::string_view> halves, const char* name) {
+    s.push_back(tw(delay_ms, t::StartRun{icao}));
     for (auto h : halves) s.push_back(tw(100, t::ApplyUpgrade{h, 0}));
-    s.push_back(shot(1800, name));
+    s.push_back(shot(2650, name));
   };
-  airport("LXGB", {"09"}, "81a-bretelles-gibraltar");
-  airport("KSFO", {"28R", "28L", "1L", "1R"}, "81b-bretelles-sfo");
-  airport("KLAX", {"24R", "24L", "25R", "25L"}, "81c-bretelles-lax");
-  airport("KJFK", {"22R", "22L", "31R", "31L"}, "81d-bretelles-jfk");
+  airport(300, "LXGB", {"09"}, "81a-bretelles-gibraltar");
+  airport(100, "KSFO", {"28R", "28L", "1L", "1R"}, "81b-bretelles-sfo");
+  airport(100, "KLAX", {"24R", "24L", "25R", "25L"}, "81c-bretelles-lax");
+  airport(100, "KJFK", {"22R", "22L", "31R", "31L"}, "81d-bretelles-jfk");
   s.push_back(end());
   return s;
 }
@@ -387,11 +411,13 @@ Script aeroports_scenario() {
               games(),
               tw(300, t::Open{}),
               tw(100, t::StartRun{"LXGB"}),
+              tw(100, t::AutoPlay{30}),
+              advance(4),
               tw(100, t::FinishRun{}),
               tw(300, t::ToMenu{}),
-              shot(2500, "41b-choix-clair"),
+              shot(3000, "41b-choix-clair"),
               dark(),
-              shot(2000, "41a-choix-sombre"),
+              shot(2500, "41a-choix-sombre"),
               resize(100, 1600, 1000)};
   const std::pair<std::string_view, const char*> airports[] = {
       {"EGLL", "41c-egll"}, {"KLAX", "41d-klax"}, {"SBGL", "41e-sbgl"}, {"RJTT", "41f-rjtt"}, {"LFMN", "41g-lfmn"},
@@ -404,7 +430,7 @@ Script aeroports_scenario() {
     s.push_back(tw(100, t::AutoPlay{70}));
     s.push_back(advance(4));
     s.push_back(tw(100, t::SelectArrival{}));
-    s.push_back(shot(2400, name));
+    s.push_back(shot(2900, name));
     is_dark = !is_dark;
   }
   s.push_back(end());
@@ -412,22 +438,36 @@ Script aeroports_scenario() {
 }
 
 Script evenements_scenario() {
-  return append(opening(), {tw(100, t::StartRun{"KJFK"}), advance(2), tw(100, t::OfferUpgrades{}),
-                            tw(100, t::ForceConvoy{"convoy"}), shot(1500, "50a-annonce-convoi"), advance(10.5f),
-                            shot(1500, "50b-vague-convoi"), advance(12), shot(1500, "50c-convoi"), advance(8),
-                            shot(1500, "50d-convoi"), tw(100, t::OfferUpgrades{}), tw(100, t::ForceConvoy{"rush"}),
-                            light(), shot(1500, "50e-annonce-rafale-clair"), end()});
+  return append(opening(),
+                {start("KJFK"), tw(100, t::OfferUpgrades{}), tw(100, t::ForceConvoy{"convoy"}),
+                 shot(2000, "50a-annonce-convoi"), advance(10.5f), shot(2000, "50b-vague-convoi"), advance(12),
+                 shot(2000, "50c-convoi"), advance(8), shot(2000, "50d-convoi"), tw(100, t::OfferUpgrades{}),
+                 tw(100, t::ForceConvoy{"rush"}), light(), shot(1500, "50e-annonce-rafale-clair"), end()});
 }
 
 Script equipements_scenario() {
-  return append(
-      opening(),
-      {resize(100, 1700, 1150), tw(100, t::StartRun{"KMDW"}), tw(100, t::ApplyUpgrade{"13L", 0}),
-       tw(100, t::ApplyUpgrade{"04R", 0}), tw(100, t::ApplyUpgrade{"13R", 3}), tw(100, t::ApplyUpgrade{"22L", 4}),
-       shot(1800, "48a-kmdw-equipements"), light(), shot(1500, "48b-kmdw-clair"), dark(), tw(100, t::StartRun{"KBOS"}),
-       tw(100, t::ApplyUpgrade{"04R", 4}), tw(100, t::ApplyUpgrade{"04R", 3}), tw(100, t::ApplyUpgrade{"33L", 0}),
-       shot(1800, "48c-kbos-equipements"), tw(100, t::StartRun{"KJFK"}), tw(100, t::ApplyUpgrade{"13R", 0}),
-       shot(1800, "48d-kjfk-13r"), end()});
+  return append(opening(), {resize(100, 1700, 1150),
+                            start("KMDW"),
+                            advance(1),
+                            tw(100, t::ApplyUpgrade{"13L", 0}),
+                            tw(100, t::ApplyUpgrade{"04R", 0}),
+                            tw(100, t::ApplyUpgrade{"13R", 3}),
+                            tw(100, t::ApplyUpgrade{"22L", 4}),
+                            shot(1300, "48a-kmdw-equipements"),
+                            light(),
+                            shot(900, "48b-kmdw-clair"),
+                            dark(),
+                            tw(100, t::StartRun{"KBOS"}),
+                            advance(1),
+                            tw(100, t::ApplyUpgrade{"04R", 4}),
+                            tw(100, t::ApplyUpgrade{"04R", 3}),
+                            tw(100, t::ApplyUpgrade{"33L", 0}),
+                            shot(900, "48c-kbos-equipements"),
+                            tw(100, t::StartRun{"KJFK"}),
+                            advance(1),
+                            tw(100, t::ApplyUpgrade{"13R", 0}),
+                            shot(900, "48d-kjfk-13r"),
+                            end()});
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ Script contact_form() {
       contact(100, contact::Send{}),
       shot(700, "32b-contact-erreurs"),
       contact(100, contact::NameChanged{demo_contact_name}),
-      contact(100, contact::Edit{contact::Paste{"Since the last update the Corvane's radio stack stays dark after a "
-                                                "cold start in MSFS 2024. Other add-ons running: none."}}),
+      contact(100,
+              contact::Edit{contact::Paste{"Hi! Since the 2.5.1 update, the Dunmore rolls slowly to the left in FS2024 "
+                                           "(SU7), even with the trim centered. FS2020 flies level. No other "
+                                           "add-ons loaded, a clean Community folder."}}),
       shot(500, "32c-contact-rempli"),
       contact(100, contact::ShowSent{address_a}),
       shot(800, "32d-contact-envoye"),
@@ -64,7 +66,7 @@ Script reglages() {
       message(100, msg::ResizeWindow{{1280, 800}}),
       message(600, msg::Navigate{Page::Settings}),
       theme(100, ThemeChoice::Light),
-      shot(800, "12b-reglages-clair"),
+      shot(900, "12b-reglages-clair"),
       message(100, msg::CloseSettings{}),
       shot(400, "12c-reglages-fermes"),
       end(),

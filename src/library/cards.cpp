@@ -169,7 +169,7 @@ std::string download_status(const QueueEntry& e, bool queued, const product::Pro
   }
   if (e.paused) return detail + " \u00B7 paused";
   if (e.state == 2 || !e.job) {
-    const float left = std::ceil((1.0f - f) / 0.08f);
+    const float left = std::ceil((1.0f - f) / e.sim_speed);
     return detail + " \u00B7 " + format_duration(left > 0 ? static_cast<std::uint32_t>(left) : 0) + " left";
   }
   switch (static_cast<transfer::Phase>(e.job->phase.load(std::memory_order_relaxed))) {

@@ -102,6 +102,11 @@ struct SetCatalogFilter {
 struct SortBy {
   catalog::Sort sort = catalog::Sort::Featured;
 };
+// How fast the simulated downloads queued from now on progress (a fraction
+// per second), so that a screenshot script can follow one to its end.
+struct SetSimulatedSpeed {
+  float per_second = 0.08f;
+};
 }  // namespace msg
 
 using MessageVariant =
@@ -111,7 +116,7 @@ using MessageVariant =
                  msg::ConfirmUninstall, msg::Refresh, msg::App, msg::ForSim, msg::OpenManage, msg::OpenLink,
                  msg::ClaimFree, msg::Noop, msg::ForgetOwned, msg::DropOwned, msg::ToggleDescription,
                  msg::ToggleFeatures, msg::SelectShowcaseTab, msg::OpenViewer, msg::ViewerStep, msg::SetCatalogFilter,
-                 msg::SortBy>;
+                 msg::SortBy, msg::SetSimulatedSpeed>;
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;

@@ -82,6 +82,7 @@ std::optional<effect::Notify> LibraryState::enqueue(Simulator sim, std::string_v
   entry.slug = std::string(slug);
   entry.version = build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
   entry.sim = sim;
+  entry.sim_speed = sim_download_speed;
   downloads.push_back(std::move(entry));
   return std::nullopt;
 }
@@ -130,7 +131,10 @@ Effects LibraryState::installed_notice(const QueueEntry& entry, TimePoint now) {
 Effects LibraryState::poll(TimePoint now) {
   Effects out;
   const float d = last_tick ? std::chrono::duration<float>(now - *last_tick).count() : 0.0f;
-  const float s = std::min(std::max(d, 0.0f), 0.1f) * 0.08f;
+  // Simulated progress is counted in steps of at most 0.1 s, so that a
+  // stalled window does not jump ahead.
+  const float step = std::min(std::max(d, 0.0f), 0.1f);
+  const float s = step * 0.08f;
   last_tick = now;
 
   // The move's result.
@@ -233,7 +237,7 @@ Effects LibraryState::poll(TimePoint now) {
       }
     }
   } else if (!downloads.empty() && !downloads.front().paused) {
-    downloads.front().sim_progress += s;
+    downloads.front().sim_progress += step * downloads.front().sim_speed;
     if (downloads.front().sim_progress >= 1.0f) {
       QueueEntry entry = std::move(downloads.front());
       downloads.erase(downloads.begin());

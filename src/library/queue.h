@@ -21,6 +21,7 @@ struct QueueEntry {
   std::uint8_t state = 2;
   catalog::Version version;  // of the build being installed; 0.0.0 when it has none
   float sim_progress = 0;    // of a simulated download, while the folders are unknown
+  float sim_speed = 0.08f;   // its progress per second
   Simulator sim = Simulator::fs2020;
   bool paused = false;
 };

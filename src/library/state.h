@@ -20,9 +20,9 @@
 #include "blur/picture.h"
 #include "catalog/simulator.h"
 #include "catalog/version.h"
+#include "checklists/summary.h"
 #include "library/queue.h"
 #include "mover/mover.h"
-#include "checklists/summary.h"
 #include "product/order.h"
 #include "product/product.h"
 #include "transfer/scan.h"
@@ -198,6 +198,7 @@ struct LibraryState {
   std::optional<TimePoint> tab_changed_at;
   std::array<float, 2> tab_from{0, 0};
   std::optional<TimePoint> last_tick;
+  float sim_download_speed = 0.08f;  // progress per second of the simulated downloads queued next
   std::map<InstalledKey, Installed> installed_map;
   // An add-on's own folder per (simulator index, slug), when not the install root.
   std::map<std::pair<std::uint8_t, std::string>, fs::path> product_folders;

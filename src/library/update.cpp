@@ -208,6 +208,9 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
             out.push_back(effect::AwaitPurchase{m.slug});
           },
           [&](const msg::Noop&) {},
+          [&](const msg::SetSimulatedSpeed& m) {
+            if (m.per_second > 0) sim_download_speed = m.per_second;
+          },
           [&](const msg::ForgetOwned& m) {
             owned.erase(m.slug);
             installed_map.erase(InstalledKey{Simulator::fs2020, m.slug});

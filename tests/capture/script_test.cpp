@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
 #include <string>
@@ -112,28 +116,139 @@ TEST(CaptureScripts, FullScenarioKeepsItsShotsAndTiming) {
   EXPECT_EQ(resize->size.height, 720);
 }
 
-// The steps (with the End), shots and summed delays each scenario is written to.
-TEST(CaptureScripts, NamedScenariosKeepTheirLengthsAndTiming) {
-  struct Want {
-    const char* name;
-    std::size_t steps, shots;
-    std::uint64_t total_ms;
-  };
-  const Want table[] = {
-      {"liens", 12, 3, 4700},
-      {"texte", 20, 5, 8780},
-      {"anim", 20, 10, 20630},
-      {"builds", 24, 9, 11800},
-      {"compte", 31, 11, 15300},
-      {"dossier", 36, 13, 33500},
-      {"verre-taille", 16, 6, 8260},
-  };
-  for (const Want& w : table) {
-    auto [script, err] = looked_up(w.name);
-    EXPECT_EQ(err, "") << w.name;
-    EXPECT_EQ(script.size(), w.steps) << w.name;
-    EXPECT_EQ(shot_names(script).size(), w.shots) << w.name;
-    EXPECT_EQ(total_delay(script), w.total_ms) << w.name;
+// Every scenario's row: its steps (with the End), its shots and its summed
+// delays. The full scenario is the row without a name.
+struct Row {
+  const char* name;
+  std::size_t steps, shots;
+  std::uint64_t total_ms;
+};
+constexpr Row scenario_rows[] = {
+    {"", 54, 19, 34180},
+    {"news", 25, 9, 19200},
+    {"orrisk", 10, 4, 6100},
+    {"zero", 30, 8, 12400},
+    {"anim", 20, 10, 20630},
+    {"tower", 55, 15, 27400},
+    {"fiche", 22, 7, 9500},
+    {"liens", 12, 3, 4700},
+    {"promo", 11, 4, 9900},
+    {"games", 14, 4, 10300},
+    {"about", 18, 7, 12100},
+    {"verre", 18, 6, 8500},
+    {"diapo", 7, 3, 17300},
+    {"achat", 14, 4, 5700},
+    {"texte", 20, 5, 8780},
+    {"jigsaw", 102, 27, 59380},
+    {"flotte", 9, 4, 3500},
+    {"depuis", 9, 3, 6000},
+    {"survol", 12, 2, 5300},
+    {"taille", 18, 6, 11900},
+    {"compte", 31, 11, 15300},
+    {"retour", 10, 4, 6000},
+    {"compat", 13, 3, 10500},
+    {"tuiles", 5, 2, 2900},
+    {"builds", 24, 9, 11800},
+    {"largeur", 9, 2, 8000},
+    {"compact", 16, 5, 9200},
+    {"contact", 18, 6, 5800},
+    {"dossier", 36, 13, 33500},
+    {"maj-tarnwick", 17, 7, 12900},
+    {"vitrine", 20, 8, 9800},
+    {"bascule", 9, 3, 4280},
+    {"workshop", 30, 11, 17900},
+    {"tower-ng", 37, 9, 21900},
+    {"articles", 36, 13, 26000},
+    // One step more than its row of 13: a resize closes the settings
+    // overlay, so the script opens it again after each of its two resizes.
+    {"reglages", 14, 4, 6800},
+    {"detection", 11, 3, 5500},
+    {"about-feu", 13, 6, 12800},
+    {"catalogue", 29, 10, 16600},
+    {"accroches", 20, 6, 19900},
+    {"about-onde", 16, 8, 8700},
+    {"tower-brakka", 28, 8, 17400},
+    {"checklists", 54, 17, 33400},
+    {"non-achete", 15, 5, 7900},
+    {"jigsaw-aide", 23, 9, 19700},
+    {"tower-pause", 18, 5, 12000},
+    {"tower-seuil", 14, 3, 7000},
+    {"tower-choix", 8, 2, 7800},
+    {"about-neige", 11, 4, 9200},
+    {"jigsaw-cache", 11, 3, 13000},
+    {"tower-flotte", 28, 3, 10400},
+    {"tower-cartes", 23, 6, 6900},
+    {"tower-strike", 16, 4, 4000},
+    {"tower-taille", 20, 5, 14400},
+    {"verre-taille", 16, 6, 8260},
+    {"jigsaw-solved", 12, 3, 12700},
+    {"jigsaw-expert", 21, 7, 19400},
+    {"tower-departs", 47, 15, 29100},
+    {"tower-attente", 18, 3, 9400},
+    {"tower-edwards", 12, 3, 10200},
+    {"tower-reussis", 30, 2, 10600},
+    {"diapo-possede", 12, 6, 13700},
+    {"tower-reglages", 11, 3, 5200},
+    {"tower-bretelle", 18, 4, 4600},
+    {"tower-sans-fin", 18, 3, 9400},
+    // One step more than its row of 11: the simulated speed that lets the
+    // install end before the last shot.
+    {"telechargement", 12, 5, 15400},
+    {"tower-bretelles", 25, 4, 13100},
+    {"tower-aeroports", 104, 17, 58300},
+    {"tower-evenements", 18, 5, 11200},
+    {"tower-equipements", 25, 4, 6500},
+};
+
+TEST(CaptureScripts, EveryScenarioFollowsItsRow) {
+  for (const Row& row : scenario_rows) {
+    const std::string name = row.name;
+    auto [script, err] = name.empty() ? looked_up(std::nullopt) : looked_up(name);
+    EXPECT_EQ(err, "") << name;
+    EXPECT_EQ(script.size(), row.steps) << "steps of \"" << name << "\"";
+    EXPECT_EQ(shot_names(script).size(), row.shots) << "shots of \"" << name << "\"";
+    EXPECT_EQ(total_delay(script), row.total_ms) << "delays of \"" << name << "\"";
+  }
+}
+
+TEST(CaptureScripts, TheRowsAreExactlyTheKnownScenarios) {
+  std::set<std::string> rows;
+  for (const Row& row : scenario_rows) EXPECT_TRUE(rows.insert(row.name).second) << "two rows for " << row.name;
+  std::set<std::string> known = {""};
+  for (auto name : capture::scenario_names()) EXPECT_TRUE(known.insert(std::string(name)).second) << name;
+  EXPECT_EQ(rows, known);
+}
+
+// The shots each scenario takes, in order, are the ones its shots check expects.
+TEST(CaptureScripts, ShotsFollowTheShotLists) {
+  std::ifstream in(TARNWICK_SHOT_LISTS);
+  ASSERT_TRUE(in) << TARNWICK_SHOT_LISTS;
+  const auto lists = nlohmann::json::parse(in);
+  ASSERT_EQ(lists.size(), std::size(scenario_rows));
+  for (const auto& [name, shots] : lists.items()) {
+    const auto script = name.empty() ? capture::full_scenario() : capture::script(name);
+    EXPECT_EQ(shot_names(script), shots.get<std::vector<std::string>>()) << name;
+  }
+}
+
+// Every pair of shots allowed to be alike names two shots its scenario takes,
+// with the reason they are alike.
+TEST(CaptureScripts, AlikeShotPairsNameShotsOfTheirScenario) {
+  std::ifstream in(TARNWICK_EQUAL_SHOTS);
+  ASSERT_TRUE(in) << TARNWICK_EQUAL_SHOTS;
+  const auto pairs = nlohmann::json::parse(in);
+  for (const auto& [name, list] : pairs.items()) {
+    const auto names = capture::scenario_names();
+    ASSERT_TRUE(name.empty() || std::find(names.begin(), names.end(), name) != names.end()) << name;
+    const auto taken = shot_names(name.empty() ? capture::full_scenario() : capture::script(name));
+    for (const auto& pair : list) {
+      const auto shots = pair.at("shots").get<std::vector<std::string>>();
+      ASSERT_EQ(shots.size(), 2u) << name;
+      EXPECT_NE(shots[0], shots[1]) << name;
+      for (const auto& shot : shots)
+        EXPECT_NE(std::find(taken.begin(), taken.end(), shot), taken.end()) << name << " " << shot;
+      EXPECT_FALSE(pair.at("why").get<std::string>().empty()) << name;
+    }
   }
 }
 

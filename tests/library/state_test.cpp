@@ -370,6 +370,25 @@ TEST(LibraryQueue, SimulatedDownloadTakesTwelveAndAHalfSecondsOfTicks) {
   EXPECT_FALSE(s.is_animating(t + std::chrono::seconds(1)));  // the paused head holds the queue
 }
 
+TEST(LibraryQueue, ASimulatedSpeedTimesTheDownloadsQueuedAfterIt) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.3.0"), libfix::product("merrow", "2.0.0")});
+  s.owned = {"vantor", "merrow"};
+  s.update(m::Install{"merrow"}, Simulator::fs2024);  // queued before: keeps 8 % a second
+  s.update(m::SetSimulatedSpeed{0.125f}, Simulator::fs2020);
+  s.update(m::SetSimulatedSpeed{0.0f}, Simulator::fs2020);  // not a speed: ignored
+  s.update(m::Install{"vantor"}, Simulator::fs2020);
+  ASSERT_EQ(s.downloads.size(), 2u);
+  EXPECT_FLOAT_EQ(s.downloads[0].sim_speed, 0.08f);
+  EXPECT_FLOAT_EQ(s.downloads[1].sim_speed, 0.125f);
+  std::swap(s.downloads[0], s.downloads[1]);  // the faster one first
+  auto t = library::Clock::now();
+  int ticks = 0;
+  for (; s.installed(Simulator::fs2020, "vantor") == nullptr && ticks < 1000;
+       ++ticks, t += std::chrono::milliseconds(100))
+    s.poll(t);
+  EXPECT_NEAR(ticks, 81, 1);  // 8 s; the first tick only starts the clock
+}
+
 TEST(LibraryQueue, SimulatedMoveEndsWithTheFolderSettingAndANotice) {
   LibraryState s = library::demo_installed(false);
   s.start_move(Simulator::fs2024, "vantor", fs::path("E:\\Elsewhere"));
