@@ -31,6 +31,7 @@
 #include "palette/palette.h"
 #include "placement/placement.h"
 #include "tower/game/tower.h"
+#include "ui/canvas/cache.h"
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
@@ -195,6 +196,9 @@ struct App {
   std::int64_t previous_visit = 0;  // day number of the start before this one
   Instant last_tick;
   std::optional<ui::ImageHandle> atc_picture;
+  // The radar backdrop's drawn geometry, kept while the window's size stays;
+  // emptied whenever the picture is rendered anew.
+  ui::canvas::Cache radar_cache;
 
   // Overlays.
   bool settings_open = false;

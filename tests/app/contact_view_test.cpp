@@ -11,35 +11,13 @@
 #include "ui/widget/pick_list.h"
 #include "ui/widget/text.h"
 #include "ui_widgets/fixtures.h"
+#include "widget_walk.h"
 
 namespace {
 
-void walk(const ui::AnyElement& e, const std::function<void(const ui::Widget&)>& visit) {
-  if (!e.widget()) return;
-  visit(*e);
-  for (const ui::AnyElement& child : e->children()) walk(child, visit);
-}
-
-std::string text_of(const ui::TextWidget& t) {
-  std::string out;
-  for (const ui::Span& s : t.paragraph_text.spans) out += s.text;
-  return out;
-}
-
-template <class W>
-std::vector<const W*> all(const ui::AnyElement& root) {
-  std::vector<const W*> out;
-  walk(root, [&](const ui::Widget& w) {
-    if (const auto* found = dynamic_cast<const W*>(&w)) out.push_back(found);
-  });
-  return out;
-}
-
-const ui::TextWidget* text_starting(const ui::AnyElement& root, std::string_view start) {
-  for (const ui::TextWidget* t : all<ui::TextWidget>(root))
-    if (text_of(*t).starts_with(start)) return t;
-  return nullptr;
-}
+using walk::all;
+using walk::text_of;
+using walk::text_starting;
 
 api::Me me(std::vector<std::string> addresses) {
   api::Me m;
@@ -107,7 +85,7 @@ TEST(ContactView, WhileSendingTheButtonSaysSoAndSendsNothing) {
   EXPECT_FALSE(text_starting(page, "SEND MESSAGE"));
   for (const ui::ButtonWidget* b : all<ui::ButtonWidget>(page)) {
     bool sending_label = false;
-    walk(b->content, [&](const ui::Widget& w) {
+    walk::each(b->content, [&](const ui::Widget& w) {
       if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) sending_label |= text_of(*t) == "SENDING\u2026";
     });
     if (sending_label) EXPECT_FALSE(b->on_press) << "a second send cannot start";
