@@ -12,6 +12,7 @@
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/container_styles.h"
 #include "widgets/icons.h"
 #include "widgets/input_styles.h"
 #include "widgets/layout_helpers.h"
@@ -46,9 +47,7 @@ ui::Text jost(std::string content, float size, ui::Color colour) {
 ui::Element<::Message> rule(const Palette& p) {
   return ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = p[6]});
 }
-ui::ContainerStyle card_look(const Palette& p) {
-  return ui::ContainerStyle{.background = p[1], .border = {p[6], 1, 10}};
-}
+ui::ContainerStyleFn card_look(const Palette& p) { return style::card(p); }
 ui::Element<::Message> card(ui::Element<::Message> content, const Palette& p) {
   return ui::container(content).width(Length::fill()).padding({16, 18}).style(card_look(p));
 }
@@ -371,9 +370,9 @@ ui::Element<::Message> header_view(const App& app, const Palette& p) {
 ui::Element<::Message> page(const App& app, const Palette& p, float width) {
   const State& s = app.account;
   if (std::holds_alternative<SignedOut>(s.sign_in))
-    return ui::container(sign_in_view(s, p)).width(Length::fill()).center_x().padding({40, 0, 0, 0});
+    return ui::container(sign_in_view(s, p)).width(Length::fill()).center_x().padding({60, 0, 0, 0});
   if (const auto* w = std::get_if<Waiting>(&s.sign_in))
-    return ui::container(inbox_view(*w, s, p, Clock::now())).width(Length::fill()).center_x().padding({40, 0, 0, 0});
+    return ui::container(inbox_view(*w, s, p, Clock::now())).width(Length::fill()).center_x().padding({60, 0, 0, 0});
   if (s.me) return account_view(app, *s.me, p, width);
   return ui::space();
 }
