@@ -367,8 +367,14 @@ void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layo
   const Rect visible = ctx.viewport.intersection(area);
   TextEngine& engine = ctx.painter().text();
   const float box = line_height.box(text_size);
-  if (content->is_empty() && !placeholder.empty())
-    ctx.painter().draw_paragraph(*engine.shape(line_text(*this, placeholder)), area.position(), s.placeholder, visible);
+  if (content->is_empty() && !placeholder.empty()) {
+    ParagraphText hint = line_text(*this, placeholder);
+    if (wrapping == Wrapping::Word) {
+      hint.wrapping = Wrapping::Word;
+      hint.max_width = area.width;
+    }
+    ctx.painter().draw_paragraph(*engine.shape(hint), area.position(), s.placeholder, visible);
+  }
   const auto& lines = content->lines();
   const auto cur = content->cursor();
   auto anchor = content->selection_anchor();
