@@ -173,7 +173,7 @@ ui::Element<Event> bottom_section(const Model& m, bool compact) {
   if (!rows.empty()) column.push(compact ? compact_downloads(m, rows) : wide_downloads(m, rows));
   for (Page page : {Page::Account, Page::Settings, Page::About}) column.push(entry(m, page, compact));
   if (m.chevron_shown) column.push(chevron(m));
-  return ui::container(column).width(Length::fill()).padding({0, 10});
+  return ui::container(column).width(Length::fill()).padding({0, 10}).style(style::plain());
 }
 
 }  // namespace
