@@ -362,3 +362,24 @@ TEST_F(AppTest, TheLibraryHeaderOffersRefreshBeforeTheFirstCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the tower game and the jigsaw boxes both open, the Games page is the
+// tower game's, as it is, without the opening wipe over it.
+TEST_F(AppTest, OnGamesTheTowerGameWinsOverTheJigsawBoxes) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.page = Page::Games;
+  app.page_switched_at.reset();
+  app.jigsaw.page_open = true;
+  app.tower.shown = true;
+  app.wipe = Wipe{app.last_tick, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 255}), 0, 0, {800, 600}, {}, true};
+  const Palette palette = faded_palette(app.palette, page_fade(app));
+  const auto tower = tower_page(app, palette);
+  ASSERT_TRUE(tower);
+  EXPECT_EQ(walk::texts(page_view(app)), walk::texts(*tower));
+  EXPECT_EQ(*ui::AnyElement(page_view(app))->tag().type, *ui::AnyElement(*tower)->tag().type) << "no wipe laid over it";
+}
+
+}  // namespace
