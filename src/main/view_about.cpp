@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/modal.h"
@@ -174,9 +175,7 @@ ui::Element<Message> notes_card(const App& app, const Palette& p, float progress
   auto releases = ui::column();
   bool first = true;
   for (const catalog::Release& r : release_notes()) {
-    if (!first)
-      releases.push(
-          ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = p[6]}));
+    if (!first) releases.push(ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(p[6], 0)));
     first = false;
     releases.push(release(r, p));
   }
@@ -187,10 +186,8 @@ ui::Element<Message> notes_card(const App& app, const Palette& p, float progress
                     .style([progress](const ui::Theme& t, ui::ScrollableStatus s) {
                       return style::faded_scrollbar(t, s, progress);
                     });
-  return ui::column(
-             {ui::container(header).width(Length::fill()).padding({12, 10, 6, 22}),
-              ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = p[6]}),
-              scroll})
+  return ui::column({ui::container(header).width(Length::fill()).padding({12, 10, 6, 22}),
+                     ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(p[6], 0)), scroll})
       .height(notes_height(app.window_size.height));
 }
 

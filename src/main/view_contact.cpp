@@ -9,6 +9,7 @@
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/container_styles.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/input_styles.h"
 #include "widgets/link.h"
@@ -173,7 +174,7 @@ ui::Element<::Message> view(const State& s, const std::optional<api::Me>& me, co
                      .width(64)
                      .height(64)
                      .center()
-                     .style(ui::ContainerStyle{.background = p[11].scale_alpha(0.12f), .border = {{}, 0, 32}});
+                     .style(style::fill(p[11].scale_alpha(0.12f), 32));
     main = ui::container(
                ui::column(
                    {badge, jost("MESSAGE SENT", 22, p[4]),
@@ -206,7 +207,7 @@ ui::Element<::Message> view(const State& s, const std::optional<api::Me>& me, co
       from = ui::container(text(chosen, 13, p[4]))
                  .width(Length::fill())
                  .padding({8, 10})
-                 .style(ui::ContainerStyle{.background = p[2], .border = {p[6], 1, 8}});
+                 .style(style::bordered(p[2], p[6], 8));
     }
     auto name = ui::text_input("Your name", s.name);
     name.size(13)

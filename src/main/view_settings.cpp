@@ -54,7 +54,7 @@ ui::Text mono(std::string content, float size, ui::Color colour) {
 }
 
 ui::Element<Message> divider(const Palette& palette) {
-  return ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = palette[6]});
+  return ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(palette[6], 0));
 }
 
 ui::Element<Message> section(ui::Color title_colour, std::string title, ui::Element<Message> content) {
