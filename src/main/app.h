@@ -36,6 +36,7 @@
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
+#include "widgets/tween.h"
 #include "workshop/state.h"
 
 inline constexpr const char* app_version = TARNWICK_VERSION;
@@ -98,11 +99,9 @@ struct Wipe {
   bool opening = false;
 };
 
-// An animated switch: from one knob position towards another.
-struct SwitchAnim {
-  Instant start;
-  float from = 0, to = 0;
-};
+// An animated switch: from one knob position towards another, over the
+// kit's 0.3 s ease.
+using SwitchAnim = widgets::Tween;
 
 // The open product's backdrop picture rotation.
 struct GalleryState {
