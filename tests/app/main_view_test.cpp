@@ -11,6 +11,7 @@
 #include "ui/widget/button.h"
 #include "widget_walk.h"
 #include "widgets/text.h"
+#include "workshop/views.h"
 
 namespace {
 
@@ -380,6 +381,42 @@ TEST_F(AppTest, OnGamesTheTowerGameWinsOverTheJigsawBoxes) {
   ASSERT_TRUE(tower);
   EXPECT_EQ(walk::texts(page_view(app)), walk::texts(*tower));
   EXPECT_EQ(*ui::AnyElement(page_view(app))->tag().type, *ui::AnyElement(*tower)->tag().type) << "no wipe laid over it";
+}
+
+}  // namespace
+
+namespace {
+
+// The blocking update dialog: the offer's button, then the job's status over
+// a bar that fills a 320-wide column.
+TEST_F(AppTest, TheUpdateDialogOffersThenFollowsTheJob) {
+  App app = make(true);
+  apps::UpdateManifest offer;
+  offer.version = catalog::Version::parse("1.3.0");
+  app.update_offer = offer;
+  app.update_overlay_open = true;
+  ui::AnyElement window = window_view(app);
+  EXPECT_TRUE(walk::shows(window, "Time to update Tarnwick"));
+  EXPECT_TRUE(walk::shows(window, "UPDATE TO 1.3.0"));
+
+  app.workshop.start_self_update(offer, app.last_tick);
+  const auto status = workshop::job_status(app.workshop, apps::own_key);
+  ASSERT_TRUE(status);
+  window = window_view(app);
+  EXPECT_FALSE(walk::shows(window, "UPDATE TO 1.3.0"));
+  EXPECT_TRUE(walk::shows(window, status->text));
+  std::size_t columns = 0;
+  walk::each(window, [&](const ui::Widget& w) {
+    const ui::SizeHint size = w.size();
+    if (!size.width.is_fixed() || size.width.value != 320) return;
+    ++columns;
+    ASSERT_EQ(w.children().size(), 2u);
+    EXPECT_TRUE(w.children()[1]->size().width.is_fill()) << "the bar fills the column";
+  });
+  EXPECT_EQ(columns, 1u);
+
+  app.update_offer.reset();
+  EXPECT_FALSE(walk::shows(window_view(app), "Time to update Tarnwick")) << "no offer, an empty card";
 }
 
 }  // namespace
