@@ -142,9 +142,11 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
   in.product = p;
   in.fs2024 = app.simulator == Simulator::fs2024;
   in.show_sim_switch = simulator_switch_shown(app.library);
-  in.sim_switch_pos = sim_switch_value(app, app.last_tick);
+  // Positions and ages at the moment of drawing, as the header's switch.
+  const Instant now = now_instant();
+  in.sim_switch_pos = sim_switch_value(app, now);
   in.mode = app.product_view_mode == 1 ? product::ProductMode::Showcase : product::ProductMode::Dashboard;
-  in.mode_pos = mode_switch_value(app, app.last_tick);
+  in.mode_pos = mode_switch_value(app, now);
   in.palette = palette;
   in.wide = content_width(app) > 900;
   if (p->backdrop_path)
@@ -152,7 +154,7 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
       in.backdrop_blur = it->second;
   if (app.gallery && app.gallery->key == p->slug) {
     const GalleryState& g = *app.gallery;
-    const double elapsed = std::chrono::duration<double>(app.last_tick - g.switched_at).count();
+    const double elapsed = std::max(std::chrono::duration<double>(now - g.switched_at).count(), 0.0);
     in.heroes = product::hero_rotation(g.previous, g.current, elapsed, g.blurred);
   }
   in.signed_in = app.library.owned_known;
@@ -218,13 +220,14 @@ ui::Element<Message> page_layout(const App& app, const Palette& palette, float f
 
 ui::Element<Message> catalog_backdrop(const App& app, const Palette& palette) {
   const Length fill = Length::fill();
+  const Instant now = now_instant();
   ui::Stack stack;
   stack.width(fill).height(fill);
   std::vector<TintLayer> tints;
   for (const FadeEntry& layer : app.backdrop_fades) {
     const auto picture = app.featured_pictures.find(layer.key);
     if (picture == app.featured_pictures.end()) continue;
-    const float alpha = fade_opacity(layer, app.last_tick);
+    const float alpha = fade_opacity(layer, now);
     stack.push(ui::image(picture->second)
                    .width(fill)
                    .height(fill)
