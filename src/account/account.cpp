@@ -28,9 +28,9 @@ const std::string* token_of(const State& s) {
   return nullptr;
 }
 
-// Forgets the stored token and takes the signed-out values. The feedback
-// line goes too: what it said belonged to the account just left, and the
-// sign-in page would show it as if it were about the next sign-in.
+// Forgets the stored token and takes the signed-out values. The typed
+// addresses, the feedback line, the read error, the check time and the busy
+// kind stay: each caller decides what the user is told.
 void sign_out_locally(State& s) {
   api::forget_token();
   s.sign_in = SignedOut{};
@@ -38,8 +38,6 @@ void sign_out_locally(State& s) {
   s.pending_email.reset();
   s.code.clear();
   s.add_error.reset();
-  s.feedback.reset();
-  s.feedback_is_info = false;
 }
 
 bool is_401(const api::ApiError& e) { return e.status() == 401; }

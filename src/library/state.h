@@ -155,6 +155,9 @@ struct SetAddonFolder {
 // so the App hands it over off the interface thread.
 struct Open {
   std::string address;
+  // One of the program's own folders, shown in the file manager; otherwise a
+  // web address from the catalog.
+  bool folder = false;
 };
 // The chime of a queue that has nothing left to run.
 struct QueueDone {};

@@ -140,7 +140,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
           },
           [&](const msg::ShowInFolder& m) {
             menu.reset();
-            out.push_back(effect::Open{folder_text(m.slug, sim)});
+            out.push_back(effect::Open{folder_text(m.slug, sim), true});
           },
           [&](const msg::AskUninstall& m) {
             menu.reset();

@@ -31,10 +31,12 @@
 #include "palette/palette.h"
 #include "placement/placement.h"
 #include "tower/game/tower.h"
+#include "ui/canvas/cache.h"
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
+#include "widgets/tween.h"
 #include "workshop/state.h"
 
 inline constexpr const char* app_version = TARNWICK_VERSION;
@@ -97,11 +99,9 @@ struct Wipe {
   bool opening = false;
 };
 
-// An animated switch: from one knob position towards another.
-struct SwitchAnim {
-  Instant start;
-  float from = 0, to = 0;
-};
+// An animated switch: from one knob position towards another, over the
+// kit's 0.3 s ease.
+using SwitchAnim = widgets::Tween;
 
 // The open product's backdrop picture rotation.
 struct GalleryState {
@@ -195,6 +195,9 @@ struct App {
   std::int64_t previous_visit = 0;  // day number of the start before this one
   Instant last_tick;
   std::optional<ui::ImageHandle> atc_picture;
+  // The radar backdrop's drawn geometry, kept while the window's size stays;
+  // emptied whenever the picture is rendered anew.
+  ui::canvas::Cache radar_cache;
 
   // Overlays.
   bool settings_open = false;

@@ -42,4 +42,5 @@ Task update_manifest_task() {
 }
 
 Task open_url(std::string url) { return open_url_task<Message>(std::move(url)); }
+Task open_folder(std::string folder) { return open_folder_task<Message>(std::move(folder)); }
 Task copy_text(std::string text) { return copy_text_task<Message>(std::move(text)); }

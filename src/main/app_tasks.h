@@ -51,5 +51,7 @@ Task wrap_future(tasks::Future<M> future, Wrap wrap) {
 
 // Opens an address with the desktop's default handler; failures are ignored.
 Task open_url(std::string url);
+// Shows one of the program's own folders in the file manager.
+Task open_folder(std::string folder);
 // Puts the text on the clipboard.
 Task copy_text(std::string text);

@@ -78,6 +78,7 @@ Task handle(App& app, msg::CatalogFetched m);
 Task handle(App& app, msg::Nothing m);
 Task handle(App& app, msg::ToggleDemoLibrary m);
 Task handle(App& app, msg::SelectSimulator m);
+Task handle(App& app, msg::OpenDownloads m);
 Task handle(App& app, msg::WipeShotTaken m);
 Task handle(App& app, msg::WipePictureReady m);
 Task handle(App& app, msg::PickCommunityFolder m);

@@ -249,6 +249,11 @@ struct LeaveLinkDead {
 struct SelectSimulator {
   Simulator sim;
 };
+// A row of the rail's Downloads section: the Library page on that row's
+// simulator.
+struct OpenDownloads {
+  Simulator sim;
+};
 struct WipeShotTaken {
   WipeTarget target;
   WindowShot shot;
@@ -348,7 +353,7 @@ using MessageVariant = std::variant<
     msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
     msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
     msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product, msg::ToggleSignedIn,
-    msg::LeaveLinkDead>;
+    msg::LeaveLinkDead, msg::OpenDownloads>;
 
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around

@@ -3,8 +3,11 @@
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
+#include "widgets/container_styles.h"
 #include "widgets/decorations.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
+#include "widgets/modal.h"
 #include "widgets/text.h"
 
 namespace {
@@ -16,7 +19,7 @@ ui::Element<Message> countdown_bar(const Notice& notice, ui::Color colour, float
   auto left = ui::container(ui::space())
                   .width(Length::fill_portion(shares.left))
                   .height(Length::fill())
-                  .style(ui::ContainerStyle{.background = colour});
+                  .style(style::fill(colour, 0));
   auto spent = ui::space(Length::fill_portion(shares.spent), Length::fill());
   return ui::row({left, spent}).width(Length::fill()).height(2);
 }
@@ -39,17 +42,14 @@ ui::Element<Message> notice_card(const Notice& notice, const Palette& base, floa
   if (!notice.sticky) body.push(countdown_bar(notice, accent.scale_alpha(e * 0.7f), age));
 
   auto stripe = ui::canvas_widget(widgets::EdgeStripe(accent.scale_alpha(e), 10)).width(4).height(Length::fill());
-  ui::ContainerStyle card_style;
-  card_style.background = palette[1];
-  card_style.border = {palette[6], 1, 10};
   // The stripe is as tall as the card, which hugs its text.
-  auto card = ui::container(ui::row({stripe, body}).height(Length::shrink())).width(Length::fill()).style(card_style);
+  auto card =
+      ui::container(ui::row({stripe, body}).height(Length::shrink())).width(Length::fill()).style(style::card(palette));
 
-  ui::FloatStyle shadow;
-  shadow.shadow = {ui::Color::rgba(0, 0, 0, 0.35f * e), {0, 10}, 30};
-  shadow.shadow_border_radius = 10;
   const float shift = (1 - e) * 24;
-  return ui::float_layer(card).offset([shift](ui::Rect, ui::Rect) { return ui::Vector{shift, 0}; }).style(shadow);
+  return ui::float_layer(card)
+      .offset([shift](ui::Rect, ui::Rect) { return widgets::slide_offset(shift); })
+      .style(style::slide_float(e));
 }
 
 }  // namespace

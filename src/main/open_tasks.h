@@ -2,6 +2,7 @@
 // The desktop side of the screens' commands: opening an address in the
 // user's browser (or mail program, or file manager) and copying a text.
 // Neither answers with a message; a failure leaves things as they were.
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,13 +14,25 @@
 #include "ui/runtime/task.h"
 
 // Opens the address on a thread of its own (the handler may take a while);
-// an address that is neither a web or mail address nor an existing file is
-// refused.
+// anything but a web address is refused and nothing is started. The screens
+// ignore a failure; the reason goes to standard error.
 template <class M>
 ui::Task<M> open_url_task(std::string address) {
   return ui::perform(
              [address = std::move(address)] {
-               platform::open_address(address);
+               if (auto failure = platform::open_address(address)) std::fprintf(stderr, "%s\n", failure->c_str());
+               return std::monostate{};
+             },
+             [](std::monostate done) { return done; })
+      .template discard<M>();
+}
+
+// Shows one of the program's own folders in the file manager, the same way.
+template <class M>
+ui::Task<M> open_folder_task(std::string folder) {
+  return ui::perform(
+             [folder = std::move(folder)] {
+               if (auto failure = platform::open_folder(folder)) std::fprintf(stderr, "%s\n", failure->c_str());
                return std::monostate{};
              },
              [](std::monostate done) { return done; })

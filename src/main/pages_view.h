@@ -24,6 +24,9 @@ namespace about {
 ui::Element<Message> view(const App& app, const Palette& palette, float p);
 // The status line under the version: which of the five it shows.
 enum class Status : std::uint8_t { Offer, NotChecked, Checking, UpToDate, Failed };
+// The apps feed's entry of this program when the Workshop offers it as an
+// update; none otherwise.
+const apps::WorkshopApp* offered_update(const App& app);
 Status status(const App& app);
 // The seasonal layer over the card: none, snow or fireworks.
 enum class Layer : std::uint8_t { None, Snow, Fireworks };

@@ -17,12 +17,14 @@
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
+#include "widgets/container_styles.h"
 #include "widgets/event_mappers.h"
 #include "widgets/link.h"
 #include "widgets/page_wipe.h"
 #include "widgets/scroll_styles.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 #include "workshop/views.h"
 
 product::PurchaseWait purchase_wait(const App& app) {
@@ -36,23 +38,6 @@ product::PurchaseWait purchase_wait(const App& app) {
 namespace {
 
 using ui::Length;
-
-// The wipe's canvases read their record through a pointer, so the record
-// travels with the program that draws it.
-template <void (*Draw)(ui::canvas::Frame&, const widgets::PageTransition&, Instant)>
-struct WipeLayer : ui::canvas::Program<Message> {
-  widgets::PageTransition transition;
-  Instant now;
-  WipeLayer(widgets::PageTransition t, Instant at) : transition(std::move(t)), now(at) {}
-  std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
-                                         const ui::Cursor&) const override {
-    ui::canvas::Frame frame(bounds.size());
-    Draw(frame, transition, now);
-    std::vector<ui::canvas::Geometry> out;
-    out.push_back(std::move(frame).into_geometry());
-    return out;
-  }
-};
 
 Message wrap_workshop(workshop::Message m) { return msg::Workshop{std::move(m)}; }
 
@@ -75,11 +60,13 @@ ui::Element<Message> header_line(const App& app, const Palette& palette) {
   const library::LibraryState& library = app.library;
   switch (app.page) {
     case Page::Library: {
-      if (!library.catalog_confirmed_at) return ui::space();
+      auto refresh = widgets::link<Message>("Refresh", 11, palette[5], msg::Library{library::msg::Refresh{}});
+      // Until the catalog has answered once there is no time to tell, but
+      // the user can still ask for a new look.
+      if (!library.catalog_confirmed_at) return refresh;
       const float elapsed = seconds_between(*library.catalog_confirmed_at, app.last_tick);
       return ui::row({widgets::plain_text(checked_text(elapsed), 11, palette[5]),
-                      widgets::plain_text("\u00B7", 11, palette[5]),
-                      widgets::link<Message>("Refresh", 11, palette[5], msg::Library{library::msg::Refresh{}})})
+                      widgets::plain_text("\u00B7", 11, palette[5]), refresh})
           .spacing(5)
           .align_y(ui::Vertical::Center);
     }
@@ -108,10 +95,7 @@ ui::Element<Message> simulator_switch(const App& app, const Palette& palette) {
   const float t = sim_switch_value(app, now_instant());
   auto sw = widgets::sim_switch<Message>(t, palette[8], ui::Color::white().with_alpha(palette[4].a), palette[5],
                                          msg::SetSimulator{Simulator::fs2020}, msg::SetSimulator{Simulator::fs2024});
-  ui::ContainerStyle frame;
-  frame.background = palette[1];
-  frame.border = {palette[6], 1, 9};
-  return ui::container(sw).padding(3).style(frame);
+  return ui::container(sw).padding(3).style(style::pill(palette[1], palette[6]));
 }
 
 ui::Element<Message> page_header(const App& app, const Palette& palette) {
@@ -158,9 +142,11 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
   in.product = p;
   in.fs2024 = app.simulator == Simulator::fs2024;
   in.show_sim_switch = simulator_switch_shown(app.library);
-  in.sim_switch_pos = sim_switch_value(app, app.last_tick);
+  // Positions and ages at the moment of drawing, as the header's switch.
+  const Instant now = now_instant();
+  in.sim_switch_pos = sim_switch_value(app, now);
   in.mode = app.product_view_mode == 1 ? product::ProductMode::Showcase : product::ProductMode::Dashboard;
-  in.mode_pos = mode_switch_value(app, app.last_tick);
+  in.mode_pos = mode_switch_value(app, now);
   in.palette = palette;
   in.wide = content_width(app) > 900;
   if (p->backdrop_path)
@@ -168,7 +154,7 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
       in.backdrop_blur = it->second;
   if (app.gallery && app.gallery->key == p->slug) {
     const GalleryState& g = *app.gallery;
-    const double elapsed = std::chrono::duration<double>(app.last_tick - g.switched_at).count();
+    const double elapsed = std::max(std::chrono::duration<double>(now - g.switched_at).count(), 0.0);
     in.heroes = product::hero_rotation(g.previous, g.current, elapsed, g.blurred);
   }
   in.signed_in = app.library.owned_known;
@@ -234,13 +220,14 @@ ui::Element<Message> page_layout(const App& app, const Palette& palette, float f
 
 ui::Element<Message> catalog_backdrop(const App& app, const Palette& palette) {
   const Length fill = Length::fill();
+  const Instant now = now_instant();
   ui::Stack stack;
   stack.width(fill).height(fill);
   std::vector<TintLayer> tints;
   for (const FadeEntry& layer : app.backdrop_fades) {
     const auto picture = app.featured_pictures.find(layer.key);
     if (picture == app.featured_pictures.end()) continue;
-    const float alpha = fade_opacity(layer, app.last_tick);
+    const float alpha = fade_opacity(layer, now);
     stack.push(ui::image(picture->second)
                    .width(fill)
                    .height(fill)
@@ -251,16 +238,8 @@ ui::Element<Message> catalog_backdrop(const App& app, const Palette& palette) {
   }
   if (tints.empty()) return ui::space();
   const ui::Color tint = backdrop_tint(tints, app.palette[8]);
-  ui::Gradient scrim(std::numbers::pi_v<float>);
-  const ui::Color ground = palette[0];
-  scrim.add_stop(0, ground.scale_alpha(0.5f))
-      .add_stop(0.34f, ground.scale_alpha(0.74f))
-      .add_stop(0.62f, ground.scale_alpha(0.93f))
-      .add_stop(0.88f, ground);
-  ui::Gradient wash(150 * std::numbers::pi_v<float> / 180);
-  wash.add_stop(0, tint.scale_alpha(0.16f * palette[4].a)).add_stop(0.45f, tint.with_alpha(0));
-  stack.push(ui::container(ui::space()).width(fill).height(fill).style(ui::ContainerStyle{.background = scrim}));
-  stack.push(ui::container(ui::space()).width(fill).height(fill).style(ui::ContainerStyle{.background = wash}));
+  stack.push(ui::container(ui::space()).width(fill).height(fill).style(style::page_wash(palette[0])));
+  stack.push(ui::container(ui::space()).width(fill).height(fill).style(style::corner_glow(tint, palette[4].a)));
   return stack;
 }
 
@@ -273,10 +252,12 @@ ui::Element<Message> with_wipe(const App& app, ui::Element<Message> screen) {
     const Wipe& w = *app.wipe;
     widgets::PageTransition t{
         w.start, w.picture, {w.x_offset, w.y_offset, w.window_size.width, w.window_size.height}, w.color, !w.opening};
-    stack.push(ui::canvas_widget(WipeLayer<widgets::draw_page_wipe>(t, app.last_tick)));
-    stack.push(ui::canvas_widget(WipeLayer<widgets::draw_wipe_bars>(t, app.last_tick)));
+    stack.push(ui::canvas_widget(widgets::PageWipe<Message>(t, app.last_tick)).width(fill).height(fill));
+    stack.push(ui::canvas_widget(widgets::WipeBars<Message>(t, app.last_tick)).width(fill).height(fill));
   }
-  return stack;
+  // The slanted bars reach past the canvases' edges: they stay on the page,
+  // off the rail.
+  return ui::container(stack).width(fill).height(fill).clip();
 }
 
 }  // namespace
@@ -322,18 +303,20 @@ ui::Element<Message> page_view(const App& app) {
   const float fade = page_fade(app);
   const Palette palette = faded_palette(app.palette, fade);
   if (const apps::WorkshopApp* shown = shown_app(app)) return with_wipe(app, workshop_page(app, *shown, palette));
+  if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
+  // The games fill the page area themselves, without the opening wipe; the
+  // tower game wins when the jigsaw boxes are open too.
+  if (auto tower = tower_page(app, palette)) return *tower;
   if (app.page == Page::Games && app.jigsaw.page_open) {
     const ui::Size size{app.window_size.width - rail_width(app), app.window_size.height - title_strip_height};
-    return with_wipe(app, jigsaw::page_view(app.jigsaw, palette, size).map([](jigsaw::Message m) -> Message {
+    return jigsaw::page_view(app.jigsaw, palette, size).map([](jigsaw::Message m) -> Message {
       return msg::Jigsaw{std::move(m)};
-    }));
+    });
   }
   // A product opened from a news post is drawn over the News page.
   const bool product_over_news = app.page == Page::News && app.open_product && app.library.product(*app.open_product);
   if (!product_over_news)
     if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
-  if (auto open = checklist_page(app, palette)) return with_wipe(app, std::move(*open));
-  if (auto tower = tower_page(app, palette)) return with_wipe(app, *tower);
   auto page = page_layout(app, palette, fade);
   if (app.page == Page::Catalog) {
     const Length fill = Length::fill();

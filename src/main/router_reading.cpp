@@ -83,15 +83,15 @@ ui::Element<Message> articles_header(const App& app, const Palette& palette) {
   return articles::header_view(app.articles, palette);
 }
 
-std::optional<ui::Element<Message>> reading_overlay(const App& app, float p) {
+std::optional<ui::Element<Message>> reading_overlay(const App& app, const Palette& palette, float p) {
   const float height = app.window_size.height - title_strip_height;
   if (app.page == Page::News) {
-    if (auto viewer = news::viewer_view(app.news, app.palette, app.window_size.width, height, overlay_snapshot(app), p))
+    if (auto viewer = news::viewer_view(app.news, palette, app.window_size.width, height, overlay_snapshot(app), p))
       return viewer->map(wrap_news);
   }
   if (app.page == Page::Articles && !app.open_product) {
-    if (auto viewer = articles::image_viewer_view(app.articles, app.palette, app.window_size.width, height,
-                                                  overlay_snapshot(app), p))
+    if (auto viewer =
+            articles::image_viewer_view(app.articles, palette, app.window_size.width, height, overlay_snapshot(app), p))
       return viewer->map(wrap_articles);
   }
   return std::nullopt;

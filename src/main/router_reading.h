@@ -19,4 +19,4 @@ std::optional<ui::Element<Message>> reading_page(const App& app, const Palette& 
 ui::Element<Message> articles_list(const App& app, const Palette& palette);
 ui::Element<Message> articles_header(const App& app, const Palette& palette);
 // The open picture viewer of the current page, at overlay progress p.
-std::optional<ui::Element<Message>> reading_overlay(const App& app, float p);
+std::optional<ui::Element<Message>> reading_overlay(const App& app, const Palette& palette, float p);

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr auto save_debounce = std::chrono::milliseconds(400);
-constexpr auto switch_time = std::chrono::milliseconds(300);
 
 const char* theme_text(ThemeChoice t) {
   switch (t) {
@@ -66,10 +65,7 @@ void apply_theme(App& app) {
 
 float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now) {
   if (!anim) return on ? 1.0f : 0.0f;
-  const float elapsed = std::chrono::duration<float>(now - anim->start).count();
-  const float t = std::clamp(elapsed / std::chrono::duration<float>(switch_time).count(), 0.0f, 1.0f);
-  const float e = t < 0.5f ? 4 * t * t * t : 1 - 0.5f * std::pow(2 - 2 * t, 3.0f);
-  return anim->from + (anim->to - anim->from) * e;
+  return anim->value(now);
 }
 float sim_switch_value(const App& app, Instant now) {
   return switch_value(app.sim_switch_anim, app.simulator == Simulator::fs2024, now);

@@ -2,7 +2,9 @@
 
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace {
@@ -23,9 +25,7 @@ ui::Element<Message> grip(float width, float height, Direction direction, MouseI
 
 }  // namespace
 
-ui::ButtonStyleFn caption_style(ui::Color hover, bool close) {
-  return style::ghost_button(close ? kCloseHover : hover, 0);
-}
+ui::ButtonStyleFn caption_style(ui::Color hover, bool close) { return style::caption_button(hover, close); }
 
 ui::Element<Message> caption_button(std::string_view icon, ui::Color colour, ui::Color hover, Message message,
                                     bool close) {
@@ -49,10 +49,7 @@ ui::Element<Message> title_strip(const App& app) {
       ui::row({drag, caption_button(kMinimizeIcon, p[5], p[7], msg::MinimizeWindow{}, false),
                caption_button(app.maximized ? kRestoreIcon : kMaximizeIcon, p[5], p[7], msg::ToggleMaximize{}, false),
                caption_button(widgets::kCrossIcon, p[5], p[7], msg::CloseWindow{}, true)});
-  return ui::container(strip)
-      .width(Length::fill())
-      .height(title_strip_height)
-      .style(ui::ContainerStyle{.background = p[3]});
+  return ui::container(strip).width(Length::fill()).height(title_strip_height).style(style::fill(p[3], 0));
 }
 
 ui::Element<Message> compact_title_bar(const App& app) {
@@ -77,7 +74,7 @@ ui::Element<Message> compact_title_bar(const App& app) {
                       mini_caption_button(widgets::kCrossIcon, p[5], p[7], msg::CloseWindow{}, true)})
                  .spacing(2)
                  .align_y(ui::Vertical::Center);
-  return ui::container(bar).width(Length::fill()).height(30).style(ui::ContainerStyle{.background = p[3]});
+  return ui::container(bar).width(Length::fill()).height(30).style(style::fill(p[3], 0));
 }
 
 ui::Element<Message> resize_grip(ui::Length width, ui::Length height, Direction direction, MouseInteraction cursor) {

@@ -95,7 +95,7 @@ Task run_library_effects(App& app, Effects effects) {
       set_product_folder(app, s->sim, s->slug, s->folder);
       if (app.library.folders_known) app.library.rescan();
     } else if (auto* o = std::get_if<effect::Open>(&e)) {
-      batch.push_back(open_url(std::move(o->address)));
+      batch.push_back(o->folder ? open_folder(std::move(o->address)) : open_url(std::move(o->address)));
     } else if (std::holds_alternative<effect::QueueDone>(e)) {
       sfx::play(8);
     }

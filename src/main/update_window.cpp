@@ -168,7 +168,8 @@ Task handle(App& app, msg::ToggleDemoLibrary) {
 Task handle(App&, msg::HideInstalled) { return Task::none(); }
 
 Task handle(App& app, msg::PickCommunityFolder m) {
-  const auto& start = app.library.folders[static_cast<std::size_t>(m.sim)].community;
+  // The dialog opens where add-ons go now: the chosen folder, else the suggested one.
+  const auto& start = app.library.install_root(m.sim);
   return tasks::to_task(tasks::folder_dialog_task(tasks::community_folder_title(m.sim == Simulator::fs2024), start,
                                                   [sim = m.sim](std::optional<std::filesystem::path> path) -> Message {
                                                     return msg::CommunityFolderPicked{std::move(path), sim};

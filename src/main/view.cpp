@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/decorations.h"
+#include "widgets/fills.h"
 #include "widgets/modal.h"
 #include "widgets/radar_canvas.h"
 #include "widgets/text.h"
@@ -25,32 +26,6 @@
 namespace {
 
 using ui::Length;
-
-// The radar backdrop keeps its drawn geometry while the window's size, the
-// rendered picture and the palette stay the same.
-struct RadarLayer : ui::canvas::Program<Message> {
-  const atc::Scene* scene;
-  std::optional<ui::ImageHandle> picture;
-  Palette palette;
-  RadarLayer(const atc::Scene& s, std::optional<ui::ImageHandle> pic, Palette p)
-      : scene(&s), picture(std::move(pic)), palette(p) {}
-
-  std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
-                                         const ui::Cursor&) const override {
-    static ui::canvas::Cache cache;
-    static std::pair<std::uint64_t, Palette> drawn_for{};
-    const std::pair<std::uint64_t, Palette> key{picture ? picture->id() : 0, palette};
-    if (key != drawn_for) {
-      cache.clear();
-      drawn_for = key;
-    }
-    std::vector<ui::canvas::Geometry> out;
-    out.push_back(cache.draw(bounds.size(), [&](ui::canvas::Frame& frame) {
-      widgets::draw_radar_backdrop(frame, *scene, picture ? &*picture : nullptr, palette);
-    }));
-    return out;
-  }
-};
 
 ui::Element<Message> filler() { return ui::space(Length::fill(), Length::fill()); }
 
@@ -66,10 +41,9 @@ ui::Element<Message> backdrop(const App& app) {
   if (const ui::ImageHandle* picture = backdrop_picture(app))
     return ui::image(*picture).width(fill).height(fill).content_fit(ui::ContentFit::Cover);
   // Labels near the top edge would otherwise draw over the title strip.
-  return ui::container(ui::canvas_widget(RadarLayer(app.radar, app.atc_picture, app.palette)).width(fill).height(fill))
-      .width(fill)
-      .height(fill)
-      .clip();
+  const ui::ImageHandle* radar = app.atc_picture ? &*app.atc_picture : nullptr;
+  auto canvas = ui::canvas_widget(widgets::RadarBackdrop<Message>(app.radar, app.radar_cache, radar, app.palette));
+  return ui::container(canvas.width(fill).height(fill)).width(fill).height(fill).clip();
 }
 
 ui::Element<Message> veil(const App& app, float p) {
@@ -77,17 +51,21 @@ ui::Element<Message> veil(const App& app, float p) {
   return ui::container(filler())
       .width(Length::fill())
       .height(Length::fill())
-      .style(ui::ContainerStyle{.background = ui::Color::rgba(0, 0, 0, alpha)});
+      .style(style::fill(ui::Color::rgba(0, 0, 0, alpha), 0));
 }
 
-// "Update to", or the self-update job's status once it runs.
+// The moment the update bar's stripes count from, taken once per process.
+Instant stripes_origin() {
+  static const Instant origin = now_instant();
+  return origin;
+}
+
+// "Update to", or the self-update job's status once it runs. Without a known
+// fraction the full bar's stripes move with the frame ticks.
 ui::Element<Message> self_update_action(const App& app, const Palette& palette, const std::string& offered) {
   const auto status = workshop::job_status(app.workshop, apps::own_key);
   if (!status) return widgets::primary_button<Message>("Update to " + offered, palette, msg::StartSelfUpdate{});
-  float phase = 0;
-  if (!status->measured)
-    if (const auto* job = app.workshop.job(apps::own_key))
-      phase = workshop::seconds_since(job->queued_at, now_instant()) * 30;
+  const float phase = status->measured ? 0.f : 30 * seconds_between(stripes_origin(), app.last_tick);
   widgets::Hatch bar(palette[8], palette[2], status->measured ? status->fraction : 1.0f, phase);
   return ui::column({widgets::plain_text(status->text, 12, palette[5]),
                      ui::canvas_widget(bar).width(Length::fill()).height(8)})
@@ -121,6 +99,32 @@ ui::Element<Message> update_dialog(const App& app, float p) {
   return ui::container(modal).width(Length::fill()).height(Length::fill()).padding(30).center();
 }
 
+}  // namespace
+
+std::optional<ui::Element<Message>> page_overlay(const App& app, const Palette& palette, float p) {
+  const Length fill = Length::fill();
+  if (app.about_opened_at)
+    return ui::stack({catcher(msg::CloseAbout{}),
+                      ui::container(about::view(app, palette, p)).width(fill).height(fill).padding(30).center()})
+        .width(fill)
+        .height(fill);
+  const float width = app.window_size.width;
+  const float height = app.window_size.height - title_strip_height;
+  if (library_overlay_page(app.page))
+    if (auto layer =
+            library::overlays_view(app.library, palette, app.simulator, width, height, overlay_snapshot(app), p))
+      return layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
+  if (app.page == Page::Workshop)
+    if (auto layer = workshop::overlay_view(app.workshop, palette, width, height, overlay_snapshot(app), p))
+      return layer->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; });
+  if (app.page == Page::Games && app.jigsaw.page_open)
+    if (auto layer = jigsaw::how_to_play(app.jigsaw, palette, overlay_snapshot(app), p, rail_width(app)))
+      return layer->map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
+  return reading_overlay(app, palette, p);
+}
+
+namespace {
+
 ui::Element<Message> main_window(const App& app) {
   const Length fill = Length::fill();
   const bool captured = app.detail_snapshot == SnapshotState::Idle;
@@ -131,32 +135,14 @@ ui::Element<Message> main_window(const App& app) {
   body.push(backdrop(app));
   body.push(ui::row({rail_view(app), page_view(app)}).width(fill).height(fill));
   if (captured && dims_page(app)) body.push(veil(app, p));
-  if (captured && app.about_opened_at) {
-    body.push(catcher(msg::CloseAbout{}));
-    body.push(
-        ui::container(about::view(app, overlay_palette(app.palette), p)).width(fill).height(fill).padding(30).center());
-  }
-  // Page overlays (library dialogs, the news viewer, the picture viewers)
-  // join here with their screens.
-  if (captured && app.page == Page::Workshop)
-    if (auto overlay = workshop::overlay_view(app.workshop, app.palette, app.window_size.width,
-                                              app.window_size.height - title_strip_height, overlay_snapshot(app), p))
-      body.push(overlay->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; }));
-  if (captured && !app.settings_open && !app.about_opened_at && library_overlay_page(app.page))
-    if (auto layer = library::overlays_view(app.library, app.palette, app.simulator, app.window_size.width,
-                                            app.window_size.height - 38, overlay_snapshot(app), p))
-      body.push(layer->map([](library::Message m) -> Message { return msg::Library{std::move(m)}; }));
   if (captured)
-    if (auto viewer = reading_overlay(app, p)) body.push(*viewer);
-  if (captured && app.page == Page::Games && app.jigsaw.page_open)
-    if (auto layer = jigsaw::how_to_play(app.jigsaw, app.palette, overlay_snapshot(app), p, rail_width(app)))
-      body.push(layer->map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; }));
+    if (auto layer = page_overlay(app, overlay_palette(app.palette), p)) body.push(std::move(*layer));
   if (app.settings_open) {
     body.push(catcher(msg::CloseSettings{}));
     body.push(ui::container(settings::panel(app, overlay_palette(app.palette), p))
                   .width(fill)
                   .height(fill)
-                  .padding({20, 0, 98, settings::anchor_left(app)})
+                  .padding({16, 0, 98, settings::anchor_left(app)})
                   .align_x(ui::Horizontal::Left)
                   .align_y(ui::Vertical::Bottom));
   }
@@ -169,7 +155,7 @@ ui::Element<Message> main_window(const App& app) {
   auto window = ui::container(ui::column({title_strip(app), body}).width(fill).height(fill))
                     .width(fill)
                     .height(fill)
-                    .style(ui::ContainerStyle{.background = app.palette[0]});
+                    .style(style::fill(app.palette[0], 0));
   if (app.maximized) return window;
   return ui::stack({window, resize_frame()}).width(fill).height(fill);
 }
@@ -181,13 +167,10 @@ ui::Element<Message> compact_window(const App& app) {
   ui::Element<Message> body =
       ui::container(widgets::plain_text("No flight open.", 12, p[5])).width(fill).height(fill).center();
   if (auto mini = checklists_mini(app)) body = std::move(*mini);
-  ui::ContainerStyle frame;
-  frame.background = p[0];
-  frame.border = {p[6], 1, 0};
   auto window = ui::container(ui::column({compact_title_bar(app), body}).width(fill).height(fill))
                     .width(fill)
                     .height(fill)
-                    .style(frame);
+                    .style(style::bordered(p[0], p[6], 0));
   return ui::stack({window, resize_frame()}).width(fill).height(fill);
 }
 

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "about/art.h"
+#include "about/release_notes.h"
 #include "apps/update.h"
 #include "capture/fixtures.h"
-#include "catalog/parse.h"
 #include "contact/contact.h"
 #include "dates/dates.h"
 #include "main/pages_view.h"
@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/modal.h"
@@ -67,7 +68,7 @@ ui::Element<Message> status_box(const App& app, const Palette& p) {
   ui::Element<Message> content = ui::space();
   switch (status(app)) {
     case Status::Offer:
-      content = ui::row({text("Tarnwick " + app.own_app_version->to_string() + " is available", 13, p[4]),
+      content = ui::row({text("Tarnwick " + offered_update(app)->version.to_string() + " is available", 13, p[4]),
                          widgets::primary_button<Message>("See the update", p, msg::ShowAppPage{"tarnwick"})})
                     .spacing(12)
                     .align_y(ui::Vertical::Center);
@@ -173,10 +174,8 @@ ui::Element<Message> notes_card(const App& app, const Palette& p, float progress
                     .spacing(10);
   auto releases = ui::column();
   bool first = true;
-  for (const catalog::Release& r : catalog::release_notes()) {
-    if (!first)
-      releases.push(
-          ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = p[6]}));
+  for (const catalog::Release& r : release_notes()) {
+    if (!first) releases.push(ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(p[6], 0)));
     first = false;
     releases.push(release(r, p));
   }
@@ -187,10 +186,8 @@ ui::Element<Message> notes_card(const App& app, const Palette& p, float progress
                     .style([progress](const ui::Theme& t, ui::ScrollableStatus s) {
                       return style::faded_scrollbar(t, s, progress);
                     });
-  return ui::column(
-             {ui::container(header).width(Length::fill()).padding({12, 10, 6, 22}),
-              ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = p[6]}),
-              scroll})
+  return ui::column({ui::container(header).width(Length::fill()).padding({12, 10, 6, 22}),
+                     ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(p[6], 0)), scroll})
       .height(notes_height(app.window_size.height));
 }
 
@@ -203,8 +200,14 @@ std::string caption(const App& app) {
   return "When the ray of light hits the seventh quill";
 }
 
+const apps::WorkshopApp* offered_update(const App& app) {
+  const apps::WorkshopApp* own = app.workshop.app(apps::own_key);
+  return own && app.workshop.update_available(*own) ? own : nullptr;
+}
+
 Status status(const App& app) {
-  if (app.own_app_version && *app.own_app_version > apps::running_version()) return Status::Offer;
+  // The same test as the Workshop's, so the two never disagree.
+  if (offered_update(app)) return Status::Offer;
   if (!app.update_check_at) return Status::NotChecked;
   if (app.update_check == UpdateCheck::Checking || seconds_between(*app.update_check_at, app.last_tick) < 1.2f)
     return Status::Checking;

@@ -12,6 +12,8 @@
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/container_styles.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/input_styles.h"
 #include "widgets/layout_helpers.h"
@@ -44,11 +46,9 @@ ui::Text jost(std::string content, float size, ui::Color colour) {
   return widgets::kit_text(std::move(content), widgets::jost(), size, colour).line_height(1.3f);
 }
 ui::Element<::Message> rule(const Palette& p) {
-  return ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = p[6]});
+  return ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(p[6], 0));
 }
-ui::ContainerStyle card_look(const Palette& p) {
-  return ui::ContainerStyle{.background = p[1], .border = {p[6], 1, 10}};
-}
+ui::ContainerStyleFn card_look(const Palette& p) { return style::card(p); }
 ui::Element<::Message> card(ui::Element<::Message> content, const Palette& p) {
   return ui::container(content).width(Length::fill()).padding({16, 18}).style(card_look(p));
 }
@@ -74,7 +74,7 @@ ui::Element<::Message> inbox_step(const Palette& p, std::string number, std::str
                    .width(18)
                    .height(18)
                    .center()
-                   .style(ui::ContainerStyle{.border = {p[8].scale_alpha(0.5f), 1, 6}});
+                   .style(style::outline(p[8].scale_alpha(0.5f), 6));
   return ui::row({badge, text(std::move(line), 12.5f, p[4])}).spacing(10).align_y(ui::Vertical::Center);
 }
 
@@ -114,7 +114,7 @@ ui::Element<::Message> inbox_view(const Waiting& w, const State& s, const Palett
                   .width(64)
                   .height(64)
                   .center()
-                  .style(ui::ContainerStyle{.background = p[8].scale_alpha(0.12f), .border = {{}, 0, 32}});
+                  .style(style::fill(p[8].scale_alpha(0.12f), 32));
   const bool running = s.busy.has_value();
   auto column =
       ui::column(
@@ -184,7 +184,7 @@ ui::Element<::Message> add_email_view(const State& s, const Palette& p) {
 ui::Element<::Message> chip(std::string label, const Palette& p) {
   return ui::container(jost(std::move(label), 10, p[8]))
       .padding({1, 6})
-      .style(ui::ContainerStyle{.border = {p[8].scale_alpha(0.5f), 1, 6}});
+      .style(style::outline(p[8].scale_alpha(0.5f), 6));
 }
 
 ui::Element<::Message> emails_card(const State& s, const api::Me& me, const Palette& p) {
@@ -237,8 +237,7 @@ ui::Element<::Message> devices_card(const State& s, const api::Me& me, const Pal
                     .align_y(ui::Vertical::Center);
     ui::Element<::Message> row = ui::container(line).width(Length::fill()).padding({10, 0, 10, 14});
     if (d.current) {
-      auto bar =
-          ui::container(ui::space().width(3)).height(Length::fill()).style(ui::ContainerStyle{.background = p[8]});
+      auto bar = ui::container(ui::space().width(3)).height(Length::fill()).style(style::fill(p[8], 0));
       row = ui::stack({row, bar}).width(Length::fill());
     }
     column.push(row);
@@ -371,9 +370,9 @@ ui::Element<::Message> header_view(const App& app, const Palette& p) {
 ui::Element<::Message> page(const App& app, const Palette& p, float width) {
   const State& s = app.account;
   if (std::holds_alternative<SignedOut>(s.sign_in))
-    return ui::container(sign_in_view(s, p)).width(Length::fill()).center_x().padding({40, 0, 0, 0});
+    return ui::container(sign_in_view(s, p)).width(Length::fill()).center_x().padding({60, 0, 0, 0});
   if (const auto* w = std::get_if<Waiting>(&s.sign_in))
-    return ui::container(inbox_view(*w, s, p, Clock::now())).width(Length::fill()).center_x().padding({40, 0, 0, 0});
+    return ui::container(inbox_view(*w, s, p, Clock::now())).width(Length::fill()).center_x().padding({60, 0, 0, 0});
   if (s.me) return account_view(app, *s.me, p, width);
   return ui::space();
 }

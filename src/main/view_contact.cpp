@@ -8,11 +8,14 @@
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
+#include "widgets/container_styles.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/input_styles.h"
 #include "widgets/link.h"
 #include "widgets/screen_buttons.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace contact {
 namespace {
@@ -32,9 +35,7 @@ ui::Text text(std::string content, float size, ui::Color colour, float line_heig
 ui::Text jost(std::string content, float size, ui::Color colour) {
   return widgets::kit_text(std::move(content), widgets::jost(), size, colour).line_height(1.3f);
 }
-ui::ContainerStyle card_look(const Palette& p) {
-  return ui::ContainerStyle{.background = p[1], .border = {p[6], 1, 10}};
-}
+ui::ContainerStyleFn card_look(const Palette& p) { return style::card(p); }
 
 ui::Element<::Message> discord_card(const Palette& p) {
   const float t = p.dark ? 0.32f : 0.18f;
@@ -42,8 +43,6 @@ ui::Element<::Message> discord_card(const Palette& p) {
   ui::Color blend{c.r + (chat_brand.r - c.r) * t, c.g + (chat_brand.g - c.g) * t, c.b + (chat_brand.b - c.b) * t,
                   c.a + (chat_brand.a - c.a) * t};
   blend = blend.with_alpha(blend.a * p[4].a);
-  ui::Gradient wash(std::numbers::pi_v<float> / 2);
-  wash.add_stop(0, c).add_stop(0.5f, c).add_stop(1, blend);
   auto join = ui::button(ui::row({jost("JOIN THE SERVER", 12, ui::Color::white()),
                                   widgets::icon(out_icon, 13, ui::Color::white())})
                              .spacing(6)
@@ -58,10 +57,7 @@ ui::Element<::Message> discord_card(const Palette& p) {
                       join})
                  .spacing(16)
                  .align_y(ui::Vertical::Center);
-  return ui::container(row)
-      .width(Length::fill())
-      .padding({16, 20})
-      .style(ui::ContainerStyle{.background = wash, .border = {chat_brand.with_alpha(0.55f * p[4].a), 1, 12}});
+  return ui::container(row).width(Length::fill()).padding({16, 20}).style(style::chat_card(c, blend, p[4].a));
 }
 
 ui::Element<::Message> option_card(const Palette& p, std::string title, std::string description,
@@ -178,7 +174,7 @@ ui::Element<::Message> view(const State& s, const std::optional<api::Me>& me, co
                      .width(64)
                      .height(64)
                      .center()
-                     .style(ui::ContainerStyle{.background = p[11].scale_alpha(0.12f), .border = {{}, 0, 32}});
+                     .style(style::fill(p[11].scale_alpha(0.12f), 32));
     main = ui::container(
                ui::column(
                    {badge, jost("MESSAGE SENT", 22, p[4]),
@@ -211,7 +207,7 @@ ui::Element<::Message> view(const State& s, const std::optional<api::Me>& me, co
       from = ui::container(text(chosen, 13, p[4]))
                  .width(Length::fill())
                  .padding({8, 10})
-                 .style(ui::ContainerStyle{.background = p[2], .border = {p[6], 1, 8}});
+                 .style(style::bordered(p[2], p[6], 8));
     }
     auto name = ui::text_input("Your name", s.name);
     name.size(13)
@@ -219,14 +215,10 @@ ui::Element<::Message> view(const State& s, const std::optional<api::Me>& me, co
         .width(Length::fill())
         .style(style::text_field(p[2], p[4], p[5], p[6], p[8]))
         .on_input([](std::string t) -> ::Message { return wrap(NameChanged{std::move(t)}); });
-    std::vector<std::string> labels;
-    for (const api::Topic& t : s.topics) labels.push_back(t.label);
-    auto topics = ui::pick_list(labels, std::optional<std::string>(s.topic.label),
-                                [topics = s.topics](std::string label) -> ::Message {
-                                  for (const api::Topic& t : topics)
-                                    if (t.label == label) return wrap(TopicPicked{t});
-                                  return msg::Nothing{};
-                                });
+    // The list picks the topic itself, not its label: two topics may share one.
+    auto topics = ui::pick_list<api::Topic>(
+        s.topics, s.topic, [](api::Topic t) -> ::Message { return wrap(TopicPicked{std::move(t)}); },
+        [](const api::Topic& t) { return t.label; });
     topics.text_size(13)
         .padding({8, 10})
         .width(Length::fill())

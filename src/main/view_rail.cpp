@@ -22,8 +22,9 @@ std::size_t badge_count(const App& app, Page page) {
     case Page::Workshop:
       return static_cast<std::size_t>(std::count_if(app.workshop.apps.begin(), app.workshop.apps.end(),
                                                     [&](const auto& a) { return app.workshop.update_available(a); }));
+    case Page::Library:
+      return app.library.update_count(app.simulator);
     default:
-      // The library's update count joins with its screen.
       return 0;
   }
 }
@@ -45,8 +46,7 @@ Message rail_message(rail::Event event) {
         if constexpr (std::is_same_v<E, rail::Navigate>)
           return msg::Navigate{e.page};
         else if constexpr (std::is_same_v<E, rail::OpenDownloads>)
-          // Until the library's own message for it joins: the simulator, without a save.
-          return msg::SelectSimulator{e.sim};
+          return msg::OpenDownloads{e.sim};
         else
           return msg::ToggleRailCompact{};
       },
@@ -64,7 +64,7 @@ rail::Model rail_model(const App& app) {
   m.about_open = app.about_opened_at.has_value();
   m.signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
   for (std::size_t i = 0; i < m.badges.size(); ++i) m.badges[i] = badge_count(app, static_cast<Page>(i));
-  // The library's download queue joins the App with the library screen.
+  m.downloads = rail::download_rows(app.library.downloads, app.library);
   m.compact = rail_width(app) < rail::wide_width;
   m.compact_chosen = app.rail_compact;
   m.chevron_shown = app.window_size.width >= 1000;

@@ -13,6 +13,8 @@
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
+#include "widgets/container_styles.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/input_styles.h"
 #include "widgets/layout_helpers.h"
@@ -52,7 +54,7 @@ ui::Text mono(std::string content, float size, ui::Color colour) {
 }
 
 ui::Element<Message> divider(const Palette& palette) {
-  return ui::container(ui::space()).width(Length::fill()).height(1).style(ui::ContainerStyle{.background = palette[6]});
+  return ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(palette[6], 0));
 }
 
 ui::Element<Message> section(ui::Color title_colour, std::string title, ui::Element<Message> content) {
@@ -125,11 +127,9 @@ ui::Element<Message> folder_button(const Palette& p, const FolderRow& row, Simul
           .style(look)
           .on_press(Message(msg::Library{library::msg::App{library::request::ManageInstalls{row.slug, sim}}}));
   const std::string path = sims::display_path(*row.folders[at(sim)]).string();
-  auto tip =
-      ui::container(ui::column({mono(path, 11.5f, p[4]), text("Click to manage", 11, p[5])}).spacing(2))
-          .padding({6, 10})
-          .style(ui::ContainerStyle{
-              .background = p[1], .border = {p[6], 1, 8}, .shadow = {ui::Color::rgba(0, 0, 0, 0.35f), {0, 8}, 24}});
+  auto tip = ui::container(ui::column({mono(path, 11.5f, p[4]), text("Click to manage", 11, p[5])}).spacing(2))
+                 .padding({6, 10})
+                 .style(style::floating_panel(p[1], p[6]));
   return ui::tooltip(ui::AnyElement(button), ui::AnyElement(tip), ui::TooltipPosition::Left).gap(6).padding(5).widget();
 }
 
@@ -318,20 +318,15 @@ ui::Element<Message> panel(const App& app, const Palette& base, float p) {
     column.push(section(c[5], "DEV", dev_block(app, c)));
   }
 
+  // Over the blurred window picture the panel lets half of it through.
   const bool frosted = app.overlay_backdrop.has_value();
-  const float background = c[1].a * (frosted ? p / 2 : p);
-  const ui::Color edge = ui::Color::white().with_alpha((c.dark ? 0.16f : 0.7f) * p);
-  auto body = ui::container(widgets::scroll(column, c))
-                  .width(460)
-                  .style(ui::ContainerStyle{.background = c[1].with_alpha(background), .border = {edge, 1, 12}});
+  auto body = ui::container(widgets::scroll(column, c)).width(460).style(style::glass_panel(c, frosted ? p / 2 : p, p));
   const widgets::VeilAnchor anchor = widgets::VeilAnchor::bottom_left({anchor_left(app), 98});
   auto layered =
       widgets::modal_overlay(body, overlay_snapshot(app), 12, anchor, c.dark, p, widgets::ModalTint{c[1], 0.5f});
   return ui::float_layer(layered)
       .scale(0.985f + 0.015f * p)
-      .offset([p](ui::Rect, ui::Rect) {
-        return ui::Vector{0, (1 - p) * 6};
-      })
+      .offset([p](ui::Rect, ui::Rect) { return widgets::rise_offset(p); })
       .style(style::panel_float(p))
       .widget();
 }

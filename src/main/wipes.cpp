@@ -74,5 +74,6 @@ Task gallery_show(App& app, std::size_t index) {
 void render_atc(App& app) {
   const float height = std::max(app.window_size.height - title_strip_height, 1.0f);
   app.atc_picture = atc::render(app.radar, app.window_size.width, height, app.scale_factor * app.zoom, app.palette);
+  app.radar_cache.clear();
   app.resize_due.reset();
 }

@@ -5,8 +5,11 @@
 #include "rail/entries.h"
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
+#include "widgets/container_styles.h"
 #include "widgets/decorations.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace rail {
@@ -17,15 +20,8 @@ using ui::Length;
 constexpr std::string_view kChevronLeft = R"(<path d="M15 6l-6 6 6 6"/>)";
 constexpr std::string_view kChevronRight = R"(<path d="M9 6l6 6-6 6"/>)";
 
-ui::ContainerStyle filled(ui::Color c, float radius) {
-  ui::ContainerStyle s;
-  s.background = c;
-  s.border.radius = radius;
-  return s;
-}
-
 ui::Element<Event> dot(ui::Color c, float size) {
-  return ui::container(ui::space(Length::fixed(size), Length::fixed(size))).style(filled(c, 9));
+  return ui::container(ui::space(Length::fixed(size), Length::fixed(size))).style(style::fill(c, 9));
 }
 
 bool highlighted(const Model& m, Page page) {
@@ -38,15 +34,6 @@ bool highlighted(const Model& m, Page page) {
 bool own_background(const Model& m, Page page) {
   const bool listed = page != Page::Account && page != Page::Settings && page != Page::About;
   return highlighted(m, page) && !listed;
-}
-
-ui::ButtonStyleFn entry_style(ui::Color hover, bool own, bool lit) {
-  return [=](const ui::Theme&, ui::ButtonStatus status) {
-    ui::ButtonStyle s;
-    s.border.radius = 8;
-    if (own || (status == ui::ButtonStatus::Hovered && !lit)) s.background = hover;
-    return s;
-  };
 }
 
 ui::AnyElement entry_icon(const Model& m, Page page, ui::Color colour) {
@@ -69,7 +56,7 @@ ui::Element<Event> entry(const Model& m, Page page, bool compact) {
     if (badge > 0)
       line.push(ui::container(widgets::plain_text(std::to_string(badge), 10, ui::Color::white()))
                     .padding({1, 7})
-                    .style(filled(p[9], 9)));
+                    .style(style::fill(p[9], 9)));
   } else if (badge > 0) {
     content = ui::stack({line, ui::container(dot(p[9], 8)).width(Length::fill()).align_x(ui::Horizontal::Right)});
   }
@@ -77,7 +64,7 @@ ui::Element<Event> entry(const Model& m, Page page, bool compact) {
       .height(entry_height)
       .width(compact ? Length::shrink() : Length::fill())
       .padding({0, 12})
-      .style(entry_style(p[7], own_background(m, page), lit))
+      .style(style::rail_entry(p[7], lit, own_background(m, page)))
       .on_press(Event(Navigate{page}));
 }
 
@@ -87,8 +74,8 @@ ui::Element<Event> selection_layer(const Model& m, std::size_t count) {
   const auto at = m.highlight;
   if (!at) return layer;
   const Palette& p = m.palette;
-  auto bar = ui::container(ui::space(Length::fixed(3), Length::fixed(28))).style(filled(p[8], 9));
-  auto ground = ui::container(ui::space()).width(Length::fill()).height(entry_height).style(filled(p[7], 8));
+  auto bar = ui::container(ui::space(Length::fixed(3), Length::fixed(28))).style(style::fill(p[8], 9));
+  auto ground = ui::container(ui::space()).width(Length::fill()).height(entry_height).style(style::fill(p[7], 8));
   auto marker = ui::row({bar, ui::space().width(7), ground, ui::space().width(10)}).align_y(ui::Vertical::Center);
   return ui::container(ui::column({ui::space().height((entry_height + entry_spacing) * *at), marker}))
       .width(Length::fill())
@@ -101,13 +88,6 @@ ui::Element<Event> navigation_area(const Model& m, bool compact) {
   for (Page page : pages) entries.push(entry(m, page, compact));
   return ui::stack({selection_layer(m, pages.size()), ui::container(entries).width(Length::fill()).padding({0, 10})})
       .width(Length::fill());
-}
-
-ui::ContainerStyle panel_style(const Palette& p) {
-  ui::ContainerStyle s;
-  s.background = p[1];
-  s.border = {p[6], 1, 10};
-  return s;
 }
 
 ui::Element<Event> hatch(const DownloadRow& row, const Palette& p, float height) {
@@ -124,10 +104,12 @@ ui::Element<Event> wide_downloads(const Model& m, const std::vector<DownloadRow>
   const Palette& p = m.palette;
   const DownloadRow& first = rows.front();
   const std::size_t n = rows.size();
-  auto header = ui::row({widgets::kit_text("Downloads", widgets::jost(), 11, p[5]), ui::horizontal_space(),
+  // The first text fills the row, so the count and the percentage stand at
+  // its right end instead of running into "Downloads" and the name.
+  auto header = ui::row({widgets::kit_text("Downloads", widgets::jost(), 11, p[5]).width(Length::fill()),
                          widgets::plain_text("1 of " + std::to_string(n), 10, p[5])})
                     .padding({2, 6});
-  auto name_line = ui::row({widgets::plain_text(first.name, 12, p[4]), ui::horizontal_space(),
+  auto name_line = ui::row({widgets::plain_text(first.name, 12, p[4]).width(Length::fill()),
                             widgets::plain_text(percent_text(first.progress), 11, p[4])});
   auto status = widgets::plain_text(std::string(catalog::sim_short(first.sim)) + " \u00B7 " + first.status, 10, p[5]);
   auto lead = ui::button(ui::column({name_line, hatch(first, p, 8), status}).spacing(5).width(Length::fill()))
@@ -137,7 +119,7 @@ ui::Element<Event> wide_downloads(const Model& m, const std::vector<DownloadRow>
                   .on_press(open_downloads(first.sim));
   auto panel = ui::column({header, lead}).spacing(4).width(Length::fill());
   if (n > 1) {
-    panel.push(ui::container(ui::space()).width(Length::fill()).height(1).style(filled(p[6], 0)));
+    panel.push(ui::container(ui::space()).width(Length::fill()).height(1).style(style::fill(p[6], 0)));
     const bool mixed = std::any_of(rows.begin(), rows.end(), [&](const DownloadRow& r) { return r.sim != first.sim; });
     for (std::size_t i = 1; i < std::min<std::size_t>(n, 4); ++i) {
       const DownloadRow& row = rows[i];
@@ -160,7 +142,7 @@ ui::Element<Event> wide_downloads(const Model& m, const std::vector<DownloadRow>
   }
   if (n > 4)
     panel.push(ui::container(widgets::plain_text("+ " + std::to_string(n - 4) + " more", 10, p[5])).padding({0, 6}));
-  return ui::container(panel).width(Length::fill()).padding(6).style(panel_style(p));
+  return ui::container(panel).width(Length::fill()).padding(6).style(style::card(p));
 }
 
 ui::Element<Event> compact_downloads(const Model& m, const std::vector<DownloadRow>& rows) {
@@ -171,7 +153,7 @@ ui::Element<Event> compact_downloads(const Model& m, const std::vector<DownloadR
   auto panel = ui::container(ui::column({hatch(rows.front(), p, 6), dots}).spacing(6).width(Length::fill()))
                    .width(Length::fill())
                    .padding(8)
-                   .style(panel_style(p));
+                   .style(style::card(p));
   return ui::button(panel)
       .width(Length::fill())
       .padding(0)
@@ -191,7 +173,7 @@ ui::Element<Event> bottom_section(const Model& m, bool compact) {
   if (!rows.empty()) column.push(compact ? compact_downloads(m, rows) : wide_downloads(m, rows));
   for (Page page : {Page::Account, Page::Settings, Page::About}) column.push(entry(m, page, compact));
   if (m.chevron_shown) column.push(chevron(m));
-  return ui::container(column).width(Length::fill()).padding({0, 10});
+  return ui::container(column).width(Length::fill()).padding({0, 10}).style(style::plain());
 }
 
 }  // namespace
@@ -205,7 +187,7 @@ ui::Element<Event> view(const Model& m) {
       .width(compact ? compact_width : wide_width)
       .height(Length::fill())
       .padding({12, 0})
-      .style(ui::ContainerStyle{.background = m.palette[3]});
+      .style(style::fill(m.palette[3], 0));
 }
 
 }  // namespace rail

@@ -45,7 +45,9 @@ ButtonStyle accent_look(const Color& c, ButtonStatus status, float r) {
   g.add_stop(0, top).add_stop(1, bottom);
   s.background = g;
   s.border = {mix_rgb(c, kDeep, 0.35f), 1, ui::Radius(r)};
-  s.shadow = {Color::rgba(c.r, c.g, c.b, glow), {0, 3}, 14};
+  // The glow fades with the colour: a button on a card still fading in (or
+  // out) must not leave its halo behind.
+  s.shadow = {Color::rgba(c.r, c.g, c.b, glow * c.a), {0, 3}, 14};
   return s;
 }
 

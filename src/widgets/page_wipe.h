@@ -1,8 +1,10 @@
 #pragma once
 // The page change's slanted wipe: `PageWipe` keeps the old page's picture on
 // the side the front has not yet passed, `WipeBars` draws the comb of
-// slanted bars centred on the front.
+// slanted bars centred on the front. Each program keeps its own copy of the
+// record: the view that builds it is gone by the time the canvas draws.
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "ui/canvas/frame.h"
@@ -37,13 +39,13 @@ void draw_wipe_bars(ui::canvas::Frame& frame, const PageTransition& transition,
 
 template <class M>
 struct PageWipe : ui::canvas::Program<M> {
-  const PageTransition* transition = nullptr;
+  PageTransition transition;
   std::chrono::steady_clock::time_point now;
-  PageWipe(const PageTransition& t, std::chrono::steady_clock::time_point at) : transition(&t), now(at) {}
+  PageWipe(PageTransition t, std::chrono::steady_clock::time_point at) : transition(std::move(t)), now(at) {}
   std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
                                          const ui::Cursor&) const override {
     ui::canvas::Frame frame(bounds.size());
-    draw_page_wipe(frame, *transition, now);
+    draw_page_wipe(frame, transition, now);
     std::vector<ui::canvas::Geometry> out;
     out.push_back(std::move(frame).into_geometry());
     return out;
@@ -52,13 +54,13 @@ struct PageWipe : ui::canvas::Program<M> {
 
 template <class M>
 struct WipeBars : ui::canvas::Program<M> {
-  const PageTransition* transition = nullptr;
+  PageTransition transition;
   std::chrono::steady_clock::time_point now;
-  WipeBars(const PageTransition& t, std::chrono::steady_clock::time_point at) : transition(&t), now(at) {}
+  WipeBars(PageTransition t, std::chrono::steady_clock::time_point at) : transition(std::move(t)), now(at) {}
   std::vector<ui::canvas::Geometry> draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
                                          const ui::Cursor&) const override {
     ui::canvas::Frame frame(bounds.size());
-    draw_wipe_bars(frame, *transition, now);
+    draw_wipe_bars(frame, transition, now);
     std::vector<ui::canvas::Geometry> out;
     out.push_back(std::move(frame).into_geometry());
     return out;

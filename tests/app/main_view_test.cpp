@@ -1,9 +1,17 @@
 // The main window's layers as laid out at a real window size.
 #include "app_fixture.h"
 #include "main/notices_view.h"
+#include "main/pages_view.h"
+#include "main/router.h"
+#include "main/view.h"
+#include "main/view_parts.h"
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/button.h"
+#include "widget_walk.h"
+#include "widgets/text.h"
+#include "workshop/views.h"
 
 namespace {
 
@@ -265,3 +273,150 @@ TEST_F(AppTest, WhatsNewWaitsUntilTheTowerGameIsClosed) {
   app.update(msg::OpenWhatsNew{});
   EXPECT_TRUE(app.pending_overlay);
 }
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ui::AnyElement overlay_of(const App& app) {
+  auto layer = page_overlay(app, overlay_palette(app.palette), 1);
+  return layer ? ui::AnyElement(*layer) : ui::AnyElement();
+}
+
+bool holds_all(const std::vector<std::string>& big, const std::vector<std::string>& small) {
+  for (const std::string& t : small)
+    if (std::find(big.begin(), big.end(), t) == big.end()) return false;
+  return true;
+}
+
+// On News a library dialog hides the news viewer, and the About panel hides
+// both: never two layers over the page.
+TEST_F(AppTest, AtMostOneLayerLiesOverThePage) {
+  App app = make(true);
+  app.page = Page::News;
+  ASSERT_FALSE(app.news.items.empty());
+  app.news.viewer = news::Viewer{true, 0, 0};
+  const std::string viewer_title = widgets::upper(app.news.items[0].label);
+  EXPECT_TRUE(walk::shows(overlay_of(app), viewer_title));
+
+  app.library.changelog = "vantor";
+  const std::vector<std::string> dialog = walk::texts(overlay_of(app));
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(std::count(dialog.begin(), dialog.end(), viewer_title), 0) << "the news viewer waits under the dialog";
+
+  app.about_opened_at = app.last_tick;
+  const std::vector<std::string> about = walk::texts(overlay_of(app));
+  EXPECT_EQ(std::count(about.begin(), about.end(), about::caption(app)), 1);
+  EXPECT_EQ(std::count(about.begin(), about.end(), viewer_title), 0);
+  EXPECT_FALSE(holds_all(about, dialog)) << "the changelog is not drawn under the About panel";
+}
+
+// Settings opens above the page's overlay, which stays, in the overlay
+// palette.
+TEST_F(AppTest, SettingsOverTheChangelogKeepsTheChangelog) {
+  App app = make(true);
+  app.page = Page::Library;
+  app.library.changelog = "vantor";
+  const ui::AnyElement dialog = overlay_of(app);
+  const std::vector<std::string> dialog_texts = walk::texts(dialog);
+  ASSERT_FALSE(dialog_texts.empty());
+  app.settings_open = true;
+  const ui::AnyElement window = window_view(app);
+  EXPECT_TRUE(walk::shows(window, "SETTINGS"));
+  EXPECT_TRUE(holds_all(walk::texts(window), dialog_texts));
+
+  const ui::Color muted = overlay_palette(app.palette)[5];
+  ASSERT_NE(muted, app.palette[5]);
+  bool overlay_muted = false, page_muted = false;
+  for (const ui::TextWidget* t : walk::all<ui::TextWidget>(dialog)) {
+    overlay_muted |= t->color == muted;
+    page_muted |= t->color == app.palette[5];
+  }
+  EXPECT_TRUE(overlay_muted);
+  EXPECT_FALSE(page_muted) << "the dialog's muted texts take the overlay palette";
+}
+
+// "Refresh" is there from the start; the time of the check joins it once
+// the catalog has answered.
+TEST_F(AppTest, TheLibraryHeaderOffersRefreshBeforeTheFirstCheck) {
+  App app = make(true);
+  app.page = Page::Library;
+  app.page_switched_at.reset();
+  app.library.catalog_confirmed_at.reset();
+  ui::AnyElement page = page_view(app);
+  EXPECT_TRUE(walk::shows(page, "Refresh"));
+  EXPECT_FALSE(walk::text_starting(page, "Checked"));
+  bool refreshes = false;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(page)) {
+    if (!walk::shows(b->content, "Refresh") || !b->on_press) continue;
+    const std::any pressed = b->on_press();
+    if (const auto* m = std::any_cast<Message>(&pressed))
+      if (const auto* l = std::get_if<msg::Library>(m))
+        refreshes |= std::holds_alternative<library::msg::Refresh>(l->message);
+  }
+  EXPECT_TRUE(refreshes);
+
+  app.library.catalog_confirmed_at = app.last_tick - 61s;
+  page = page_view(app);
+  EXPECT_TRUE(walk::shows(page, "Checked 1 min ago"));
+  EXPECT_TRUE(walk::shows(page, "Refresh"));
+}
+
+}  // namespace
+
+namespace {
+
+// With the tower game and the jigsaw boxes both open, the Games page is the
+// tower game's, as it is, without the opening wipe over it.
+TEST_F(AppTest, OnGamesTheTowerGameWinsOverTheJigsawBoxes) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.page = Page::Games;
+  app.page_switched_at.reset();
+  app.jigsaw.page_open = true;
+  app.tower.shown = true;
+  app.wipe = Wipe{app.last_tick, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 255}), 0, 0, {800, 600}, {}, true};
+  const Palette palette = faded_palette(app.palette, page_fade(app));
+  const auto tower = tower_page(app, palette);
+  ASSERT_TRUE(tower);
+  EXPECT_EQ(walk::texts(page_view(app)), walk::texts(*tower));
+  EXPECT_EQ(*ui::AnyElement(page_view(app))->tag().type, *ui::AnyElement(*tower)->tag().type) << "no wipe laid over it";
+}
+
+}  // namespace
+
+namespace {
+
+// The blocking update dialog: the offer's button, then the job's status over
+// a bar that fills a 320-wide column.
+TEST_F(AppTest, TheUpdateDialogOffersThenFollowsTheJob) {
+  App app = make(true);
+  apps::UpdateManifest offer;
+  offer.version = catalog::Version::parse("1.3.0");
+  app.update_offer = offer;
+  app.update_overlay_open = true;
+  ui::AnyElement window = window_view(app);
+  EXPECT_TRUE(walk::shows(window, "Time to update Tarnwick"));
+  EXPECT_TRUE(walk::shows(window, "UPDATE TO 1.3.0"));
+
+  app.workshop.start_self_update(offer, app.last_tick);
+  const auto status = workshop::job_status(app.workshop, apps::own_key);
+  ASSERT_TRUE(status);
+  window = window_view(app);
+  EXPECT_FALSE(walk::shows(window, "UPDATE TO 1.3.0"));
+  EXPECT_TRUE(walk::shows(window, status->text));
+  std::size_t columns = 0;
+  walk::each(window, [&](const ui::Widget& w) {
+    const ui::SizeHint size = w.size();
+    if (!size.width.is_fixed() || size.width.value != 320) return;
+    ++columns;
+    ASSERT_EQ(w.children().size(), 2u);
+    EXPECT_TRUE(w.children()[1]->size().width.is_fill()) << "the bar fills the column";
+  });
+  EXPECT_EQ(columns, 1u);
+
+  app.update_offer.reset();
+  EXPECT_FALSE(walk::shows(window_view(app), "Time to update Tarnwick")) << "no offer, an empty card";
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "about/grid.h"
+#include "about/release_notes.h"
 #include "app_fixture.h"
 #include "main/pages_view.h"
 #include "main/view_parts.h"
@@ -272,6 +273,43 @@ TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeastASecondAndAHalfThenItsOutcom
   feed.replace(feed.find("\"version\": \"1.1.1\""), 18, "\"version\": \"9.1.0\"");
   app.update(msg::AppsFetched{api::Fresh{feed}});
   EXPECT_EQ(about::status(app), about::Status::Offer);
+}
+
+// The offer is the Workshop's: an apps list from the cache offers it as well
+// as a fresh one, and a version that is not newer than the running one never.
+TEST_F(AboutTest, TheOfferFollowsTheWorkshopsOwnEntry) {
+  App app = open_about(false);
+  app.own_app_version.reset();
+  std::vector<apps::WorkshopApp> list = app.workshop.apps;
+  std::erase_if(list, [](const apps::WorkshopApp& a) { return a.key == "tarnwick"; });
+  apps::WorkshopApp own;
+  own.key = "tarnwick";
+  own.name = "Tarnwick";
+  own.version = catalog::Version::parse("9.1.0");
+  auto with_own = list;
+  with_own.push_back(own);
+  app.workshop.set_feed(app.workshop.groups, with_own);
+  EXPECT_EQ(about::status(app), about::Status::Offer);
+  ASSERT_TRUE(about::offered_update(app));
+  EXPECT_EQ(about::offered_update(app)->version.to_string(), "9.1.0");
+
+  with_own.back().version = apps::running_version();
+  app.workshop.set_feed(app.workshop.groups, with_own);
+  EXPECT_NE(about::status(app), about::Status::Offer);
+
+  app.workshop.set_feed(app.workshop.groups, list);
+  app.own_app_version = catalog::Version::parse("9.9.9");
+  EXPECT_NE(about::status(app), about::Status::Offer) << "no entry of this program in the list, no offer";
+}
+
+TEST(ReleaseNotes, ReadOnceAndStrictly) {
+  const auto& notes = about::release_notes();
+  EXPECT_EQ(&notes, &about::release_notes()) << "one list for the whole run";
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.front().version, "1.2.0");
+  EXPECT_TRUE(about::parse_releases(R"([{"version":"1.0.0","lines":[{"text":"First","sub":false}]}])"
+                                    " \r\n\t"));
+  EXPECT_FALSE(about::parse_releases(R"([{"version":"1.0.0","lines":[]}] x)"));
 }
 
 // Christmas on the machine: a normal run sees it, a screenshot run stays on

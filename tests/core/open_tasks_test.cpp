@@ -88,9 +88,24 @@ TEST(OpenTasks, TheAccountsAndContactPagesAddressesOpenWithoutAnAnswer) {
 
 TEST(OpenTasks, ARefusedAddressStartsNothing) {
   FakeOpener opener;
-  Runner r([] { return open_url_task<Msg>("file:///etc/passwd"); });
+  const std::string file = (opener.dir / "opener").string();
+  for (auto make : std::vector<std::function<ui::Task<Msg>()>>{
+           [] { return open_url_task<Msg>("file:///etc/passwd"); }, [] { return open_url_task<Msg>("/etc"); },
+           [] { return open_url_task<Msg>("https://example.invalid/`reboot`"); },
+           [file] { return open_folder_task<Msg>(file); },
+           [] { return open_folder_task<Msg>("https://example.invalid/"); }}) {
+    Runner r(make);
+    r.harness->send("go");
+    EXPECT_EQ(opener.received(200ms), std::nullopt);
+  }
+}
+
+TEST(OpenTasks, AnAddOnsFolderOpensInTheFileManager) {
+  FakeOpener opener;
+  const std::string folder = opener.dir.string();
+  Runner r([folder] { return open_folder_task<Msg>(folder); });
   r.harness->send("go");
-  EXPECT_EQ(opener.received(300ms), std::nullopt);
+  EXPECT_EQ(opener.received(), folder + "|");
 }
 
 TEST(OpenTasks, TheContactAddressLandsOnTheClipboard) {

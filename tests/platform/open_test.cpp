@@ -39,16 +39,17 @@ struct FakeOpener {
 
 TEST(OpenAddress, HandsTheAddressOverAsOneArgumentWithoutAShell) {
   FakeOpener opener;
-  const std::string tricky = "https://example.invalid/a b?q=\"x\";$(touch pwned)&`id` | tee";
+  // ; $ ( ) & ' are legal in an address: they reach the handler as they are.
+  const std::string tricky = "https://example.invalid/a?q=x;$(touch%20pwned)&y='1'";
   EXPECT_EQ(platform::open_address(tricky), std::nullopt);
   EXPECT_EQ(opener.received(), "1\n" + tricky + "\n");
   EXPECT_FALSE(fs::exists("pwned"));
 }
 
-TEST(OpenAddress, OpensWebAndMailAddressesAndExistingLocalPaths) {
+TEST(OpenAddress, OpensWebAddressesOnly) {
   FakeOpener opener;
-  for (std::string address : {std::string("http://example.invalid/"), std::string("HTTPS://Example.invalid/x"),
-                              std::string("mailto:someone@example.invalid"), opener.dir.string()}) {
+  for (std::string address : {"http://example.invalid/", "HTTPS://Example.invalid/x", "https://example.invalid:8443",
+                              "https://example.invalid/p?a=1#top"}) {
     fs::remove(opener.log);
     EXPECT_TRUE(platform::openable_address(address)) << address;
     EXPECT_EQ(platform::open_address(address), std::nullopt) << address;
@@ -56,15 +57,50 @@ TEST(OpenAddress, OpensWebAndMailAddressesAndExistingLocalPaths) {
   }
 }
 
-TEST(OpenAddress, RefusesEverythingElseWithoutStartingTheOpener) {
+TEST(OpenAddress, RefusesEverythingElseWithASentenceAndStartsNothing) {
   FakeOpener opener;
-  for (std::string address : {"", "javascript:alert(1)", "file:///etc/passwd", "ftp://example.invalid/", "https://",
-                              "mailto:", "smb://host/share", "calc.exe", "--help", "relative/file.txt",
-                              "/no/such/file/anywhere", " https://example.invalid/", "www.example.invalid"}) {
+  const std::string existing_folder = opener.dir.string();
+  const std::string existing_file = (opener.dir / "opener").string();
+  for (std::string address : {std::string(""),
+                              std::string("javascript:alert(1)"),
+                              std::string("file:///etc/passwd"),
+                              std::string("FILE://") + existing_file,
+                              existing_file,
+                              existing_folder,
+                              std::string("mailto:someone@example.invalid"),
+                              std::string("ftp://example.invalid/"),
+                              std::string("https://"),
+                              std::string("https:///etc/passwd"),
+                              std::string("smb://host/share"),
+                              std::string("calc.exe"),
+                              std::string("--help"),
+                              std::string("relative/file.txt"),
+                              std::string(" https://example.invalid/"),
+                              std::string("www.example.invalid"),
+                              std::string("https://example.invalid/a b"),
+                              std::string("https://example.invalid/`id`"),
+                              std::string("https://example.invalid/x|tee"),
+                              std::string("https://example.invalid/\"x\""),
+                              std::string("https://example.invalid/\nline")}) {
     EXPECT_FALSE(platform::openable_address(address)) << address;
     auto refused = platform::open_address(address);
     ASSERT_TRUE(refused) << address;
-    EXPECT_NE(refused->find(address), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("\"" + address + "\""), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("only web addresses"), std::string::npos) << *refused;
+  }
+  EXPECT_EQ(opener.received(), std::nullopt);
+}
+
+TEST(OpenFolder, ShowsAnExistingFolderAndNothingElse) {
+  FakeOpener opener;
+  EXPECT_EQ(platform::open_folder(opener.dir.string()), std::nullopt);
+  EXPECT_EQ(opener.received(), "1\n" + opener.dir.string() + "\n");
+  fs::remove(opener.log);
+  for (std::string target : {(opener.dir / "opener").string(), std::string("/no/such/folder"), std::string("relative"),
+                             std::string(""), std::string("https://example.invalid/")}) {
+    auto refused = platform::open_folder(target);
+    ASSERT_TRUE(refused) << target;
+    EXPECT_NE(refused->find("could not be shown"), std::string::npos) << *refused;
   }
   EXPECT_EQ(opener.received(), std::nullopt);
 }

@@ -305,3 +305,68 @@ TEST(Editor, ThePointerPlacesTheCaretAndDragsASelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Five pixels a byte, as the monospaced test engine draws size 10.
+float five_a_byte(std::size_t from, std::size_t to) { return 5.f * static_cast<float>(to - from); }
+
+TEST(Editor, LongLinesBreakAfterBlanksAndInsideWordsTooWideForARow) {
+  struct Case {
+    std::string text;
+    float width;
+    std::vector<std::size_t> rows;
+  };
+  const std::vector<Case> cases{
+      {"", 50, {0}},
+      {"hello world", 100, {0}},
+      {"hello world", 30, {0, 6}},
+      {"abcdefghij", 20, {0, 4, 8}},
+      {"aa bbbbbbbbbb", 20, {0, 3, 7, 11}},
+      {"ab   ", 10, {0, 3}},
+      {"one two three four", 45, {0, 8, 14}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::editor::wrap_rows(c.text, c.width, five_a_byte), c.rows) << c.text << " at " << c.width;
+  // A character is never split: two-byte letters break between letters.
+  EXPECT_EQ(ui::editor::wrap_rows("\u00e9\u00e9\u00e9", 20, five_a_byte), (std::vector<std::size_t>{0, 4}));
+}
+
+struct Note {
+  ui::editor::Content text = ui::editor::Content::with_text("aaaa bbbb cccc");
+  ui::Wrapping wrapping = ui::Wrapping::Word;
+};
+
+ui::runtime::Application<Note, ui::editor::Action> note_app(ui::Wrapping wrapping) {
+  ui::runtime::Application<Note, ui::editor::Action> a;
+  a.state = std::make_shared<Note>();
+  a.state->wrapping = wrapping;
+  a.update = [](Note& n, ui::editor::Action act) {
+    n.text.perform(act);
+    return ui::Task<ui::editor::Action>::none();
+  };
+  a.view = [](const Note& n) -> ui::Element<ui::editor::Action> {
+    return ui::column({ui::text_editor(n.text)
+                           .size(10)
+                           .width(ui::Length::fixed(60))
+                           .wrapping(n.wrapping)
+                           .on_action([](ui::editor::Action act) { return act; })});
+  };
+  return a;
+}
+
+TEST(Editor, AWrappedLineTakesMoreRowsAndThePointerFindsItsSecondRow) {
+  fixtures::MonoTextEngine engine;
+  // 60 wide with padding 5: ten characters a row, rows 13 high.
+  ui::runtime::Harness<Note, ui::editor::Action> wrapped(note_app(ui::Wrapping::Word), {300, 200}, {&engine, nullptr});
+  const ui::Rect ed = wrapped.bounds_of({0});
+  EXPECT_FLOAT_EQ(ed.height, 2 * 13 + 10) << "\"aaaa bbbb \" and \"cccc\"";
+  wrapped.click({ed.x + 5 + 10, ed.y + 5 + 13 + 2});
+  wrapped.type("Z");
+  EXPECT_EQ(wrapped.state().text.text(), "aaaa bbbb ccZcc");
+
+  ui::runtime::Harness<Note, ui::editor::Action> plain(note_app(ui::Wrapping::None), {300, 200}, {&engine, nullptr});
+  EXPECT_FLOAT_EQ(plain.bounds_of({0}).height, 13 + 10);
+}
+
+}  // namespace

@@ -35,6 +35,10 @@ TEST(AccentLook, RestingFaceOfTheBrandGold) {
   EXPECT_EQ(style::accent_look(gold, ButtonStatus::Disabled, 8).background, s.background);
   EXPECT_EQ(style::accent_look(gold, ButtonStatus::Pressed, 8).shadow.color.a, 0);
   EXPECT_EQ(style::accent_look(gold, ButtonStatus::Hovered, 8).shadow.color.a, 0.55f);
+  // On a card at the start of its entrance (its colours at alpha 0) nothing
+  // of the button shows, its glow included; halfway, half the glow.
+  for (auto st : kAll) EXPECT_EQ(style::accent_look(gold.with_alpha(0), st, 8).shadow.color.a, 0) << int(st);
+  EXPECT_FLOAT_EQ(style::accent_look(gold.with_alpha(0.5f), ButtonStatus::Active, 8).shadow.color.a, 0.21f);
   for (auto st : kAll) {
     const auto p = style::primary_button(gold)(theme, st);
     EXPECT_EQ(p.background, style::accent_look(gold, st, 8).background);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -83,6 +84,29 @@ TEST(PageWipe, ThirteenSlantedBarsAroundTheFront) {
   EXPECT_NEAR(widest.width, 52 + 60, 1e-3f);
   const ui::Rect first = bars[0].path.bounds();
   EXPECT_NEAR(first.x, front - 318, 1e-3f);
+}
+
+// The router builds the record inside its view; the canvas draws it later.
+TEST(PageWipe, TheProgramsDrawFromTheirOwnCopyOfTheRecord) {
+  const auto t0 = Clock::now();
+  std::optional<widgets::PageWipe<int>> wipe;
+  std::optional<widgets::WipeBars<int>> bars;
+  {
+    auto tr = transition(t0);
+    wipe.emplace(tr, t0);
+    bars.emplace(tr, t0 + 450ms);
+    tr.picture_rect = {0, 0, 0, 0};
+    tr.start = t0 + 1h;
+  }
+  const auto strips = wipe->draw({}, ui::Theme::light(), {0, 0, 800, 40}, {});
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(commands_of<op::DrawImage>(strips[0]).size(), 3u);
+  const auto comb = bars->draw({}, ui::Theme::light(), {0, 0, 800, 100}, {});
+  ASSERT_EQ(comb.size(), 1u);
+  const auto paths = commands_of<op::FillPath>(comb[0]);
+  ASSERT_EQ(paths.size(), 13u);
+  const float front = widgets::wipe_front(transition(t0), t0 + 450ms, 800, 100);
+  EXPECT_NEAR(paths[6].path.bounds().x + 26, front, 1e-3f);
 }
 
 TEST(Seasonal, HashAndFixedFigures) {

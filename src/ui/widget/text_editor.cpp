@@ -1,6 +1,7 @@
 #include "ui/widget/text_editor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/widget/container.h"
 #include "ui/widget/text_input.h"
@@ -224,6 +225,38 @@ void Content::perform(const Action& a) {
       a);
 }
 
+std::vector<std::size_t> wrap_rows(std::string_view text, float width,
+                                   const std::function<float(std::size_t, std::size_t)>& measure) {
+  std::vector<std::size_t> rows{0};
+  const std::string str(text);
+  const std::size_t n = str.size();
+  std::size_t start = 0;
+  while (start < n && measure(start, n) > width) {
+    // After the last blank before which the row still fits; the blank itself
+    // may hang past the edge.
+    std::size_t cut = start;
+    for (std::size_t i = start; i < n; ++i) {
+      if (str[i] != ' ') continue;
+      if (i > start && measure(start, i) > width) break;
+      cut = i + 1;
+    }
+    if (cut >= n) break;  // only blanks overhang
+    if (cut == start) {
+      // One word wider than the row: as many characters as fit, at least one.
+      cut = utf8::next(str, start);
+      while (cut < n) {
+        const std::size_t next = utf8::next(str, cut);
+        if (measure(start, next) > width) break;
+        cut = next;
+      }
+      if (cut >= n) break;
+    }
+    rows.push_back(cut);
+    start = cut;
+  }
+  return rows;
+}
+
 }  // namespace ui::editor
 
 namespace ui {
@@ -248,40 +281,85 @@ TextInputStatus editor_status(const TextEditorWidget& w, const Tree& tree, const
 }
 }  // namespace
 
+namespace {
+// The starts of line i's visual rows; one row when the layout gave none.
+const std::vector<std::size_t>& rows_of(const TextEditorWidget::State& st, std::size_t i) {
+  static const std::vector<std::size_t> one{0};
+  return i < st.rows.size() && !st.rows[i].empty() ? st.rows[i] : one;
+}
+std::size_t row_end(const std::vector<std::size_t>& rows, std::size_t r, std::size_t line_size) {
+  return r + 1 < rows.size() ? rows[r + 1] : line_size;
+}
+}  // namespace
+
+float TextEditorWidget::width_of(TextEngine& engine, std::string_view text) const {
+  if (text.empty()) return 0;
+  return engine.shape(line_text(*this, std::string(text)))->min_bounds().width;
+}
+
 editor::Position TextEditorWidget::position_at(const State& st, const Rect& b, Point p) const {
   const auto& lines = content->lines();
   const float box = line_height.box(text_size);
   const float y = p.y - b.y - padding.top;
-  const std::size_t line = y <= 0 ? 0 : std::min(lines.size() - 1, static_cast<std::size_t>(y / std::max(box, 1.f)));
+  std::size_t wanted = y <= 0 ? 0 : static_cast<std::size_t>(y / std::max(box, 1.f));
+  // The visual row under the pointer, or the last one below the text.
+  std::size_t line = lines.size() - 1, row = rows_of(st, line).size() - 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t count = rows_of(st, i).size();
+    if (wanted < count) {
+      line = i;
+      row = wanted;
+      break;
+    }
+    wanted -= count;
+  }
   const std::string& t = lines[line].text;
-  if (!st.engine || t.empty()) return {line, p.x <= b.x + padding.left ? 0 : t.size()};
+  const auto& rows = rows_of(st, line);
+  const std::size_t from = rows[row], to = row_end(rows, row, t.size());
+  if (!st.engine || from >= to) return {line, from};
   const float x = p.x - b.x - padding.left;
+  if (x <= 0) return {line, from};
+  const std::string part = t.substr(from, to - from);
   std::size_t best = 0;
   float best_d = std::abs(x);
-  for (std::size_t i = utf8::next(t, 0);; i = utf8::next(t, i)) {
-    const float d = std::abs(st.engine->shape(line_text(*this, t.substr(0, i)))->min_bounds().width - x);
+  for (std::size_t i = utf8::next(part, 0);; i = utf8::next(part, i)) {
+    const float d = std::abs(width_of(*st.engine, std::string_view(part).substr(0, i)) - x);
     if (d < best_d) {
       best = i;
       best_d = d;
     }
-    if (i >= t.size()) break;
+    if (i >= part.size()) break;
   }
-  return {line, best};
+  return {line, from + best};
 }
 
 Node TextEditorWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
-  tree.as<State>().engine = services.text;
+  auto& st = tree.as<State>();
+  st.engine = services.text;
   const Limits l = limits.width(width).height(height);
-  const float lines = static_cast<float>(std::max<std::size_t>(1, content->lines().size()));
-  return Node(
-      l.resolve(width, height, {padding.horizontal(), lines * line_height.box(text_size) + padding.vertical()}));
+  const float inner = l.resolve_width(width, padding.horizontal()) - padding.horizontal();
+  const bool wraps = wrapping == Wrapping::Word && st.engine && inner > 0 && std::isfinite(inner);
+  const auto& lines = content->lines();
+  st.rows.assign(lines.size(), std::vector<std::size_t>{0});
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (wraps) {
+      const std::string_view t = lines[i].text;
+      st.rows[i] = editor::wrap_rows(
+          t, inner, [&](std::size_t from, std::size_t to) { return width_of(*st.engine, t.substr(from, to - from)); });
+    }
+    count += st.rows[i].size();
+  }
+  const float rows = static_cast<float>(std::max<std::size_t>(1, count));
+  return Node(l.resolve(width, height, {padding.horizontal(), rows * line_height.box(text_size) + padding.vertical()}));
 }
 
 void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layout& layout,
                             const Cursor& cursor) const {
+  const State& st = tree.as<State>();
   const Rect b = layout.bounds();
-  const TextInputStatus st = editor_status(*this, tree, layout, cursor);
-  const TextEditorStyle s = style ? style(ctx.theme(), st) : style::default_text_editor(ctx.theme(), st);
+  const TextInputStatus status = editor_status(*this, tree, layout, cursor);
+  const TextEditorStyle s = style ? style(ctx.theme(), status) : style::default_text_editor(ctx.theme(), status);
   draw_box(ctx.painter(), b, s.background, s.border, Shadow{});
   const Rect area{b.x + padding.left, b.y + padding.top, std::max(0.f, b.width - padding.horizontal()),
                   std::max(0.f, b.height - padding.vertical())};
@@ -289,8 +367,14 @@ void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layo
   const Rect visible = ctx.viewport.intersection(area);
   TextEngine& engine = ctx.painter().text();
   const float box = line_height.box(text_size);
-  if (content->is_empty() && !placeholder.empty())
-    ctx.painter().draw_paragraph(*engine.shape(line_text(*this, placeholder)), area.position(), s.placeholder, visible);
+  if (content->is_empty() && !placeholder.empty()) {
+    ParagraphText hint = line_text(*this, placeholder);
+    if (wrapping == Wrapping::Word) {
+      hint.wrapping = Wrapping::Word;
+      hint.max_width = area.width;
+    }
+    ctx.painter().draw_paragraph(*engine.shape(hint), area.position(), s.placeholder, visible);
+  }
   const auto& lines = content->lines();
   const auto cur = content->cursor();
   auto anchor = content->selection_anchor();
@@ -299,24 +383,37 @@ void TextEditorWidget::draw(const Tree& tree, const DrawContext& ctx, const Layo
     sa = *anchor;
     if (sb.line < sa.line || (sb.line == sa.line && sb.column < sa.column)) std::swap(sa, sb);
   }
-  auto x_of = [&](std::size_t line, std::size_t col) {
-    const std::string& t = lines[line].text;
-    return col == 0 ? 0.f : engine.shape(line_text(*this, t.substr(0, std::min(col, t.size()))))->min_bounds().width;
-  };
+  const bool selecting = anchor && sa != sb;
+  std::size_t visual = 0;
+  std::optional<Point> caret;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const float y = area.y + static_cast<float>(i) * box;
-    if (y > visible.bottom() || y + box < visible.y) continue;
-    if (anchor && sa != sb && i >= sa.line && i <= sb.line) {
-      const float l = i == sa.line ? x_of(i, sa.column) : 0.f;
-      const float r = i == sb.line ? x_of(i, sb.column) : x_of(i, lines[i].text.size()) + text_size / 3;
-      ctx.painter().fill_quad({area.x + l, y, r - l, box}, s.selection, Border{}, Shadow{});
+    const std::string_view t = lines[i].text;
+    const auto& rows = rows_of(st, i);
+    for (std::size_t r = 0; r < rows.size(); ++r, ++visual) {
+      const std::size_t from = rows[r], to = row_end(rows, r, t.size());
+      const float y = area.y + static_cast<float>(visual) * box;
+      const bool last_row = r + 1 == rows.size();
+      auto x_at = [&](std::size_t col) { return width_of(engine, t.substr(from, std::min(col, to) - from)); };
+      if (i == cur.line && cur.column >= from && (cur.column < to || last_row))
+        caret = Point{area.x + x_at(cur.column), y};
+      if (y > visible.bottom() || y + box < visible.y) continue;
+      if (selecting && i >= sa.line && i <= sb.line) {
+        const std::size_t lo = std::max(i == sa.line ? sa.column : 0, from);
+        const std::size_t hi = std::min(i == sb.line ? sb.column : t.size(), to);
+        // A selection that goes on past the line's end shows a sliver there.
+        const float tail = i != sb.line && last_row ? text_size / 3 : 0.f;
+        if (lo < hi || (tail > 0 && lo <= hi)) {
+          const float l = x_at(lo), right = x_at(hi) + tail;
+          ctx.painter().fill_quad({area.x + l, y, right - l, box}, s.selection, Border{}, Shadow{});
+        }
+      }
+      if (from < to)
+        ctx.painter().draw_paragraph(*engine.shape(line_text(*this, std::string(t.substr(from, to - from)))),
+                                     {area.x, y}, s.value, visible);
     }
-    if (!lines[i].text.empty())
-      ctx.painter().draw_paragraph(*engine.shape(line_text(*this, lines[i].text)), {area.x, y}, s.value, visible);
   }
-  if (tree.as<State>().focused && on_action && cur.line < lines.size())
-    ctx.painter().fill_quad({area.x + x_of(cur.line, cur.column), area.y + static_cast<float>(cur.line) * box, 1, box},
-                            s.value, Border{}, Shadow{});
+  if (st.focused && on_action && caret)
+    ctx.painter().fill_quad({caret->x, caret->y, 1, box}, s.value, Border{}, Shadow{});
 }
 
 EventStatus TextEditorWidget::on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor,

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "ui/core/text.h"
 #include "ui/style/text_input.h"
 #include "ui/widget/widget.h"
 
@@ -90,6 +92,13 @@ class Content {
   std::optional<std::size_t> goal_column_;
 };
 
+// Byte offsets at which the visual rows of one line of `text` start (the
+// first is 0), so that no row is wider than `width`: rows break after a
+// blank, and a word wider than the row is broken between characters.
+// `measure(from, to)` is the drawn width of text[from, to).
+std::vector<std::size_t> wrap_rows(std::string_view text, float width,
+                                   const std::function<float(std::size_t, std::size_t)>& measure);
+
 }  // namespace ui::editor
 
 namespace ui {
@@ -105,12 +114,16 @@ class TextEditorWidget : public Widget {
   LineHeight line_height;
   Padding padding{5};
   Length width = Length::fill(), height = Length::shrink();
+  // Word: long lines continue on the next row, inside the editor's width.
+  Wrapping wrapping = Wrapping::Word;
   TextEditorStyleFn style;
 
   struct State : WidgetState, FocusTarget {
     bool focused = false;
     bool dragging = false;
     TextEngine* engine = nullptr;  // from the last layout, to find the place under the pointer
+    // Per line, where its visual rows start; from the last layout.
+    std::vector<std::vector<std::size_t>> rows;
     bool is_focused() const override { return focused; }
     void focus() override { focused = true; }
     void unfocus() override { focused = false; }
@@ -128,6 +141,7 @@ class TextEditorWidget : public Widget {
 
  private:
   editor::Position position_at(const State& st, const Rect& bounds, Point p) const;
+  float width_of(TextEngine& engine, std::string_view text) const;
 };
 
 class TextEditor {
@@ -174,6 +188,10 @@ class TextEditor {
     return *this;
   }
   TextEditor& height(float v) { return height(Length::fixed(v)); }
+  TextEditor& wrapping(Wrapping w) {
+    w_->wrapping = w;
+    return *this;
+  }
   TextEditor& style(TextEditorStyleFn f) {
     w_->style = std::move(f);
     return *this;

@@ -1,0 +1,119 @@
+// The window's and the router's small rules: the checked line, the content
+// width, the simulator switch, the page fade, the overlays' entrance, the
+// overlay palette, the notices' clocks and the Catalog tint.
+#include "app_fixture.h"
+#include "main/router.h"
+#include "main/view_parts.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WindowParts, CheckedLineInWholeMinutes) {
+  const std::vector<std::pair<float, std::string>> cases{{-5, "Checked just now"},         {0, "Checked just now"},
+                                                         {59.9f, "Checked just now"},      {60, "Checked 1 min ago"},
+                                                         {119, "Checked 1 min ago"},       {3600, "Checked 60 min ago"},
+                                                         {3 * 3600, "Checked 180 min ago"}};
+  for (const auto& [elapsed, text] : cases) EXPECT_EQ(checked_text(elapsed), text) << elapsed;
+}
+
+TEST_F(AppTest, ContentWidthFollowsTheRail) {
+  App app = make(true);
+  struct Case {
+    float window;
+    bool compact;
+    float width;
+  };
+  for (const Case& c : {Case{999, false, 999 - 64 - 56}, Case{1000, false, 1000 - 220 - 56},
+                        Case{1000, true, 1000 - 64 - 56}, Case{2000, false, 1400 - 56}}) {
+    app.window_size.width = c.window;
+    app.rail_compact = c.compact;
+    EXPECT_FLOAT_EQ(content_width(app), c.width) << c.window << (c.compact ? " compact" : "");
+  }
+}
+
+TEST(WindowParts, TheSimulatorSwitchWantsBothSimulatorsShown) {
+  struct Case {
+    bool folder_2020, folder_2024, hide_2020, hide_2024, shown;
+  };
+  for (const Case& c : {Case{true, true, false, false, true}, Case{false, false, false, false, true},
+                        Case{false, true, false, false, false}, Case{true, true, true, false, false},
+                        Case{true, true, false, true, false}}) {
+    library::LibraryState l;
+    if (c.folder_2020) l.folders[0].addons = "/a";
+    if (c.folder_2024) l.folders[1].addons = "/b";
+    l.hidden = {c.hide_2020, c.hide_2024};
+    EXPECT_EQ(simulator_switch_shown(l), c.shown) << c.folder_2020 << c.folder_2024 << c.hide_2020 << c.hide_2024;
+  }
+}
+
+TEST_F(AppTest, PageFadeAndOverlayEntrance) {
+  App app = make(true);
+  app.page_switched_at.reset();
+  EXPECT_FLOAT_EQ(page_fade(app), 1);
+  app.page_switched_at = app.last_tick;
+  EXPECT_FLOAT_EQ(page_fade(app), 0) << "the first drawing after a switch";
+  app.page_switched_at = app.last_tick - 80ms;
+  EXPECT_NEAR(page_fade(app), 0.5f, 1e-3f);
+  app.page_switched_at = app.last_tick + 1s;
+  EXPECT_FLOAT_EQ(page_fade(app), 0);
+
+  const Instant t0 = now_instant();
+  app.fade_override.reset();
+  app.page_fade_mark.reset();
+  app.overlay_key.reset();
+  EXPECT_FLOAT_EQ(modal_progress(app, t0), 1);
+  app.overlay_key = "x";
+  app.overlay_key_at = t0;
+  EXPECT_FLOAT_EQ(modal_progress(app, t0), 0);
+  EXPECT_NEAR(modal_progress(app, t0 + 90ms), 1 - 0.125f, 1e-3f);
+  EXPECT_FLOAT_EQ(modal_progress(app, t0 + 1s), 1);
+  app.page_fade_mark = t0 + 1s;
+  EXPECT_NEAR(modal_progress(app, t0 + 1s + 90ms), 0.125f, 1e-3f) << "the fade-out holds it down";
+  app.fade_override = 0.3f;
+  EXPECT_FLOAT_EQ(modal_progress(app, t0), 0.3f);
+}
+
+TEST(WindowParts, TheOverlayPaletteReplacesTwoColours) {
+  for (const Palette& p : {Palette::light(), Palette::dark_table()}) {
+    const Palette o = overlay_palette(p);
+    for (std::size_t i = 0; i < 17; ++i)
+      if (i != 5 && i != 11) {
+        EXPECT_EQ(o[i], p[i]) << i;
+      }
+    EXPECT_EQ(o[5], ui::Color::from_hex(p.dark ? 0xC4C0B6 : 0x5C5C5C));
+    EXPECT_EQ(o[11], ui::Color::from_hex(p.dark ? 0x8FD3B2 : 0x1D6B4D));
+  }
+}
+
+TEST(WindowParts, NoticeClocks) {
+  EXPECT_EQ(life_shares(0).left, 1000);
+  EXPECT_EQ(life_shares(0).spent, 1) << "a share of 0 counts as 1";
+  EXPECT_EQ(life_shares(2.5f).left, 500);
+  EXPECT_EQ(life_shares(2.5f).spent, 500);
+  EXPECT_EQ(life_shares(9).left, 1) << "an old notice keeps a sliver";
+  EXPECT_EQ(life_shares(9).spent, 1000);
+  const Instant tick = now_instant();
+  Notice n;
+  n.created = tick + 1ms;
+  EXPECT_FALSE(notice_visible(n, tick)) << "pushed since the last frame";
+  n.created = tick;
+  EXPECT_TRUE(notice_visible(n, tick));
+  EXPECT_FLOAT_EQ(notice_entrance(0), 0);
+  EXPECT_FLOAT_EQ(notice_entrance(0.35f), 1);
+}
+
+TEST(WindowParts, CatalogTint) {
+  const ui::Color accent = ui::Color::rgb(0.76f, 0.6f, 0.12f), red = ui::Color::rgb(1, 0, 0),
+                  blue = ui::Color::rgb(0, 0, 1);
+  EXPECT_EQ(backdrop_tint({}, accent), accent);
+  EXPECT_EQ(backdrop_tint({{red, 1}}, accent), red);
+  EXPECT_EQ(backdrop_tint({{red, 0}}, accent), accent) << "weights of 0 leave the accent";
+  // The top layer at alpha 1 hides the one under it.
+  EXPECT_EQ(backdrop_tint({{red, 1}, {blue, 1}}, accent), blue);
+  const ui::Color half = backdrop_tint({{red, 1}, {blue, 0.5f}}, accent);
+  EXPECT_FLOAT_EQ(half.r, 0.5f);
+  EXPECT_FLOAT_EQ(half.b, 0.5f);
+}
+
+}  // namespace
