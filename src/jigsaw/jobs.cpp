@@ -12,10 +12,13 @@ std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<con
   auto bytes = picture_bytes(box);
   if (!bytes) return std::nullopt;
   const float scale = cut->cols * cut->rows >= 500 ? 1.0f : 0.75f;
-  auto picture = pieces::decode_picture(*bytes, scale);
-  if (!picture) return std::nullopt;
+  auto decoded = pieces::decode_unscaled(*bytes);
+  if (!decoded) return std::nullopt;
   RenderedPieces out;
-  out.full = ui::ImageHandle::from_bytes(*bytes);
+  out.full_size = {static_cast<float>(decoded->width), static_cast<float>(decoded->height)};
+  auto picture = pieces::fit_to_board(std::move(*decoded), scale);
+  if (!picture) return std::nullopt;
+  out.full = ui::ImageHandle::from_bytes(std::move(*bytes));
   auto peek = pieces::peek_image(*picture);
   out.peek = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
   out.pieces.reserve(cut->cols * cut->rows);

@@ -81,11 +81,17 @@ std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::
   std::vector<std::uint8_t> out(std::size_t(nw) * nh * 4);
   if (w == 0 || h == 0 || nw == 0 || nh == 0) return out;
   const Taps tx = taps(w, nw), ty = taps(h, nh);
-  // Horizontal pass into floats, premultiplied so that transparent pixels
-  // lend no colour.
-  std::vector<float> mid(std::size_t(nw) * h * 4);
-  for (std::uint32_t y = 0; y < h; ++y) {
+  // Input rows filtered horizontally are kept only while an output row still
+  // reads them: a ring of as many rows as the vertical filter spans, instead
+  // of a float copy of the whole picture (which for a board picture weighed
+  // several times the picture itself). Premultiplied so that transparent
+  // pixels lend no colour.
+  const std::size_t ring = static_cast<std::size_t>(ty.stride);
+  std::vector<float> rows(ring * nw * 4);
+  std::int64_t next = 0;  // the next input row to filter
+  const auto filter_row = [&](std::uint32_t y) {
     const std::uint8_t* row = rgba.data() + std::size_t(y) * w * 4;
+    float* dst = &rows[(y % ring) * nw * 4];
     for (std::uint32_t x = 0; x < nw; ++x) {
       float acc[4] = {0, 0, 0, 0};
       const float* wt = &tx.weights[std::size_t(x) * tx.stride];
@@ -97,15 +103,17 @@ std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::
         acc[2] += wt[k] * p[2] * a;
         acc[3] += wt[k] * p[3];
       }
-      std::copy(acc, acc + 4, &mid[(std::size_t(y) * nw + x) * 4]);
+      std::copy(acc, acc + 4, dst + std::size_t(x) * 4);
     }
-  }
+  };
   for (std::uint32_t y = 0; y < nh; ++y) {
+    const std::int64_t first = ty.first[y], last = first + ty.count[y];
+    for (next = std::max(next, first); next < last; ++next) filter_row(static_cast<std::uint32_t>(next));
     const float* wt = &ty.weights[std::size_t(y) * ty.stride];
     for (std::uint32_t x = 0; x < nw; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (std::int32_t k = 0; k < ty.count[y]; ++k) {
-        const float* p = &mid[(std::size_t(ty.first[y] + k) * nw + x) * 4];
+        const float* p = &rows[((std::size_t(first + k) % ring) * nw + x) * 4];
         for (int c = 0; c < 4; ++c) acc[c] += wt[k] * p[c];
       }
       std::uint8_t* o = &out[(std::size_t(y) * nw + x) * 4];
@@ -133,17 +141,22 @@ std::optional<Picture> decode_unscaled(std::span<const std::uint8_t> bytes, floa
   return std::nullopt;
 }
 
+std::optional<Picture> fit_to_board(Picture picture, float scale) {
+  const std::uint32_t nw = saturate_u32(std::round(cut::board_width * scale));
+  const std::uint32_t nh = saturate_u32(std::round(cut::board_height * scale));
+  if (nw == 0 || nh == 0 || picture.width == 0 || picture.height == 0) return std::nullopt;
+  if (picture.width != nw || picture.height != nh)
+    picture.rgba = resize_cubic(picture.rgba, picture.width, picture.height, nw, nh);
+  picture.width = nw;
+  picture.height = nh;
+  picture.scale = scale;
+  return picture;
+}
+
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes, float scale) {
   auto p = decode_unscaled(bytes);
   if (!p) return std::nullopt;
-  const std::uint32_t nw = saturate_u32(std::round(static_cast<float>(p->width) * scale));
-  const std::uint32_t nh = saturate_u32(std::round(static_cast<float>(p->height) * scale));
-  if (nw == 0 || nh == 0) return std::nullopt;
-  p->rgba = resize_cubic(p->rgba, p->width, p->height, nw, nh);
-  p->width = nw;
-  p->height = nh;
-  p->scale = scale;
-  return p;
+  return fit_to_board(std::move(*p), scale);
 }
 
 std::optional<Picture> decode_picture(const std::filesystem::path& path, float scale) {

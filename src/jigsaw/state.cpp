@@ -373,7 +373,9 @@ Task Jigsaw::previews_task() const {
 }
 
 Task Jigsaw::open_board(std::size_t index) {
-  const JigsawBox& box = list::boxes()[index];
+  const auto boxes = list::boxes();
+  if (index >= boxes.size()) return Task::none();
+  const JigsawBox& box = boxes[index];
   Board b;
   b.box_index = index;
   b.cut = std::make_shared<const cut::Cut>(cut::Cut::make(box.cols, box.rows, box.seed));

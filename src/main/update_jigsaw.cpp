@@ -7,6 +7,7 @@
 #include "jigsaw/sources.h"
 #include "main/arms.h"
 #include "main/helpers.h"
+#include "main/media_tasks.h"
 #include "main/sfx.h"
 
 namespace {
@@ -28,6 +29,20 @@ std::optional<ui::ImageHandle> backdrop_of(std::size_t index, bool dark) {
       picture->rgba[i + c] = static_cast<std::uint8_t>(dark ? v * 0.55f : v * 0.6f + 255 * 0.4f);
     }
   return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->rgba));
+}
+
+// The saved picture's answer as the page's message: a path, a failure text,
+// or nothing for a closed dialog (and for every screenshot run).
+Task save_picture(const jigsaw::outcome::SavePicture& request) {
+  return tasks::to_task(tasks::save_picture_task({request.suggested_name, request.url, request.screenshot},
+                                                 [](tasks::SavedPicture r) -> Message {
+                                                   jigsaw::msg::PictureSaved saved;
+                                                   if (r.kind == tasks::SavedPicture::Kind::Saved)
+                                                     saved.path = std::move(r.text);
+                                                   if (r.kind == tasks::SavedPicture::Kind::Failed)
+                                                     saved.error = std::move(r.text);
+                                                   return msg::Jigsaw{std::move(saved)};
+                                                 }));
 }
 
 Task load_backdrop(App& app) {
@@ -76,6 +91,8 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
     } else if (auto* background = std::get_if<jigsaw::outcome::SetBackground>(&*update.outcome)) {
       app.prefs.backdrop = background->slug;
       schedule_save(app);
+    } else if (auto* save = std::get_if<jigsaw::outcome::SavePicture>(&*update.outcome)) {
+      batch.push_back(save_picture(*save));
     }
   }
   batch.push_back(map_task(std::move(update.task)));
