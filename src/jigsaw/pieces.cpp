@@ -260,6 +260,18 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
       o[3] = clamp_byte(std::round(M * 255));
     }
 
+  // The outline's bounds: pixels beyond them are transparent and not kept.
+  std::uint32_t bx0 = W, by0 = H, bx1 = 0, by1 = 0;
+  for (std::uint32_t y = 0; y < H; ++y)
+    for (std::uint32_t x = 0; x < W; ++x)
+      if (cover(x, y) > 0) bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x + 1), by1 = y + 1;
+  if (bx0 >= bx1 || by0 >= by1) bx0 = by0 = 0, bx1 = by1 = 1;
+  const std::uint32_t Wp = bx1 - bx0, Hp = by1 - by0;
+  std::vector<std::uint8_t> kept(std::size_t(Wp) * Hp * 4);
+  for (std::uint32_t y = 0; y < Hp; ++y)
+    std::copy_n(&image[(std::size_t(by0 + y) * W + bx0) * 4], std::size_t(Wp) * 4, &kept[std::size_t(y) * Wp * 4]);
+  image = {};
+
   const std::uint32_t Wq = (W + 3) / 4, Hq = (H + 3) / 4;
   std::vector<float> q(std::size_t(Wq) * Hq, 0);
   for (std::uint32_t y = 0; y < H; ++y)
@@ -290,7 +302,7 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
   for (std::size_t i = 0; i < q.size(); ++i) shadow[i * 4 + 3] = clamp_byte(std::round(q[i] * 255));
 
   PieceBitmap out;
-  out.piece = ui::ImageHandle::from_rgba(W, H, std::move(image));
+  out.piece = ui::ImageHandle::from_rgba(Wp, Hp, std::move(kept));
   out.shadow = ui::ImageHandle::from_rgba(Wq, Hq, std::move(shadow));
   out.shadow_w = Wq;
   out.shadow_h = Hq;
@@ -298,7 +310,18 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
   out.y = static_cast<float>(y0) / s;
   out.width = static_cast<float>(W) / s;
   out.height = static_cast<float>(H) / s;
+  out.piece_x = static_cast<float>(std::int64_t(x0) + bx0) / s;
+  out.piece_y = static_cast<float>(std::int64_t(y0) + by0) / s;
+  out.piece_w = static_cast<float>(Wp) / s;
+  out.piece_h = static_cast<float>(Hp) / s;
   return out;
+}
+
+ui::Rect piece_place(const PieceBitmap& bitmap, const ui::Rect& at) {
+  if (!(bitmap.width > 0) || !(bitmap.height > 0)) return at;
+  const float kx = at.width / bitmap.width, ky = at.height / bitmap.height;
+  return {at.x + (bitmap.piece_x - bitmap.x) * kx, at.y + (bitmap.piece_y - bitmap.y) * ky, bitmap.piece_w * kx,
+          bitmap.piece_h * ky};
 }
 
 std::vector<std::uint8_t> layout_to_rgba(const Accumulators& acc) {
@@ -382,9 +405,9 @@ void draw_piece(ui::canvas::Frame& frame, const PieceBitmap& bitmap, const std::
   ui::canvas::Image piece;
   piece.handle = bitmap.piece;
   if (look.grown)
-    frame.draw_image(ui::Rect{x - 0.015f * w, y - 0.015f * h, 1.03f * w, 1.03f * h}, piece);
+    frame.draw_image(piece_place(bitmap, ui::Rect{x - 0.015f * w, y - 0.015f * h, 1.03f * w, 1.03f * h}), piece);
   else
-    frame.draw_image(ui::Rect{x, y, w, h}, piece);
+    frame.draw_image(piece_place(bitmap, ui::Rect{x, y, w, h}), piece);
 }
 
 }  // namespace jigsaw::pieces

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "jigsaw/play.h"
 #include "ui/render/image_codec.h"
 
@@ -37,20 +39,32 @@ TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
   auto bmp = pieces::render_piece(pic, cut, cells);
   ASSERT_TRUE(bmp);
   const auto& rgba = std::get<ui::ImageHandle::Rgba>(*bmp->piece.source());
-  // The corner of the bitmap lies in the margin: transparent.
-  EXPECT_EQ(pixel(bmp->piece, 0, 0)[3], 0);
+  // The image keeps only the outline's bounds: its first and last rows and
+  // columns each hold a covered pixel, and the fully transparent margin
+  // around them is not stored.
+  const auto covered = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t dx, std::uint32_t dy) {
+    for (std::uint32_t x = x0, y = y0; x < rgba.width && y < rgba.height; x += dx, y += dy)
+      if (pixel(bmp->piece, x, y)[3] > 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(covered(0, 0, 1, 0));
+  EXPECT_TRUE(covered(0, rgba.height - 1, 1, 0));
+  EXPECT_TRUE(covered(0, 0, 0, 1));
+  EXPECT_TRUE(covered(rgba.width - 1, 0, 0, 1));
   // The centre of the cell keeps the picture's colour exactly.
   const float s = pic.scale;
-  const std::uint32_t cx = static_cast<std::uint32_t>((3.5f * cut.cell_w) * s - bmp->x * s);
-  const std::uint32_t cy = static_cast<std::uint32_t>((2.5f * cut.cell_h) * s - bmp->y * s);
+  const std::uint32_t cx = static_cast<std::uint32_t>((3.5f * cut.cell_w) * s - bmp->piece_x * s);
+  const std::uint32_t cy = static_cast<std::uint32_t>((2.5f * cut.cell_h) * s - bmp->piece_y * s);
   const std::uint8_t* c = pixel(bmp->piece, cx, cy);
-  const std::uint8_t* src =
-      &pic.rgba[(std::size_t(cy + std::uint32_t(bmp->y * s)) * pic.width + (cx + std::uint32_t(bmp->x * s))) * 4];
+  const std::uint8_t* src = &pic.rgba[(std::size_t(cy + std::uint32_t(std::lround(bmp->piece_y * s))) * pic.width +
+                                       (cx + std::uint32_t(std::lround(bmp->piece_x * s)))) *
+                                      4];
   EXPECT_EQ(c[0], src[0]);
   EXPECT_EQ(c[1], src[1]);
   EXPECT_EQ(c[3], 255);
-  EXPECT_EQ(bmp->shadow_w, (rgba.width + 3) / 4);
-  EXPECT_FLOAT_EQ(bmp->width, static_cast<float>(rgba.width) / s);
+  EXPECT_EQ(bmp->shadow_w, (static_cast<std::uint32_t>(std::lround(bmp->width * s)) + 3) / 4);
+  EXPECT_FLOAT_EQ(bmp->piece_w, static_cast<float>(rgba.width) / s);
+  EXPECT_LT(bmp->piece_w * bmp->piece_h, 0.75f * bmp->width * bmp->height);
 }
 
 TEST(RenderPiece, MergedGroupHasNoSeamBetweenItsCells) {
@@ -62,8 +76,8 @@ TEST(RenderPiece, MergedGroupHasNoSeamBetweenItsCells) {
   // Along the shared vertical line, away from the knob, the pixels are fully
   // covered and unshaded.
   const float s = pic.scale;
-  const std::uint32_t x = static_cast<std::uint32_t>(4 * cut.cell_w * s - bmp->x * s);
-  const std::uint32_t y = static_cast<std::uint32_t>((2 * cut.cell_h + cut.cell_h * 0.08f) * s - bmp->y * s);
+  const std::uint32_t x = static_cast<std::uint32_t>(4 * cut.cell_w * s - bmp->piece_x * s);
+  const std::uint32_t y = static_cast<std::uint32_t>((2 * cut.cell_h + cut.cell_h * 0.08f) * s - bmp->piece_y * s);
   EXPECT_EQ(pixel(bmp->piece, x, y)[3], 255);
 }
 
@@ -146,8 +160,8 @@ TEST(Decode, PicturesOfEverySizeAreCutUnderTheirCells) {
       // The cell's centre, in board units, and where it lands in the bitmap.
       const float bx = (cell.col + 0.5f) * cut.cell_w, by = (cell.row + 0.5f) * cut.cell_h;
       const auto& rgba = std::get<ui::ImageHandle::Rgba>(*bmp->piece.source());
-      const auto x = static_cast<std::uint32_t>((bx - bmp->x) * pic->scale);
-      const auto y = static_cast<std::uint32_t>((by - bmp->y) * pic->scale);
+      const auto x = static_cast<std::uint32_t>((bx - bmp->piece_x) * pic->scale);
+      const auto y = static_cast<std::uint32_t>((by - bmp->piece_y) * pic->scale);
       const std::uint8_t* px = &rgba.pixels[(std::size_t(y) * rgba.width + x) * 4];
       EXPECT_EQ(px[3], 255) << c.width << " cell " << cell.row << "," << cell.col;
       EXPECT_NEAR(px[0], 255 * bx / 3840, 3) << c.width << " cell " << cell.row << "," << cell.col;
