@@ -2,8 +2,8 @@
 // and the page's picture used as the window backdrop.
 #include <algorithm>
 
+#include "jigsaw/jobs.h"
 #include "jigsaw/list/list.h"
-#include "jigsaw/pieces.h"
 #include "jigsaw/sources.h"
 #include "main/arms.h"
 #include "main/helpers.h"
@@ -16,19 +16,14 @@ Task map_task(jigsaw::Task task) {
   return task.map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
 }
 
-// The backdrop copy of a box picture: 960 x 540 for a board-sized picture, dimmed in a dark
-// palette and washed toward white in a light one, so text stays readable.
+// The backdrop copy of a box picture, washed toward the theme's page colour so text stays
+// readable over it.
 std::optional<ui::ImageHandle> backdrop_of(std::size_t index, bool dark) {
   auto bytes = jigsaw::picture_bytes(index);
   if (!bytes) return std::nullopt;
-  auto picture = jigsaw::pieces::decode_picture(*bytes, 0.25f);
+  auto picture = jigsaw::jobs::backdrop_picture(*bytes, dark);
   if (!picture) return std::nullopt;
-  for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
-    for (int c = 0; c < 3; ++c) {
-      const float v = picture->rgba[i + c];
-      picture->rgba[i + c] = static_cast<std::uint8_t>(dark ? v * 0.55f : v * 0.6f + 255 * 0.4f);
-    }
-  return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->rgba));
+  return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->pixels));
 }
 
 // The saved picture's answer as the page's message: a path, a failure text,

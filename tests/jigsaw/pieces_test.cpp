@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "jigsaw/jobs.h"
 #include "jigsaw/play.h"
 #include "ui/render/image_codec.h"
 
@@ -190,6 +191,41 @@ TEST(Decode, ResizeOfARampStaysARamp) {
     }
     EXPECT_LE(out[(nw / 2) * 4], 8);
     EXPECT_GE(out[(std::size_t(nw - 1) * nw + nw / 2) * 4], 247);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The backdrop tint keeps 80 % of the saturation and mixes the picture 70 %
+// (dark) or 76 % (light) toward the page colour; alpha stays.
+TEST(Backdrop, TintMovesTowardThePageColourOfTheTheme) {
+  struct Case {
+    std::array<std::uint8_t, 4> in;
+    bool dark;
+    std::array<std::uint8_t, 4> out;
+  } cases[] = {
+      {{0, 0, 0, 255}, true, {10, 10, 11, 255}},
+      {{0, 0, 0, 255}, false, {194, 194, 194, 255}},
+      {{255, 255, 255, 90}, true, {86, 86, 88, 90}},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, 4> px = c.in;
+    jigsaw::jobs::tint_backdrop(px, c.dark);
+    EXPECT_EQ(px, c.out) << int(c.in[0]) << (c.dark ? " dark" : " light");
+  }
+}
+
+TEST(Backdrop, AnyPictureBecomesNineSixtyByFiveForty) {
+  for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{400u, 300u}}) {
+    ui::ImageHandle::Rgba p{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 128)};
+    const auto png = ui::encode_image(p, "png");
+    ASSERT_TRUE(png);
+    const auto out = jigsaw::jobs::backdrop_picture(*png, true);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->width, 960u);
+    EXPECT_EQ(out->height, 540u);
   }
 }
 

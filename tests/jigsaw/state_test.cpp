@@ -333,6 +333,21 @@ TEST(JigsawBoard, AGroupBitmapAnswerStartsTheRequestsItMakes) {
   EXPECT_EQ(jobs_in(u.task.node()), 1u);
 }
 
+// Frames run for the page's own motions only; off the page the games list's
+// frames carry the card's demo and hover.
+TEST(JigsawPage, AnimatesOnlyWhileThePageIsOpen) {
+  Jigsaw j = Jigsaw::create(true, false);
+  const Instant now = Clock::now();
+  j.demo = demo::DemoState{};
+  j.card_hover_since = now;
+  EXPECT_FALSE(j.is_animating(now));
+  j.update(msg::Open{});
+  EXPECT_FALSE(j.is_animating(Clock::now()));
+  j.update(msg::HoverBox{1});
+  EXPECT_TRUE(j.is_animating(Clock::now()));
+  EXPECT_FALSE(j.is_animating(Clock::now() + std::chrono::milliseconds(200)));
+}
+
 TEST(JigsawPage, TimesAndIndexWrapping) {
   struct Case {
     float secs;
