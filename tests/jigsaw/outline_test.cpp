@@ -82,7 +82,9 @@ TEST(Hatch, LinesFallOnTheDiagonalsOfThePhase) {
     EXPECT_FLOAT_EQ(b.x + b.y, a.x + a.y);
     EXPECT_LT(a.x - a.y, b.x - b.y);
   }
-  for (const auto& e : hatch(square, 3).elements()) {
+  const auto shifted = hatch(square, 3);
+  ASSERT_EQ(shifted.elements().size(), 8u);
+  for (const auto& e : shifted.elements()) {
     const float k = e.p[0].x + e.p[0].y;
     EXPECT_NEAR(std::remainder(k - 3, 9.0f), 0, 1e-3);
   }
