@@ -91,3 +91,46 @@ TEST(Hatch, LinesFallOnTheDiagonalsOfThePhase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every point of a piece's outline lies near its cell: within the tabs'
+// reach, never off across the board.
+TEST(GroupOutline, StaysWithinTheReachOfItsTabs) {
+  const cut::Cut& cut = board();
+  for (std::uint16_t r = 0; r < cut.rows; ++r)
+    for (std::uint16_t c = 0; c < cut.cols; ++c) {
+      Group g;
+      g.cells = {{r, c}};
+      const auto path = group_outline(cut, g, identity, whole);
+      for (const auto& e : path.elements()) {
+        const int n = e.verb == ui::canvas::Path::Verb::Cubic ? 3 : 1;
+        for (int k = 0; k < n; ++k) {
+          EXPECT_NEAR(e.p[k].x, (c + 0.5f) * cut.cell_w, cut.cell_w) << r << "," << c;
+          EXPECT_NEAR(e.p[k].y, (r + 0.5f) * cut.cell_h, cut.cell_h) << r << "," << c;
+        }
+      }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Hatch, StaysInsideEachPiece) {
+  const cut::Cut& cut = board();
+  const auto outlines = cut::outlines(cut);
+  for (std::uint16_t r = 0; r < cut.rows; ++r)
+    for (std::uint16_t c = 0; c < cut.cols; ++c) {
+      std::vector<ui::Point> polygon;
+      for (const cut::Point& p : outlines[std::size_t(r) * cut.cols + c]) polygon.push_back({p.x / 4, p.y / 4});
+      const auto lines = hatch(polygon, 3);
+      EXPECT_FALSE(lines.empty());
+      for (const auto& e : lines.elements()) {
+        EXPECT_NEAR(e.p[0].x, (c + 0.5f) * cut.cell_w / 4, cut.cell_w / 4) << r << "," << c;
+        EXPECT_NEAR(e.p[0].y, (r + 0.5f) * cut.cell_h / 4, cut.cell_h / 4) << r << "," << c;
+      }
+    }
+}
+
+}  // namespace

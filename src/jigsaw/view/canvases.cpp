@@ -189,7 +189,8 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
       tint.move_to(polygon.front());
       for (std::size_t n = 1; n < polygon.size(); ++n) tint.line_to(polygon[n]);
       tint.close();
-      for (const auto& e : hatch(polygon, phase).elements()) {
+      const Path cell_hatch = hatch(polygon, phase);
+      for (const auto& e : cell_hatch.elements()) {
         if (e.verb == Path::Verb::Move)
           lines.move_to(e.p[0]);
         else

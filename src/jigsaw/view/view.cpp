@@ -164,10 +164,9 @@ E picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
                                          : "USE AS TARNWICK BACKGROUND";
   const auto action = [&](std::string label, Message m, bool lit) {
     auto text = jost(std::move(label), 12, lit ? Color::white() : p[4]);
-    auto b = ui::button(ui::container(text).height(Length::fill()).center_y())
-                 .height(44)
-                 .padding({0, compact ? 6.0f : 16.0f})
-                 .on_press(std::move(m));
+    auto holder = ui::container(text).height(Length::fill()).center_y();
+    if (compact) holder.width(Length::fill()).center_x();
+    auto b = ui::button(holder).height(44).padding({0, compact ? 6.0f : 16.0f}).on_press(std::move(m));
     if (compact) b.width(Length::fill());
     if (lit)
       b.style(solid_button(p[8], 1));
@@ -535,7 +534,7 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
   stats.push(mono(std::to_string(solved) + " / " + std::to_string(boxes.size()) + " SOLVED", 13, p[5]));
   stats.push(ui::button(jost("?  HOW TO PLAY", 12, p[4]))
                  .height(44)
-                 .padding({13, 16})
+                 .padding({0, 16})
                  .style(glass_button(p))
                  .on_press(Message(msg::ShowHelp{})));
   auto column =
@@ -834,8 +833,10 @@ ui::Element<Message> page_view(const Jigsaw& j, const Palette& p, ui::Size page)
     stack.push(board_screen(j, *j.board, p, page.width));
   else if (j.mode == Mode::Picture)
     stack.push(picture_screen(j, p, page));
-  else
+  else {
     stack.push(box_grid(j, p, page.width));
+    if (j.card_shown()) stack.push(dim(p));
+  }
   return stack;
 }
 
