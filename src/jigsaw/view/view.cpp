@@ -56,6 +56,11 @@ float ease_out(std::optional<Instant> since, Instant now) {
 }
 
 // The floating bar look of controls over the table.
+// The thin line of tracks and frames: white over a dark page, black over a light one.
+Color hairline(const Palette& p) {
+  return p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f);
+}
+
 Color glass_fill(const Palette& p) {
   return p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
 }
@@ -198,7 +203,7 @@ E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
                            mono(std::to_string(placed) + " / " + std::to_string(total), 15, p[4])})
                       .spacing(14)
                       .align_y(ui::Vertical::Center);
-  if (wide) progress.push(bar(r, 6, p[8], p[2], 90));
+  if (wide) progress.push(bar(r, 6, p[8], hairline(p), 90));
   const Instant now = Clock::now();
   auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
                         jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
@@ -275,13 +280,14 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
                                          : "THE BOX";
   ui::ContainerStyle tag = glass(p, 6);
   tag.shadow = {};
+  tag.border.width = 0;
   if (j.minimap_pinned) tag.background = p[8];
   auto label = ui::container(ui::container(jost(std::move(caption), 9, j.minimap_pinned ? Color::white() : p[4]))
                                  .padding({3, 8})
                                  .style(tag))
                    .padding(7);
   ui::ContainerStyle frame;
-  frame.border = {Color::white().with_alpha(p.dark ? 0.10f : 0.5f), 1, ui::Radius(8)};
+  frame.border = {hairline(p), 1, ui::Radius(8)};
   frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 6}, 18};
   auto card =
       ui::mouse_area(ui::container(ui::stack({picture, label})).style(frame)).on_press(Message(msg::MinimapPin{}));
@@ -628,7 +634,7 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
   tag.shadow = {};
   auto zoom_hint = ui::container(ui::container(jost(std::move(hint), 9, p[4])).padding({3, 8}).style(tag)).padding(10);
   ui::ContainerStyle frame;
-  frame.border = {p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f), 1, ui::Radius(10)};
+  frame.border = {hairline(p), 1, ui::Radius(10)};
   frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 10}, 30};
   const float fw = size.width, fh = size.height;
   auto framed =
@@ -699,8 +705,8 @@ E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop,
   const Color edge = Color::white().with_alpha((p.dark ? 0.16f : 0.7f) * progress);
   auto card = ui::container(std::move(body))
                   .style(ui::ContainerStyle{.background = p[1].with_alpha(background), .border = {edge, 1, 14}});
-  auto layered = widgets::modal_overlay(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
-                                        progress, widgets::ModalTint{p[1], 0.5f});
+  auto layered = widgets::modal_layers(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
+                                       progress, widgets::ModalTint{p[1], 0.5f});
   auto scaled = ui::float_layer(layered).scale(0.985f + 0.015f * progress).widget();
   return ui::container(E(scaled)).width(Length::fill()).height(Length::fill()).padding({24, 0, 24, rail}).center();
 }
