@@ -538,7 +538,7 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
                    .spacing(8)
                    .align_y(ui::Vertical::Center));
   stats.push(mono(std::to_string(solved) + " / " + std::to_string(boxes.size()) + " SOLVED", 13, p[5]));
-  stats.push(ui::button(jost("?  HOW TO PLAY", 12, p[4]))
+  stats.push(ui::button(ui::container(jost("?  HOW TO PLAY", 12, p[4])).height(Length::fill()).center_y())
                  .height(44)
                  .padding({0, 16})
                  .style(glass_button(p))
