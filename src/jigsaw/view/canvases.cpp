@@ -5,6 +5,7 @@
 
 #include "jigsaw/outline.h"
 #include "ui/canvas/path.h"
+#include "widgets/event_mappers.h"
 
 namespace jigsaw {
 
@@ -148,8 +149,7 @@ ui::canvas::Action<Message> TableCanvas::update(bool& ctrl, const ui::Event& eve
   }
   if (const auto* wheel = std::get_if<ui::mouse::WheelScrolled>(mouse)) {
     if (!over) return Action::ignore();
-    const float lines = wheel->unit == ui::mouse::WheelScrolled::Unit::Pixels ? wheel->y / 60 : wheel->y;
-    return Action::publish(Message(msg::Wheel{rel, size, lines})).and_capture();
+    return Action::publish(Message(msg::Wheel{rel, size, widgets::wheel_step(*wheel)})).and_capture();
   }
   return Action::ignore();
 }

@@ -291,14 +291,12 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
   frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 6}, 18};
   auto card =
       ui::mouse_area(ui::container(ui::stack({picture, label})).style(frame)).on_press(Message(msg::MinimapPin{}));
-  auto area = ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
-                  .on_enter(Message(msg::MinimapHover{true}))
-                  .on_exit(Message(msg::MinimapHover{false}))
-                  .on_move([](ui::Point at) { return Message(msg::MinimapPoint{at}); })
-                  .on_scroll([](ui::mouse::WheelScrolled d) {
-                    const float lines = d.unit == ui::mouse::WheelScrolled::Unit::Pixels ? d.y / 60 : d.y;
-                    return Message(msg::MinimapWheel{lines});
-                  });
+  auto area =
+      ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
+          .on_enter(Message(msg::MinimapHover{true}))
+          .on_exit(Message(msg::MinimapHover{false}))
+          .on_move([](ui::Point at) { return Message(msg::MinimapPoint{at}); })
+          .on_scroll([](ui::mouse::WheelScrolled d) { return Message(msg::MinimapWheel{widgets::wheel_step(d)}); });
   return ui::container(area)
       .width(Length::fill())
       .height(Length::fill())
