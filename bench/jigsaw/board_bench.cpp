@@ -173,7 +173,8 @@ void BM_DragFrameRawQPainter(benchmark::State& state) {
       qp.setOpacity(0.6);
       qp.drawImage(r.translated(2, 3.5), fx.shadows[k]);
       qp.setOpacity(1);
-      qp.drawImage(r, fx.pieces[k]);
+      const ui::Rect at = pieces::piece_place(bmp, {float(r.x()), float(r.y()), float(r.width()), float(r.height())});
+      qp.drawImage(QRectF(at.x, at.y, at.width, at.height), fx.pieces[k]);
     }
   }
 }

@@ -77,6 +77,19 @@ void append_edge(std::vector<Segment>& out, const std::vector<Point>& edge) {
 
 }  // namespace
 
+std::array<std::vector<Segment>, 4> cell_sides(const Cut& cut, std::size_t row, std::size_t col) {
+  std::array<std::vector<Segment>, 4> out;
+  append_edge(out[0], horizontal_edge(cut, row, col));
+  append_edge(out[1], vertical_edge(cut, row, col + 1));
+  auto bottom = horizontal_edge(cut, row + 1, col);
+  std::reverse(bottom.begin(), bottom.end());
+  append_edge(out[2], bottom);
+  auto left = vertical_edge(cut, row, col);
+  std::reverse(left.begin(), left.end());
+  append_edge(out[3], left);
+  return out;
+}
+
 std::vector<Segment> cell_path(const Cut& cut, std::size_t row, std::size_t col) {
   std::vector<Segment> out;
   out.reserve(12);

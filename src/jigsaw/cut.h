@@ -62,6 +62,10 @@ std::vector<Point> vertical_edge(const Cut& cut, std::size_t row, std::size_t li
 
 // The cell's closed outline, clockwise on screen from its top-left corner.
 std::vector<Segment> cell_path(const Cut& cut, std::size_t row, std::size_t col);
+// The cell's four sides in the order top (left to right), right (top to
+// bottom), bottom (right to left), left (bottom to top); each starts where
+// the one before ended.
+std::array<std::vector<Segment>, 4> cell_sides(const Cut& cut, std::size_t row, std::size_t col);
 // The same flattened with 8 points per cubic: 97 points inside, 51 at a corner.
 Outline cell_outline(const Cut& cut, std::size_t row, std::size_t col);
 // Every cell's outline, row-major.

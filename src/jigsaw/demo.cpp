@@ -91,7 +91,7 @@ void draw(ui::canvas::Frame& frame, const DemoState& s, bool dark) {
     frame.draw_image({at.x + dx, at.y + dy, at.width, at.height}, shadow);
     ui::canvas::Image piece;
     piece.handle = b.piece;
-    frame.draw_image(at, piece);
+    frame.draw_image(pieces::piece_place(b, at), piece);
   }
   if (s.clock > 17.179998f) {
     ui::canvas::Image whole;

@@ -12,10 +12,13 @@ std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<con
   auto bytes = picture_bytes(box);
   if (!bytes) return std::nullopt;
   const float scale = cut->cols * cut->rows >= 500 ? 1.0f : 0.75f;
-  auto picture = pieces::decode_picture(*bytes, scale);
-  if (!picture) return std::nullopt;
+  auto decoded = pieces::decode_unscaled(*bytes);
+  if (!decoded) return std::nullopt;
   RenderedPieces out;
-  out.full = ui::ImageHandle::from_bytes(*bytes);
+  out.full_size = {static_cast<float>(decoded->width), static_cast<float>(decoded->height)};
+  auto picture = pieces::fit_to_board(std::move(*decoded), scale);
+  if (!picture) return std::nullopt;
+  out.full = ui::ImageHandle::from_bytes(std::move(*bytes));
   auto peek = pieces::peek_image(*picture);
   out.peek = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
   out.pieces.reserve(cut->cols * cut->rows);
@@ -67,6 +70,60 @@ ui::ImageHandle::Rgba locked_copy(const ui::ImageHandle::Rgba& thumb) {
     out.pixels[i * 4 + 3] = 255;
   }
   return out;
+}
+
+namespace {
+
+// A separable Gaussian blur, edges clamped.
+void gaussian_blur(std::vector<std::uint8_t>& rgba, std::uint32_t w, std::uint32_t h, float sigma) {
+  const int r = static_cast<int>(std::ceil(sigma * 3));
+  std::vector<float> k(std::size_t(2 * r + 1));
+  float sum = 0;
+  for (int i = -r; i <= r; ++i) sum += k[std::size_t(i + r)] = std::exp(-(i * i) / (2 * sigma * sigma));
+  for (float& v : k) v /= sum;
+  std::vector<float> tmp(rgba.size());
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        float a = 0;
+        for (int i = -r; i <= r; ++i) {
+          const int xx = std::clamp(int(x) + i, 0, int(w) - 1);
+          a += k[std::size_t(i + r)] * rgba[(std::size_t(y) * w + xx) * 4 + c];
+        }
+        tmp[(std::size_t(y) * w + x) * 4 + c] = a;
+      }
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        float a = 0;
+        for (int i = -r; i <= r; ++i) {
+          const int yy = std::clamp(int(y) + i, 0, int(h) - 1);
+          a += k[std::size_t(i + r)] * tmp[(std::size_t(yy) * w + x) * 4 + c];
+        }
+        rgba[(std::size_t(y) * w + x) * 4 + c] = static_cast<std::uint8_t>(std::clamp(std::round(a), 0.0f, 255.0f));
+      }
+}
+
+}  // namespace
+
+void tint_backdrop(std::span<std::uint8_t> rgba, bool dark) {
+  const float k = dark ? 0.3f : 0.24f;
+  const float target[3] = {dark ? 14.0f : 255.0f, dark ? 14.0f : 255.0f, dark ? 16.0f : 255.0f};
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const float l = 0.299f * rgba[i] + 0.587f * rgba[i + 1] + 0.114f * rgba[i + 2];
+    for (int c = 0; c < 3; ++c) {
+      const float v = ((rgba[i + c] - l) * 0.8f + l) * k + (1 - k) * target[c];
+      rgba[i + c] = static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 255.0f));
+    }
+  }
+}
+
+std::optional<ui::ImageHandle::Rgba> backdrop_picture(std::span<const std::uint8_t> bytes, bool dark) {
+  auto picture = pieces::decode_picture(bytes, 0.25f);
+  if (!picture) return std::nullopt;
+  gaussian_blur(picture->rgba, picture->width, picture->height, 2.5f);
+  tint_backdrop(picture->rgba, dark);
+  return ui::ImageHandle::Rgba{picture->width, picture->height, std::move(picture->rgba)};
 }
 
 msg::ThumbsReady thumbnails(std::size_t count) {

@@ -21,6 +21,13 @@ std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<con
 msg::ThumbsReady thumbnails(std::size_t count);
 ui::ImageHandle::Rgba locked_copy(const ui::ImageHandle::Rgba& thumb);
 
+// The window backdrop made of a box picture: the picture at 960 x 540 (any
+// size stretched), blurred (sigma 2.5), keeping 80 % of its saturation and
+// mixed 70 % (dark) or 76 % (light) toward the page colour of the theme.
+std::optional<ui::ImageHandle::Rgba> backdrop_picture(std::span<const std::uint8_t> bytes, bool dark);
+// The tint alone, on straight RGBA pixels.
+void tint_backdrop(std::span<std::uint8_t> rgba, bool dark);
+
 struct PreviewRequest {
   std::size_t box = 0;
   std::size_t cols = 0, rows = 0;

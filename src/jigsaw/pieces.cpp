@@ -81,11 +81,17 @@ std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::
   std::vector<std::uint8_t> out(std::size_t(nw) * nh * 4);
   if (w == 0 || h == 0 || nw == 0 || nh == 0) return out;
   const Taps tx = taps(w, nw), ty = taps(h, nh);
-  // Horizontal pass into floats, premultiplied so that transparent pixels
-  // lend no colour.
-  std::vector<float> mid(std::size_t(nw) * h * 4);
-  for (std::uint32_t y = 0; y < h; ++y) {
+  // Input rows filtered horizontally are kept only while an output row still
+  // reads them: a ring of as many rows as the vertical filter spans, instead
+  // of a float copy of the whole picture (which for a board picture weighed
+  // several times the picture itself). Premultiplied so that transparent
+  // pixels lend no colour.
+  const std::size_t ring = static_cast<std::size_t>(ty.stride);
+  std::vector<float> rows(ring * nw * 4);
+  std::int64_t next = 0;  // the next input row to filter
+  const auto filter_row = [&](std::uint32_t y) {
     const std::uint8_t* row = rgba.data() + std::size_t(y) * w * 4;
+    float* dst = &rows[(y % ring) * nw * 4];
     for (std::uint32_t x = 0; x < nw; ++x) {
       float acc[4] = {0, 0, 0, 0};
       const float* wt = &tx.weights[std::size_t(x) * tx.stride];
@@ -97,15 +103,17 @@ std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::
         acc[2] += wt[k] * p[2] * a;
         acc[3] += wt[k] * p[3];
       }
-      std::copy(acc, acc + 4, &mid[(std::size_t(y) * nw + x) * 4]);
+      std::copy(acc, acc + 4, dst + std::size_t(x) * 4);
     }
-  }
+  };
   for (std::uint32_t y = 0; y < nh; ++y) {
+    const std::int64_t first = ty.first[y], last = first + ty.count[y];
+    for (next = std::max(next, first); next < last; ++next) filter_row(static_cast<std::uint32_t>(next));
     const float* wt = &ty.weights[std::size_t(y) * ty.stride];
     for (std::uint32_t x = 0; x < nw; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (std::int32_t k = 0; k < ty.count[y]; ++k) {
-        const float* p = &mid[(std::size_t(ty.first[y] + k) * nw + x) * 4];
+        const float* p = &rows[((std::size_t(first + k) % ring) * nw + x) * 4];
         for (int c = 0; c < 4; ++c) acc[c] += wt[k] * p[c];
       }
       std::uint8_t* o = &out[(std::size_t(y) * nw + x) * 4];
@@ -133,17 +141,22 @@ std::optional<Picture> decode_unscaled(std::span<const std::uint8_t> bytes, floa
   return std::nullopt;
 }
 
+std::optional<Picture> fit_to_board(Picture picture, float scale) {
+  const std::uint32_t nw = saturate_u32(std::round(cut::board_width * scale));
+  const std::uint32_t nh = saturate_u32(std::round(cut::board_height * scale));
+  if (nw == 0 || nh == 0 || picture.width == 0 || picture.height == 0) return std::nullopt;
+  if (picture.width != nw || picture.height != nh)
+    picture.rgba = resize_cubic(picture.rgba, picture.width, picture.height, nw, nh);
+  picture.width = nw;
+  picture.height = nh;
+  picture.scale = scale;
+  return picture;
+}
+
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes, float scale) {
   auto p = decode_unscaled(bytes);
   if (!p) return std::nullopt;
-  const std::uint32_t nw = saturate_u32(std::round(static_cast<float>(p->width) * scale));
-  const std::uint32_t nh = saturate_u32(std::round(static_cast<float>(p->height) * scale));
-  if (nw == 0 || nh == 0) return std::nullopt;
-  p->rgba = resize_cubic(p->rgba, p->width, p->height, nw, nh);
-  p->width = nw;
-  p->height = nh;
-  p->scale = scale;
-  return p;
+  return fit_to_board(std::move(*p), scale);
 }
 
 std::optional<Picture> decode_picture(const std::filesystem::path& path, float scale) {
@@ -247,6 +260,18 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
       o[3] = clamp_byte(std::round(M * 255));
     }
 
+  // The outline's bounds: pixels beyond them are transparent and not kept.
+  std::uint32_t bx0 = W, by0 = H, bx1 = 0, by1 = 0;
+  for (std::uint32_t y = 0; y < H; ++y)
+    for (std::uint32_t x = 0; x < W; ++x)
+      if (cover(x, y) > 0) bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x + 1), by1 = y + 1;
+  if (bx0 >= bx1 || by0 >= by1) bx0 = by0 = 0, bx1 = by1 = 1;
+  const std::uint32_t Wp = bx1 - bx0, Hp = by1 - by0;
+  std::vector<std::uint8_t> kept(std::size_t(Wp) * Hp * 4);
+  for (std::uint32_t y = 0; y < Hp; ++y)
+    std::copy_n(&image[(std::size_t(by0 + y) * W + bx0) * 4], std::size_t(Wp) * 4, &kept[std::size_t(y) * Wp * 4]);
+  image = {};
+
   const std::uint32_t Wq = (W + 3) / 4, Hq = (H + 3) / 4;
   std::vector<float> q(std::size_t(Wq) * Hq, 0);
   for (std::uint32_t y = 0; y < H; ++y)
@@ -277,7 +302,7 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
   for (std::size_t i = 0; i < q.size(); ++i) shadow[i * 4 + 3] = clamp_byte(std::round(q[i] * 255));
 
   PieceBitmap out;
-  out.piece = ui::ImageHandle::from_rgba(W, H, std::move(image));
+  out.piece = ui::ImageHandle::from_rgba(Wp, Hp, std::move(kept));
   out.shadow = ui::ImageHandle::from_rgba(Wq, Hq, std::move(shadow));
   out.shadow_w = Wq;
   out.shadow_h = Hq;
@@ -285,7 +310,18 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
   out.y = static_cast<float>(y0) / s;
   out.width = static_cast<float>(W) / s;
   out.height = static_cast<float>(H) / s;
+  out.piece_x = static_cast<float>(std::int64_t(x0) + bx0) / s;
+  out.piece_y = static_cast<float>(std::int64_t(y0) + by0) / s;
+  out.piece_w = static_cast<float>(Wp) / s;
+  out.piece_h = static_cast<float>(Hp) / s;
   return out;
+}
+
+ui::Rect piece_place(const PieceBitmap& bitmap, const ui::Rect& at) {
+  if (!(bitmap.width > 0) || !(bitmap.height > 0)) return at;
+  const float kx = at.width / bitmap.width, ky = at.height / bitmap.height;
+  return {at.x + (bitmap.piece_x - bitmap.x) * kx, at.y + (bitmap.piece_y - bitmap.y) * ky, bitmap.piece_w * kx,
+          bitmap.piece_h * ky};
 }
 
 std::vector<std::uint8_t> layout_to_rgba(const Accumulators& acc) {
@@ -369,9 +405,9 @@ void draw_piece(ui::canvas::Frame& frame, const PieceBitmap& bitmap, const std::
   ui::canvas::Image piece;
   piece.handle = bitmap.piece;
   if (look.grown)
-    frame.draw_image(ui::Rect{x - 0.015f * w, y - 0.015f * h, 1.03f * w, 1.03f * h}, piece);
+    frame.draw_image(piece_place(bitmap, ui::Rect{x - 0.015f * w, y - 0.015f * h, 1.03f * w, 1.03f * h}), piece);
   else
-    frame.draw_image(ui::Rect{x, y, w, h}, piece);
+    frame.draw_image(piece_place(bitmap, ui::Rect{x, y, w, h}), piece);
 }
 
 }  // namespace jigsaw::pieces

@@ -28,15 +28,27 @@ struct Picture {
 
 struct PieceBitmap {
   ui::ImageHandle piece;
-  ui::ImageHandle shadow;  // a quarter of the piece's resolution, drawn over the same rect
+  ui::ImageHandle shadow;  // a quarter of the piece's resolution, drawn over the rect
   std::uint32_t shadow_w = 0, shadow_h = 0;
   float x = 0, y = 0, width = 0, height = 0;  // board units, the group at home
+  // Where the piece image lies, in board units: the rect less the fully
+  // transparent border around the outline, which the image does not keep
+  // (for a single piece that border is about half of the rect's area).
+  float piece_x = 0, piece_y = 0, piece_w = 0, piece_h = 0;
 };
 
-// Decodes picture bytes (any format the toolkit reads) and resizes them by
-// `scale` with a Catmull-Rom filter.
+// The piece image's place when the bitmap's rect is drawn at `at`.
+ui::Rect piece_place(const PieceBitmap& bitmap, const ui::Rect& at);
+
+// Decodes picture bytes (any format the toolkit reads) and brings them to the
+// board with `fit_to_board`.
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes, float scale);
 std::optional<Picture> decode_picture(const std::filesystem::path& path, float scale);
+// Every box picture spans the board's 3840 x 2160 units whatever its pixel
+// size: the picture is stretched (Catmull-Rom) to round(3840 scale) x
+// round(2160 scale) pixels, so that `scale` is pixels per board unit and a
+// piece takes the pixels under its cell.
+std::optional<Picture> fit_to_board(Picture picture, float scale);
 // Decodes without resizing; scale = width / board width.
 std::optional<Picture> decode_unscaled(std::span<const std::uint8_t> bytes, float board_width = cut::board_width);
 

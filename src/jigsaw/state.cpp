@@ -244,10 +244,8 @@ void Jigsaw::frame_tick(Instant at) {
 
 bool Jigsaw::is_animating(Instant at) const {
   const auto young = [&](Instant t) { return at - t < std::chrono::milliseconds(180); };
-  // The games card: its demo runs and its hover eases while it is shown.
-  if (!page_open)
-    return demo.has_value() || (card_hover_since && young(*card_hover_since)) ||
-           (card_hover_left && young(*card_hover_left));
+  // Off the page the games list's own frames carry the card's demo and hover.
+  if (!page_open) return false;
   switch (mode) {
     case Mode::Boxes:
       return (hovered_box && young(hover_changed_at)) || (last_hover_left_at && young(*last_hover_left_at));
@@ -373,7 +371,9 @@ Task Jigsaw::previews_task() const {
 }
 
 Task Jigsaw::open_board(std::size_t index) {
-  const JigsawBox& box = list::boxes()[index];
+  const auto boxes = list::boxes();
+  if (index >= boxes.size()) return Task::none();
+  const JigsawBox& box = boxes[index];
   Board b;
   b.box_index = index;
   b.cut = std::make_shared<const cut::Cut>(cut::Cut::make(box.cols, box.rows, box.seed));

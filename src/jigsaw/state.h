@@ -42,7 +42,8 @@ enum class PauseCard : std::uint8_t { StartOver = 0, CloseBox = 1, Menu = 2 };
 struct RenderedPieces {
   std::shared_ptr<const pieces::Picture> picture;
   ui::ImageHandle peek;
-  ui::ImageHandle full;  // the picture file as it is, for the box preview
+  ui::ImageHandle full;                                     // the picture file as it is, for the box preview
+  ui::Size full_size{cut::board_width, cut::board_height};  // its pixels
   std::vector<std::optional<pieces::PieceBitmap>> pieces;
 };
 
@@ -64,6 +65,7 @@ struct Board {
   std::shared_ptr<const pieces::Picture> picture;
   std::optional<ui::ImageHandle> peek_picture;
   std::optional<ui::ImageHandle> full_picture;
+  ui::Size full_size{cut::board_width, cut::board_height};
   std::vector<std::optional<pieces::PieceBitmap>> piece_images;
   std::map<CellList, pieces::PieceBitmap> group_images;
   std::set<CellList> pending_images;
@@ -234,6 +236,7 @@ struct ViewSolvedPicture {};
 struct PictureLoaded {
   std::optional<ui::ImageHandle> picture;
   std::size_t index = 0;
+  ui::Size size{cut::board_width, cut::board_height};  // the picture's pixels
 };
 struct PictureWheel {
   float steps = 0;
@@ -285,8 +288,16 @@ struct Toast {
 struct SetBackground {
   std::optional<std::string> slug;
 };
+// The application's save-picture task: the dialog with the suggested name,
+// then a copy of the cached picture; no dialog in a screenshot run. Its
+// answer comes back as PictureSaved.
+struct SavePicture {
+  std::string suggested_name;
+  std::string url;
+  bool screenshot = false;
+};
 }  // namespace outcome
-using Outcome = std::variant<outcome::Toast, outcome::SetBackground>;
+using Outcome = std::variant<outcome::Toast, outcome::SetBackground, outcome::SavePicture>;
 
 // Sounds the application plays for the page: a clip number, or the varied
 // click of a snap.
@@ -323,6 +334,7 @@ struct Jigsaw {
 
   std::size_t picture_box = 0;
   std::optional<ui::ImageHandle> picture;
+  ui::Size picture_size{cut::board_width, cut::board_height};
   float picture_zoom = 1;
   std::array<float, 2> picture_focus{0.5f, 0.5f};
   std::optional<std::string> background;

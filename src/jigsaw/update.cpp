@@ -1,16 +1,14 @@
 // The arms of the page's update: one per message.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <thread>
 
 #include "jigsaw/list/list.h"
+#include "jigsaw/pictures.h"
 #include "jigsaw/sources.h"
 #include "jigsaw/state.h"
 #include "jigsaw/wallpaper.h"
-#include "platform/dialogs.h"
 #include "ui/runtime/task.h"
 
 namespace jigsaw {
@@ -110,6 +108,7 @@ Update Jigsaw::update(Message message) {
           const std::size_t index = *pressed_box;
           pressed_box.reset();
           overlay_shown = false;
+          if (!can_open(index)) return none();
           Update u = with(open_board(index));
           u.sounds.push_back(open_sound);
           return u;
@@ -141,6 +140,7 @@ Update Jigsaw::update(Message message) {
           b->picture = m.result->picture;
           b->peek_picture = m.result->peek;
           b->full_picture = m.result->full;
+          b->full_size = m.result->full_size;
           b->piece_images = std::move(m.result->pieces);
           if (!b->paused) b->clock_since = t;
           ++clock_epoch;
@@ -150,7 +150,9 @@ Update Jigsaw::update(Message message) {
           const bool outstanding = b->pending_images.erase(m.cells) > 0;
           if (outstanding && m.image && play::has_group_with_cells(b->groups, m.cells)) {
             b->group_images[m.cells] = std::move(*m.image);
-            group_image_tasks();  // prunes sub-group bitmaps now covered
+            // Prunes the sub-group bitmaps now covered, and asks again for a
+            // merged group whose earlier render came back empty.
+            return with(group_image_tasks());
           }
           return none();
         } else if constexpr (std::is_same_v<M, msg::ClockTick>) {
@@ -242,18 +244,24 @@ Update Jigsaw::update(Message message) {
           picture_zoom = 1;
           const std::size_t index = m.index;
           Update u = with(ui::perform(
-              [index]() -> std::optional<ui::ImageHandle> {
+              [index]() -> msg::PictureLoaded {
                 auto bytes = picture_bytes(index);
-                if (!bytes) return std::nullopt;
-                return ui::ImageHandle::from_bytes(std::move(*bytes));
+                if (!bytes) return {std::nullopt, index};
+                // Decoded once for its size: the crop is scaled to the picture's own pixels.
+                auto decoded = pieces::decode_unscaled(*bytes);
+                if (!decoded) return {std::nullopt, index};
+                const ui::Size size{static_cast<float>(decoded->width), static_cast<float>(decoded->height)};
+                decoded.reset();
+                return {ui::ImageHandle::from_bytes(std::move(*bytes)), index, size};
               },
-              [index](std::optional<ui::ImageHandle> h) {
-                return Message(msg::PictureLoaded{std::move(h), index});
-              }));
+              [](msg::PictureLoaded loaded) { return Message(std::move(loaded)); }));
           u.sounds.push_back(open_sound);
           return u;
         } else if constexpr (std::is_same_v<M, msg::PictureLoaded>) {
-          if (m.index == picture_box) picture = std::move(m.picture);
+          if (m.index == picture_box) {
+            picture = std::move(m.picture);
+            picture_size = m.size;
+          }
           return none();
         } else if constexpr (std::is_same_v<M, msg::StepPicture>) {
           std::vector<std::size_t> gallery;
@@ -284,36 +292,10 @@ Update Jigsaw::update(Message message) {
         } else if constexpr (std::is_same_v<M, msg::SavePicture>) {
           const auto boxes = list::boxes();
           if (picture_box >= boxes.size()) return none();
-          const std::size_t index = picture_box;
-          platform::SaveDialog dialog{"Save the picture", suggested_name(boxes[index].title), "JPEG picture", "jpg"};
-          return with(ui::perform(
-              [dialog, index]() -> msg::PictureSaved {
-                auto target = platform::pick_save_file(dialog);
-                if (!target) return {};
-                auto bytes = picture_bytes(index);
-                if (!bytes) return {std::nullopt, "The picture couldn't be downloaded."};
-                // Written beside the target first, so a failed write never
-                // leaves half a picture under the chosen name.
-                std::filesystem::path part = *target;
-                part += ".part";
-                {
-                  std::ofstream out(part, std::ios::binary | std::ios::trunc);
-                  out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-                  if (!out) {
-                    std::error_code ignored;
-                    std::filesystem::remove(part, ignored);
-                    return {std::nullopt, "The file couldn't be written to " + target->parent_path().string() + "."};
-                  }
-                }
-                std::error_code ec;
-                std::filesystem::rename(part, *target, ec);
-                if (ec) {
-                  std::filesystem::remove(part, ec);
-                  return {std::nullopt, "The file couldn't be written to " + target->parent_path().string() + "."};
-                }
-                return {target->string(), std::nullopt};
-              },
-              [](msg::PictureSaved r) { return Message(std::move(r)); }));
+          return {Task::none(),
+                  Outcome{outcome::SavePicture{suggested_name(boxes[picture_box].title), image_url(picture_box),
+                                               demo_mode}},
+                  {}};
         } else if constexpr (std::is_same_v<M, msg::PictureSaved>) {
           if (m.path) return toast("Picture saved", *m.path, false);
           if (m.error) return toast("The picture wasn't saved", *m.error, true);

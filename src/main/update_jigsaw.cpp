@@ -2,11 +2,12 @@
 // and the page's picture used as the window backdrop.
 #include <algorithm>
 
+#include "jigsaw/jobs.h"
 #include "jigsaw/list/list.h"
-#include "jigsaw/pieces.h"
 #include "jigsaw/sources.h"
 #include "main/arms.h"
 #include "main/helpers.h"
+#include "main/media_tasks.h"
 #include "main/sfx.h"
 
 namespace {
@@ -15,19 +16,28 @@ Task map_task(jigsaw::Task task) {
   return task.map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
 }
 
-// The backdrop copy of a box picture: 960 x 540 for a board-sized picture, dimmed in a dark
-// palette and washed toward white in a light one, so text stays readable.
+// The backdrop copy of a box picture, washed toward the theme's page colour so text stays
+// readable over it.
 std::optional<ui::ImageHandle> backdrop_of(std::size_t index, bool dark) {
   auto bytes = jigsaw::picture_bytes(index);
   if (!bytes) return std::nullopt;
-  auto picture = jigsaw::pieces::decode_picture(*bytes, 0.25f);
+  auto picture = jigsaw::jobs::backdrop_picture(*bytes, dark);
   if (!picture) return std::nullopt;
-  for (std::size_t i = 0; i < picture->rgba.size(); i += 4)
-    for (int c = 0; c < 3; ++c) {
-      const float v = picture->rgba[i + c];
-      picture->rgba[i + c] = static_cast<std::uint8_t>(dark ? v * 0.55f : v * 0.6f + 255 * 0.4f);
-    }
-  return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->rgba));
+  return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->pixels));
+}
+
+// The saved picture's answer as the page's message: a path, a failure text,
+// or nothing for a closed dialog (and for every screenshot run).
+Task save_picture(const jigsaw::outcome::SavePicture& request) {
+  return tasks::to_task(tasks::save_picture_task({request.suggested_name, request.url, request.screenshot},
+                                                 [](tasks::SavedPicture r) -> Message {
+                                                   jigsaw::msg::PictureSaved saved;
+                                                   if (r.kind == tasks::SavedPicture::Kind::Saved)
+                                                     saved.path = std::move(r.text);
+                                                   if (r.kind == tasks::SavedPicture::Kind::Failed)
+                                                     saved.error = std::move(r.text);
+                                                   return msg::Jigsaw{std::move(saved)};
+                                                 }));
 }
 
 Task load_backdrop(App& app) {
@@ -76,6 +86,8 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
     } else if (auto* background = std::get_if<jigsaw::outcome::SetBackground>(&*update.outcome)) {
       app.prefs.backdrop = background->slug;
       schedule_save(app);
+    } else if (auto* save = std::get_if<jigsaw::outcome::SavePicture>(&*update.outcome)) {
+      batch.push_back(save_picture(*save));
     }
   }
   batch.push_back(map_task(std::move(update.task)));

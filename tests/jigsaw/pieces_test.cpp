@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "jigsaw/jobs.h"
 #include "jigsaw/play.h"
 #include "ui/render/image_codec.h"
 
@@ -37,20 +40,32 @@ TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
   auto bmp = pieces::render_piece(pic, cut, cells);
   ASSERT_TRUE(bmp);
   const auto& rgba = std::get<ui::ImageHandle::Rgba>(*bmp->piece.source());
-  // The corner of the bitmap lies in the margin: transparent.
-  EXPECT_EQ(pixel(bmp->piece, 0, 0)[3], 0);
+  // The image keeps only the outline's bounds: its first and last rows and
+  // columns each hold a covered pixel, and the fully transparent margin
+  // around them is not stored.
+  const auto covered = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t dx, std::uint32_t dy) {
+    for (std::uint32_t x = x0, y = y0; x < rgba.width && y < rgba.height; x += dx, y += dy)
+      if (pixel(bmp->piece, x, y)[3] > 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(covered(0, 0, 1, 0));
+  EXPECT_TRUE(covered(0, rgba.height - 1, 1, 0));
+  EXPECT_TRUE(covered(0, 0, 0, 1));
+  EXPECT_TRUE(covered(rgba.width - 1, 0, 0, 1));
   // The centre of the cell keeps the picture's colour exactly.
   const float s = pic.scale;
-  const std::uint32_t cx = static_cast<std::uint32_t>((3.5f * cut.cell_w) * s - bmp->x * s);
-  const std::uint32_t cy = static_cast<std::uint32_t>((2.5f * cut.cell_h) * s - bmp->y * s);
+  const std::uint32_t cx = static_cast<std::uint32_t>((3.5f * cut.cell_w) * s - bmp->piece_x * s);
+  const std::uint32_t cy = static_cast<std::uint32_t>((2.5f * cut.cell_h) * s - bmp->piece_y * s);
   const std::uint8_t* c = pixel(bmp->piece, cx, cy);
-  const std::uint8_t* src =
-      &pic.rgba[(std::size_t(cy + std::uint32_t(bmp->y * s)) * pic.width + (cx + std::uint32_t(bmp->x * s))) * 4];
+  const std::uint8_t* src = &pic.rgba[(std::size_t(cy + std::uint32_t(std::lround(bmp->piece_y * s))) * pic.width +
+                                       (cx + std::uint32_t(std::lround(bmp->piece_x * s)))) *
+                                      4];
   EXPECT_EQ(c[0], src[0]);
   EXPECT_EQ(c[1], src[1]);
   EXPECT_EQ(c[3], 255);
-  EXPECT_EQ(bmp->shadow_w, (rgba.width + 3) / 4);
-  EXPECT_FLOAT_EQ(bmp->width, static_cast<float>(rgba.width) / s);
+  EXPECT_EQ(bmp->shadow_w, (static_cast<std::uint32_t>(std::lround(bmp->width * s)) + 3) / 4);
+  EXPECT_FLOAT_EQ(bmp->piece_w, static_cast<float>(rgba.width) / s);
+  EXPECT_LT(bmp->piece_w * bmp->piece_h, 0.75f * bmp->width * bmp->height);
 }
 
 TEST(RenderPiece, MergedGroupHasNoSeamBetweenItsCells) {
@@ -62,8 +77,8 @@ TEST(RenderPiece, MergedGroupHasNoSeamBetweenItsCells) {
   // Along the shared vertical line, away from the knob, the pixels are fully
   // covered and unshaded.
   const float s = pic.scale;
-  const std::uint32_t x = static_cast<std::uint32_t>(4 * cut.cell_w * s - bmp->x * s);
-  const std::uint32_t y = static_cast<std::uint32_t>((2 * cut.cell_h + cut.cell_h * 0.08f) * s - bmp->y * s);
+  const std::uint32_t x = static_cast<std::uint32_t>(4 * cut.cell_w * s - bmp->piece_x * s);
+  const std::uint32_t y = static_cast<std::uint32_t>((2 * cut.cell_h + cut.cell_h * 0.08f) * s - bmp->piece_y * s);
   EXPECT_EQ(pixel(bmp->piece, x, y)[3], 255);
 }
 
@@ -99,23 +114,119 @@ TEST(RenderLayout, PiecesOffTheBoardLeaveItTransparentAndHomePiecesFillIt) {
   EXPECT_EQ(full->pixels[centre], pic.rgba[centre]);
 }
 
-TEST(Decode, ResizesByTheScaleAndKeepsFlatColour) {
+TEST(Decode, BringsAnyPictureToTheBoardAtTheScaleAndKeepsFlatColour) {
   ui::ImageHandle::Rgba flat{64, 36, std::vector<std::uint8_t>(64 * 36 * 4, 0)};
   for (std::size_t i = 0; i < flat.pixels.size(); i += 4)
     flat.pixels[i] = 10, flat.pixels[i + 1] = 200, flat.pixels[i + 2] = 30, flat.pixels[i + 3] = 255;
   const auto png = ui::encode_image(flat, "png");
   ASSERT_TRUE(png);
-  auto pic = pieces::decode_picture(*png, 0.75f);
+  auto pic = pieces::decode_picture(*png, 0.25f);
   ASSERT_TRUE(pic);
-  EXPECT_EQ(pic->width, 48u);
-  EXPECT_EQ(pic->height, 27u);
-  EXPECT_EQ(pic->scale, 0.75f);
-  EXPECT_EQ(pic->rgba[(10 * 48 + 10) * 4 + 1], 200);
+  EXPECT_EQ(pic->width, 960u);
+  EXPECT_EQ(pic->height, 540u);
+  EXPECT_EQ(pic->scale, 0.25f);
+  EXPECT_EQ(pic->rgba[(100 * 960 + 100) * 4 + 1], 200);
   auto raw = pieces::decode_unscaled(*png);
   ASSERT_TRUE(raw);
   EXPECT_FLOAT_EQ(raw->scale, 64.0f / 3840.0f);
   const std::vector<std::uint8_t> junk{1, 2, 3};
   EXPECT_FALSE(pieces::decode_picture(junk, 1.0f));
+}
+
+// A feed picture of any size: each piece shows the part of the picture under
+// its cell. The picture is coloured by position (red across, green down), so
+// the colour at the middle of a piece tells where in the picture it came from.
+TEST(Decode, PicturesOfEverySizeAreCutUnderTheirCells) {
+  struct Case {
+    std::uint32_t width, height;
+  };
+  for (const Case c : {Case{1920, 1080}, Case{2560, 1440}, Case{4000, 2250}, Case{3840, 2160}}) {
+    pieces::Picture source;
+    source.width = c.width, source.height = c.height;
+    source.rgba.resize(std::size_t(c.width) * c.height * 4);
+    for (std::uint32_t y = 0; y < c.height; ++y)
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        std::uint8_t* px = &source.rgba[(std::size_t(y) * c.width + x) * 4];
+        px[0] = static_cast<std::uint8_t>(255 * x / c.width), px[1] = static_cast<std::uint8_t>(255 * y / c.height);
+        px[2] = 90, px[3] = 255;
+      }
+    auto pic = pieces::fit_to_board(std::move(source), 0.125f);
+    ASSERT_TRUE(pic) << c.width;
+    EXPECT_EQ(pic->width, 480u) << c.width;
+    EXPECT_EQ(pic->height, 270u) << c.width;
+    const cut::Cut cut = cut::Cut::make(8, 5, 1001);
+    for (const Cell cell : {Cell{0, 0}, Cell{2, 3}, Cell{4, 7}}) {
+      auto bmp = pieces::render_piece(*pic, cut, std::vector<Cell>{cell});
+      ASSERT_TRUE(bmp);
+      // The cell's centre, in board units, and where it lands in the bitmap.
+      const float bx = (cell.col + 0.5f) * cut.cell_w, by = (cell.row + 0.5f) * cut.cell_h;
+      const auto& rgba = std::get<ui::ImageHandle::Rgba>(*bmp->piece.source());
+      const auto x = static_cast<std::uint32_t>((bx - bmp->piece_x) * pic->scale);
+      const auto y = static_cast<std::uint32_t>((by - bmp->piece_y) * pic->scale);
+      const std::uint8_t* px = &rgba.pixels[(std::size_t(y) * rgba.width + x) * 4];
+      EXPECT_EQ(px[3], 255) << c.width << " cell " << cell.row << "," << cell.col;
+      EXPECT_NEAR(px[0], 255 * bx / 3840, 3) << c.width << " cell " << cell.row << "," << cell.col;
+      EXPECT_NEAR(px[1], 255 * by / 2160, 3) << c.width << " cell " << cell.row << "," << cell.col;
+    }
+  }
+}
+
+// The resize keeps only a few filtered rows at a time; its result must not
+// depend on that: a shrink and a stretch of a ramp stay monotonic and hit the
+// ends.
+TEST(Decode, ResizeOfARampStaysARamp) {
+  for (const auto [w, nw] : {std::pair{97u, 31u}, std::pair{31u, 97u}}) {
+    std::vector<std::uint8_t> rgba(std::size_t(w) * w * 4);
+    for (std::uint32_t y = 0; y < w; ++y)
+      for (std::uint32_t x = 0; x < w; ++x) {
+        std::uint8_t* px = &rgba[(std::size_t(y) * w + x) * 4];
+        px[0] = static_cast<std::uint8_t>(255 * y / (w - 1)), px[1] = px[2] = 0, px[3] = 255;
+      }
+    const auto out = pieces::resize_cubic(rgba, w, w, nw, nw);
+    int last = -1;
+    for (std::uint32_t y = 0; y < nw; ++y) {
+      const int v = out[(std::size_t(y) * nw + nw / 2) * 4];
+      EXPECT_GE(v, last) << w << " to " << nw << " row " << y;
+      last = v;
+    }
+    EXPECT_LE(out[(nw / 2) * 4], 8);
+    EXPECT_GE(out[(std::size_t(nw - 1) * nw + nw / 2) * 4], 247);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The backdrop tint keeps 80 % of the saturation and mixes the picture 70 %
+// (dark) or 76 % (light) toward the page colour; alpha stays.
+TEST(Backdrop, TintMovesTowardThePageColourOfTheTheme) {
+  struct Case {
+    std::array<std::uint8_t, 4> in;
+    bool dark;
+    std::array<std::uint8_t, 4> out;
+  } cases[] = {
+      {{0, 0, 0, 255}, true, {10, 10, 11, 255}},
+      {{0, 0, 0, 255}, false, {194, 194, 194, 255}},
+      {{255, 255, 255, 90}, true, {86, 86, 88, 90}},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, 4> px = c.in;
+    jigsaw::jobs::tint_backdrop(px, c.dark);
+    EXPECT_EQ(px, c.out) << int(c.in[0]) << (c.dark ? " dark" : " light");
+  }
+}
+
+TEST(Backdrop, AnyPictureBecomesNineSixtyByFiveForty) {
+  for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{400u, 300u}}) {
+    ui::ImageHandle::Rgba p{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 128)};
+    const auto png = ui::encode_image(p, "png");
+    ASSERT_TRUE(png);
+    const auto out = jigsaw::jobs::backdrop_picture(*png, true);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->width, 960u);
+    EXPECT_EQ(out->height, 540u);
+  }
 }
 
 }  // namespace

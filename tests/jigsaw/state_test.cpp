@@ -10,6 +10,7 @@
 
 #include "jigsaw/list/list.h"
 #include "jigsaw/list/unlock.h"
+#include "jigsaw/pictures.h"
 
 namespace {
 
@@ -242,6 +243,109 @@ TEST(JigsawPage, PictureActionsAnswerWithNotices) {
   EXPECT_EQ(std::get<outcome::SetBackground>(*on.outcome).slug, list::boxes()[0].slug);
   auto off = j.update(msg::ToggleBackground{});
   EXPECT_FALSE(std::get<outcome::SetBackground>(*off.outcome).slug);
+}
+
+// A solved box is played again from the gallery: PLAY AGAIN asks, and the
+// answer opens a fresh board of the box, solved record kept.
+TEST(JigsawPage, ASolvedBoxPlaysAgainFromTheGallery) {
+  Jigsaw j = opened();
+  CellList all;
+  for (std::uint16_t row = 0; row < 5; ++row)
+    for (std::uint16_t col = 0; col < 8; ++col) all.push_back({row, col});
+  j.update(msg::PlaceCells{all});
+  ASSERT_TRUE(j.is_solved(0));
+  j.update(msg::ViewSolvedPicture{});
+  ASSERT_EQ(j.mode, Mode::Picture);
+  ASSERT_FALSE(j.board);
+  j.update(msg::PressBox{j.picture_box});
+  EXPECT_EQ(j.shown_card(), Jigsaw::Card::PlayAgain);
+  j.update(msg::ReleaseBox{});
+  ASSERT_TRUE(j.board);
+  EXPECT_EQ(j.mode, Mode::Board);
+  EXPECT_EQ(j.board->box_index, 0u);
+  EXPECT_FALSE(j.board->solved);
+  EXPECT_EQ(play::placed_cells(j.board->groups), 0u);
+  EXPECT_TRUE(j.is_solved(0));
+}
+
+// A pressed index beyond the box list is ignored, not read.
+TEST(JigsawPage, ReleasingABoxOutsideTheListDoesNothing) {
+  Jigsaw j = Jigsaw::create(true, false);
+  j.update(msg::Open{});
+  j.update(msg::PressBox{list::boxes().size() + 7});
+  j.update(msg::ReleaseBox{});
+  EXPECT_FALSE(j.board);
+  EXPECT_EQ(j.mode, Mode::Boxes);
+  EXPECT_FALSE(j.pressed_box);
+}
+
+// Saving asks the application for its save task: the suggested name, the
+// picture's address and whether this is a screenshot run (no dialog then).
+TEST(JigsawPage, SavePictureAsksForTheApplicationsSaveTask) {
+  for (const bool screenshot : {true, false}) {
+    Jigsaw j = Jigsaw::create(screenshot, false);
+    j.update(msg::OpenPicture{0});
+    auto u = j.update(msg::SavePicture{});
+    ASSERT_TRUE(u.outcome);
+    const auto* save = std::get_if<outcome::SavePicture>(&*u.outcome);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->url, image_url(std::size_t{0}));
+    EXPECT_EQ(save->screenshot, screenshot);
+    EXPECT_TRUE(save->suggested_name.starts_with("Quillmoor - "));
+    EXPECT_TRUE(save->suggested_name.ends_with(".jpg"));
+    EXPECT_EQ(save->suggested_name.find("\u00B7"), std::string::npos);
+  }
+}
+
+// The number of background jobs a task starts.
+std::size_t jobs_in(const ui::task_detail::NodePtr& node) {
+  return std::visit(
+      [](const auto& k) -> std::size_t {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, ui::task_detail::Perform>) return 1;
+        if constexpr (std::is_same_v<K, ui::task_detail::Batch>) {
+          std::size_t n = 0;
+          for (const auto& p : k.parts) n += jobs_in(p);
+          return n;
+        }
+        if constexpr (std::is_same_v<K, ui::task_detail::Map>) return jobs_in(k.inner);
+        return 0;
+      },
+      node->kind);
+}
+
+// When one group's bitmap arrives, a merged group whose render came back
+// empty is asked for again, and that request's job is started, not dropped.
+TEST(JigsawBoard, AGroupBitmapAnswerStartsTheRequestsItMakes) {
+  Jigsaw j = opened();
+  Board& b = *j.board;
+  b.picture = std::make_shared<const pieces::Picture>();
+  const CellList first{{0, 0}, {0, 1}}, second{{4, 6}, {4, 7}};
+  j.update(msg::MoveCells{first, {4000, 300}});
+  j.update(msg::MoveCells{second, {-2500, 900}});
+  ASSERT_TRUE(b.pending_images.contains(first));
+  ASSERT_TRUE(b.pending_images.contains(second));
+  j.update(msg::GroupImagesReady{std::nullopt, second, 0});
+  ASSERT_FALSE(b.pending_images.contains(second));
+  auto u = j.update(msg::GroupImagesReady{pieces::PieceBitmap{}, first, 0});
+  EXPECT_TRUE(b.group_images.contains(first));
+  EXPECT_TRUE(b.pending_images.contains(second));
+  EXPECT_EQ(jobs_in(u.task.node()), 1u);
+}
+
+// Frames run for the page's own motions only; off the page the games list's
+// frames carry the card's demo and hover.
+TEST(JigsawPage, AnimatesOnlyWhileThePageIsOpen) {
+  Jigsaw j = Jigsaw::create(true, false);
+  const Instant now = Clock::now();
+  j.demo = demo::DemoState{};
+  j.card_hover_since = now;
+  EXPECT_FALSE(j.is_animating(now));
+  j.update(msg::Open{});
+  EXPECT_FALSE(j.is_animating(Clock::now()));
+  j.update(msg::HoverBox{1});
+  EXPECT_TRUE(j.is_animating(Clock::now()));
+  EXPECT_FALSE(j.is_animating(Clock::now() + std::chrono::milliseconds(200)));
 }
 
 TEST(JigsawPage, TimesAndIndexWrapping) {

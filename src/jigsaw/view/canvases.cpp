@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jigsaw/outline.h"
 #include "ui/canvas/path.h"
+#include "widgets/event_mappers.h"
 
 namespace jigsaw {
 
@@ -54,22 +56,6 @@ void draw_group(Frame& frame, const Board& b, const Group& g, bool lifted, bool 
   }
 }
 
-Path group_outline(const Board& b, const Group& g, const Camera& cam, ui::Size size) {
-  Path path;
-  for (const Cell& c : g.cells) {
-    const cut::Outline& o = (*b.outlines)[std::size_t(c.row) * b.cut->cols + c.col];
-    for (std::size_t k = 0; k < o.size(); ++k) {
-      const ui::Point p = table_to_screen(cam, size, {o[k].x + g.off[0], o[k].y + g.off[1]});
-      if (k == 0)
-        path.move_to(p);
-      else
-        path.line_to(p);
-    }
-    path.close();
-  }
-  return path;
-}
-
 }  // namespace
 
 void draw_table(Frame& frame, const Board& b, const Palette& palette) {
@@ -102,7 +88,7 @@ void draw_table(Frame& frame, const Board& b, const Palette& palette) {
   const Color accent = palette[8];
   for (const Group& g : b.groups) {
     if (g.cells.empty() || !b.selection.contains(g.cells.front())) continue;
-    const Path outline = group_outline(b, g, cam, size);
+    const Path outline = group_outline(*b.cut, g, cam, size);
     frame.stroke(outline, Stroke().with_color(accent.with_alpha(accent.a * 0.45f)).with_width(6));
     frame.stroke(outline, Stroke().with_color(accent).with_width(2.2f));
   }
@@ -163,8 +149,7 @@ ui::canvas::Action<Message> TableCanvas::update(bool& ctrl, const ui::Event& eve
   }
   if (const auto* wheel = std::get_if<ui::mouse::WheelScrolled>(mouse)) {
     if (!over) return Action::ignore();
-    const float lines = wheel->unit == ui::mouse::WheelScrolled::Unit::Pixels ? wheel->y / 60 : wheel->y;
-    return Action::publish(Message(msg::Wheel{rel, size, lines})).and_capture();
+    return Action::publish(Message(msg::Wheel{rel, size, widgets::wheel_step(*wheel)})).and_capture();
   }
   return Action::ignore();
 }
@@ -191,25 +176,31 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
   Frame frame(bounds.size());
   const Camera cam = b.camera.value_or(default_camera(bounds.size()));
   const Color red = palette[12];
-  frame.with_clip({0, 0, bounds.width, bounds.height}, [&](Frame& frame) {
-    for (std::size_t i : buried) {
-      for (const play::Rect& r : play::cell_rects(b.groups[i], b.cut->cell_w, b.cut->cell_h)) {
-        const ui::Point a = table_to_screen(cam, bounds.size(), {r.x0, r.y0});
-        const ui::Point z = table_to_screen(cam, bounds.size(), {r.x1, r.y1});
-        const ui::Rect clip{a.x, a.y, z.x - a.x, z.y - a.y};
-        frame.with_clip(clip, [&](Frame& f) {
-          Path lines;
-          const float span = clip.width + clip.height;
-          for (float d = -clip.height + phase; d < span; d += 9) {
-            lines.move_to({clip.x + d, clip.y});
-            lines.line_to({clip.x + d + clip.height, clip.y + clip.height});
-          }
-          f.stroke(lines, Stroke().with_color(red.with_alpha(0.75f)).with_width(2));
-          f.stroke(Path::make_rectangle(clip.position(), clip.size()), Stroke().with_color(red).with_width(1.5f));
-        });
+  for (std::size_t i : buried) {
+    const Group& g = b.groups[i];
+    Path tint, lines;
+    for (const Cell& c : g.cells) {
+      const std::size_t k = std::size_t(c.row) * b.cut->cols + c.col;
+      if (k >= b.outlines->size()) continue;
+      std::vector<ui::Point> polygon;
+      for (const cut::Point& p : (*b.outlines)[k])
+        polygon.push_back(table_to_screen(cam, bounds.size(), {p.x + g.off[0], p.y + g.off[1]}));
+      if (polygon.empty()) continue;
+      tint.move_to(polygon.front());
+      for (std::size_t n = 1; n < polygon.size(); ++n) tint.line_to(polygon[n]);
+      tint.close();
+      const Path cell_hatch = hatch(polygon, phase);
+      for (const auto& e : cell_hatch.elements()) {
+        if (e.verb == Path::Verb::Move)
+          lines.move_to(e.p[0]);
+        else
+          lines.line_to(e.p[0]);
       }
     }
-  });
+    frame.fill(tint, Fill(red.with_alpha(red.a * 0.16f)));
+    frame.stroke(lines, Stroke().with_color(red.with_alpha(red.a * 0.75f)).with_width(1.5f));
+    frame.stroke(group_outline(*b.cut, g, cam, bounds.size()), Stroke().with_color(red).with_width(2));
+  }
   out.push_back(std::move(frame).into_geometry());
   return out;
 }
@@ -221,25 +212,25 @@ std::vector<ui::canvas::Geometry> MinimapCanvas::draw(const bool&, const ui::The
   const float sx = bounds.width / (1.66f * W), sy = bounds.height / (2.14f * H);
   auto map = [&](float x, float y) { return ui::Point{(x - table_left) * sx, (y - table_top) * sy}; };
   const bool dark = palette.dark;
+  const Color ink = palette[4];
   frame.fill(Path::make_rounded_rectangle({0, 0}, bounds.size(), ui::Radius(8)),
-             Fill(dark ? rgb8(21, 21, 25, 0.92f) : rgb8(238, 235, 228, 0.94f)));
+             Fill(palette[1].with_alpha(palette[1].a * 0.94f)));
   const ui::Point o = map(0, 0);
-  frame.fill_rectangle(o, {W * sx, H * sy}, Fill(dark ? rgb8(14, 14, 17) : rgb8(219, 215, 206)));
-  const Color piece = palette[5].with_alpha(0.8f), placed = palette[8].with_alpha(0.7f);
-  for (const Group& g : b.groups)
-    for (const play::Rect& r : play::cell_rects(g, b.cut->cell_w, b.cut->cell_h)) {
-      const ui::Point a = map(r.x0, r.y0);
-      frame.fill_rectangle(a, {(r.x1 - r.x0) * sx, (r.y1 - r.y0) * sy}, Fill(g.placed ? placed : piece));
-    }
+  frame.fill_rectangle(o, {W * sx, H * sy}, Fill(ink.with_alpha(ink.a * 0.06f)));
+  const ui::Size block{std::max(b.cut->cell_w * sx, 1.0f), std::max(b.cut->cell_h * sy, 1.0f)};
+  for (const Group& g : b.groups) {
+    const Fill fill(ink.with_alpha(ink.a * (g.placed ? 0.22f : 0.5f)));
+    for (const Cell& c : g.cells)
+      frame.fill_rectangle(map(c.col * b.cut->cell_w + g.off[0], c.row * b.cut->cell_h + g.off[1]), block, fill);
+  }
+  frame.stroke(Path::make_rectangle(o, {W * sx, H * sy}), Stroke().with_color(ink.with_alpha(ink.a * 0.45f)));
   const ui::Size view = *b.view_size;
   const Camera cam = b.camera.value_or(default_camera(view));
   const cut::Point tl = screen_to_table(cam, view, {0, 0}), br = screen_to_table(cam, view, {view.width, view.height});
   const ui::Point a = map(tl.x, tl.y), z = map(br.x, br.y);
-  frame.with_clip({0, 0, bounds.width, bounds.height}, [&](Frame& f) {
-    f.stroke(Path::make_rectangle(a, {z.x - a.x, z.y - a.y}), Stroke().with_color(palette[8]).with_width(1.5f));
-  });
+  frame.stroke(Path::make_rectangle(a, {z.x - a.x, z.y - a.y}), Stroke().with_color(palette[8]).with_width(1.5f));
   frame.stroke(Path::make_rounded_rectangle({0.5f, 0.5f}, {bounds.width - 1, bounds.height - 1}, ui::Radius(8)),
-               Stroke().with_color(palette[6]));
+               Stroke().with_color(dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f)));
   std::vector<ui::canvas::Geometry> out;
   out.push_back(std::move(frame).into_geometry());
   return out;

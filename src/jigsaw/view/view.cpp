@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jigsaw/framing.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/list/unlock.h"
 #include "jigsaw/view/canvases.h"
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
 #include "widgets/container_styles.h"
+#include "widgets/event_mappers.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/modal.h"
@@ -54,9 +56,17 @@ float ease_out(std::optional<Instant> since, Instant now) {
 }
 
 // The floating bar look of controls over the table.
+// The thin line of tracks and frames: white over a dark page, black over a light one.
+Color hairline(const Palette& p) {
+  return p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f);
+}
+
+Color glass_fill(const Palette& p) {
+  return p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
+}
 ui::ContainerStyle glass(const Palette& p, float radius = 10) {
   ui::ContainerStyle s;
-  s.background = p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
+  s.background = glass_fill(p);
   s.border = {p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f), 1, ui::Radius(radius)};
   s.shadow = {Color::black().with_alpha(p.dark ? 0.25f : 0.08f), {0, 2}, 8};
   return s;
@@ -66,15 +76,25 @@ E glass_chip(E content, const Palette& p) {
   return ui::container(content).height(44).padding({0, 16}).center_y().style(glass(p));
 }
 
-ui::ButtonStyleFn glass_button(const Palette& p) {
-  return [p](const ui::Theme&, ui::ButtonStatus st) {
+ui::ButtonStyleFn glass_button(const Palette& p, float radius = 10) {
+  return [p, radius](const ui::Theme&, ui::ButtonStatus st) {
     ui::ButtonStyle s;
-    const ui::ContainerStyle g = glass(p);
+    const ui::ContainerStyle g = glass(p, radius);
     s.background = g.background;
-    if (st == ui::ButtonStatus::Hovered) s.background = style::mix(p[1], p[4], 0.06f).with_alpha(p.dark ? 0.82f : 0.9f);
+    if (st == ui::ButtonStatus::Hovered) s.background = style::mix(glass_fill(p), p[4], 0.06f);
     s.border = g.border;
     s.shadow = g.shadow;
     s.text_color = p[4];
+    return s;
+  };
+}
+
+// Filled with `base`, radius 10; `hover` scales its alpha under the pointer.
+ui::ButtonStyleFn solid_button(Color base, float hover = 0.85f) {
+  return [base, hover](const ui::Theme&, ui::ButtonStatus st) {
+    ui::ButtonStyle s;
+    s.background = st == ui::ButtonStatus::Hovered ? base.scale_alpha(hover) : base;
+    s.border = {Color::transparent(), 0, ui::Radius(10)};
     return s;
   };
 }
@@ -105,21 +125,36 @@ E bar(float r, float height, Color fill, Color track, float width) {
 }
 
 E panel_button(std::string label, const Palette& p, Message m, bool accent) {
-  auto text = jost(std::move(label), 12, accent ? Color::white() : p[4]);
-  auto b = ui::button(ui::container(text).center_x()).padding({10, 18}).on_press(std::move(m));
-  if (accent)
-    b.style(style::primary_button(p[8]));
-  else
-    b.style(style::secondary_button(p[6], p[7]));
-  return b;
+  auto text = jost(std::move(label), 12, accent ? p[1] : p[4]);
+  return ui::button(ui::container(text).width(Length::fill()).height(Length::fill()).center())
+      .width(Length::fill())
+      .height(44)
+      .padding({5, 10})
+      .style(accent ? solid_button(p[4]) : glass_button(p))
+      .on_press(std::move(m));
 }
 
+// The round button that walks through the solved boxes; with fewer than two
+// a blank of its width keeps the row in place.
+E step_button(std::size_t count, const Palette& p, const char* glyph, std::int32_t step) {
+  if (count < 2) return ui::space().width(56).height(0);
+  return ui::button(ui::container(jost(glyph, 26, p[4], ui::Weight::Medium))
+                        .width(Length::fill())
+                        .height(Length::fill())
+                        .center())
+      .width(56)
+      .height(56)
+      .padding({5, 10})
+      .style(glass_button(p, 28))
+      .on_press(Message(msg::StepPicture{step}));
+}
+
+// The veil over a paused board or under a card: it only dims, it takes no input.
 E dim(const Palette& p) {
-  return ui::mouse_area(ui::container(ui::space())
-                            .width(Length::fill())
-                            .height(Length::fill())
-                            .style(ui::ContainerStyle{.background = Color::black().with_alpha(p.dark ? 0.45f : 0.28f)}))
-      .on_scroll([](ui::mouse::WheelScrolled) { return Message(msg::ClearSelection{}); });
+  return ui::container(ui::space())
+      .width(Length::fill())
+      .height(Length::fill())
+      .style(ui::ContainerStyle{.background = Color::black().with_alpha(p.dark ? 0.45f : 0.28f)});
 }
 
 // ---- Picture actions ------------------------------------------------------
@@ -132,10 +167,23 @@ E picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
   const std::string backdrop = current   ? "\u2713 TARNWICK BACKGROUND"
                                : compact ? "TARNWICK BACKGROUND"
                                          : "USE AS TARNWICK BACKGROUND";
-  return ui::row({panel_button("DOWNLOAD", p, msg::SavePicture{}, false),
-                  panel_button(compact ? "WALLPAPER" : "SET AS DESKTOP WALLPAPER", p, msg::SetWallpaper{}, false),
-                  panel_button(backdrop, p, msg::ToggleBackground{}, current)})
-      .spacing(8);
+  const auto action = [&](std::string label, Message m, bool lit) {
+    auto text = jost(std::move(label), 12, lit ? Color::white() : p[4]);
+    auto holder = ui::container(text).height(Length::fill()).center_y();
+    if (compact) holder.width(Length::fill()).center_x();
+    auto b = ui::button(holder).height(44).padding({0, compact ? 6.0f : 16.0f}).on_press(std::move(m));
+    if (compact) b.width(Length::fill());
+    if (lit)
+      b.style(solid_button(p[8], 1));
+    else
+      b.style(glass_button(p));
+    return E(b);
+  };
+  return ui::row({action("DOWNLOAD", msg::SavePicture{}, false),
+                  action(compact ? "WALLPAPER" : "SET AS DESKTOP WALLPAPER", msg::SetWallpaper{}, false),
+                  action(backdrop, msg::ToggleBackground{}, current)})
+      .spacing(8)
+      .width(compact ? Length::fill() : Length::shrink());
 }
 
 // ---- Board screen ---------------------------------------------------------
@@ -155,7 +203,7 @@ E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
                            mono(std::to_string(placed) + " / " + std::to_string(total), 15, p[4])})
                       .spacing(14)
                       .align_y(ui::Vertical::Center);
-  if (wide) progress.push(bar(r, 6, p[8], p[2], 90));
+  if (wide) progress.push(bar(r, 6, p[8], hairline(p), 90));
   const Instant now = Clock::now();
   auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
                         jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
@@ -207,10 +255,7 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
   const float w = open ? 520 : 200, h = open ? 292.5f : 112.5f;
   E picture = ui::space().width(w).height(h);
   if (open && b.full_picture) {
-    const float z = j.minimap_zoom;
-    const auto trunc_u = [](float v) { return v > 0 ? std::trunc(v) : 0.0f; };
-    const ui::Rect crop{trunc_u((W - W / z) * j.minimap_focus[0]), trunc_u((H - H / z) * j.minimap_focus[1]),
-                        trunc_u(W / z), trunc_u(H / z)};
+    const ui::Rect crop = preview_crop(j.minimap_zoom, j.minimap_focus, b.full_size);
     picture = ui::image(*b.full_picture)
                   .width(w)
                   .height(h)
@@ -235,24 +280,23 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
                                          : "THE BOX";
   ui::ContainerStyle tag = glass(p, 6);
   tag.shadow = {};
+  tag.border.width = 0;
   if (j.minimap_pinned) tag.background = p[8];
   auto label = ui::container(ui::container(jost(std::move(caption), 9, j.minimap_pinned ? Color::white() : p[4]))
                                  .padding({3, 8})
                                  .style(tag))
                    .padding(7);
   ui::ContainerStyle frame;
-  frame.border = {Color::white().with_alpha(p.dark ? 0.10f : 0.5f), 1, ui::Radius(8)};
+  frame.border = {hairline(p), 1, ui::Radius(8)};
   frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 6}, 18};
   auto card =
       ui::mouse_area(ui::container(ui::stack({picture, label})).style(frame)).on_press(Message(msg::MinimapPin{}));
-  auto area = ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
-                  .on_enter(Message(msg::MinimapHover{true}))
-                  .on_exit(Message(msg::MinimapHover{false}))
-                  .on_move([](ui::Point at) { return Message(msg::MinimapPoint{at}); })
-                  .on_scroll([](ui::mouse::WheelScrolled d) {
-                    const float lines = d.unit == ui::mouse::WheelScrolled::Unit::Pixels ? d.y / 60 : d.y;
-                    return Message(msg::MinimapWheel{lines});
-                  });
+  auto area =
+      ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
+          .on_enter(Message(msg::MinimapHover{true}))
+          .on_exit(Message(msg::MinimapHover{false}))
+          .on_move([](ui::Point at) { return Message(msg::MinimapPoint{at}); })
+          .on_scroll([](ui::mouse::WheelScrolled d) { return Message(msg::MinimapWheel{widgets::wheel_step(d)}); });
   return ui::container(area)
       .width(Length::fill())
       .height(Length::fill())
@@ -281,11 +325,12 @@ E solved_panel(const Jigsaw& j, const Board& b, const Palette& p) {
   col.push(picture_actions(j, p, true));
   col.push(ui::row({panel_button("OPEN IN GALLERY", p, msg::ViewSolvedPicture{}, false),
                     panel_button("BACK TO THE BOXES", p, msg::CloseBoard{}, true)})
-               .spacing(8));
+               .spacing(8)
+               .width(Length::fill()));
   ui::ContainerStyle panel;
   panel.background = p[1];
-  panel.border = {p[6], 1, ui::Radius(16)};
-  panel.shadow = {Color::black().with_alpha(0.3f), {0, 10}, 30};
+  panel.border = {p[6], 1, ui::Radius(14)};
+  panel.shadow = {Color::black().with_alpha(0.3f), {0, 8}, 40};
   return ui::container(ui::container(col).padding({26, 30}).style(panel))
       .width(Length::fill())
       .height(Length::fill())
@@ -491,9 +536,9 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
                    .spacing(8)
                    .align_y(ui::Vertical::Center));
   stats.push(mono(std::to_string(solved) + " / " + std::to_string(boxes.size()) + " SOLVED", 13, p[5]));
-  stats.push(ui::button(jost("?  HOW TO PLAY", 12, p[4]))
+  stats.push(ui::button(ui::container(jost("?  HOW TO PLAY", 12, p[4])).height(Length::fill()).center_y())
                  .height(44)
-                 .padding({13, 16})
+                 .padding({0, 16})
                  .style(glass_button(p))
                  .on_press(Message(msg::ShowHelp{})));
   auto column =
@@ -530,53 +575,93 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
 
 // ---- Picture (gallery) ----------------------------------------------------
 
-E picture_screen(const Jigsaw& j, const Palette& p) {
+// The gallery: one solved box's picture, large, with its record, PLAY AGAIN
+// and the picture actions.
+E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
   const auto boxes = list::boxes();
   const JigsawBox* box = j.picture_box < boxes.size() ? &boxes[j.picture_box] : nullptr;
-  E image = ui::space().width(Length::fill()).height(Length::fill());
-  if (j.picture) {
-    auto img = ui::image(*j.picture)
-                   .width(Length::fill())
-                   .height(Length::fill())
-                   .content_fit(ui::ContentFit::Contain)
-                   .border_radius(ui::Radius(12));
-    if (j.picture_zoom > 1) {
-      const float sw = W / j.picture_zoom, sh = H / j.picture_zoom;
-      // Crop in the picture's own pixels: the built-in pictures are board-sized.
-      img.crop({(W - sw) * j.picture_focus[0], (H - sh) * j.picture_focus[1], sw, sh});
+  std::vector<std::size_t> gallery;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (j.is_solved(i)) gallery.push_back(i);
+  const auto at = std::find(gallery.begin(), gallery.end(), j.picture_box);
+  const std::size_t position = at == gallery.end() ? 0 : static_cast<std::size_t>(at - gallery.begin()) + 1;
+
+  auto info = ui::row({jost("SOLVED", 10, p[5], ui::Weight::Medium), jost(box ? box->title : "", 14, p[4])})
+                  .spacing(14)
+                  .align_y(ui::Vertical::Center);
+  if (box) {
+    info.push(mono(std::to_string(box->cols * box->rows) + " PIECES", 13, p[5]));
+    if (auto it = j.saves.solved.find(box->slug); it != j.saves.solved.end()) {
+      info.push(plain("Best " + time_text(it->second.secs), 13, p[11]));
+      if (auto pk = best_peekless(it->second)) {
+        const std::string t = time_text(*pk);
+        info.push(jost(t == time_text(it->second.secs) ? "\u00B7 NO PEEK" : "\u00B7 NO PEEK " + t, 13, p[8]));
+      }
     }
-    image = img;
   }
-  auto area =
-      ui::mouse_area(ui::container(image).width(Length::fill()).height(Length::fill()))
-          .on_scroll([](ui::mouse::WheelScrolled d) { return Message(msg::PictureWheel{d.y > 0 ? 1.0f : -1.0f}); });
-  std::string title = box ? box->title : "";
-  std::string record;
-  if (box)
-    if (auto it = j.saves.solved.find(box->slug); it != j.saves.solved.end())
-      record = "Best " + time_text(it->second.secs);
-  auto head =
-      ui::row(
-          {widgets::breadcrumb<Message>(
-               {{"Games", Message(msg::Close{})}, {"ZI Ravozov", Message(msg::ClosePicture{})}, {title, std::nullopt}},
-               p, 12),
-           ui::horizontal_space(), mono(record, 13, p[5]),
-           ui::button(jost("\u2039", 16, p[4]))
-               .padding({4, 12})
-               .style(glass_button(p))
-               .on_press(Message(msg::StepPicture{-1})),
-           ui::button(jost("\u203A", 16, p[4]))
-               .padding({4, 12})
-               .style(glass_button(p))
-               .on_press(Message(msg::StepPicture{1}))})
-          .spacing(10)
-          .align_y(ui::Vertical::Center);
-  return ui::container(
-             ui::column({head, area, ui::container(picture_actions(j, p, false)).width(Length::fill()).center_x()})
-                 .spacing(16))
-      .width(Length::fill())
-      .height(Length::fill())
-      .padding({22, 28});
+  auto crumbs = widgets::breadcrumb<Message>(
+      {{"Games", Message(msg::Close{})}, {"ZI Ravozov", Message(msg::ClosePicture{})}}, p, 10);
+  auto top = ui::row({glass_chip(crumbs, p), glass_chip(info, p), ui::horizontal_space(),
+                      mono(std::to_string(position) + " / " + std::to_string(gallery.size()), 13, p[5])})
+                 .spacing(14)
+                 .align_y(ui::Vertical::Center);
+
+  const ui::Size size = gallery_picture_size(page);
+  E image = ui::space().width(size.width).height(size.height);
+  if (j.picture) {
+    image = ui::image(*j.picture)
+                .width(size.width)
+                .height(size.height)
+                .content_fit(ui::ContentFit::Fill)
+                .crop(gallery_crop(j.picture_zoom, j.picture_focus, j.picture_size))
+                .border_radius(ui::Radius(10));
+  } else if (j.picture_box < j.thumbs.size() && j.thumbs[j.picture_box]) {
+    image = ui::image(*j.thumbs[j.picture_box])
+                .width(size.width)
+                .height(size.height)
+                .content_fit(ui::ContentFit::Cover)
+                .border_radius(ui::Radius(10));
+  }
+  std::string hint = "SCROLL TO ZOOM";
+  if (j.picture_zoom > 1) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\u00D7%.1f", static_cast<double>(j.picture_zoom));
+    hint = buf;
+  }
+  ui::ContainerStyle tag = glass(p, 6);
+  tag.shadow = {};
+  auto zoom_hint = ui::container(ui::container(jost(std::move(hint), 9, p[4])).padding({3, 8}).style(tag)).padding(10);
+  ui::ContainerStyle frame;
+  frame.border = {hairline(p), 1, ui::Radius(10)};
+  frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 10}, 30};
+  const float fw = size.width, fh = size.height;
+  auto framed =
+      ui::mouse_area(ui::container(ui::stack({image, zoom_hint})).style(frame))
+          .on_move([fw, fh](ui::Point at) {
+            return Message(msg::PicturePoint{at.x / fw, at.y / fh});
+          })
+          .on_scroll([](ui::mouse::WheelScrolled d) { return Message(msg::PictureWheel{widgets::wheel_step(d)}); });
+  auto middle = ui::container(ui::row({step_button(gallery.size(), p, "\u2039", -1), framed,
+                                       step_button(gallery.size(), p, "\u203A", 1)})
+                                  .spacing(14)
+                                  .align_y(ui::Vertical::Center))
+                    .width(Length::fill())
+                    .height(Length::fill())
+                    .center();
+  auto again = ui::button(ui::container(jost("PLAY AGAIN", 12, p[1])).height(Length::fill()).center_y())
+                   .height(44)
+                   .padding({0, 18})
+                   .style(solid_button(p[4]))
+                   .on_press(Message(msg::PressBox{j.picture_box}));
+  auto bottom =
+      ui::container(ui::row({E(again), picture_actions(j, p, false)}).spacing(12).align_y(ui::Vertical::Center))
+          .width(Length::fill())
+          .center_x();
+  ui::Stack stack;
+  stack.width(Length::fill()).height(Length::fill());
+  stack.push(ui::container(ui::column({top, middle, bottom}).spacing(10)).width(Length::fill()).height(Length::fill()));
+  if (j.card_shown()) stack.push(dim(p));
+  return stack;
 }
 
 // ---- Help, pause and confirmations ---------------------------------------
@@ -618,8 +703,8 @@ E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop,
   const Color edge = Color::white().with_alpha((p.dark ? 0.16f : 0.7f) * progress);
   auto card = ui::container(std::move(body))
                   .style(ui::ContainerStyle{.background = p[1].with_alpha(background), .border = {edge, 1, 14}});
-  auto layered = widgets::modal_overlay(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
-                                        progress, widgets::ModalTint{p[1], 0.5f});
+  auto layered = widgets::modal_layers(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
+                                       progress, widgets::ModalTint{p[1], 0.5f});
   auto scaled = ui::float_layer(layered).scale(0.985f + 0.015f * progress).widget();
   return ui::container(E(scaled)).width(Length::fill()).height(Length::fill()).padding({24, 0, 24, rail}).center();
 }
@@ -751,9 +836,11 @@ ui::Element<Message> page_view(const Jigsaw& j, const Palette& p, ui::Size page)
   if (j.mode == Mode::Board && j.board)
     stack.push(board_screen(j, *j.board, p, page.width));
   else if (j.mode == Mode::Picture)
-    stack.push(picture_screen(j, p));
-  else
+    stack.push(picture_screen(j, p, page));
+  else {
     stack.push(box_grid(j, p, page.width));
+    if (j.card_shown()) stack.push(dim(p));
+  }
   return stack;
 }
 
