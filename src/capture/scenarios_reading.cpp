@@ -25,11 +25,11 @@ Script news_script() {
       news(400, news::SetExpanded{first_post, true}),
       shot(1500, "33c-report-deplie"),
       news(100, news::SetExpanded{first_post, false}),
-      // The third post, then the fourth, which has no subject.
+      // The second post, then the third, which has no subject.
+      news(600, news::ScrollToItem{1}),
       news(600, news::ScrollToItem{2}),
-      news(600, news::ScrollToItem{3}),
       shot(1500, "33d-sans-sujet"),
-      news(100, news::OpenViewer{2, 1}),
+      news(100, news::OpenViewer{1, 1}),
       shot(2000, "33e-visionneuse"),
       news(100, news::CloseViewer{}),
       theme(400, ThemeChoice::Light),
