@@ -4,7 +4,7 @@
 # one compile per COMPILE_MIB (2 GiB by default; no translation unit of the
 # Release build comes near it) and one link per two compiles, never more
 # compiles than cores and never fewer than one.
-#   bash scripts/job-pools.sh   ->   -DCMAKE_JOB_POOLS=compile=3;link=2 ...
+#   bash scripts/job-pools.sh   ->   -DTARNWICK_COMPILE_JOBS=3 -DTARNWICK_LINK_JOBS=2
 set -euo pipefail
 per_compile="${COMPILE_MIB:-2048}"
 cores=$(nproc)
@@ -18,5 +18,4 @@ else
 fi
 links=$(((compiles + 1) / 2))
 echo "build: $compiles compile jobs and $links link jobs for ${free_kib:-?} KiB free on $cores cores" >&2
-printf '%s\n' "-DCMAKE_JOB_POOLS=compile=$compiles;link=$links" "-DCMAKE_JOB_POOL_COMPILE=compile" \
-  "-DCMAKE_JOB_POOL_LINK=link"
+printf '%s\n' "-DTARNWICK_COMPILE_JOBS=$compiles" "-DTARNWICK_LINK_JOBS=$links"
