@@ -12,9 +12,12 @@ build="$root/build/test"
 fuzz="$root/build/fuzz"
 windows="$root/build/windows"
 bash "$root/scripts/install-deps.sh"
+# As many compiles at once as the free memory holds, not one per core; the
+# sanitizers make each compile of the test build heavier.
+mapfile -t pools < <(COMPILE_MIB=2560 bash "$root/scripts/job-pools.sh")
 
 cmake -S "$root" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=OFF >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=OFF "${pools[@]}" >/dev/null
 cmake --build "$windows" -j "$(nproc)"
 rm -rf "$windows/wine-prefix" "$windows/wine-prefix.home"
 bash "$root/scripts/wine.sh" "$windows/wine-prefix"
@@ -22,7 +25,7 @@ bash "$root/scripts/wine.sh" "$windows/wine-prefix"
 WINEPREFIX="$windows/wine-prefix" "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k || true
 
 cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF "${pools[@]}" >/dev/null
 cmake --build "$fuzz" --target tarnwick_fuzz -j "$(nproc)"
 # Line tables are all the sanitizers' reports need, and with the modules as
 # shared libraries the application's code is on disk once instead of in each
@@ -31,7 +34,7 @@ cmake --build "$fuzz" --target tarnwick_fuzz -j "$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DTARNWICK_SANITIZE=ON -DTARNWICK_SHARED_MODULES=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON \
-  -DTARNWICK_FUZZ_BUILD="$fuzz" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
+  -DTARNWICK_FUZZ_BUILD="$fuzz" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld "${pools[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

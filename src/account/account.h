@@ -120,10 +120,22 @@ struct SetPendingEmail {
   std::string text;
 };
 
-using Message = std::variant<EmailChanged, SendLink, LinkSent, PollDue, PollAnswered, MeLoaded, Refresh,
-                             UseAnotherAddress, SignOut, FindPurchases, SetNotices, DisconnectDevice, DisconnectOthers,
-                             ActionDone, OpenLink, NewEmailChanged, AddEmail, CodeSent, CodeChanged, Verify, Verified,
-                             PurchasesFound, CancelAddEmail, ShowDemo, SetPendingEmail>;
+using MessageVariant =
+    std::variant<EmailChanged, SendLink, LinkSent, PollDue, PollAnswered, MeLoaded, Refresh, UseAnotherAddress, SignOut,
+                 FindPurchases, SetNotices, DisconnectDevice, DisconnectOthers, ActionDone, OpenLink, NewEmailChanged,
+                 AddEmail, CodeSent, CodeChanged, Verify, Verified, PurchasesFound, CancelAddEmail, ShowDemo,
+                 SetPendingEmail>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 // What update asks the caller to run. The requests become tasks through
 // account::task_for; the others are user-interface operations.

@@ -1,5 +1,7 @@
 #include "api/records.h"
 
+#include "json/read.h"
+
 namespace api {
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "api/json_value.h"
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace api {
 

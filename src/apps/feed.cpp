@@ -1,5 +1,6 @@
 #include "apps/feed.h"
 
+#include "json/read.h"
 #include "tw_apps_fixtures_embedded.h"
 
 namespace apps {

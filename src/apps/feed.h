@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace apps {
 

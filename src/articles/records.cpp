@@ -1,5 +1,7 @@
 #include "articles/records.h"
 
+#include "json/read.h"
+
 namespace articles {
 
 namespace {

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace articles {
 

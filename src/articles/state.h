@@ -77,8 +77,20 @@ struct CoverBlurred {
   std::optional<ui::ImageHandle> picture;
 };
 
-using Message = std::variant<Hover, Unhover, Open, Back, Scrolled, SectionMeasured, JumpToSection, OpenLink, OpenImage,
-                             StepImage, CloseImage, Ignore, PicturesFetched, PictureLoaded, CoverBlurred>;
+using MessageVariant =
+    std::variant<Hover, Unhover, Open, Back, Scrolled, SectionMeasured, JumpToSection, OpenLink, OpenImage, StepImage,
+                 CloseImage, Ignore, PicturesFetched, PictureLoaded, CoverBlurred>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 // ---- Commands for the application ------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "catalog/parse.h"
 
+#include "json/read.h"
 #include "tw_catalog_fixtures_embedded.h"
 
 namespace catalog {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/records.h"
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace catalog {
 

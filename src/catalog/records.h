@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace catalog {
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "json/read.h"
 #include "product/product.h"
 
 namespace checklists {

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "json/read.h"
+#include "json/fields.h"
 #include "product/sources.h"
 
 namespace product {

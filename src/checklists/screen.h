@@ -53,10 +53,21 @@ struct Compact {};
 struct ScrollToCursor {};
 }  // namespace msg
 
-using Message =
+using MessageVariant =
     std::variant<msg::Open, msg::Back, msg::Hover, msg::Unhover, msg::SelectPhase, msg::ToggleItem, msg::CheckCursor,
                  msg::MoveCursor, msg::NextPhase, msg::PreviousPhase, msg::ToggleAll, msg::AskNewFlight,
                  msg::CancelNewFlight, msg::ConfirmNewFlight, msg::Compact, msg::ScrollToCursor>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 // What the App carries out after an update, in order.
 namespace outcome {

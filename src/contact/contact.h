@@ -75,8 +75,19 @@ struct BackToLibrary {};
 struct ShowSent {
   std::string address;
 };
-using Message = std::variant<FormLoaded, TopicPicked, FromPicked, NameChanged, Edit, Send, Sent, WriteAnother, Open,
-                             CopyAddress, SignIn, BackToLibrary, ShowSent>;
+using MessageVariant = std::variant<FormLoaded, TopicPicked, FromPicked, NameChanged, Edit, Send, Sent, WriteAnother,
+                                    Open, CopyAddress, SignIn, BackToLibrary, ShowSent>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 struct OpenAccount {
   bool operator==(const OpenAccount&) const = default;

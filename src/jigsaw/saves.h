@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace jigsaw {
 

@@ -274,6 +274,14 @@ using MessageVariant = std::variant<
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
 };
 
 using Task = ui::Task<Message>;

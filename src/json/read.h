@@ -59,11 +59,12 @@
 #include <utility>
 #include <vector>
 
+#include "json/fields.h"
+
 namespace json {
 
-using Value = simdjson::ondemand::value;
-
-enum class Duplicates { Fail, LastWins };
+// The declaration json/fields.h gives the parser's value must be its own.
+static_assert(std::is_same_v<Value, simdjson::ondemand::value>);
 
 inline constexpr int max_depth = 127;
 
@@ -104,83 +105,6 @@ class Nested {
   Reader& r_;
   bool ok_;
 };
-
-template <class T>
-struct Result {
-  std::optional<T> value;
-  std::string error;  // set when value is empty
-
-  explicit operator bool() const { return value.has_value(); }
-  T& operator*() { return *value; }
-  const T& operator*() const { return *value; }
-  T* operator->() { return &*value; }
-  const T* operator->() const { return &*value; }
-};
-
-// ---- Keys of a record ----------------------------------------------------
-
-enum class Kind {
-  Required,           // absent or null fails
-  Optional,           // absent or null gives none; the array form needs the element
-  OptionalDefaulted,  // as Optional, and the array form may leave it off the end
-  Defaulted,          // absent keeps the member's initial value; null fails
-};
-
-template <class T, class M>
-struct Field {
-  std::string_view key;
-  M T::*member;
-  Kind kind;
-  bool (*read)(Reader&, Value, M&) = nullptr;
-};
-
-template <class T, class M>
-constexpr Field<T, M> required(std::string_view key, M T::*member, bool (*read)(Reader&, Value, M&) = nullptr) {
-  return {key, member, Kind::Required, read};
-}
-template <class T, class M>
-constexpr Field<T, std::optional<M>> optional(std::string_view key, std::optional<M> T::*member,
-                                              bool (*read)(Reader&, Value, std::optional<M>&) = nullptr) {
-  return {key, member, Kind::Optional, read};
-}
-template <class T, class M>
-constexpr Field<T, std::optional<M>> optional_defaulted(std::string_view key, std::optional<M> T::*member,
-                                                        bool (*read)(Reader&, Value, std::optional<M>&) = nullptr) {
-  return {key, member, Kind::OptionalDefaulted, read};
-}
-template <class T, class M>
-constexpr Field<T, M> defaulted(std::string_view key, M T::*member, bool (*read)(Reader&, Value, M&) = nullptr) {
-  return {key, member, Kind::Defaulted, read};
-}
-
-template <class T>
-concept Record = requires {
-  json_fields(static_cast<const T*>(nullptr));
-};
-
-template <class T>
-inline constexpr auto fields_of = json_fields(static_cast<const T*>(nullptr));
-
-template <class T>
-inline constexpr std::size_t field_count = std::tuple_size_v<std::remove_cv_t<decltype(fields_of<T>)>>;
-
-template <class T>
-inline constexpr auto keys_of =
-    std::apply([](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; }, fields_of<T>);
-
-template <class T>
-inline constexpr auto kinds_of = std::apply([](const auto&... f) { return std::array<Kind, sizeof...(f)>{f.kind...}; },
-                                            fields_of<T>);
-
-// The position of `key` (escapes resolved) among the record's keys, or
-// field_count<T> for any other key.
-template <Record T>
-constexpr std::size_t field_index(std::string_view key) {
-  for (std::size_t i = 0; i < field_count<T>; ++i) {
-    if (keys_of<T>[i] == key) return i;
-  }
-  return field_count<T>;
-}
 
 // ---- Value readers -------------------------------------------------------
 

@@ -120,6 +120,14 @@ using MessageVariant =
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
 };
 
 // Wraps `inner` so that it is handled for `sim`.

@@ -269,6 +269,13 @@ struct App {
   std::optional<std::string> overlay_key;
   Instant overlay_key_at;
 
+  // Building, moving and destroying the App touch every screen's state; they
+  // are compiled once, in app_members.cpp, not in each file that holds an App.
+  App();
+  App(App&&) noexcept;
+  App& operator=(App&&) noexcept;
+  ~App();
+
   // Builds the state and its first batch of tasks.
   static std::pair<App, Task> create(BootOptions boot);
   // The fixed window title.

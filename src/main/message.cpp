@@ -1,8 +1,7 @@
 #include "main/message.h"
 
+// Each of the variant's copy, move and assignments visits all the
+// alternatives, the screens' own messages inside them too; one file each
+// keeps any single compile small.
 Message::Message() = default;
-Message::Message(const Message&) = default;
-Message::Message(Message&&) noexcept = default;
-Message& Message::operator=(const Message&) = default;
-Message& Message::operator=(Message&&) noexcept = default;
 Message::~Message() = default;

@@ -22,7 +22,7 @@
 #include "contact/contact.h"
 #include "jigsaw/state.h"
 #include "library/message.h"
-#include "library/product_page/product_page.h"
+#include "library/product_page/message.h"
 #include "news/state.h"
 #include "palette/palette.h"
 #include "placement/placement.h"
@@ -358,7 +358,7 @@ using MessageVariant = std::variant<
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around
 // compile for minutes. The class keeps the variant's whole interface and
-// defines its own copy and move once, in message.cpp.
+// defines its own copy and move once, in the message*.cpp files.
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
   using MessageVariant::operator=;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "json/read.h"
+#include "json/fields.h"
 #include "placement/clamp.h"
 
 struct Prefs {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace json {
 // An array of strings as a set: a text given twice counts once.

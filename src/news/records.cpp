@@ -1,5 +1,6 @@
 #include "news/records.h"
 
+#include "json/read.h"
 #include "tw_news_fixtures_embedded.h"
 
 namespace news {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace news {
 

@@ -97,8 +97,20 @@ struct CoverBlurred {
   std::optional<ui::ImageHandle> picture;  // none when the cover did not decode
 };
 
-using Message = std::variant<Scrolled, ItemMeasured, HeaderMeasured, ScrollToItem, SetExpanded, MarkAllRead, OpenUrl,
-                             OpenSubject, OpenViewer, GalleryStep, CloseViewer, Noop, GifReady, CoverBlurred>;
+using MessageVariant =
+    std::variant<Scrolled, ItemMeasured, HeaderMeasured, ScrollToItem, SetExpanded, MarkAllRead, OpenUrl, OpenSubject,
+                 OpenViewer, GalleryStep, CloseViewer, Noop, GifReady, CoverBlurred>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 // ---- Commands ------------------------------------------------------------
 

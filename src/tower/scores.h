@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 // A set of names: an array of strings, a name given twice kept once.
 namespace json {

@@ -67,10 +67,22 @@ struct Ignore {};
 struct RichIgnored {};
 }  // namespace msg
 
-using Message = std::variant<msg::OpenApp, msg::BackToList, msg::Hover, msg::Unhover, msg::Install, msg::UpdateAll,
-                             msg::Launch, msg::AskUninstall, msg::ConfirmUninstall, msg::Dismiss, msg::OpenViewer,
-                             msg::StepViewer, msg::ShowShot, msg::RotateList, msg::NextShot, msg::GalleryTick,
-                             msg::BackdropLoaded, msg::PictureKept, msg::OpenLink, msg::Ignore, msg::RichIgnored>;
+using MessageVariant =
+    std::variant<msg::OpenApp, msg::BackToList, msg::Hover, msg::Unhover, msg::Install, msg::UpdateAll, msg::Launch,
+                 msg::AskUninstall, msg::ConfirmUninstall, msg::Dismiss, msg::OpenViewer, msg::StepViewer,
+                 msg::ShowShot, msg::RotateList, msg::NextShot, msg::GalleryTick, msg::BackdropLoaded, msg::PictureKept,
+                 msg::OpenLink, msg::Ignore, msg::RichIgnored>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 // What the update asks of the application besides its task.
 struct NoticeEffect {

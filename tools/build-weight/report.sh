@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the ten heaviest translation units of a launcher log (peak memory and
 # time) and the most memory the compiles running at one moment held together.
-set -euo pipefail
+# No pipefail: `head` closing a pipe early is how the lists end.
+set -eu
 log="${1:-${BUILD_WEIGHT_LOG:-/tmp/build-weight.log}}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 if [ ! -s "$log" ]; then

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "checklists/progress/progress.h"
-#include "json/read.h"
+#include "json/fields.h"
 
 // The ticked item indices: an array of non-negative integers; repeats
 // collapse and the order does not matter.

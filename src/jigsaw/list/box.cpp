@@ -4,6 +4,8 @@
 #include <bitset>
 #include <charconv>
 
+#include "json/read.h"
+
 namespace jigsaw {
 
 namespace {

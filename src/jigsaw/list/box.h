@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace jigsaw {
 

@@ -5,6 +5,7 @@
 #include <shared_mutex>
 
 #include "api/cache.h"
+#include "json/read.h"
 
 namespace jigsaw::list {
 

@@ -10,37 +10,10 @@
 #include <variant>
 
 #include "blur/picture.h"
+#include "library/product_page/message.h"
 #include "library/view.h"
 
 namespace product {
-
-enum class ProductMode : std::uint8_t { Dashboard = 0, Showcase = 1 };
-
-namespace pmsg {
-struct Back {};
-struct SetMode {
-  ProductMode mode = ProductMode::Dashboard;
-};
-struct SetSimulator {
-  bool fs2024 = false;
-};
-struct Library {
-  library::Message message;
-};
-struct ShowHero {
-  std::size_t index = 0;
-};
-struct Buy {
-  std::string address;  // empty when the product has none
-};
-struct RecheckPurchase {};
-}  // namespace pmsg
-
-using MessageVariant = std::variant<pmsg::Back, pmsg::SetMode, pmsg::SetSimulator, pmsg::Library, pmsg::ShowHero,
-                                    pmsg::Buy, pmsg::RecheckPurchase>;
-struct Message : MessageVariant {
-  using MessageVariant::MessageVariant;
-};
 
 // Which hero picture the header shows and the cross-fade under way.
 struct HeroRotation {

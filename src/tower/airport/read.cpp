@@ -3,6 +3,8 @@
 #include <string>
 #include <tuple>
 
+#include "json/read.h"
+
 namespace tower::airport {
 
 using json::Reader;

@@ -4,7 +4,7 @@
 // written as an array of its values in key order.
 #include <string_view>
 
-#include "json/read.h"
+#include "json/fields.h"
 #include "tower/airport/data.h"
 
 namespace tower::airport {

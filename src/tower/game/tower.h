@@ -165,7 +165,7 @@ struct AdvanceToEvent {
 struct AdvanceToVip {};
 }  // namespace msg
 
-using Message =
+using MessageVariant =
     std::variant<msg::Open, msg::StartRun, msg::RandomAirport, msg::SceneClick, msg::SceneHover, msg::GameMapReady,
                  msg::TitleMapReady, msg::ThumbReady, msg::HoverAirport, msg::UnhoverAirport, msg::StartPromptHover,
                  msg::Hold, msg::Escape, msg::Resume, msg::Restart, msg::KeepGoing, msg::ToMenu, msg::Quit,
@@ -174,6 +174,17 @@ using Message =
                  msg::HoverHalf, msg::FinishRun, msg::SetWind, msg::SpawnArrival, msg::PlaceOnFinal, msg::Strike,
                  msg::ChooseUpgrade, msg::OfferUpgrades, msg::ApplyUpgrade, msg::SetNewGamePlus, msg::StartNewGamePlus,
                  msg::AirportEvents, msg::DemoScores, msg::AdvanceToEvent, msg::AdvanceToVip>;
+struct Message : MessageVariant {
+  using MessageVariant::MessageVariant;
+  // Copy, move and destruction visit every alternative; compiled once, in
+  // message.cpp, instead of in every file that passes the message on.
+  Message();
+  Message(const Message&);
+  Message(Message&&) noexcept;
+  Message& operator=(const Message&);
+  Message& operator=(Message&&) noexcept;
+  ~Message();
+};
 
 using TowerTask = ui::Task<Message>;
 

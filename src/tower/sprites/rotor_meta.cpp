@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "json/read.h"
+
 namespace tower::sprites {
 
 bool read_value(json::Reader& r, json::Value v, RotorAxis& out) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace tower::sprites {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "json/read.h"
 #include "ui/render/image_codec.h"
 
 namespace sprite_files {

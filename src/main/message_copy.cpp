@@ -1,0 +1,3 @@
+#include "main/message.h"
+
+Message::Message(const Message&) = default;

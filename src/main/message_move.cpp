@@ -1,0 +1,3 @@
+#include "main/message.h"
+
+Message::Message(Message&&) noexcept = default;
