@@ -61,8 +61,10 @@ def main():
     time.sleep(0.2)
     xtst.XTestFakeButtonEvent(display, 1, 1, 0)
     xtst.XTestFakeButtonEvent(display, 1, 0, 0)
-    # The pointer leaves the window, so no hover stays lit.
-    xtst.XTestFakeMotionEvent(display, -1, 0, 0, 0)
+    # The pointer rests on the middle of the title strip: nothing lights up
+    # there, and the window keeps the focus (without a window manager the
+    # focus follows the pointer), as for a user who only looks.
+    xtst.XTestFakeMotionEvent(display, -1, best.x + best.width // 2, best.y + 19, 0)
     x11.XFlush(display)
 
 
