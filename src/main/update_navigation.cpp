@@ -11,7 +11,11 @@
 namespace {
 constexpr sfx::Sfx page_cue = 10;
 
-Task snap(std::string id, float y) { return ui::snap_to<Message>(std::move(id), ui::RelativeOffset{std::nullopt, y}); }
+// The scroll-to messages carry an offset in logical pixels from the top
+// ("scrolled to 520"); the scrollable clamps it to its content.
+Task snap(std::string id, float y) {
+  return ui::scroll_to<Message>(std::move(id), ui::AbsoluteOffset{std::nullopt, y});
+}
 
 // Page hooks run on every navigation, also to the page already shown.
 Task page_hooks(App& app, Page target) {
