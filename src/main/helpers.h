@@ -32,6 +32,9 @@ void save_now(App& app);
 void save_prefs(App& app);
 void unlock_games(App& app);
 void apply_theme(App& app);
+// An open Settings panel asks for a fresh backdrop capture and shows again
+// over it (after a theme or zoom change); nothing when it is closed.
+void recapture_settings(App& app);
 float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now);
 float sim_switch_value(const App& app, Instant now);
 float mode_switch_value(const App& app, Instant now);
