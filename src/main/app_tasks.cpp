@@ -53,8 +53,10 @@ Task read_placement() {
 }
 
 Task update_manifest_task() {
+  // A worker that died reads as "no manifest".
   return ui::perform([] { return apps::fetch_manifest(); },
-                     [](std::optional<apps::UpdateManifest> m) -> Message { return msg::UpdateOfferFetched{m}; });
+                     [](std::optional<apps::UpdateManifest> m) -> Message { return msg::UpdateOfferFetched{m}; },
+                     []() -> Message { return msg::UpdateOfferFetched{std::nullopt}; });
 }
 
 Task open_url(std::string url) { return open_url_task<Message>(std::move(url)); }

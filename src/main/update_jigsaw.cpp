@@ -39,9 +39,14 @@ Task load_backdrop(App& app) {
   if (it == boxes.end()) return Task::none();
   app.jigsaw_picture_key = key;
   const std::size_t index = static_cast<std::size_t>(it - boxes.begin());
+  // A load that died answers as one that found no picture, so the request
+  // is cleared and the next dispatch may try again.
   return ui::perform([index, dark = key.dark] { return backdrop_of(index, dark); },
                      [key](std::optional<ui::ImageHandle> picture) -> Message {
                        return msg::JigsawPictureLoaded{std::move(picture), key.slug, key.dark};
+                     },
+                     [key]() -> Message {
+                       return msg::JigsawPictureLoaded{std::nullopt, key.slug, key.dark};
                      });
 }
 

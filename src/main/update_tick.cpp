@@ -158,8 +158,12 @@ Task handle(App&, msg::WipeShotTaken m) {
         return ui::ImageHandle::from_rgba(shot.width, shot.height,
                                           std::vector<std::uint8_t>(shot.pixels->begin(), shot.pixels->end()));
       },
-      [target = std::move(m.target)](ui::ImageHandle picture) -> Message {
+      [target = m.target](ui::ImageHandle picture) -> Message {
         return msg::WipePictureReady{target, picture};
+      },
+      // Without its picture the wipe still ends the wait and opens its target.
+      [target = m.target]() -> Message {
+        return msg::WipePictureReady{target, ui::ImageHandle{}};
       });
 }
 
