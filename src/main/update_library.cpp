@@ -105,8 +105,10 @@ Task run_library_effects(App& app, Effects effects) {
 
 Task poll_library(App& app, Instant now) {
   Task task = run_library_effects(app, app.library.poll(now));
-  app.library_busy =
-      std::any_of(app.library.downloads.begin(), app.library.downloads.end(), [](auto& e) { return !e.paused; });
+  // The self-update must not start its installer and end the program under
+  // a running download, install, uninstall or folder move.
+  app.library_busy = app.library.moving || std::any_of(app.library.downloads.begin(), app.library.downloads.end(),
+                                                       [](auto& e) { return !e.paused; });
   return task;
 }
 

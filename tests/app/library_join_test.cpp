@@ -301,3 +301,29 @@ TEST_F(AppTest, TheSettingsFolderTableListsAnAddonInstalledElsewhereAndManagesIt
 }
 
 }  // namespace
+
+namespace {
+
+// The self-update waits while the library works: the flag the workshop reads
+// counts a running folder move as well as a download, and is this tick's.
+TEST_F(AppTest, TheWorkshopSeesTheLibraryBusyOnTheSameTick) {
+  struct Case {
+    const char* what;
+    bool download, move, busy;
+  };
+  const Case cases[] = {
+      {"idle", false, false, false},
+      {"a download", true, false, true},
+      {"a folder move", false, true, true},
+  };
+  for (const Case& c : cases) {
+    App app = make(true);
+    if (c.download) app.update(msg::Library{lm::Install{"747-tallow"}});
+    if (c.move) app.library.moving = library::MoveJob{"vantor", {Simulator::fs2020}, folder / "moved"};
+    app.update(msg::Tick{now_instant()});
+    EXPECT_EQ(app.library_busy, c.busy) << c.what;
+    EXPECT_EQ(app.workshop.other_installs_busy, c.busy) << c.what << ": the workshop read last tick's flag";
+  }
+}
+
+}  // namespace
