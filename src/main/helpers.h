@@ -55,6 +55,9 @@ bool reading_detail(const App& app);
 std::optional<std::size_t> rail_index(const App& app);
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked);
 void switch_page(App& app, Page page);
+// A running tower game pauses (Settings, About, the update offer, another
+// page or the jigsaws cover it); nothing when no run is on.
+void pause_tower_run(App& app);
 void open_modal(App& app, OverlayRequest request);
 std::string scroll_target(const App& app);
 bool snapshot_gate(App& app, Instant now);

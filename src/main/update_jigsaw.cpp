@@ -68,6 +68,11 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
   std::vector<Task> batch;
   if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.page != Page::Games)
     batch.push_back(app.update(msg::Navigate{Page::Games}));
+  // The jigsaws take the page: a tower game open there pauses and is put away.
+  if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.tower.shown) {
+    pause_tower_run(app);
+    app.tower.shown = false;
+  }
   jigsaw::Update update = app.jigsaw.update(std::move(m.message));
   for (const jigsaw::Sound& s : update.sounds) {
     if (s.varied)

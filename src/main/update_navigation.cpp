@@ -70,6 +70,7 @@ Task handle(App& app, msg::Navigate m) {
   app.checklist_return.reset();
   app.checklist_return_mode = 2;
   app.open_product.reset();
+  if (m.page != Page::Games) pause_tower_run(app);
   if (app.page == Page::Games && m.page != Page::Games && app.jigsaw.page_open) app.jigsaw.leave_board();
   std::vector<Task> batch{page_hooks(app, m.page)};
   if (m.page != app.page) {
