@@ -117,7 +117,8 @@ Task handle(App& app, msg::Library m) {
   if (std::holds_alternative<library::msg::Refresh>(inner)) {
     if (app.library.folders_known) app.library.rescan();
     app.workshop.scan_installed();  // companion apps installed or removed meanwhile
-    return Task::none();
+    // Demo runs show the fixtures and ask the service for nothing.
+    return app.real_data ? refresh_feeds() : Task::none();
   }
   const auto& lib = app.library;
   if (opens_overlay(m.message) && !lib.changelog && !lib.manage && !lib.viewer) {

@@ -123,8 +123,9 @@ Task handle(App& app, msg::WindowFocused) {
     batch.push_back(delay(std::chrono::seconds(5), msg::AccountRecheck{app.recheck_generation}));
   }
   batch.push_back(account_refresh(app));
-  // Coming back to the window refreshes what may have changed meanwhile.
-  batch.push_back(refresh_feeds());
+  // Coming back to the window refreshes what may have changed meanwhile:
+  // the installed add-ons, the companion apps and the feeds.
+  batch.push_back(app.update(msg::Library{library::msg::Refresh{}}));
   return ui::batch<Message>(std::move(batch));
 }
 

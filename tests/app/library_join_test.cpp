@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "catalog/parse.h"
 #include "main/arms.h"
 #include "main/dispatch.h"
 #include "main/helpers.h"
@@ -323,6 +324,37 @@ TEST_F(AppTest, TheWorkshopSeesTheLibraryBusyOnTheSameTick) {
     app.update(msg::Tick{now_instant()});
     EXPECT_EQ(app.library_busy, c.busy) << c.what;
     EXPECT_EQ(app.workshop.other_installs_busy, c.busy) << c.what << ": the workshop read last tick's flag";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The library's refresh also asks for the four feeds (outside demo runs), and
+// a fresh catalog counts as checked just as an unchanged one does.
+TEST_F(AppTest, RefreshFetchesTheFeedsAndAFreshCatalogIsChecked) {
+  App real = make(false);
+  EXPECT_FALSE(is_none(real.update(msg::Library{lm::Refresh{}}))) << "no feed asked for";
+  App demo = make(true);
+  EXPECT_TRUE(is_none(demo.update(msg::Library{lm::Refresh{}}))) << "a demo run asked the service";
+
+  struct Case {
+    const char* what;
+    api::CachedResponse answer;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"fresh", api::Fresh{std::string(catalog::demo_catalog_bytes())}, true},
+      {"unchanged", api::NotModified{}, true},
+      {"unreadable", api::Fresh{"<html>502</html>"}, false},
+      {"failed", api::Failed{"offline"}, false},
+  };
+  for (const Case& c : cases) {
+    App app = make(false);
+    app.library.catalog_confirmed_at.reset();
+    app.update(msg::CatalogFetched{c.answer});
+    EXPECT_EQ(app.library.catalog_confirmed_at.has_value(), c.checked) << c.what;
   }
 }
 
