@@ -176,7 +176,10 @@ Task handle(App& app, msg::ToggleDemoLibrary) {
   app.library.set_newcomer_view(app.library.demo);
   return Task::none();
 }
-Task handle(App&, msg::HideInstalled) { return Task::none(); }
+Task handle(App& app, msg::HideInstalled m) {
+  app.library.apply_scan(m.hide);
+  return Task::none();
+}
 
 Task handle(App& app, msg::PickCommunityFolder m) {
   const auto& start = app.library.folders[static_cast<std::size_t>(m.sim)].community;

@@ -359,3 +359,23 @@ TEST_F(AppTest, RefreshFetchesTheFeedsAndAFreshCatalogIsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The developer switch sets the installed add-ons aside and puts them back.
+TEST_F(AppTest, HideInstalledSetsTheInstalledAddonsAsideAndBack) {
+  App app = make(true);
+  const Simulator sim = app.simulator;
+  const auto list = app.library.installed_list(sim);
+  ASSERT_FALSE(list.empty()) << "the demo library installs some add-ons";
+  const std::string slug = list.front().get().slug;
+  app.update(msg::HideInstalled{true});
+  EXPECT_EQ(app.library.installed(sim, slug), nullptr);
+  EXPECT_TRUE(app.library.installed_list(sim).empty());
+  app.update(msg::HideInstalled{true});
+  app.update(msg::HideInstalled{false});
+  EXPECT_NE(app.library.installed(sim, slug), nullptr) << "twice hidden, once shown again";
+  EXPECT_EQ(app.library.installed_list(sim).size(), list.size());
+}
+
+}  // namespace
