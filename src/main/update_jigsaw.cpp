@@ -106,7 +106,8 @@ jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
 Task jigsaw_after_dispatch(App& app) {
   std::vector<Task> batch{load_backdrop(app)};
   if (app.page == Page::Games) {
-    batch.push_back(map_task(app.jigsaw.next_fetch()));
+    // Locked games show no boxes, so nothing is fetched for them.
+    if (app.games_unlocked) batch.push_back(map_task(app.jigsaw.next_fetch()));
     batch.push_back(map_task(app.jigsaw.buried_pulse_task()));
   }
   return ui::batch<Message>(std::move(batch));

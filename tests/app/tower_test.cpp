@@ -130,3 +130,18 @@ TEST_F(AppTest, TheGamesPageItselfLeavesTheRunGoing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The jigsaws fetch their boxes' pictures only once the games are unlocked.
+TEST_F(AppTest, LockedGamesFetchNoJigsawPictures) {
+  for (bool unlocked : {false, true}) {
+    App app = make(true);
+    if (unlocked) app.update(msg::UnlockGames{});
+    app.page = Page::Games;
+    app.dispatch(msg::Tick{now_instant()});
+    EXPECT_EQ(app.jigsaw.list_job_started, unlocked) << "unlocked " << unlocked;
+  }
+}
+
+}  // namespace
