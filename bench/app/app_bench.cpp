@@ -1,7 +1,8 @@
 // The program as a whole, each figure against its plain alternative in the
 // same run (the "ratio" counter):
-// - start of the process to its first frame presented, against a bare Qt
-//   window of the same size;
+// - start of the process to its first frame presented, against a Qt window
+//   of the same size that registers the same embedded fonts and draws 40
+//   lines of text ("ratio"), and against a bare Qt window ("bare_ratio");
 // - one message through update, view and layout of the full window, against
 //   the same round of a one-text view;
 // - a full frame drawn offscreen at 1920x1080, against the same frame of a
@@ -74,20 +75,24 @@ double run_to_first_frame(const char* bin) {
 }
 
 void StartupToFirstFrame(benchmark::State& state) {
-  double bare = 0, app = 0;
+  double bare = 0, text = 0, app = 0;
   for (auto _ : state) {
-    const double b = run_to_first_frame(BARE_WINDOW_BIN), a = run_to_first_frame(TARNWICK_BIN);
-    if (b < 0 || a < 0) {
+    const double b = run_to_first_frame(BARE_WINDOW_BIN), t = run_to_first_frame(TEXT_WINDOW_BIN),
+                 a = run_to_first_frame(TARNWICK_BIN);
+    if (b < 0 || t < 0 || a < 0) {
       state.SkipWithError("a program did not reach its first frame");
       return;
     }
     bare += b;
+    text += t;
     app += a;
   }
   const double n = double(state.iterations());
   state.counters["bare_ms"] = bare / n;
+  state.counters["text_ms"] = text / n;
   state.counters["tarnwick_ms"] = app / n;
-  state.counters["ratio"] = app / bare;
+  state.counters["ratio"] = app / text;
+  state.counters["bare_ratio"] = app / bare;
 }
 BENCHMARK(StartupToFirstFrame)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

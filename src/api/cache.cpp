@@ -7,6 +7,7 @@
 #include "api/base.h"
 #include "api/files.h"
 #include "api/http.h"
+#include "api/json_value.h"
 #include "api/text.h"
 #include "media/paths.h"
 
@@ -55,6 +56,8 @@ void store(std::string_view name, const std::string& body, const std::optional<s
 
 }  // namespace
 
+bool reads_as_json(std::string_view body) { return nlohmann::json::accept(body); }
+
 std::optional<std::string> read_cache(std::string_view name) {
   auto dir = media::cache_dir();
   if (!dir) return std::nullopt;
@@ -63,7 +66,7 @@ std::optional<std::string> read_cache(std::string_view name) {
   return text;
 }
 
-CachedResponse get_cached(std::string_view path, std::string_view name) {
+CachedResponse get_cached(std::string_view path, std::string_view name, const FeedReader& reads) {
   http::Request req;
   req.url = base_url() + std::string(path);
   req.timeout = exchange_limit;
@@ -80,7 +83,7 @@ CachedResponse get_cached(std::string_view path, std::string_view name) {
   std::optional<std::string> etag = res.header("ETag");
   if (etag && !usable_etag(*etag)) etag.reset();
   if (!valid_utf8(res.body)) return Failed{"The answer is not valid UTF-8."};
-  store(name, res.body, etag);
+  if (!reads || reads(res.body)) store(name, res.body, etag);
   return Fresh{std::move(res.body)};
 }
 

@@ -13,12 +13,14 @@
 namespace api {
 
 // make(api::CachedResponse) -> M; a worker that died gives Failed "thread".
+// Only an answer that `reads` accepts replaces the cached copy.
 template <class Make>
-auto fetch_feed_task(std::string name, Make make) {
-  return tasks::blocking_task([name = std::move(name)] { return get_cached(name, name); },
-                              [make = std::move(make)](std::optional<CachedResponse> r) {
-                                return make(r ? std::move(*r) : CachedResponse(Failed{"thread"}));
-                              });
+auto fetch_feed_task(std::string name, Make make, FeedReader reads = reads_as_json) {
+  return tasks::blocking_task(
+      [name = std::move(name), reads = std::move(reads)] { return get_cached(name, name, reads); },
+      [make = std::move(make)](std::optional<CachedResponse> r) {
+        return make(r ? std::move(*r) : CachedResponse(Failed{"thread"}));
+      });
 }
 
 // The number of article bodies that came fresh, one request after another.

@@ -209,6 +209,8 @@ struct LibraryState {
   std::map<std::string, ui::ImageHandle> preview_pictures;  // video previews by video id
   std::map<fs::path, blur::BlurredPicture> blurred_covers;
   std::optional<std::pair<std::map<InstalledKey, Installed>, std::set<std::string>>> newcomer_stash;
+  // The installed add-ons set aside by apply_scan(true); rescans fill it.
+  std::optional<std::map<InstalledKey, Installed>> installed_stash;
   std::array<bool, 2> hidden{false, false};
   bool owned_known = true;
   bool folders_known = false;
@@ -224,6 +226,9 @@ struct LibraryState {
   void set_folders(std::array<SimFolders, 2> both);
   void clear_folders(Simulator sim);
   void set_newcomer_view(bool on);
+  // true: no add-on shows as installed (the found ones are set aside);
+  // false: they come back, rescanned when the folders are known.
+  void apply_scan(bool hide);
   void store_picture(std::string key, ui::ImageHandle picture) { preview_pictures[std::move(key)] = picture; }
   void store_blurred_picture(fs::path path, blur::BlurredPicture picture) {
     blurred_covers.insert_or_assign(std::move(path), std::move(picture));

@@ -1,7 +1,23 @@
 #include "main/app_tasks.h"
 
 #include "apps/update.h"
+#include "apps/workshop_app.h"
+#include "articles/list.h"
+#include "jigsaw/list/list.h"
 #include "main/open_tasks.h"
+#include "news/records.h"
+#include "product/load.h"
+
+bool reads_as_feed(std::string_view name, std::string_view body) {
+  // The same readers the answers go through, without the media cache or the
+  // checklists: only whether the document is the feed matters here.
+  if (name == "catalog") return catalog::products_from_bytes(body, product::Sources{}).has_value();
+  if (name == "apps") return apps::parse_feed(body).has_value();
+  if (name == "jigsaws") return jigsaw::list::parse(body).has_value();
+  if (name == "news") return static_cast<bool>(news::Doc::from_json(body));
+  if (name == "articles") return articles::read_list(body).has_value();
+  return api::reads_as_json(body);
+}
 
 Task delay(std::chrono::nanoseconds after, Message message) {
   return tasks::to_task(tasks::delay_task(after, std::move(message)));
@@ -37,8 +53,10 @@ Task read_placement() {
 }
 
 Task update_manifest_task() {
+  // A worker that died reads as "no manifest".
   return ui::perform([] { return apps::fetch_manifest(); },
-                     [](std::optional<apps::UpdateManifest> m) -> Message { return msg::UpdateOfferFetched{m}; });
+                     [](std::optional<apps::UpdateManifest> m) -> Message { return msg::UpdateOfferFetched{m}; },
+                     []() -> Message { return msg::UpdateOfferFetched{std::nullopt}; });
 }
 
 Task open_url(std::string url) { return open_url_task<Message>(std::move(url)); }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/feed_tasks.h"
@@ -16,11 +17,17 @@
 // Answers `message` once the time has passed.
 Task delay(std::chrono::nanoseconds after, Message message);
 
+// Whether a body reads as the named feed ("catalog", "apps", "jigsaws",
+// "news", "articles"); any other name needs a JSON document.
+bool reads_as_feed(std::string_view name, std::string_view body);
+
 // The feed request with its stored ETag: make(api::CachedResponse) -> Message.
+// An answer that does not read as its feed never replaces the cached copy.
 template <class Make>
 Task feed_task(std::string name, Make make) {
-  return tasks::to_task(
-      api::fetch_feed_task(std::move(name), [make](api::CachedResponse r) -> Message { return make(std::move(r)); }));
+  api::FeedReader reads = [name](std::string_view body) { return reads_as_feed(name, body); };
+  return tasks::to_task(api::fetch_feed_task(
+      std::move(name), [make](api::CachedResponse r) -> Message { return make(std::move(r)); }, std::move(reads)));
 }
 
 // The window's scale factor and its monitor's work area.

@@ -32,6 +32,9 @@ void save_now(App& app);
 void save_prefs(App& app);
 void unlock_games(App& app);
 void apply_theme(App& app);
+// An open Settings panel asks for a fresh backdrop capture and shows again
+// over it (after a theme or zoom change); nothing when it is closed.
+void recapture_settings(App& app);
 float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now);
 float sim_switch_value(const App& app, Instant now);
 float mode_switch_value(const App& app, Instant now);
@@ -52,6 +55,9 @@ bool reading_detail(const App& app);
 std::optional<std::size_t> rail_index(const App& app);
 std::optional<std::size_t> rail_index_of(Page page, bool games_unlocked);
 void switch_page(App& app, Page page);
+// A running tower game pauses (Settings, About, the update offer, another
+// page or the jigsaws cover it); nothing when no run is on.
+void pause_tower_run(App& app);
 void open_modal(App& app, OverlayRequest request);
 std::string scroll_target(const App& app);
 bool snapshot_gate(App& app, Instant now);

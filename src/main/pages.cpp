@@ -71,7 +71,22 @@ void switch_page(App& app, Page page) {
   }
 }
 
+void pause_tower_run(App& app) {
+  auto& t = app.tower;
+  if (!t.in_run) return;
+  // A live run stops under whatever now covers it, and the aircraft chosen
+  // for an order is let go.
+  if (t.pausable() && !t.paused) {
+    t.paused = true;
+    t.held = false;
+  }
+  t.selected.reset();
+}
+
 void open_modal(App& app, OverlayRequest request) {
+  if (std::holds_alternative<overlay::Settings>(request) || std::holds_alternative<overlay::About>(request) ||
+      std::holds_alternative<overlay::UpdateOffer>(request))
+    pause_tower_run(app);
   app.settings_open = false;
   app.about_opened_at.reset();
   app.overlay_backdrop.reset();

@@ -57,10 +57,21 @@ void unlock_games(App& app) {
   }
 }
 
+void recapture_settings(App& app) {
+  if (!app.settings_open) return;
+  app.settings_open = false;
+  app.pending_overlay = overlay::Settings{};
+  app.overlay_capture_armed = true;
+  app.overlay_capture_wait = 2;
+}
+
 void apply_theme(App& app) {
   app.palette = Palette::resolve(app.theme_mode);
-  render_atc(app);
+  // The blurred picture shows the old colours; panels go opaque until the next capture.
+  app.overlay_backdrop.reset();
   if (has_open_detail(app)) arm_detail_snapshot(app, now_instant(), std::chrono::milliseconds(0));
+  recapture_settings(app);
+  render_atc(app);
 }
 
 float switch_value(const std::optional<SwitchAnim>& anim, bool on, Instant now) {

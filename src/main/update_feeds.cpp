@@ -5,13 +5,13 @@
 #include "api/cache.h"
 #include "apps/workshop_app.h"
 #include "articles/list.h"
+#include "checklists/doc.h"
 #include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/checklist_cache.h"
 #include "main/helpers.h"
 #include "media/fetch.h"
-#include "checklists/doc.h"
 #include "product/load.h"
 #include "product/service_sources.h"
 
@@ -122,9 +122,11 @@ Task handle(App& app, msg::CatalogFetched m) {
   if (std::holds_alternative<api::NotModified>(m.response)) {
     app.library.catalog_confirmed_at = now_instant();
   } else if (const std::string* body = fresh_body(m.response)) {
-    if (load_catalog(app, *body))
+    if (load_catalog(app, *body)) {
+      // A fresh copy was checked just now as much as an unchanged one.
+      app.library.catalog_confirmed_at = now_instant();
       batch.push_back(prefetch_catalog_media(app));
-    else
+    } else
       std::fprintf(stderr, "catalogue illisible (%zu octets)\n", body->size());
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "catalogue injoignable : %s\n", f->description.c_str());

@@ -49,9 +49,14 @@ Task load_backdrop(App& app) {
   if (it == boxes.end()) return Task::none();
   app.jigsaw_picture_key = key;
   const std::size_t index = static_cast<std::size_t>(it - boxes.begin());
+  // A load that died answers as one that found no picture, so the request
+  // is cleared and the next dispatch may try again.
   return ui::perform([index, dark = key.dark] { return backdrop_of(index, dark); },
                      [key](std::optional<ui::ImageHandle> picture) -> Message {
                        return msg::JigsawPictureLoaded{std::move(picture), key.slug, key.dark};
+                     },
+                     [key]() -> Message {
+                       return msg::JigsawPictureLoaded{std::nullopt, key.slug, key.dark};
                      });
 }
 
@@ -73,6 +78,11 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
   std::vector<Task> batch;
   if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.page != Page::Games)
     batch.push_back(app.update(msg::Navigate{Page::Games}));
+  // The jigsaws take the page: a tower game open there pauses and is put away.
+  if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.tower.shown) {
+    pause_tower_run(app);
+    app.tower.shown = false;
+  }
   jigsaw::Update update = app.jigsaw.update(std::move(m.message));
   for (const jigsaw::Sound& s : update.sounds) {
     if (s.varied)
@@ -108,7 +118,8 @@ jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
 Task jigsaw_after_dispatch(App& app) {
   std::vector<Task> batch{load_backdrop(app)};
   if (app.page == Page::Games) {
-    batch.push_back(map_task(app.jigsaw.next_fetch()));
+    // Locked games show no boxes, so nothing is fetched for them.
+    if (app.games_unlocked) batch.push_back(map_task(app.jigsaw.next_fetch()));
     batch.push_back(map_task(app.jigsaw.buried_pulse_task()));
   }
   return ui::batch<Message>(std::move(batch));

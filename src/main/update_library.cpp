@@ -105,8 +105,10 @@ Task run_library_effects(App& app, Effects effects) {
 
 Task poll_library(App& app, Instant now) {
   Task task = run_library_effects(app, app.library.poll(now));
-  app.library_busy =
-      std::any_of(app.library.downloads.begin(), app.library.downloads.end(), [](auto& e) { return !e.paused; });
+  // The self-update must not start its installer and end the program under
+  // a running download, install, uninstall or folder move.
+  app.library_busy = app.library.moving || std::any_of(app.library.downloads.begin(), app.library.downloads.end(),
+                                                       [](auto& e) { return !e.paused; });
   return task;
 }
 
@@ -115,7 +117,8 @@ Task handle(App& app, msg::Library m) {
   if (std::holds_alternative<library::msg::Refresh>(inner)) {
     if (app.library.folders_known) app.library.rescan();
     app.workshop.scan_installed();  // companion apps installed or removed meanwhile
-    return Task::none();
+    // Demo runs show the fixtures and ask the service for nothing.
+    return app.real_data ? refresh_feeds() : Task::none();
   }
   const auto& lib = app.library;
   if (opens_overlay(m.message) && !lib.changelog && !lib.manage && !lib.viewer) {

@@ -11,7 +11,11 @@
 namespace {
 constexpr sfx::Sfx page_cue = 10;
 
-Task snap(std::string id, float y) { return ui::snap_to<Message>(std::move(id), ui::RelativeOffset{std::nullopt, y}); }
+// The scroll-to messages carry an offset in logical pixels from the top
+// ("scrolled to 520"); the scrollable clamps it to its content.
+Task snap(std::string id, float y) {
+  return ui::scroll_to<Message>(std::move(id), ui::AbsoluteOffset{std::nullopt, y});
+}
 
 // Page hooks run on every navigation, also to the page already shown.
 Task page_hooks(App& app, Page target) {
@@ -66,6 +70,7 @@ Task handle(App& app, msg::Navigate m) {
   app.checklist_return.reset();
   app.checklist_return_mode = 2;
   app.open_product.reset();
+  if (m.page != Page::Games) pause_tower_run(app);
   if (app.page == Page::Games && m.page != Page::Games && app.jigsaw.page_open) app.jigsaw.leave_board();
   std::vector<Task> batch{page_hooks(app, m.page)};
   if (m.page != app.page) {

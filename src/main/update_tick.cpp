@@ -73,13 +73,14 @@ Task handle(App& app, msg::Tick m) {
     // The offset was recorded in pixels, so it goes back in pixels.
     batch.push_back(ui::scroll_to<Message>("page", ui::AbsoluteOffset{std::nullopt, *y}));
   prune_notices(app.notices, now);
-  batch.push_back(workshop_tick(app, now));
-  batch.push_back(poll_library(app, now));
   if (app.resize_due && now >= *app.resize_due) render_atc(app);
   if (app.save_deadline && now >= *app.save_deadline) {
     app.save_deadline.reset();
     batch.push_back(read_placement());
   }
+  // The library first: the workshop reads this tick's busy flag.
+  batch.push_back(poll_library(app, now));
+  batch.push_back(workshop_tick(app, now));
   return ui::batch<Message>(std::move(batch));
 }
 
@@ -158,8 +159,12 @@ Task handle(App&, msg::WipeShotTaken m) {
         return ui::ImageHandle::from_rgba(shot.width, shot.height,
                                           std::vector<std::uint8_t>(shot.pixels->begin(), shot.pixels->end()));
       },
-      [target = std::move(m.target)](ui::ImageHandle picture) -> Message {
+      [target = m.target](ui::ImageHandle picture) -> Message {
         return msg::WipePictureReady{target, picture};
+      },
+      // Without its picture the wipe still ends the wait and opens its target.
+      [target = m.target]() -> Message {
+        return msg::WipePictureReady{target, ui::ImageHandle{}};
       });
 }
 

@@ -1,5 +1,6 @@
 // Arms of the update: the window, the settings and the notices.
 #include <algorithm>
+#include <cmath>
 
 #include "main/app_tasks.h"
 #include "main/arms.h"
@@ -44,12 +45,23 @@ Task handle(App& app, msg::LeaveCompactWindow) { return leave_compact_window(app
 
 Task handle(App& app, msg::WindowResized m) {
   const Instant now = now_instant();
+  // A zoom change keeps the window's physical size, so its resize arrives
+  // with the size apply_zoom already set: the Settings panel it came from
+  // stays, shown again over a capture taken at the new zoom.
+  const bool zoom_only =
+      std::abs(m.size.width - app.window_size.width) < 0.5f && std::abs(m.size.height - app.window_size.height) < 0.5f;
   app.window_size = m.size;
   app.overlay_backdrop.reset();
   if (has_open_detail(app)) note_window_resized(app, now);
-  app.settings_open = false;
-  if (app.pending_overlay && std::holds_alternative<overlay::Settings>(*app.pending_overlay))
-    app.pending_overlay.reset();
+  const bool settings_pending = app.pending_overlay && std::holds_alternative<overlay::Settings>(*app.pending_overlay);
+  if (zoom_only && (app.settings_open || settings_pending)) {
+    recapture_settings(app);
+    app.overlay_capture_armed = true;
+    app.overlay_capture_wait = 2;
+  } else {
+    app.settings_open = false;
+    if (settings_pending) app.pending_overlay.reset();
+  }
   app.resize_due = now + std::chrono::milliseconds(150);
   schedule_save(app);
   if (app.window_mode != WindowMode::Full) return Task::none();
@@ -111,8 +123,9 @@ Task handle(App& app, msg::WindowFocused) {
     batch.push_back(delay(std::chrono::seconds(5), msg::AccountRecheck{app.recheck_generation}));
   }
   batch.push_back(account_refresh(app));
-  // Coming back to the window refreshes what may have changed meanwhile.
-  batch.push_back(refresh_feeds());
+  // Coming back to the window refreshes what may have changed meanwhile:
+  // the installed add-ons, the companion apps and the feeds.
+  batch.push_back(app.update(msg::Library{library::msg::Refresh{}}));
   return ui::batch<Message>(std::move(batch));
 }
 
@@ -123,8 +136,6 @@ Task handle(App& app, msg::ToggleRailCompact) {
 }
 Task handle(App& app, msg::SetTheme m) {
   app.theme_mode = m.theme;
-  // The blurred picture shows the old colours; panels go opaque until the next capture.
-  app.overlay_backdrop.reset();
   apply_theme(app);
   schedule_save(app);
   return Task::none();
@@ -165,7 +176,10 @@ Task handle(App& app, msg::ToggleDemoLibrary) {
   app.library.set_newcomer_view(app.library.demo);
   return Task::none();
 }
-Task handle(App&, msg::HideInstalled) { return Task::none(); }
+Task handle(App& app, msg::HideInstalled m) {
+  app.library.apply_scan(m.hide);
+  return Task::none();
+}
 
 Task handle(App& app, msg::PickCommunityFolder m) {
   // The dialog opens where add-ons go now: the chosen folder, else the suggested one.

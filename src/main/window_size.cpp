@@ -20,6 +20,7 @@ Task apply_zoom(App& app, float zoom) {
   app.window_size = {app.window_size.width * old / zoom, app.window_size.height * old / zoom};
   app.zoom = zoom;
   render_atc(app);
+  recapture_settings(app);
   return ui::batch<Message>({ui::window::set_zoom<Message>(zoom), ui::window::set_min_size<Message>(full_min_size)});
 }
 
@@ -40,8 +41,9 @@ Task leave_compact_window(App& app) {
     steps.push_back(ui::window::resize<Message>({app.prefs.width / app.zoom, app.prefs.height / app.zoom}));
   }
   if (was_maximized) steps.push_back(ui::window::maximize<Message>(true));
-  return ui::batch<Message>({ui::batch<Message>(std::move(steps)),
-                             delay(std::chrono::milliseconds(200), msg::Checklists{checklists::msg::ScrollToCursor{}})});
+  return ui::batch<Message>(
+      {ui::batch<Message>(std::move(steps)),
+       delay(std::chrono::milliseconds(200), msg::Checklists{checklists::msg::ScrollToCursor{}})});
 }
 
 void arm_detail_snapshot(App& app, Instant now, std::chrono::milliseconds wait) {

@@ -1,6 +1,7 @@
 #include "media/fetch.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -111,9 +112,20 @@ std::uint64_t fetch_all(std::vector<std::string> urls) {
     }
   };
   std::vector<std::thread> threads;
-  for (int i = 0; i < workers; ++i) threads.emplace_back(work);
+  bool refused = false;
+  for (int i = 0; i < workers && !refused; ++i) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error& e) {
+      // The threads already running end after their current file; the list
+      // then counts as a dead worker's: nothing stored.
+      std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
+      refused = true;
+      stop.store(true);
+    }
+  }
   for (auto& t : threads) t.join();
-  return downloaded.load();
+  return refused ? 0 : downloaded.load();
 }
 
 std::optional<fs::path> fetch(const std::string& url) {

@@ -175,9 +175,27 @@ std::optional<fs::path> path_for_url(std::string_view url) {
 void set_mirror_mode(bool on) { mirror.store(on); }
 bool mirror_mode() { return mirror.load(); }
 
+std::optional<fs::path> fixtures_near(const fs::path& executable) {
+  std::error_code ec;
+  for (fs::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    const fs::path fixtures = dir / "assets" / "fixtures";
+    if (fs::is_directory(fixtures / "media", ec)) return fixtures;
+    if (dir == dir.root_path()) break;
+  }
+  return std::nullopt;
+}
+
 fs::path mirror_root() {
   if (auto v = platform::env("TARNWICK_MEDIA"); v && api::valid_utf8(*v)) return fs::u8path(*v);
+#ifdef _WIN32
   return fs::path("W:\\");
+#else
+  // A source tree holds its build trees; a build tree elsewhere still knows
+  // the source tree it was configured from.
+  if (auto exe = platform::current_executable())
+    if (auto found = fixtures_near(*exe)) return *found;
+  return fs::path(TARNWICK_FIXTURES_DIR);
+#endif
 }
 
 }  // namespace media

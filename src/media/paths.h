@@ -26,10 +26,14 @@ std::string percent_decode(std::string_view part);
 std::vector<std::string> decoded_segments(std::string_view path);
 
 // Mirror mode (screenshot runs): addresses of any host map onto the mirror
-// root (TARNWICK_MEDIA, else "W:\") and nothing is downloaded or pruned. Set
-// once at start, before any window opens.
+// root and nothing is downloaded or pruned. Set once at start, before any
+// window opens. The root is TARNWICK_MEDIA; without it "W:\" on Windows and,
+// elsewhere, the demo fixtures the program is built with.
 void set_mirror_mode(bool on);
 bool mirror_mode();
 std::filesystem::path mirror_root();
+// The "assets/fixtures" folder (the one holding "media") of the first of the
+// executable's folders and their parents that has one.
+std::optional<std::filesystem::path> fixtures_near(const std::filesystem::path& executable);
 
 }  // namespace media

@@ -117,6 +117,27 @@ TEST_F(CacheTest, FailuresWriteNothing) {
   EXPECT_EQ(file("catalog.json"), "cached");
 }
 
+TEST_F(CacheTest, AnAnswerThatDoesNotReadKeepsTheCachedCopy) {
+  struct Case {
+    std::string body;
+    api::FeedReader reads;
+  };
+  const Case cases[] = {
+      {"<html><body><h1>502 Bad Gateway</h1></body></html>", api::reads_as_json},
+      {R"({"products":[{"slug":"a"},)", api::reads_as_json},
+      {R"({"error":"x"})", [](std::string_view body) { return body.starts_with("["); }},
+  };
+  for (const Case& c : cases) {
+    put("catalog.json", "[\"cached\"]");
+    put("catalog.etag", "\"cached\"");
+    server.handle("GET", "/api/v1/catalog",
+                  [c](const Request&) { return Response::json(c.body).with("ETag", "\"new\""); });
+    EXPECT_EQ(api::get_cached("catalog", "catalog", c.reads), api::CachedResponse(api::Fresh{c.body}));
+    EXPECT_EQ(file("catalog.json"), "[\"cached\"]") << c.body;
+    EXPECT_EQ(file("catalog.etag"), "\"cached\"") << c.body;
+  }
+}
+
 TEST_F(CacheTest, WithoutACacheFolderNothingIsStoredOrSent) {
   ScopedEnv no_host("TARNWICK_API", "no-host-here");
   EXPECT_FALSE(media::cache_dir());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "catalog/parse.h"
 #include "main/arms.h"
 #include "main/dispatch.h"
 #include "main/helpers.h"
@@ -298,6 +299,83 @@ TEST_F(AppTest, TheSettingsFolderTableListsAnAddonInstalledElsewhereAndManagesIt
   app.update(*manage);
   EXPECT_FALSE(app.settings_open);
   EXPECT_EQ(app.deferred_library_message.has_value(), app.wipe || app.shot_pending);
+}
+
+}  // namespace
+
+namespace {
+
+// The self-update waits while the library works: the flag the workshop reads
+// counts a running folder move as well as a download, and is this tick's.
+TEST_F(AppTest, TheWorkshopSeesTheLibraryBusyOnTheSameTick) {
+  struct Case {
+    const char* what;
+    bool download, move, busy;
+  };
+  const Case cases[] = {
+      {"idle", false, false, false},
+      {"a download", true, false, true},
+      {"a folder move", false, true, true},
+  };
+  for (const Case& c : cases) {
+    App app = make(true);
+    if (c.download) app.update(msg::Library{lm::Install{"747-tallow"}});
+    if (c.move) app.library.moving = library::MoveJob{"vantor", {Simulator::fs2020}, folder / "moved"};
+    app.update(msg::Tick{now_instant()});
+    EXPECT_EQ(app.library_busy, c.busy) << c.what;
+    EXPECT_EQ(app.workshop.other_installs_busy, c.busy) << c.what << ": the workshop read last tick's flag";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The library's refresh also asks for the four feeds (outside demo runs), and
+// a fresh catalog counts as checked just as an unchanged one does.
+TEST_F(AppTest, RefreshFetchesTheFeedsAndAFreshCatalogIsChecked) {
+  App real = make(false);
+  EXPECT_FALSE(is_none(real.update(msg::Library{lm::Refresh{}}))) << "no feed asked for";
+  App demo = make(true);
+  EXPECT_TRUE(is_none(demo.update(msg::Library{lm::Refresh{}}))) << "a demo run asked the service";
+
+  struct Case {
+    const char* what;
+    api::CachedResponse answer;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"fresh", api::Fresh{std::string(catalog::demo_catalog_bytes())}, true},
+      {"unchanged", api::NotModified{}, true},
+      {"unreadable", api::Fresh{"<html>502</html>"}, false},
+      {"failed", api::Failed{"offline"}, false},
+  };
+  for (const Case& c : cases) {
+    App app = make(false);
+    app.library.catalog_confirmed_at.reset();
+    app.update(msg::CatalogFetched{c.answer});
+    EXPECT_EQ(app.library.catalog_confirmed_at.has_value(), c.checked) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer switch sets the installed add-ons aside and puts them back.
+TEST_F(AppTest, HideInstalledSetsTheInstalledAddonsAsideAndBack) {
+  App app = make(true);
+  const Simulator sim = app.simulator;
+  const auto list = app.library.installed_list(sim);
+  ASSERT_FALSE(list.empty()) << "the demo library installs some add-ons";
+  const std::string slug = list.front().get().slug;
+  app.update(msg::HideInstalled{true});
+  EXPECT_EQ(app.library.installed(sim, slug), nullptr);
+  EXPECT_TRUE(app.library.installed_list(sim).empty());
+  app.update(msg::HideInstalled{true});
+  app.update(msg::HideInstalled{false});
+  EXPECT_NE(app.library.installed(sim, slug), nullptr) << "twice hidden, once shown again";
+  EXPECT_EQ(app.library.installed_list(sim).size(), list.size());
 }
 
 }  // namespace

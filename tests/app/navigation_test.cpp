@@ -158,9 +158,10 @@ struct ScrollRecord : ui::ScrollTarget {
   void scroll_by(ui::Vector, ui::Rect, ui::Size) override {}
 };
 
-// The scroll-to messages carry a relative offset (0 top, 1 end), so a
-// script's larger values reach the end of the page.
-TEST_F(AppTest, ScrollToMessagesSnapTheirScrollableToARelativeOffset) {
+// The scroll-to messages carry an offset in logical pixels from the top, as
+// the scripts write them ("scrolled to 520"): a value above 1 must not land
+// at the end of the page.
+TEST_F(AppTest, ScrollToMessagesScrollTheirScrollableToAPixelOffset) {
   App app = make(true);
   struct Case {
     Message message;
@@ -168,9 +169,9 @@ TEST_F(AppTest, ScrollToMessagesSnapTheirScrollableToARelativeOffset) {
     float y;
   };
   const Case cases[] = {
-      {msg::ScrollWorkshopTo{0.25f}, "workshop", 0.25f}, {msg::ScrollChecklistTo{1}, "checklist-flight", 1},
-      {msg::ScrollArticleTo{0.5f}, "article", 0.5f},     {msg::ScrollChangelogTo{420}, "changelog", 420},
-      {msg::ScrollProductTo{0}, "product", 0},           {msg::ScrollPageTo{0.75f}, "page", 0.75f},
+      {msg::ScrollWorkshopTo{620}, "workshop", 620}, {msg::ScrollChecklistTo{520}, "checklist-flight", 520},
+      {msg::ScrollArticleTo{700}, "article", 700},   {msg::ScrollChangelogTo{420}, "changelog", 420},
+      {msg::ScrollProductTo{0}, "product", 0},       {msg::ScrollPageTo{0.75f}, "page", 0.75f},
   };
   for (const Case& c : cases) {
     const Task task = app.update(Message(c.message));
@@ -181,9 +182,10 @@ TEST_F(AppTest, ScrollToMessagesSnapTheirScrollableToARelativeOffset) {
     op->scrollable(other, std::string("elsewhere"), {}, {});
     op->scrollable(named, c.id, {}, {});
     EXPECT_FALSE(other.snap || other.to) << c.id << ": only the named scrollable moves";
-    ASSERT_TRUE(named.snap) << c.id << ": a snap, not a scroll to pixels";
-    EXPECT_FALSE(named.snap->x) << c.id << ": the horizontal offset is kept";
-    EXPECT_EQ(named.snap->y, c.y) << c.id;
+    ASSERT_TRUE(named.to) << c.id << ": a scroll to pixels, not a fraction of the content";
+    EXPECT_FALSE(named.snap) << c.id;
+    EXPECT_FALSE(named.to->x) << c.id << ": the horizontal offset is kept";
+    EXPECT_EQ(named.to->y, c.y) << c.id;
   }
 }
 

@@ -113,7 +113,8 @@ TEST_F(PagesTest, AThemeChangeDropsTheGlassOfTheOldColours) {
   app.settings_open = true;
   app.update(msg::SetTheme{ThemeChoice::Light});
   EXPECT_FALSE(app.overlay_backdrop);
-  EXPECT_TRUE(app.settings_open);
+  // The panel shows again once a backdrop in the new colours is captured.
+  EXPECT_TRUE(app.pending_overlay && std::holds_alternative<overlay::Settings>(*app.pending_overlay));
   EXPECT_FALSE(app.palette.dark);
 }
 

@@ -88,3 +88,60 @@ TEST_F(AppTest, JigsawCardsOpenOnlyOnceTheBoardIsPictured) {
   EXPECT_FALSE(app.pending_overlay) << "a card already shows: no second capture";
   EXPECT_TRUE(app.jigsaw.help_open);
 }
+
+namespace {
+
+// A live run stops under whatever covers it or takes its page; it does not
+// keep landing and losing aircraft under Settings, About, another page or
+// the jigsaws.
+TEST_F(AppTest, ALiveTowerRunPausesWhenCoveredOrLeft) {
+  struct Case {
+    const char* what;
+    Message message;
+    bool shown_after;
+  };
+  const Case cases[] = {
+      {"Settings", msg::Navigate{Page::Settings}, true},
+      {"About", msg::OpenAbout{}, true},
+      {"another page", msg::Navigate{Page::Library}, true},
+      {"the jigsaws", msg::Jigsaw{jigsaw::msg::Open{}}, false},
+  };
+  for (const Case& c : cases) {
+    App app = make(true);
+    app.update(msg::UnlockGames{});
+    app.dispatch(msg::Tower{tower::msg::Open{}});
+    app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
+    ASSERT_TRUE(app.tower.playable()) << c.what;
+    app.dispatch(Message(c.message));
+    EXPECT_TRUE(app.tower.paused) << c.what;
+    EXPECT_FALSE(app.tower.playable()) << c.what;
+    EXPECT_EQ(app.tower.shown, c.shown_after) << c.what;
+  }
+}
+
+// Navigating to the Games page itself leaves the run alone.
+TEST_F(AppTest, TheGamesPageItselfLeavesTheRunGoing) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Tower{tower::msg::Open{}});
+  app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
+  app.dispatch(msg::Navigate{Page::Games});
+  EXPECT_TRUE(app.tower.playable());
+}
+
+}  // namespace
+
+namespace {
+
+// The jigsaws fetch their boxes' pictures only once the games are unlocked.
+TEST_F(AppTest, LockedGamesFetchNoJigsawPictures) {
+  for (bool unlocked : {false, true}) {
+    App app = make(true);
+    if (unlocked) app.update(msg::UnlockGames{});
+    app.page = Page::Games;
+    app.dispatch(msg::Tick{now_instant()});
+    EXPECT_EQ(app.jigsaw.list_job_started, unlocked) << "unlocked " << unlocked;
+  }
+}
+
+}  // namespace

@@ -185,3 +185,52 @@ TEST_F(AppTest, TheRailCycleRestsWhileTheWindowIsInTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+bool settings_shown_again(const App& app) {
+  return !app.settings_open && app.pending_overlay && std::holds_alternative<overlay::Settings>(*app.pending_overlay) &&
+         app.overlay_capture_armed && app.overlay_capture_wait == 2;
+}
+
+// A zoom change made from the Settings panel resizes the window in layout
+// units only: the panel stays, over a backdrop captured at the new zoom. A
+// real resize still closes it.
+TEST_F(AppTest, AZoomChangeFromSettingsKeepsThePanel) {
+  struct Case {
+    const char* what;
+    Message change;
+    bool panel_stays;
+  };
+  const Case cases[] = {
+      {"Large", msg::SetZoom{1.25f}, true},
+      {"too small for Large", msg::MonitorMeasured{placement::AreaSize{1366, 768}}, true},
+      {"a real resize", msg::WindowResized{ui::Size{1300, 820}}, false},
+  };
+  for (const Case& c : cases) {
+    App app = make();
+    app.window_size = {1440, 920};
+    if (std::holds_alternative<msg::MonitorMeasured>(c.change)) app.update(msg::SetZoom{1.25f});
+    app.settings_open = true;
+    app.update(Message(c.change));
+    // The window's own resize event follows with the size it now has.
+    app.update(msg::WindowResized{app.window_size});
+    EXPECT_EQ(settings_shown_again(app), c.panel_stays) << c.what;
+    if (!c.panel_stays) EXPECT_FALSE(app.settings_open || app.pending_overlay) << c.what;
+  }
+}
+
+// A theme change drops the captured backdrop (it shows the old colours) and
+// shows an open Settings panel again over a fresh one.
+TEST_F(AppTest, AThemeChangeRecapturesTheSettingsBackdrop) {
+  for (bool open : {true, false}) {
+    App app = make();
+    app.settings_open = open;
+    app.overlay_backdrop = Backdrop{};
+    app.update(msg::SetTheme{ThemeChoice::Light});
+    EXPECT_FALSE(app.overlay_backdrop) << open;
+    EXPECT_EQ(settings_shown_again(app), open);
+  }
+}
+
+}  // namespace

@@ -66,6 +66,33 @@ TEST(RuntimeTasks, FailedWorkerGivesTheFallbackAndIsReported) {
   EXPECT_NE(err.find("disk on fire"), std::string::npos);
 }
 
+// A perform task with a fallback answers once whether its job returns or
+// throws; the worker's own message constructor throwing counts as a failure.
+TEST(RuntimeTasks, PerformWithAFallbackAlwaysAnswersOnce) {
+  struct Case {
+    const char* what;
+    std::function<int()> job;
+    Msg answer;
+  };
+  const Case cases[] = {
+      {"returns", [] { return 7; }, "7"},
+      {"throws", []() -> int { throw std::runtime_error("no memory left"); }, "fallback"},
+      {"throws something else", []() -> int { throw 3; }, "fallback"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    Runner r([&c] {
+      return ui::perform([job = c.job] { return job(); }, [](int v) { return std::to_string(v); },
+                         [] { return Msg("fallback"); });
+    });
+    EXPECT_EQ(r.run_until(1), std::vector<Msg>{c.answer}) << c.what;
+    std::this_thread::sleep_for(30ms);
+    r.harness->pump();
+    EXPECT_EQ(r.harness->messages().size(), 2u) << c.what << ": exactly one answer";
+    testing::internal::GetCapturedStderr();
+  }
+}
+
 TEST(RuntimeTasks, MoveOnlyWorkersAndValues) {
   Runner r([] {
     auto owned = std::make_unique<int>(7);

@@ -201,8 +201,17 @@ TEST(Startup, BrokenSettingsAreSetAside) {
 
 TEST(Startup, ScreenshotModeLeavesTheSettingsAlone) {
   Sandbox box("shots");
-  auto r = run_program({"--shots", (box / "shots").string()}, box.env(), nullptr, 3s);
-  (void)r;
+  const fs::path shots = box / "shots";
+  // The run must get as far as its first shot, or a program that fails to
+  // start would pass for one that leaves the settings alone.
+  const auto shot_written = [&] {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(shots, ec))
+      if (e.path().extension() == ".png") return true;
+    return false;
+  };
+  const Outcome r = run_program({"--shots", shots.string(), "checklists"}, box.env(), shot_written, 60s);
+  EXPECT_TRUE(shot_written()) << "no shot written; exited " << r.exited << " with " << r.code;
   EXPECT_FALSE(fs::exists(box.prefs()));
 }
 

@@ -44,6 +44,7 @@ TEST(SetupMode, UninstallThroughTheRegisteredUninstaller) {
   fake.uninstall[{RegistryView::Machine64, "Both_is1"}] = {{"UninstallString", "\"" + ok.string() + "\" /SILENT"}};
   fake.uninstall[{RegistryView::Machine32, "Both_is1"}] = {{"UninstallString", std::string("/nowhere")}};
   fake.uninstall[{RegistryView::Machine32, "Old_is1"}] = {{"uninstallstring", fails.string()}};
+  fake.uninstall[{RegistryView::Machine64, "Negative_is1"}] = {{"UninstallString", negative.string()}};
   fake.uninstall[{RegistryView::Machine64, "Number_is1"}] = {{"UninstallString", std::uint32_t{5}}};
   fake.uninstall[{RegistryView::Machine64, "None_is1"}] = {{"DisplayName", std::string("x")}};
   fake.uninstall[{RegistryView::Machine64, "Gone_is1"}] = {{"UninstallString", (dir / "missing.exe").string()}};
@@ -59,7 +60,8 @@ TEST(SetupMode, UninstallThroughTheRegisteredUninstaller) {
   auto gone = run({"uninstall", "Gone_is1"});
   EXPECT_TRUE(gone.starts_with("go\nerr Can't start the uninstaller: ")) << gone;
   EXPECT_EQ(std::count(gone.begin(), gone.end(), '\n'), 2);
-  (void)negative;
+  // The highest exit code is still a failure with its number, not a success.
+  EXPECT_EQ(run({"uninstall", "Negative_is1"}), "go\nerr The uninstaller stopped with an error (code 255).\n");
   platform::install_fake_registry(std::nullopt);
 }
 

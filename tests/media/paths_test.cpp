@@ -2,6 +2,9 @@
 #include "media/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "test_env.h"
 
@@ -115,12 +118,33 @@ TEST(MirrorMode, MapsAnyHostOntoTheMirror) {
   media::set_mirror_mode(true);
   {
     ScopedEnv no_mirror("TARNWICK_MEDIA", std::nullopt);
+#ifdef _WIN32
     EXPECT_EQ(media::path_for_url("https://anything.test/a/b.png?v=9"), fs::path("W:\\") / "a" / "b.png");
+#else
+    // Elsewhere the demo fixtures the program is built with stand in.
+    const fs::path root = media::mirror_root();
+    EXPECT_TRUE(fs::is_directory(root / "media" / "products")) << root;
+    EXPECT_EQ(media::path_for_url("https://anything.test/a/b.png?v=9"), root / "a" / "b.png");
+#endif
   }
   ScopedEnv mirror("TARNWICK_MEDIA", "/mirror");
   EXPECT_EQ(media::path_for_url("https://anything.test/a/b.png"), fs::path("/mirror/a/b.png"));
   EXPECT_FALSE(media::path_for_url("https://anything.test/a/../b.png"));
   media::set_mirror_mode(false);
+}
+
+TEST(MirrorMode, FixturesAreFoundAboveTheExecutable) {
+  const fs::path tree = fs::temp_directory_path() / ("tw-fixtures-" + std::to_string(::getpid()));
+  fs::remove_all(tree);
+  fs::create_directories(tree / "assets" / "fixtures" / "media");
+  fs::create_directories(tree / "build" / "dev" / "src" / "main");
+  fs::create_directories(tree / "elsewhere");
+  EXPECT_EQ(media::fixtures_near(tree / "build" / "dev" / "src" / "main" / "tarnwick"), tree / "assets" / "fixtures");
+  EXPECT_EQ(media::fixtures_near(tree / "tarnwick"), tree / "assets" / "fixtures");
+  // A fixtures folder without its media is not the one.
+  fs::remove_all(tree / "assets" / "fixtures" / "media");
+  EXPECT_EQ(media::fixtures_near(tree / "build" / "tarnwick"), std::nullopt);
+  fs::remove_all(tree);
 }
 
 }  // namespace

@@ -1,36 +1,64 @@
 #!/usr/bin/env bash
-# CPU time of an idle run of the program: a fresh profile, the service
-# unreachable, nobody touching the window. Prints the CPU seconds used by the
-# whole run and by its idle part (after the start-up settles).
+# CPU used by the program while nobody touches it: a fresh profile, the
+# service unreachable, one virtual X display of its own. For each page it
+# clicks the page's rail entry, lets the page settle, then reads the CPU time
+# of the program's own process over the idle span. Prints one line per page
+# and fails when the program's process cannot be found for certain or when a
+# page uses more than the allowed share of one core.
 #
-#   tools/idle-cpu/run.sh BINARY [SECONDS=30] [SETTLE=5]
+#   tools/idle-cpu/run.sh BINARY [SECONDS=30] [SETTLE=8] [LIMIT_PERCENT=0.5]
 set -u
-bin=${1:?binary}; seconds=${2:-30}; settle=${3:-5}
-profile=$(mktemp -d); trap 'rm -rf "$profile"' EXIT
-ticks=$(getconf CLK_TCK)
+bin=$(realpath "${1:?binary}") || exit 2
+seconds=${2:-30}; settle=${3:-8}; limit=${4:-0.5}
+here=$(cd "$(dirname "$0")" && pwd)
+ticks_per_s=$(getconf CLK_TCK)
+profile=$(mktemp -d)
+xpid=; pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  [[ -n $xpid ]] && kill "$xpid" 2>/dev/null
+  rm -rf "$profile"
+}
+trap cleanup EXIT
+fail() { echo "idle-cpu: $*" >&2; [[ -f $profile/run.log ]] && tail -20 "$profile/run.log" >&2; exit 1; }
 
-# utime + stime of a process, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# A display of our own: Xvfb writes its number once it listens.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$profile/display" 2>"$profile/xvfb.log" &
+xpid=$!
+for _ in $(seq 100); do [[ -s $profile/display ]] && break; sleep 0.1; done
+[[ -s $profile/display ]] || fail "Xvfb did not start: $(cat "$profile/xvfb.log")"
+export DISPLAY=:$(cat "$profile/display")
 
-HOME=$profile APPDATA=$profile/roam LOCALAPPDATA=$profile/local XDG_CONFIG_HOME=$profile/cfg \
-XDG_CACHE_HOME=$profile/cache XDG_DATA_HOME=$profile/data TARNWICK_API=http://127.0.0.1:9 \
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" >"$profile/run.log" 2>&1 &
-runner=$!
-pid=
-for _ in $(seq 100); do
-  pid=$(pgrep -P "$(pgrep -P $runner -n xvfb-run 2>/dev/null || echo $runner)" -x "$(basename "$bin")" 2>/dev/null | head -1)
-  [[ -z $pid ]] && pid=$(pgrep -s "$(ps -o sid= -p $runner | tr -d ' ')" -x "$(basename "$bin")" | head -1)
-  [[ -n $pid ]] && break
-  sleep 0.1
+# The program is this shell's own child, so $! is its process and nothing else.
+env HOME="$profile" APPDATA="$profile/roam" LOCALAPPDATA="$profile/local" XDG_CONFIG_HOME="$profile/cfg" \
+  XDG_CACHE_HOME="$profile/cache" XDG_DATA_HOME="$profile/data" XDG_RUNTIME_DIR="$profile/run" \
+  TARNWICK_API=http://127.0.0.1:9/api/v1/ QT_QPA_PLATFORM=xcb "$bin" >"$profile/run.log" 2>&1 &
+pid=$!
+sleep 1
+[[ -r /proc/$pid/stat ]] || fail "the program ended at once"
+[[ $(readlink -f "/proc/$pid/exe") == "$bin" ]] || fail "process $pid is not $bin"
+
+cpu_ticks() {
+  local line
+  line=$(cat "/proc/$pid/stat" 2>/dev/null) || fail "the program ended during the run"
+  # Fields after the command name, which may hold spaces: utime is 14, stime 15.
+  line=${line##*) }
+  awk '{ print $12 + $13 }' <<<"$line"
+}
+
+worst=0
+status=0
+for entry in "Library 0" "Catalog 1" "News 4" "Games 6"; do
+  set -- $entry
+  python3 "$here/click.py" "$2" || fail "could not click the $1 entry"
+  sleep "$settle"
+  before=$(cpu_ticks)
+  sleep "$seconds"
+  after=$(cpu_ticks)
+  share=$(awk -v d=$((after - before)) -v hz="$ticks_per_s" -v n="$seconds" 'BEGIN { printf "%.2f", 100 * d / hz / n }')
+  printf '%-8s %6.2f s CPU over %d s idle: %s%% of one core\n' "$1" \
+    "$(awk -v d=$((after - before)) -v hz="$ticks_per_s" 'BEGIN { print d / hz }')" "$seconds" "$share"
+  if awk -v s="$share" -v l="$limit" 'BEGIN { exit !(s > l) }'; then status=1; fi
 done
-[[ -n $pid ]] || { echo "the program did not start"; cat "$profile/run.log"; kill $runner; exit 1; }
-
-sleep "$settle"
-settled=$(cpu_ticks "$pid")
-sleep $((seconds - settle))
-total=$(cpu_ticks "$pid")
-kill "$pid" 2>/dev/null; wait $runner 2>/dev/null
-awk -v t="$total" -v s="$settled" -v hz="$ticks" -v n="$seconds" -v w="$settle" 'BEGIN {
-  printf "whole run of %d s: %.2f s CPU\n", n, t / hz
-  printf "idle %d s after a %d s start: %.2f s CPU (%.1f%% of one core)\n", n - w, w, (t - s) / hz, 100 * (t - s) / hz / (n - w)
-}'
+((status == 0)) || echo "idle-cpu: a page used more than $limit% of one core while idle" >&2
+exit $status

@@ -148,6 +148,27 @@ auto perform(Job job, ToMessage to_message) {
   return Task<M>(task_detail::make(std::move(p)));
 }
 
+// As perform, and when the job fails `if_failed()` is the message, so the
+// task still delivers exactly one: the screens see a failed worker as a
+// failed operation instead of waiting for an answer that never comes.
+template <class Job, class ToMessage, class IfFailed>
+auto perform(Job job, ToMessage to_message, IfFailed if_failed) {
+  using R = std::invoke_result_t<Job>;
+  using M = std::decay_t<std::invoke_result_t<ToMessage, R>>;
+  task_detail::Perform p{
+      [job = std::move(job), to_message = std::move(to_message), if_failed = std::move(if_failed)]() -> std::any {
+        try {
+          return std::any(M(to_message(job())));
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "ui: a background task failed: %s\n", e.what());
+        } catch (...) {
+          std::fprintf(stderr, "ui: a background task failed\n");
+        }
+        return std::any(M(if_failed()));
+      }};
+  return Task<M>(task_detail::make(std::move(p)));
+}
+
 template <class M>
 Task<M> done(M message) {
   return Task<M>::done(std::move(message));
