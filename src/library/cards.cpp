@@ -122,15 +122,15 @@ std::string date_size_text(const product::Product& p, Simulator sim) {
   const catalog::Build* b = p.build_for(sim);
   std::string date;
   if (b && !b->changelog.empty() && b->changelog.front().date) date = short_date_text(*b->changelog.front().date);
-  // A release without a date shows its size alone, not " · 1.6 GB".
-  if (b && b->size)
-    return date.empty() ? catalog::format_size(*b->size) : date + " \u00B7 " + catalog::format_size(*b->size);
+  // The separator stays whenever the size is known, so the size sits in the
+  // same place on every card whether or not its release is dated.
+  if (b && b->size) return date + " \u00B7 " + catalog::format_size(*b->size);
   return date;
 }
 
 std::string replace_question(Simulator sim, std::string_view build) {
   const std::string n(sims::short_name(sim));
-  return "You have the " + widgets::upper(build) + " build in " + n + ". Replace it with the new " + n + " build?";
+  return "You have the " + std::string(build) + " build in " + n + ". Replace it with the new " + n + " build?";
 }
 
 std::string format_duration(std::uint32_t s) {
@@ -613,7 +613,7 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
       text = record->version.to_string() + " \u00B7 development build";
       colour = palette[8];
     } else if (build && record->build != build->sim) {
-      text = widgets::upper(record->build) + " build \u2192 " + latest.to_string();
+      text = record->build + " build \u2192 " + latest.to_string();
       colour = palette[8];
       button = widgets::primary_button<Message>("Replace", palette, for_sim(s, msg::Update{p.slug}));
     } else if (record->version < latest) {

@@ -270,15 +270,14 @@ LibraryState demo_installed(bool real_data) {
     state.installed_map.emplace(InstalledKey{sim, slug},
                                 Installed{"fs2020", std::nullopt, CommunityLink{}, catalog::Version::parse(version)});
   };
-  // Versions the embedded catalog's fs2020 builds really shipped: an
-  // installed version above the build's newest release would show a build
-  // change as a step down ("2.0.3 → 2.1.0" must not read "3.0.0 → 2.1.0").
-  add(Simulator::fs2024, "corvane", "2.0.3");
+  // The embedded catalog's builds list each of these versions among their
+  // releases, so every card reads as a real step ("2.4.1 → 2.5.0").
+  add(Simulator::fs2024, "corvane", "3.0.0");
   add(Simulator::fs2024, "vantor", "1.1.0");
   add(Simulator::fs2024, "merrow", "2.1.0");
-  add(Simulator::fs2024, "dunmore", "1.8.0");
-  add(Simulator::fs2020, "corvane", "2.0.3");
-  add(Simulator::fs2020, "dunmore", "1.7.2");
+  add(Simulator::fs2024, "dunmore", "2.5.0");
+  add(Simulator::fs2020, "corvane", "3.0.0");
+  add(Simulator::fs2020, "dunmore", "2.4.1");
   add(Simulator::fs2020, "merrow", "2.1.0");
   state.owned = {"corvane", "vantor", "merrow", "dunmore", "747-tallow", "brisk-field"};
   state.owned_known = true;

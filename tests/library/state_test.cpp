@@ -447,37 +447,51 @@ TEST(LibraryViews, StatusBlockOnlyForWhatTheUserOwnsOrHasInstalled) {
 
 namespace {
 
-// The demo library is what the screenshots show: an installed version the
-// embedded catalog's build never shipped turns a build change into a step
-// down ("3.0.0 → 2.1.0") and hides the installed release from the history.
-TEST(DemoLibrary, InstalledVersionsAreReleasesOfTheirBuild) {
+// The demo library is what the screenshots show. Its records are fixed; the
+// embedded catalog must list each installed version among its build's
+// releases, or a card reads "1.8.0 → 1.8.0" or a step down.
+TEST(DemoLibrary, RecordsMatchTheDemoTableAndTheCatalogReleases) {
   const LibraryState s = library::demo_installed(false);
-  ASSERT_EQ(s.installed_map.size(), 7u);
-  for (const auto& [key, record] : s.installed_map) {
-    const auto& [sim, slug] = key;
+  const std::vector<std::tuple<Simulator, std::string, std::string>> table = {
+      {Simulator::fs2024, "corvane", "3.0.0"}, {Simulator::fs2024, "vantor", "1.1.0"},
+      {Simulator::fs2024, "merrow", "2.1.0"},  {Simulator::fs2024, "dunmore", "2.5.0"},
+      {Simulator::fs2020, "corvane", "3.0.0"}, {Simulator::fs2020, "dunmore", "2.4.1"},
+      {Simulator::fs2020, "merrow", "2.1.0"}};
+  ASSERT_EQ(s.installed_map.size(), table.size());
+  for (const auto& [sim, slug, version] : table) {
+    const auto it = s.installed_map.find({sim, slug});
+    ASSERT_NE(it, s.installed_map.end()) << slug;
+    EXPECT_EQ(it->second.build, "fs2020") << slug;
+    EXPECT_FALSE(it->second.folder) << slug;
+    EXPECT_EQ(it->second.version, catalog::Version::parse(version)) << slug;
     const product::Product* p = s.product(slug);
     ASSERT_NE(p, nullptr) << slug;
-    const auto build = std::find_if(p->builds.begin(), p->builds.end(), [&](auto& b) { return b.sim == record.build; });
+    const auto build = std::find_if(p->builds.begin(), p->builds.end(), [](auto& b) { return b.sim == "fs2020"; });
     ASSERT_NE(build, p->builds.end()) << slug;
-    ASSERT_TRUE(build->version) << slug;
-    EXPECT_LE(record.version, catalog::Version::parse(*build->version)) << slug;
+    EXPECT_TRUE(std::any_of(build->changelog.begin(), build->changelog.end(),
+                            [&](auto& e) { return e.version == version; }))
+        << slug << " " << version << " is not a release of its build";
     if (s.update_available(sim, *p))
-      EXPECT_LE(record.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
+      EXPECT_LT(it->second.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
   }
+  EXPECT_EQ(s.owned, (std::set<std::string>{"corvane", "vantor", "merrow", "dunmore", "747-tallow", "brisk-field"}));
+  EXPECT_TRUE(s.owned_known);
 }
 
 TEST(LibraryViews, DateAndSizeOfTheServingBuild) {
   product::Product p = libfix::product("vantor", "1.0.0");  // dated 2025-03-05, 1000 bytes
   EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "Mar 5, 2025 \u00B7 1000 B");
   p.builds[0].changelog.front().date.reset();
-  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "1000 B");
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), " \u00B7 1000 B");
   p.builds[0].size.reset();
   EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "");
 }
 
-TEST(LibraryViews, ReplaceQuestionNamesBothBuildsAsTheUserKnowsThem) {
+TEST(LibraryViews, ReplaceQuestionKeepsTheBuildIdAsStored) {
   EXPECT_EQ(library::replace_question(Simulator::fs2024, "fs2020"),
-            "You have the FS2020 build in FS2024. Replace it with the new FS2024 build?");
+            "You have the fs2020 build in FS2024. Replace it with the new FS2024 build?");
+  EXPECT_EQ(library::replace_question(Simulator::fs2020, "fs2024"),
+            "You have the fs2024 build in FS2020. Replace it with the new FS2020 build?");
 }
 
 }  // namespace
