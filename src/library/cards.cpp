@@ -11,6 +11,7 @@
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/decorations.h"
+#include "widgets/layout_helpers.h"
 #include "widgets/link.h"
 #include "widgets/product_art.h"
 #include "widgets/text.h"
@@ -407,7 +408,13 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
     panel.background = palette[1];
     panel.border = ui::Border{palette[6], 1, ui::Radius(10)};
     panel.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, 0.45f), ui::Vector{0, 16}, 40};
-    card.push(ui::container(ui::float_layer(ui::container(items).padding(5).style(panel))).padding({38, 0, 0, 8}));
+    // Under the "⋯" button when it fits; near the window's bottom it opens
+    // above the button instead, so all four items stay reachable.
+    auto menu =
+        ui::float_layer(ui::container(items).padding(5).style(panel)).floating().offset([](ui::Rect b, ui::Rect w) {
+          return widgets::menu_fit_offset(b, w, b.height + 34);
+        });
+    card.push(ui::container(menu).padding({38, 0, 0, 8}));
   }
   return hover_area(card, p.slug, p.slug);
 }

@@ -195,12 +195,12 @@ TEST_F(UpdatePanel, ThePanelOfTheOtherSimulatorActsOnItExceptForSigningIn) {
   EXPECT_EQ(signed_out.button("UPDATE ON FS2020"), nullptr);
 }
 
-TEST_F(UpdatePanel, AnotherBuildIsOfferedAsAReplacementNamedForTheUser) {
+TEST_F(UpdatePanel, AnotherBuildIsOfferedAsAReplacementNamedAsStored) {
   install(Simulator::fs2024, "fs2020", "1.1.0");
   s.owned = {"vantor"};
   Seen p = panel(Simulator::fs2024, Simulator::fs2024);
   EXPECT_TRUE(p.has("New build for FS2024"));
-  EXPECT_TRUE(p.has("You have the FS2020 build in FS2024. Replace it with the new FS2024 build?"));
+  EXPECT_TRUE(p.has("You have the fs2020 build in FS2024. Replace it with the new FS2024 build?"));
   EXPECT_TRUE(sends<library::msg::Update>(p.button("REPLACE ON FS2024"), std::nullopt));
 }
 

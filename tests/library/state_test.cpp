@@ -468,8 +468,8 @@ TEST(DemoLibrary, RecordsMatchTheDemoTableAndTheCatalogReleases) {
     ASSERT_NE(p, nullptr) << slug;
     const auto build = std::find_if(p->builds.begin(), p->builds.end(), [](auto& b) { return b.sim == "fs2020"; });
     ASSERT_NE(build, p->builds.end()) << slug;
-    EXPECT_TRUE(std::any_of(build->changelog.begin(), build->changelog.end(),
-                            [&](auto& e) { return e.version == version; }))
+    EXPECT_TRUE(
+        std::any_of(build->changelog.begin(), build->changelog.end(), [&](auto& e) { return e.version == version; }))
         << slug << " " << version << " is not a release of its build";
     if (s.update_available(sim, *p))
       EXPECT_LT(it->second.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
