@@ -14,6 +14,7 @@
 #include "widgets/decorations.h"
 #include "widgets/icons.h"
 #include "widgets/modal.h"
+#include "widgets/picture_viewer.h"
 #include "widgets/text.h"
 
 namespace library {
@@ -373,33 +374,28 @@ Element move_progress_view(const MoveJob& m, const product::Product& p, const Pa
 
 Element viewer_view(const LibraryState& state, const product::Product& p, const Palette& palette, float width,
                     float height, float progress, const widgets::SharedSnapshot& glass) {
-  const float w = std::clamp(width - 160, 480.0f, 1600.0f);
-  const float h = std::clamp(height - 70, 360.0f, 1100.0f);
-  ui::Column content;
-  content.spacing(10).padding(16);
-  const std::size_t n = p.gallery.size();
-  if (n > 0) {
-    const std::size_t at = std::min<std::size_t>(state.viewer_index, n - 1);
-    content.push(ui::image(p.gallery[at].full)
-                     .width(Length::fill())
-                     .height(Length::fill())
-                     .content_fit(ui::ContentFit::Contain)
-                     .opacity(progress));
-    content.push(ui::row({widgets::secondary_button<Message>("\u2190", palette, Message(msg::ViewerStep{-1})).any(),
-                          ui::space().width(Length::fill()),
-                          widgets::plain_text(std::to_string(at + 1) + " / " + std::to_string(n), 12, palette[5]),
-                          ui::space().width(Length::fill()),
-                          widgets::secondary_button<Message>("\u2192", palette, Message(msg::ViewerStep{1})).any(),
-                          widgets::close_button<Message>(16, palette, msg::Back{}).any()})
-                     .spacing(10)
-                     .align_y(ui::Vertical::Center));
-  } else {
-    content.push(widgets::plain_text("No pictures yet.", 13, palette[5]));
-  }
-  return modal(content, palette, w, h, 0.88f, progress, glass);
+  const std::size_t count = p.gallery.size();
+  widgets::PictureViewer<Message> v{.close = Message(msg::Back{}), .wheel = Message(msg::Noop{})};
+  v.title = widgets::upper(p.name) + " \u00B7 GALLERY";
+  v.count = count;
+  v.current = std::min<std::size_t>(state.viewer_index, count == 0 ? 0 : count - 1);
+  if (count > 0) v.picture = p.gallery[v.current].full;
+  const auto [start, end] = viewer_thumb_window(count, v.current);
+  for (std::size_t j = start; j < end; ++j) v.thumbs.push_back({j, p.gallery[j].thumb});
+  v.frame = palette[8];
+  v.step = [](std::int32_t step) { return Message(msg::ViewerStep{step}); };
+  v.pick = [slug = p.slug](std::size_t j) { return Message(msg::OpenViewer{slug, j}); };
+  return widgets::picture_viewer(v, palette, width, height, glass, progress);
 }
 
 }  // namespace
+
+// At most nine thumbnails, the shown picture in the middle where the list
+// allows: [start, end) of the gallery.
+std::pair<std::size_t, std::size_t> viewer_thumb_window(std::size_t count, std::size_t shown) {
+  const std::size_t start = std::min(count > 9 ? count - 9 : 0, shown > 4 ? shown - 4 : 0);
+  return {start, std::min(start + 9, count)};
+}
 
 std::optional<Element> overlays_view(const LibraryState& state, const Palette& base, Simulator sim, float width,
                                      float height, const widgets::SharedSnapshot& glass, float progress) {
@@ -409,7 +405,7 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   if (state.viewer) {
     const product::Product* p = lookup(*state.viewer);
     if (!p) return std::nullopt;
-    card = viewer_view(state, *p, palette, width, height, progress, glass);
+    return viewer_view(state, *p, palette, width, height, progress, glass);
   } else if (state.changelog) {
     const product::Product* p = lookup(*state.changelog);
     if (!p) return std::nullopt;

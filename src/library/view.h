@@ -27,6 +27,8 @@ float highlight(const LibraryState& state, std::string_view key, std::int64_t du
 ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle panel_style(const Palette& palette);
+// The gallery viewer's thumbnails: [first, end) of at most nine around `shown`.
+std::pair<std::size_t, std::size_t> viewer_thumb_window(std::size_t count, std::size_t shown);
 std::string date_size_text(const product::Product& p, Simulator sim);
 std::string replace_question(Simulator sim, std::string_view build);
 

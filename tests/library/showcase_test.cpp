@@ -12,6 +12,7 @@
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
 #include "ui/widget/text.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -469,6 +470,64 @@ TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
   Seen downloading = panel();
   EXPECT_TRUE(sends<library::msg::TogglePause>(downloading.button("PAUSE"), Simulator::fs2024));
   EXPECT_EQ(downloading.button("REPLACE"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureViewer, NineThumbnailsKeepTheShownPictureInTheMiddle) {
+  struct Case {
+    std::size_t count, shown, first, end;
+  };
+  const Case cases[] = {{20, 0, 0, 9}, {20, 10, 6, 15}, {20, 19, 11, 20}, {7, 6, 0, 7}, {1, 0, 0, 1}, {0, 0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(library::viewer_thumb_window(c.count, c.shown), std::pair(c.first, c.end)) << c.count << "/" << c.shown;
+}
+
+class LibraryViewer : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  Seen open(std::size_t pictures, std::size_t index) {
+    s.products[0].gallery.assign(pictures, product::GalleryShot{});
+    s.viewer = "vantor";
+    s.viewer_index = index;
+    auto view = library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1280, 720, {}, 1);
+    EXPECT_TRUE(view);
+    return view ? seen(*view) : Seen{};
+  }
+  static std::vector<std::uint64_t> thumbs(const Seen& v) {
+    std::vector<std::uint64_t> out;
+    for (const auto& [label, m] : v.buttons)
+      if (m)
+        if (const auto* o = std::get_if<library::msg::OpenViewer>(&*m)) out.push_back(o->index);
+    return out;
+  }
+  static std::size_t arrows(const Seen& v) {
+    std::size_t n = 0;
+    for (const auto& [label, m] : v.buttons) n += m && std::holds_alternative<library::msg::ViewerStep>(*m);
+    return n;
+  }
+};
+
+TEST_F(LibraryViewer, HeaderCounterArrowsAndStripFollowTheGallery) {
+  Seen v = open(7, 12);  // the gallery shrank under the index
+  EXPECT_TRUE(v.has(widgets::upper(s.products[0].name) + " \u00B7 GALLERY"));
+  EXPECT_TRUE(v.has("7 / 7"));
+  EXPECT_EQ(arrows(v), 2u);
+  EXPECT_EQ(thumbs(v), (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6}));
+
+  Seen one = open(1, 0);
+  EXPECT_TRUE(one.has("1 / 1"));
+  EXPECT_EQ(arrows(one), 0u);
+  EXPECT_EQ(thumbs(one).size(), 1u);
+
+  Seen none = open(0, 0);
+  EXPECT_TRUE(none.has("1 / 0"));
+  EXPECT_EQ(arrows(none), 0u);
+  EXPECT_TRUE(thumbs(none).empty());
+
+  EXPECT_EQ(thumbs(open(20, 10)), (std::vector<std::uint64_t>{6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
 }  // namespace
