@@ -121,8 +121,10 @@ def reading_scene(url, products):
     if len(parts) < 4 or parts[1] not in ("news", "articles") or parts[2] == "authors":
         return None
     name = parts[-1].rsplit(".", 1)[0]
+    # An article about a product shows that product; the others one picked from the address.
+    named = [p for p in products if p["slug"] in parts[2].split("-")]
     digest = hashlib.sha256(parts[2].encode()).digest()
-    product = products[digest[0] % len(products)]
+    product = named[0] if named else products[digest[0] % len(products)]
     index = int(hashlib.sha256(name.replace("-thumb", "").encode()).hexdigest(), 16) % 7
     role = "cover" if name == "cover" else "thumb" if name.endswith("-thumb") else "full"
     return product, index, READING_SIZES[role]
