@@ -495,3 +495,19 @@ TEST(LibraryViews, ReplaceQuestionKeepsTheBuildIdAsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A product the catalog lacks opens no panel: an open panel without its
+// product draws nothing but dims the whole window.
+TEST(LibraryMessages, PanelsOfAProductTheCatalogLacksDoNotOpen) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.update(library::msg::OpenManage{"mighty-orrisk"}, Simulator::fs2024);
+  s.update(library::msg::OpenChangelog{"mighty-orrisk"}, Simulator::fs2024);
+  s.update(library::msg::OpenViewer{"mighty-orrisk", 0}, Simulator::fs2024);
+  EXPECT_FALSE(s.manage || s.changelog || s.viewer);
+  s.update(library::msg::OpenManage{"vantor"}, Simulator::fs2024);
+  EXPECT_EQ(s.manage, "vantor");
+}
+
+}  // namespace
