@@ -116,7 +116,8 @@ Element sim_card(const LibraryState& state, const product::Product& p, Simulator
   if (other_build && !not_owned)
     body.push(widgets::plain_text(replace_question(s, widgets::upper(record->build)), 12.5f, palette[4]));
   if (record) {
-    ui::Row path({widgets::kit_text(state.folder_text(p.slug, s), ui::Font{"Consolas"}, 11.5f, palette[5])});
+    ui::Row path({widgets::kit_text(widgets::breakable_path(state.folder_text(p.slug, s)), ui::Font{"Consolas"}, 11.5f,
+                                    palette[5])});
     path.spacing(8).align_y(ui::Vertical::Center);
     if (state.has_own_folder(s, p.slug)) path.push(this_addon_only(palette).any());
     body.push(path);

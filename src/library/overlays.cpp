@@ -47,7 +47,7 @@ ui::ContainerStyle box_style(const Palette& palette) {
 }
 
 Element folder_box(const std::string& text, ui::Color colour, const Palette& palette) {
-  return ui::container(widgets::kit_text(text, consolas(), 12, colour))
+  return ui::container(widgets::kit_text(widgets::breakable_path(text), consolas(), 12, colour))
       .width(Length::fill())
       .padding({8, 10})
       .style(box_style(palette));
@@ -84,6 +84,7 @@ Element modal(Element content, const Palette& palette, float width, float height
 Element uninstall_confirm(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
                           float progress) {
   const std::string folder = state.folder_text(p.slug, sim);
+  const fs::path on_disk = state.folder_path(p.slug, sim);
   const Installed* mine = state.installed(sim, p.slug);
   const Installed* other = state.installed(other_sim(sim), p.slug);
   const bool shared = mine && mine->folder && other && other->folder && sims::same_path(*mine->folder, *other->folder);
@@ -91,7 +92,7 @@ Element uninstall_confirm(const LibraryState& state, const product::Product& p, 
   if (const auto& c = state.community(sim)) loaded.push_back(*c);
   if (sim == Simulator::fs2024 && state.second_folder) loaded.push_back(*state.second_folder);
   const bool outside = std::none_of(loaded.begin(), loaded.end(),
-                                    [&](const fs::path& f) { return sims::is_loaded_path(f, {}, fs::path(folder)); });
+                                    [&](const fs::path& f) { return sims::is_loaded_path(f, {}, on_disk); });
   ui::Column content(
       {widgets::kit_text("Uninstall " + p.name + " from " + label(sim) + "?", widgets::jost(), 20, palette[4])});
   content.spacing(10);

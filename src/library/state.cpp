@@ -156,16 +156,34 @@ std::optional<fs::path> LibraryState::addon_folder(Simulator sim, std::string_vi
   return it->second;
 }
 
-std::string LibraryState::folder_text(std::string_view slug, Simulator sim) const {
-  if (const Installed* record = installed(sim, slug); record && record->folder)
-    return sims::display_path(*record->folder).string();
+fs::path LibraryState::shown_path(const fs::path& path) const {
+  for (const auto& [real, shown] : shown_folders) {
+    if (!sims::starts_with_path(path, real)) continue;
+    const fs::path rest = sims::display_path(path).lexically_relative(sims::display_path(real));
+    if (rest.empty() || rest == ".") return shown;
+    // The shown folder keeps its own separators (a demo disk's are Windows').
+    const std::string base = shown.string();
+    const char separator = base.find('\\') != std::string::npos ? '\\' : '/';
+    std::string tail = rest.generic_string();
+    std::replace(tail.begin(), tail.end(), '/', separator);
+    return fs::path(base + separator + tail);
+  }
+  return sims::display_path(path);
+}
+
+fs::path LibraryState::folder_path(std::string_view slug, Simulator sim) const {
+  if (const Installed* record = installed(sim, slug); record && record->folder) return *record->folder;
   std::string name(slug);
   if (const product::Product* p = product(slug))
     if (const catalog::Build* b = p->build_for(sim); b && !b->packages.empty()) name = b->packages.front();
   std::optional<fs::path> base = addon_folder(sim, slug);
   if (!base) base = install_root(sim);
-  if (!base) return name;
-  return sims::display_path(*base / name).string();
+  if (!base) return fs::path(name);
+  return *base / name;
+}
+
+std::string LibraryState::folder_text(std::string_view slug, Simulator sim) const {
+  return shown_path(folder_path(slug, sim)).string();
 }
 
 std::optional<std::string> LibraryState::claim_link(const product::Product& p) const {

@@ -20,9 +20,9 @@
 #include "blur/picture.h"
 #include "catalog/simulator.h"
 #include "catalog/version.h"
+#include "checklists/summary.h"
 #include "library/queue.h"
 #include "mover/mover.h"
-#include "checklists/summary.h"
 #include "product/order.h"
 #include "product/product.h"
 #include "transfer/scan.h"
@@ -205,6 +205,9 @@ struct LibraryState {
   std::map<std::string, ui::ImageHandle> preview_pictures;  // video previews by video id
   std::map<fs::path, blur::BlurredPicture> blurred_covers;
   std::optional<std::pair<std::map<InstalledKey, Installed>, std::set<std::string>>> newcomer_stash;
+  // Folders shown under another name (real folder, shown folder): a
+  // screenshot run's throw-away disk is shown as the demo disk it stands for.
+  std::vector<std::pair<fs::path, fs::path>> shown_folders;
   std::array<bool, 2> hidden{false, false};
   bool owned_known = true;
   bool folders_known = false;
@@ -242,7 +245,11 @@ struct LibraryState {
   std::optional<std::string> overlay_key() const;
   CommunityLink link_state(Simulator sim, std::string_view slug) const;
   std::optional<fs::path> addon_folder(Simulator sim, std::string_view slug) const;
+  // The add-on's folder on disk, and the same as the user is shown it.
+  fs::path folder_path(std::string_view slug, Simulator sim) const;
   std::string folder_text(std::string_view slug, Simulator sim) const;
+  // `path` as the user is shown it (`shown_folders` applied).
+  fs::path shown_path(const fs::path& path) const;
   std::optional<std::string> claim_link(const product::Product& p) const;
   std::optional<fs::path> chosen_folder(Simulator sim, std::string_view slug, const fs::path& picked) const;
   bool has_own_folder(Simulator sim, std::string_view slug) const;

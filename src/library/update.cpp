@@ -142,7 +142,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
           },
           [&](const msg::ShowInFolder& m) {
             menu.reset();
-            out.push_back(effect::Open{folder_text(m.slug, sim)});
+            out.push_back(effect::Open{sims::display_path(folder_path(m.slug, sim)).string()});
           },
           [&](const msg::AskUninstall& m) {
             menu.reset();

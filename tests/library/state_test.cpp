@@ -11,6 +11,7 @@
 #include "library/view.h"
 #include "library_fixtures.h"
 #include "transfer/sims.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -508,6 +509,31 @@ TEST(LibraryMessages, PanelsOfAProductTheCatalogLacksDoNotOpen) {
   EXPECT_FALSE(s.manage || s.changelog || s.viewer);
   s.update(library::msg::OpenManage{"vantor"}, Simulator::fs2024);
   EXPECT_EQ(s.manage, "vantor");
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot run's throw-away disk is shown as the demo disk it stands for,
+// while every disk operation keeps the real folder.
+TEST(LibraryQueries, ShownFoldersRenameForTheEyeOnly) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  const fs::path real = fs::path("/tmp/profile/shots-disk/fs2020");
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {
+      "fs2020", real / "quillmoor-aircraft-vantor", {}, catalog::Version::parse("1.0.0")};
+  s.shown_folders = {{real, fs::path("E:\\Flight Simulator Data\\Addons Repo")}};
+  EXPECT_EQ(s.folder_text("vantor", Simulator::fs2020),
+            "E:\\Flight Simulator Data\\Addons Repo\\quillmoor-aircraft-vantor");
+  EXPECT_EQ(s.folder_path("vantor", Simulator::fs2020), real / "quillmoor-aircraft-vantor");
+  EXPECT_EQ(s.shown_path(real), fs::path("E:\\Flight Simulator Data\\Addons Repo"));
+  EXPECT_EQ(s.shown_path("/elsewhere/x"), fs::path("/elsewhere/x"));
+}
+
+TEST(LibraryViews, LongPathsBreakAfterTheirSeparatorsOnly) {
+  EXPECT_EQ(widgets::breakable_path("E:\\FS24 Data\\Community"), "E:\\\u200BFS24 Data\\\u200BCommunity");
+  EXPECT_EQ(widgets::breakable_path("/a/b"), "/\u200Ba/\u200Bb");
+  EXPECT_EQ(widgets::breakable_path("plain"), "plain");
 }
 
 }  // namespace
