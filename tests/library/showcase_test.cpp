@@ -11,6 +11,7 @@
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
+#include "ui/widget/image.h"
 #include "ui/widget/text.h"
 #include "widgets/text.h"
 
@@ -528,6 +529,34 @@ TEST_F(LibraryViewer, HeaderCounterArrowsAndStripFollowTheGallery) {
   EXPECT_TRUE(thumbs(none).empty());
 
   EXPECT_EQ(thumbs(open(20, 10)), (std::vector<std::uint64_t>{6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+}  // namespace
+
+namespace {
+
+void svg_colours(const ui::Widget& w, std::vector<ui::Color>& out) {
+  if (const auto* s = dynamic_cast<const ui::SvgWidget*>(&w))
+    if (s->style)
+      if (auto c = s->style(ui::Theme::light(), ui::SvgStatus::Idle).color) out.push_back(*c);
+  for (const auto& child : w.children())
+    if (child.widget()) svg_colours(*child.widget(), out);
+}
+
+// Without its preview picture a video card is a pale box in the light
+// theme: a white play badge would vanish into it.
+TEST(ShowcaseVideos, ThePlayBadgeShowsOnThePlaceholderInEitherTheme) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  s.products[0].videos = {catalog::Video{"Trailers", "First flight", "abcdefghijk", false}};
+  for (const Palette& palette : {Palette::dark_table(), Palette::light()}) {
+    const auto section = showcase::videos_section(s, s.products[0], palette, library::Clock::now());
+    ASSERT_TRUE(section);
+    std::vector<ui::Color> colours;
+    svg_colours(*section->any().widget(), colours);
+    const ui::Color expected = palette.dark ? ui::Color::white() : palette[5];
+    EXPECT_NE(std::find(colours.begin(), colours.end(), expected), colours.end()) << (palette.dark ? "dark" : "light");
+    if (!palette.dark) EXPECT_EQ(std::find(colours.begin(), colours.end(), ui::Color::white()), colours.end());
+  }
 }
 
 }  // namespace
