@@ -216,15 +216,28 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
 
   ui::Column releases;
   const ui::Color accent = Palette::accent(palette, p.color);
-  bool marker_done = !mine.has_value();
+  // Just updated: the old marker fades out where it stood while the new one
+  // fades in, and the releases between them turn installed with it.
+  const float t = changelog_slide(state, p.slug, sim, Clock::now());
+  std::optional<catalog::Version> old_mark;
+  if (t < 1 && mine) old_mark = state.just_updated->from;
+  bool new_done = !mine.has_value();
+  bool old_done = !old_mark.has_value();
+  const auto markers_before = [&](const catalog::Version* v) {
+    if (!new_done && (!v || *v <= *mine)) {
+      releases.push(you_have_line(p, sim, palette, *mine, t).any());
+      new_done = true;
+    }
+    if (!old_done && (!v || *v <= *old_mark)) {
+      releases.push(you_have_line(p, sim, palette, *old_mark, 1 - t).any());
+      old_done = true;
+    }
+  };
   if (build) {
     for (std::size_t i = 0; i < build->changelog.size(); ++i) {
       const catalog::Release& r = build->changelog[i];
       const catalog::Version v = catalog::Version::parse(r.version);
-      if (!marker_done && v <= *mine) {
-        releases.push(you_have_line(p, sim, palette, *mine, 1).any());
-        marker_done = true;
-      }
+      markers_before(&v);
       if (i > 0)
         releases.push(
             ui::container(ui::space()).width(Length::fill()).height(1).style([b = palette[6]](const ui::Theme&) {
@@ -232,7 +245,7 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
               s.background = b;
               return s;
             }));
-      const float weight = mine && v <= *mine ? 1.0f : 0.0f;
+      const float weight = release_weight(mine, old_mark, v, t);
       Palette rp = palette;
       rp.colors[4] = ui::Color::rgba(palette[4].r + weight * (palette[5].r - palette[4].r),
                                      palette[4].g + weight * (palette[5].g - palette[4].g),
@@ -250,7 +263,7 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
                         .padding({14, 0}));
     }
   }
-  if (!marker_done) releases.push(you_have_line(p, sim, palette, *mine, 1).any());
+  markers_before(nullptr);
   auto list = ui::scrollable(ui::container(releases).width(Length::fill()).padding({6, 22}))
                   .id("changelog")
                   .width(Length::fill())
@@ -390,6 +403,22 @@ Element viewer_view(const LibraryState& state, const product::Product& p, const 
 }
 
 }  // namespace
+
+float changelog_slide(const LibraryState& state, std::string_view slug, Simulator sim, TimePoint now) {
+  const auto& j = state.just_updated;
+  if (!j || j->slug != slug || j->sim != sim || now < j->at) return 1;
+  const auto elapsed = now - j->at;
+  if (elapsed >= std::chrono::milliseconds(700)) return 1;
+  const float u = std::min(std::chrono::duration<float>(elapsed).count() / 0.7f, 1.0f);
+  return (3 - 2 * u) * u * u;
+}
+
+float release_weight(const std::optional<catalog::Version>& installed, const std::optional<catalog::Version>& old_mark,
+                     const catalog::Version& release, float t) {
+  if (!installed || release > *installed) return 0;
+  if (old_mark && release > *old_mark) return t;
+  return 1;
+}
 
 // At most nine thumbnails, the shown picture in the middle where the list
 // allows: [start, end) of the gallery.

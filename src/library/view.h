@@ -27,6 +27,13 @@ float highlight(const LibraryState& state, std::string_view key, std::int64_t du
 ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle panel_style(const Palette& palette);
+// The changelog's slide after an update of `slug` in `sim` finished: 0 at
+// the finish rising to 1 over 700 ms (smoothstep); 1 when none runs.
+float changelog_slide(const LibraryState& state, std::string_view slug, Simulator sim, TimePoint now);
+// How installed a release looks (0 not installed .. 1 installed): the ones
+// between the old and the new marker turn installed with the slide's t.
+float release_weight(const std::optional<catalog::Version>& installed, const std::optional<catalog::Version>& old_mark,
+                     const catalog::Version& release, float t);
 // The gallery viewer's thumbnails: [first, end) of at most nine around `shown`.
 std::pair<std::size_t, std::size_t> viewer_thumb_window(std::size_t count, std::size_t shown);
 std::string date_size_text(const product::Product& p, Simulator sim);

@@ -560,3 +560,55 @@ TEST(ShowcaseVideos, ThePlayBadgeShowsOnThePlaceholderInEitherTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChangelogSlide, RisesOverSevenHundredMillisecondsForItsProductAndSimulator) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  const auto at = library::Clock::now();
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2020, at), 1.0f);  // none running
+  s.just_updated = library::JustUpdated{"vantor", catalog::Version::parse("1.0.0"), Simulator::fs2020, at};
+  using std::chrono::milliseconds;
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2020, at), 0.0f);
+  EXPECT_NEAR(library::changelog_slide(s, "vantor", Simulator::fs2020, at + milliseconds(350)), 0.5f, 1e-4f);
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2020, at + milliseconds(700)), 1.0f);
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2024, at), 1.0f);
+  EXPECT_EQ(library::changelog_slide(s, "corvane", Simulator::fs2020, at), 1.0f);
+}
+
+TEST(ChangelogSlide, ReleasesBetweenTheMarkersTurnInstalledWithTheSlide) {
+  const auto v = [](const char* t) { return catalog::Version::parse(t); };
+  struct Case {
+    const char* release;
+    float weight;
+  };
+  // Updated from 1.0.0 to 1.2.0, a quarter of the way.
+  const Case cases[] = {{"1.3.0", 0}, {"1.2.0", 0.25f}, {"1.1.0", 0.25f}, {"1.0.0", 1}, {"0.9.0", 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(library::release_weight(v("1.2.0"), v("1.0.0"), v(c.release), 0.25f), c.weight) << c.release;
+  EXPECT_EQ(library::release_weight(std::nullopt, std::nullopt, v("1.0.0"), 1), 0);
+  EXPECT_EQ(library::release_weight(v("1.2.0"), std::nullopt, v("1.1.0"), 1), 1);
+}
+
+TEST(ChangelogSlide, TheMarkerTextSwapsFromTheOldVersionToTheNewHalfWay) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.2.0")};
+  s.changelog = "vantor";
+  const auto texts = [&](std::chrono::milliseconds ago) {
+    s.just_updated = library::JustUpdated{"vantor", catalog::Version::parse("1.0.0"), Simulator::fs2020,
+                                          library::Clock::now() - ago};
+    auto view = library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1280, 720, {}, 1);
+    return view ? seen(*view) : Seen{};
+  };
+  const Seen early = texts(std::chrono::milliseconds(50));
+  EXPECT_TRUE(early.has("You have 1.0.0"));
+  EXPECT_FALSE(early.has("You have 1.2.0"));
+  const Seen late = texts(std::chrono::milliseconds(600));
+  EXPECT_FALSE(late.has("You have 1.0.0"));
+  EXPECT_TRUE(late.has("You have 1.2.0"));
+  const Seen done = texts(std::chrono::milliseconds(2000));
+  EXPECT_FALSE(done.has("You have 1.0.0"));
+  EXPECT_TRUE(done.has("You have 1.2.0"));
+}
+
+}  // namespace
