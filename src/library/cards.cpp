@@ -306,8 +306,6 @@ Element compat_card(const LibraryState& state, const product::Product& p, Simula
 
 // ---- Installed entry card ----
 
-namespace {
-
 Element menu_item(const Palette& palette, std::string_view label, Message message, bool danger) {
   const ui::Color hover = palette[7];
   return ui::button(widgets::plain_text(std::string(label), 12, danger ? palette[13] : palette[4]))
@@ -321,6 +319,8 @@ Element menu_item(const Palette& palette, std::string_view label, Message messag
         return s;
       });
 }
+
+namespace {
 
 Element text_badge(std::string text, ui::Color fg, ui::Color bg, std::optional<ui::Color> border) {
   ui::ContainerStyle s{};
@@ -417,6 +417,20 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
     card.push(ui::container(menu).padding({38, 0, 0, 8}));
   }
   return hover_area(card, p.slug, p.slug);
+}
+
+std::vector<ui::AnyElement> entry_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                        const Palette& palette) {
+  std::vector<ui::AnyElement> cards;
+  for (const product::Product& p : products) cards.push_back(entry_card(state, p, sim, palette).any());
+  return cards;
+}
+
+std::vector<ui::AnyElement> compat_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                         const Palette& palette) {
+  std::vector<ui::AnyElement> cards;
+  for (const product::Product& p : products) cards.push_back(compat_card(state, p, sim, palette).any());
+  return cards;
 }
 
 // ---- Update card ----

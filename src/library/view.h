@@ -4,6 +4,7 @@
 // state and change nothing; every control sends a library message.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,14 @@ std::optional<Element> entry_header(const LibraryState& state, const product::Pr
 
 Element compat_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+using ProductList = std::vector<std::reference_wrapper<const product::Product>>;
+// One card per product, in list order, for the page's grids.
+std::vector<ui::AnyElement> entry_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                        const Palette& palette);
+std::vector<ui::AnyElement> compat_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                         const Palette& palette);
+// One row of the installed card's menu; `danger` draws it in the warning colour.
+Element menu_item(const Palette& palette, std::string_view label, Message message, bool danger);
 // What the update card and panel show of one simulator: the installed
 // record, the catalog's build for it, both versions, and whether the
 // installed folder is another simulator's build.

@@ -537,3 +537,47 @@ TEST(LibraryViews, LongPathsBreakAfterTheirSeparatorsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LibraryCards, HoverStrengthRisesForTheSelectedKeyAndFallsForThePreviousOne) {
+  LibraryState s = libfix::empty_state({});
+  const auto at = library::Clock::now();
+  s.selected = "a";
+  s.selected_at = at;
+  s.previous_selected = "b";
+  s.unselected_at = at;
+  using std::chrono::milliseconds;
+  EXPECT_EQ(library::highlight(s, "c", library::kHoverNanos, at), 0.0f);
+  EXPECT_EQ(library::highlight(s, "a", library::kHoverNanos, at), 0.0f);
+  EXPECT_EQ(library::highlight(s, "b", library::kHoverNanos, at), 1.0f);
+  EXPECT_NEAR(library::highlight(s, "a", library::kHoverNanos, at + milliseconds(90)), 0.875f, 1e-5f);
+  EXPECT_NEAR(library::highlight(s, "b", library::kHoverNanos, at + milliseconds(90)), 0.125f, 1e-5f);
+  EXPECT_EQ(library::highlight(s, "a", library::kHoverNanos, at + milliseconds(500)), 1.0f);
+  EXPECT_EQ(library::highlight(s, "b", library::kHoverNanos, at + milliseconds(500)), 0.0f);
+  s.previous_selected = "a";  // both fields: the rising branch
+  EXPECT_EQ(library::highlight(s, "a", library::kHoverNanos, at + milliseconds(500)), 1.0f);
+}
+
+TEST(LibraryCards, BorderAndShadowGrowWithTheHoverStrength) {
+  for (const Palette* palette : {&Palette::dark_table(), &Palette::light()}) {
+    const ui::Color accent = ui::Color::rgba(0.2f, 0.4f, 0.6f, 1);
+    const ui::ContainerStyle rest = library::card_style(accent, 0, *palette);
+    EXPECT_EQ(rest.border.color, (*palette)[6]);
+    EXPECT_EQ(rest.border.width, 1);
+    EXPECT_EQ(rest.shadow.color.a, 0);
+    EXPECT_EQ(rest.background, ui::Background((*palette)[1]));
+    const ui::ContainerStyle full = library::card_style(accent, 1, *palette);
+    EXPECT_NEAR(full.border.color.a, 0.8f, 1e-6f);
+    EXPECT_NEAR(full.border.color.b, 0.6f, 1e-6f);
+    EXPECT_NEAR(full.shadow.color.a, palette->dark ? 0.5f : 0.16f, 1e-6f);
+    EXPECT_EQ(full.shadow.offset.y, 10);
+    EXPECT_EQ(full.shadow.blur_radius, 26);
+    const ui::ContainerStyle border = library::card_border(accent, 1, *palette);
+    EXPECT_EQ(border.border.color, full.border.color);
+    EXPECT_TRUE(ui::draws_nothing(border.background));
+    EXPECT_EQ(border.shadow.color.a, 0);
+  }
+}
+
+}  // namespace
