@@ -612,3 +612,48 @@ TEST(ChangelogSlide, TheMarkerTextSwapsFromTheOldVersionToTheNewHalfWay) {
 }
 
 }  // namespace
+
+namespace {
+
+class CompatCard : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  Seen card(Simulator sim) { return seen(library::compat_card(s, s.products[0], sim, Palette::dark_table())); }
+};
+
+TEST_F(CompatCard, TagsNameAPartialFitAndEachDependency) {
+  s.products[0].sims["fs2024"] = catalog::SimEntry{"fs2020", "partial"};
+  for (const char* title : {"Load manager", "Sound pack"}) {
+    catalog::Resource r;
+    r.family = "dependency";
+    r.type = "dependency";
+    r.title = title;
+    s.products[0].resources.push_back(r);
+  }
+  EXPECT_TRUE(
+      card(Simulator::fs2024).has("Partly compatible with FS2024 \u00B7 needs Load manager \u00B7 needs Sound pack"));
+  EXPECT_TRUE(card(Simulator::fs2020).has("needs Load manager \u00B7 needs Sound pack"));
+}
+
+TEST_F(CompatCard, TheBottomLineIsTheOtherSimulatorTheQueueOrInstall) {
+  s.products[0].sims.erase("fs2024");
+  EXPECT_TRUE(card(Simulator::fs2024).has("FS2020 only"));
+  EXPECT_EQ(card(Simulator::fs2024).button("INSTALL"), nullptr);
+
+  const Seen ready = card(Simulator::fs2020);
+  EXPECT_TRUE(ready.has("1000 B"));
+  EXPECT_TRUE(sends<library::msg::Install>(ready.button("INSTALL"), std::nullopt));
+
+  library::QueueEntry other, mine;
+  other.slug = "corvane";
+  other.sim = Simulator::fs2020;
+  mine.slug = "vantor";
+  mine.sim = Simulator::fs2020;
+  s.downloads = {mine};
+  EXPECT_TRUE(card(Simulator::fs2020).has("0 %"));  // first in the queue, nothing downloaded yet
+  s.downloads = {other, mine};
+  EXPECT_TRUE(card(Simulator::fs2020).has("Queued"));
+  EXPECT_EQ(card(Simulator::fs2020).button("INSTALL"), nullptr);
+}
+
+}  // namespace
