@@ -115,14 +115,35 @@ def catalog_pictures():
 READING_SIZES = {"cover": (960, 540, 72), "full": (1280, 720, 70), "thumb": (320, 180, 72)}
 
 
+def news_subjects():
+    """News post id -> the key of the product it is about, from the demo feeds."""
+    found = {}
+    for source in SOURCES:
+        if "news" not in source.name:
+            continue
+        try:
+            posts = json.loads(source.read_text(encoding="utf-8")).get("news") or []
+        except (ValueError, AttributeError):
+            continue
+        for post in posts:
+            subject = post.get("subject") or {}
+            if isinstance(post, dict) and post.get("id") and subject.get("type") == "product":
+                found[str(post["id"])] = subject.get("key")
+    return found
+
+
+NEWS_SUBJECTS = news_subjects()
+
+
 def reading_scene(url, products):
     """(product, role, index, size) of a news or article picture, or None for the others."""
     parts = [p for p in urlsplit(url).path.split("/") if p]
     if len(parts) < 4 or parts[1] not in ("news", "articles") or parts[2] == "authors":
         return None
     name = parts[-1].rsplit(".", 1)[0]
-    # An article about a product shows that product; the others one picked from the address.
-    named = [p for p in products if p["slug"] in parts[2].split("-")]
+    # A post or article about a product shows that product; the others one picked from the address.
+    subject = NEWS_SUBJECTS.get(parts[2])
+    named = [p for p in products if p["slug"] == subject or p["slug"] in parts[2].split("-")]
     digest = hashlib.sha256(parts[2].encode()).digest()
     product = named[0] if named else products[digest[0] % len(products)]
     index = int(hashlib.sha256(name.replace("-thumb", "").encode()).hexdigest(), 16) % 7
