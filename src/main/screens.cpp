@@ -48,13 +48,13 @@ Task apply_news_outcome(App& app, news::Outcome outcome) {
           } else if constexpr (std::is_same_v<C, news::OpenInBrowser>) {
             batch.push_back(open_url(c.url));
           } else if constexpr (std::is_same_v<C, news::GifLoad>) {
-            batch.push_back(tasks::to_task(tasks::blocking_task(
-                [file = c.file] { return ui::images::decode_animation_file(file); },
-                [url = c.url](std::optional<ui::images::AnimationRef> frames) -> Message {
-                  std::optional<ui::images::AnimationRef> decoded;
-                  if (frames && *frames) decoded = *frames;
-                  return msg::News{news::GifReady{url, std::move(decoded)}};
-                })));
+            batch.push_back(tasks::to_task(
+                tasks::blocking_task([file = c.file] { return ui::images::decode_animation_file(file); },
+                                     [url = c.url](std::optional<ui::images::AnimationRef> frames) -> Message {
+                                       std::optional<ui::images::AnimationRef> decoded;
+                                       if (frames && *frames) decoded = *frames;
+                                       return msg::News{news::GifReady{url, std::move(decoded)}};
+                                     })));
           } else if constexpr (std::is_same_v<C, news::BlurCover>) {
             batch.push_back(tasks::to_task(tasks::blur_news_picture_task(
                 c.id, c.file, [](std::optional<ui::ImageHandle> picture, std::string id) -> Message {
@@ -89,9 +89,7 @@ Task apply_articles_outcome(App& app, articles::Outcome outcome) {
           } else if constexpr (std::is_same_v<C, articles::BlurCover>) {
             batch.push_back(tasks::to_task(tasks::blur_article_picture_task(
                 c.slug, c.file, [](std::optional<blur::BlurredPicture> picture, std::string slug) -> Message {
-                  std::optional<ui::ImageHandle> image;
-                  if (picture) image = picture->image;
-                  return msg::Articles{articles::CoverBlurred{std::move(slug), image}};
+                  return msg::Articles{articles::CoverBlurred{std::move(slug), std::move(picture)}};
                 })));
           } else if constexpr (std::is_same_v<C, articles::OpenUrl>) {
             batch.push_back(open_url(c.url));
