@@ -15,6 +15,7 @@
 #include "widgets/icons.h"
 #include "widgets/modal.h"
 #include "widgets/picture_viewer.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace library {
@@ -460,10 +461,10 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   if (!card) return std::nullopt;
   const bool dim = state.confirm || state.move_dialog || (state.moving && state.moving_shown) ||
                    (!state.manage && !state.changelog && !state.viewer);
-  const float k = dim ? (base.dark ? 0.6f : 0.45f) : 0.0f;
-  ui::ContainerStyle shade{};
-  shade.background = ui::Color::rgba(0, 0, 0, k * progress);
-  auto backdrop = ui::mouse_area(ui::container(ui::space()).width(Length::fill()).height(Length::fill()).style(shade))
+  auto backdrop = ui::mouse_area(ui::container(ui::space())
+                                     .width(Length::fill())
+                                     .height(Length::fill())
+                                     .style(style::overlay_dim(progress, !dim, base.dark)))
                       .on_press(Message(msg::Back{}));
   auto placed =
       ui::container(ui::opaque(card->any())).width(Length::fill()).height(Length::fill()).padding(30).center();
