@@ -10,6 +10,7 @@
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
 #include "widgets/product_art.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace catalog {
@@ -168,27 +169,10 @@ library::Element chip(const std::string& label, std::size_t count, const Filter&
                           widgets::plain_text(std::to_string(count), 11, count_colour)})
                      .spacing(6)
                      .align_y(ui::Vertical::Center);
-  const ui::Color accent = palette[8].scale_alpha(t);
-  const ui::Color hover = palette[7], border = palette[6], rest = palette[1].scale_alpha(0.6f * t);
   return ui::button(content)
       .on_press(Message(lmsg::SetCatalogFilter{filter}))
       .padding({5, 13})
-      .style([=](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s{};
-        s.border.radius = ui::Radius(16);
-        s.border.width = 1;
-        if (selected) {
-          s.background = accent;
-          s.border.color = accent;
-        } else if (status == ui::ButtonStatus::Hovered) {
-          s.background = hover;
-          s.border.color = border;
-        } else {
-          s.background = rest;
-          s.border.color = border;
-        }
-        return s;
-      });
+      .style(style::filter_chip(palette[1], t, palette[6], palette[7], palette[8], selected));
 }
 
 library::Element product_card(const library::LibraryState& state, const product::Product& p, Simulator sim,
