@@ -14,6 +14,7 @@
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
 #include "widgets/product_art.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace library {
@@ -21,10 +22,6 @@ namespace library {
 namespace {
 
 using ui::Length;
-
-ui::Color lerp(ui::Color a, ui::Color b, float t) {
-  return ui::Color::rgba(a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a));
-}
 
 std::uint32_t percent_of(float p) {
   const float v = 100.0f * p;
@@ -98,17 +95,12 @@ float highlight(const LibraryState& state, std::string_view key, std::int64_t du
 }
 
 ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette) {
-  ui::ContainerStyle s = card_border(accent, h, palette);
-  s.background = palette[1];
-  const float strength = palette.dark ? 0.5f : 0.16f;
-  s.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, strength * h), ui::Vector{0, 4 + 6 * h}, 10 + 16 * h};
-  return s;
+  return style::lift_card_record(accent, h, palette, 10);
 }
 
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette) {
   ui::ContainerStyle s{};
-  const ui::Color a = accent.with_alpha(accent.a * 0.8f);
-  s.border = ui::Border{lerp(palette[6], a, h), 1, ui::Radius(10)};
+  s.border = card_style(accent, h, palette).border;
   return s;
 }
 

@@ -248,8 +248,7 @@ library::Element product_card(const library::LibraryState& state, const product:
   ui::ContainerStyle frame = library::card_border(accent, g, palette);
   layers.push(ui::container(ui::space()).width(fill).height(kCardHeight).style(frame));
   ui::ContainerStyle under = frame;
-  under.shadow =
-      ui::Shadow{ui::Color::rgba(0, 0, 0, g * (palette.dark ? 0.5f : 0.16f)), ui::Vector{0, 4 + 6 * g}, 10 + 16 * g};
+  under.shadow = library::card_style(accent, g, palette).shadow;
   auto card = ui::container(layers).width(fill).height(kCardHeight).style(under);
   return ui::mouse_area(card)
       .on_press(Message(lmsg::App{library::request::OpenProduct{p.slug}}))
