@@ -15,6 +15,7 @@
 #include "widgets/icons.h"
 #include "widgets/modal.h"
 #include "widgets/picture_viewer.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/state_styles.h"
 #include "widgets/text.h"
 
@@ -265,10 +266,12 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
     }
   }
   markers_before(nullptr);
+  // The bar fades in and out with the modal.
   auto list = ui::scrollable(ui::container(releases).width(Length::fill()).padding({6, 22}))
                   .id("changelog")
                   .width(Length::fill())
-                  .height(Length::fill());
+                  .height(Length::fill())
+                  .style(style::faded_scroll(progress));
 
   bool queued = false;
   const QueueEntry* e = find_download(state.downloads, sim, p.slug);
