@@ -7,6 +7,7 @@
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/colour_ops.h"
+#include "widgets/frosted.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
@@ -134,17 +135,38 @@ ui::AnyElement title_of(const Article& article, const ProductTitle& product_titl
   return ui::text(widgets::upper(article.title)).font(widgets::jost()).size(size).line_height(1.1f).color(color);
 }
 
-ui::AnyElement fade_layer(const Palette& palette, float top, float bottom) {
+// The header's fade: the cover melting into the page's ground.
+std::vector<ui::ColorStop> fade_stops(const Palette& palette) {
   const float a = palette[4].a;
   const ui::Color ground = palette[0];
+  return {{0, ground.with_alpha(0)},
+          {0.3f, ground.with_alpha(0)},
+          {0.6f, ground.with_alpha(0.35f * a * ground.a)},
+          {1, ground.with_alpha(a * ground.a)}};
+}
+
+ui::AnyElement fade_layer(const Palette& palette) {
   ui::Gradient g(std::numbers::pi_v<float>);
-  g.add_stop(0, ground.with_alpha(0))
-      .add_stop(0.3f, ground.with_alpha(0))
-      .add_stop(0.6f, ground.with_alpha(0.35f * a * ground.a))
-      .add_stop(1, ground.with_alpha(a * ground.a));
-  (void)top;
-  (void)bottom;
+  for (const ui::ColorStop& stop : fade_stops(palette)) g.add_stop(stop.offset, stop.color);
   return ui::container(ui::space()).width(Length::fill()).height(Length::fixed(kHeader)).style(record(g));
+}
+
+// The frosted panel's backdrop: the blurred cover and the fade, both laid
+// out as the cover under the panel is (t × 440, shifted with the parallax),
+// so the glass shows the blurred part of the picture behind it.
+ui::AnyElement frosted_backdrop(const blur::BlurredPicture& blurred, const Palette& palette, const ReaderMetrics& m,
+                                float opacity) {
+  auto snapshot = std::make_shared<blur::WindowSnapshot>();
+  snapshot->image = blurred.image;
+  widgets::FrostedPane pane;
+  pane.snapshot = std::move(snapshot);
+  pane.picture_size = blurred.source_size;
+  pane.area_size = {m.width, 440};
+  pane.anchor = widgets::VeilAnchor::bottom_left({(m.width - m.panel_width) / 2, m.cover_shift + 40 + 26});
+  pane.radius = 14;
+  pane.opacity = opacity;
+  pane.bands.push_back({{0, -m.cover_shift}, {0, kHeader - m.cover_shift}, fade_stops(palette)});
+  return ui::canvas_widget(std::move(pane)).width(Length::fill()).height(Length::fill());
 }
 
 ui::ButtonStyleFn glass_button(float a) {
@@ -186,7 +208,7 @@ ui::Element<Message> header(const Articles& state, const Article& article, const
                    .width(Length::fill())
                    .height(Length::fixed(kHeader)));
   }
-  stack.push(fade_layer(palette, 0, kHeader));
+  stack.push(fade_layer(palette));
   auto back = ui::button(ui::text("\u2039 Articles")
                              .font(widgets::jost(ui::Weight::Medium))
                              .size(14)
@@ -216,14 +238,7 @@ ui::Element<Message> header(const Articles& state, const Article& article, const
                                  {ui::Color::rgba(1, 1, 1, 0.18f * f), 1, ui::Radius(14)}));
   ui::AnyElement placed = panel;
   if (frosted) {
-    // The blurred cover under the glass, so the panel reads as frosted.
-    auto glass = ui::image(blurred->second)
-                     .width(Length::fill())
-                     .height(Length::fill())
-                     .content_fit(ui::ContentFit::Cover)
-                     .border_radius(ui::Radius(14))
-                     .opacity(a);
-    placed = ui::stack({glass, panel}).base(1);
+    placed = ui::stack({frosted_backdrop(blurred->second, palette, m, a), panel}).base(1);
   }
   stack.push(ui::container(placed)
                  .width(Length::fill())
@@ -341,6 +356,7 @@ ReaderMetrics reader_metrics(const Articles& state, const Article& article, floa
     m.fraction = state.content_height > 0 ? 1.f : 0.f;
   m.minutes_left = minutes_left(m.fraction, article.reading_minutes);
   m.cover_shift = std::min(std::max(0.f, 0.35f * y), 400.f);
+  m.width = t;
   return m;
 }
 

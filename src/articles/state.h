@@ -21,6 +21,7 @@
 #include "articles/body.h"
 #include "articles/saved.h"
 #include "articles/sections.h"
+#include "blur/picture.h"
 #include "ui/core/color.h"
 #include "ui/core/image.h"
 
@@ -74,7 +75,7 @@ struct PictureLoaded {
 };
 struct CoverBlurred {
   std::string slug;
-  std::optional<ui::ImageHandle> picture;
+  std::optional<blur::BlurredPicture> picture;
 };
 
 using MessageVariant =
@@ -158,7 +159,7 @@ struct Articles {
   std::unordered_map<std::string, ui::ImageHandle> cached_pictures;
   std::unordered_set<std::string> pictures_requested;
   std::vector<ui::ImageHandle> kept_pictures;
-  std::unordered_map<std::string, ui::ImageHandle> blurred_covers;
+  std::unordered_map<std::string, blur::BlurredPicture> blurred_covers;
   std::unordered_set<std::string> cover_requested;
   Heights section_heights;
   std::optional<std::string> hovered;

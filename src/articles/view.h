@@ -79,6 +79,7 @@ struct ReaderMetrics {
   float fraction = 0;
   std::uint32_t minutes_left = 1;
   float cover_shift = 0;
+  float width = 0;  // the reader's width, the cover's too
 };
 ReaderMetrics reader_metrics(const Articles& state, const Article& article, float available_width);
 // The contents entry in view: the last section whose top lies within 190 px of the offset.

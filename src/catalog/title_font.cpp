@@ -53,13 +53,20 @@ TitleText title_text(std::string_view title_font_key, std::string_view text) {
   const TitleFont font = TitleFont::for_key(title_font_key);
   std::string shaped = font.upper ? to_upper(text) : std::string(text);
   if (font.spaced && !shaped.empty()) {
+    // A thin space is a place to break a line; inside a word the narrow
+    // no-break space (as wide) keeps the letters together, so a title wraps
+    // between its words only.
     static constexpr std::string_view thin_space = "\u2009";
+    static constexpr std::string_view joined_thin_space = "\u202F";
     std::string spaced;
     spaced.reserve(shaped.size() * 4);
+    bool after_space = false;
     for (std::size_t i = 0; i < shaped.size();) {
       const std::size_t n = std::min(char_length(static_cast<unsigned char>(shaped[i])), shaped.size() - i);
-      if (i > 0) spaced += thin_space;
+      const bool space = shaped[i] == ' ';
+      if (i > 0) spaced += space || after_space ? thin_space : joined_thin_space;
       spaced.append(shaped, i, n);
+      after_space = space;
       i += n;
     }
     shaped = std::move(spaced);

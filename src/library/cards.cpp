@@ -11,8 +11,10 @@
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/decorations.h"
+#include "widgets/layout_helpers.h"
 #include "widgets/link.h"
 #include "widgets/product_art.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace library {
@@ -20,10 +22,6 @@ namespace library {
 namespace {
 
 using ui::Length;
-
-ui::Color lerp(ui::Color a, ui::Color b, float t) {
-  return ui::Color::rgba(a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a));
-}
 
 std::uint32_t percent_of(float p) {
   const float v = 100.0f * p;
@@ -97,17 +95,12 @@ float highlight(const LibraryState& state, std::string_view key, std::int64_t du
 }
 
 ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette) {
-  ui::ContainerStyle s = card_border(accent, h, palette);
-  s.background = palette[1];
-  const float strength = palette.dark ? 0.5f : 0.16f;
-  s.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, strength * h), ui::Vector{0, 4 + 6 * h}, 10 + 16 * h};
-  return s;
+  return style::lift_card_record(accent, h, palette, 10);
 }
 
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette) {
   ui::ContainerStyle s{};
-  const ui::Color a = accent.with_alpha(accent.a * 0.8f);
-  s.border = ui::Border{lerp(palette[6], a, h), 1, ui::Radius(10)};
+  s.border = card_style(accent, h, palette).border;
   return s;
 }
 
@@ -122,15 +115,15 @@ std::string date_size_text(const product::Product& p, Simulator sim) {
   const catalog::Build* b = p.build_for(sim);
   std::string date;
   if (b && !b->changelog.empty() && b->changelog.front().date) date = short_date_text(*b->changelog.front().date);
-  // A release without a date shows its size alone, not " · 1.6 GB".
-  if (b && b->size)
-    return date.empty() ? catalog::format_size(*b->size) : date + " \u00B7 " + catalog::format_size(*b->size);
+  // The separator stays whenever the size is known, so the size sits in the
+  // same place on every card whether or not its release is dated.
+  if (b && b->size) return date + " \u00B7 " + catalog::format_size(*b->size);
   return date;
 }
 
 std::string replace_question(Simulator sim, std::string_view build) {
   const std::string n(sims::short_name(sim));
-  return "You have the " + widgets::upper(build) + " build in " + n + ". Replace it with the new " + n + " build?";
+  return "You have the " + std::string(build) + " build in " + n + ". Replace it with the new " + n + " build?";
 }
 
 std::string format_duration(std::uint32_t s) {
@@ -305,8 +298,6 @@ Element compat_card(const LibraryState& state, const product::Product& p, Simula
 
 // ---- Installed entry card ----
 
-namespace {
-
 Element menu_item(const Palette& palette, std::string_view label, Message message, bool danger) {
   const ui::Color hover = palette[7];
   return ui::button(widgets::plain_text(std::string(label), 12, danger ? palette[13] : palette[4]))
@@ -320,6 +311,8 @@ Element menu_item(const Palette& palette, std::string_view label, Message messag
         return s;
       });
 }
+
+namespace {
 
 Element text_badge(std::string text, ui::Color fg, ui::Color bg, std::optional<ui::Color> border) {
   ui::ContainerStyle s{};
@@ -407,9 +400,29 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
     panel.background = palette[1];
     panel.border = ui::Border{palette[6], 1, ui::Radius(10)};
     panel.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, 0.45f), ui::Vector{0, 16}, 40};
-    card.push(ui::container(ui::float_layer(ui::container(items).padding(5).style(panel))).padding({38, 0, 0, 8}));
+    // Under the "⋯" button when it fits; near the window's bottom it opens
+    // above the button instead, so all four items stay reachable.
+    auto menu =
+        ui::float_layer(ui::container(items).padding(5).style(panel)).floating().offset([](ui::Rect b, ui::Rect w) {
+          return widgets::menu_fit_offset(b, w, b.height + 34);
+        });
+    card.push(ui::container(menu).padding({38, 0, 0, 8}));
   }
   return hover_area(card, p.slug, p.slug);
+}
+
+std::vector<ui::AnyElement> entry_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                        const Palette& palette) {
+  std::vector<ui::AnyElement> cards;
+  for (const product::Product& p : products) cards.push_back(entry_card(state, p, sim, palette).any());
+  return cards;
+}
+
+std::vector<ui::AnyElement> compat_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                         const Palette& palette) {
+  std::vector<ui::AnyElement> cards;
+  for (const product::Product& p : products) cards.push_back(compat_card(state, p, sim, palette).any());
+  return cards;
 }
 
 // ---- Update card ----
@@ -613,7 +626,7 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
       text = record->version.to_string() + " \u00B7 development build";
       colour = palette[8];
     } else if (build && record->build != build->sim) {
-      text = widgets::upper(record->build) + " build \u2192 " + latest.to_string();
+      text = record->build + " build \u2192 " + latest.to_string();
       colour = palette[8];
       button = widgets::primary_button<Message>("Replace", palette, for_sim(s, msg::Update{p.slug}));
     } else if (record->version < latest) {

@@ -113,9 +113,11 @@ Element sim_card(const LibraryState& state, const product::Product& p, Simulator
   body.spacing(8);
   if (entry) body.push(download_line(*entry, entry != &state.downloads.front(), p, palette).any());
   if (!record && owned && versioned) body.push(install_target(state, p.slug, s, !entry, palette).any());
-  if (other_build && !not_owned) body.push(widgets::plain_text(replace_question(s, record->build), 12.5f, palette[4]));
+  if (other_build && !not_owned)
+    body.push(widgets::plain_text(replace_question(s, widgets::upper(record->build)), 12.5f, palette[4]));
   if (record) {
-    ui::Row path({widgets::kit_text(state.folder_text(p.slug, s), ui::Font{"Consolas"}, 11.5f, palette[5])});
+    ui::Row path({widgets::kit_text(widgets::breakable_path(state.folder_text(p.slug, s)), ui::Font{"Consolas"}, 11.5f,
+                                    palette[5])});
     path.spacing(8).align_y(ui::Vertical::Center);
     if (state.has_own_folder(s, p.slug)) path.push(this_addon_only(palette).any());
     body.push(path);

@@ -14,6 +14,9 @@
 #include "widgets/decorations.h"
 #include "widgets/icons.h"
 #include "widgets/modal.h"
+#include "widgets/picture_viewer.h"
+#include "widgets/scroll_styles.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace library {
@@ -46,7 +49,7 @@ ui::ContainerStyle box_style(const Palette& palette) {
 }
 
 Element folder_box(const std::string& text, ui::Color colour, const Palette& palette) {
-  return ui::container(widgets::kit_text(text, consolas(), 12, colour))
+  return ui::container(widgets::kit_text(widgets::breakable_path(text), consolas(), 12, colour))
       .width(Length::fill())
       .padding({8, 10})
       .style(box_style(palette));
@@ -83,6 +86,7 @@ Element modal(Element content, const Palette& palette, float width, float height
 Element uninstall_confirm(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
                           float progress) {
   const std::string folder = state.folder_text(p.slug, sim);
+  const fs::path on_disk = state.folder_path(p.slug, sim);
   const Installed* mine = state.installed(sim, p.slug);
   const Installed* other = state.installed(other_sim(sim), p.slug);
   const bool shared = mine && mine->folder && other && other->folder && sims::same_path(*mine->folder, *other->folder);
@@ -90,7 +94,7 @@ Element uninstall_confirm(const LibraryState& state, const product::Product& p, 
   if (const auto& c = state.community(sim)) loaded.push_back(*c);
   if (sim == Simulator::fs2024 && state.second_folder) loaded.push_back(*state.second_folder);
   const bool outside = std::none_of(loaded.begin(), loaded.end(),
-                                    [&](const fs::path& f) { return sims::is_loaded_path(f, {}, fs::path(folder)); });
+                                    [&](const fs::path& f) { return sims::is_loaded_path(f, {}, on_disk); });
   ui::Column content(
       {widgets::kit_text("Uninstall " + p.name + " from " + label(sim) + "?", widgets::jost(), 20, palette[4])});
   content.spacing(10);
@@ -214,15 +218,28 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
 
   ui::Column releases;
   const ui::Color accent = Palette::accent(palette, p.color);
-  bool marker_done = !mine.has_value();
+  // Just updated: the old marker fades out where it stood while the new one
+  // fades in, and the releases between them turn installed with it.
+  const float t = changelog_slide(state, p.slug, sim, Clock::now());
+  std::optional<catalog::Version> old_mark;
+  if (t < 1 && mine) old_mark = state.just_updated->from;
+  bool new_done = !mine.has_value();
+  bool old_done = !old_mark.has_value();
+  const auto markers_before = [&](const catalog::Version* v) {
+    if (!new_done && (!v || *v <= *mine)) {
+      releases.push(you_have_line(p, sim, palette, *mine, t).any());
+      new_done = true;
+    }
+    if (!old_done && (!v || *v <= *old_mark)) {
+      releases.push(you_have_line(p, sim, palette, *old_mark, 1 - t).any());
+      old_done = true;
+    }
+  };
   if (build) {
     for (std::size_t i = 0; i < build->changelog.size(); ++i) {
       const catalog::Release& r = build->changelog[i];
       const catalog::Version v = catalog::Version::parse(r.version);
-      if (!marker_done && v <= *mine) {
-        releases.push(you_have_line(p, sim, palette, *mine, 1).any());
-        marker_done = true;
-      }
+      markers_before(&v);
       if (i > 0)
         releases.push(
             ui::container(ui::space()).width(Length::fill()).height(1).style([b = palette[6]](const ui::Theme&) {
@@ -230,7 +247,7 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
               s.background = b;
               return s;
             }));
-      const float weight = mine && v <= *mine ? 1.0f : 0.0f;
+      const float weight = release_weight(mine, old_mark, v, t);
       Palette rp = palette;
       rp.colors[4] = ui::Color::rgba(palette[4].r + weight * (palette[5].r - palette[4].r),
                                      palette[4].g + weight * (palette[5].g - palette[4].g),
@@ -248,11 +265,13 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
                         .padding({14, 0}));
     }
   }
-  if (!marker_done) releases.push(you_have_line(p, sim, palette, *mine, 1).any());
+  markers_before(nullptr);
+  // The bar fades in and out with the modal.
   auto list = ui::scrollable(ui::container(releases).width(Length::fill()).padding({6, 22}))
                   .id("changelog")
                   .width(Length::fill())
-                  .height(Length::fill());
+                  .height(Length::fill())
+                  .style(style::faded_scroll(progress));
 
   bool queued = false;
   const QueueEntry* e = find_download(state.downloads, sim, p.slug);
@@ -373,33 +392,44 @@ Element move_progress_view(const MoveJob& m, const product::Product& p, const Pa
 
 Element viewer_view(const LibraryState& state, const product::Product& p, const Palette& palette, float width,
                     float height, float progress, const widgets::SharedSnapshot& glass) {
-  const float w = std::clamp(width - 160, 480.0f, 1600.0f);
-  const float h = std::clamp(height - 70, 360.0f, 1100.0f);
-  ui::Column content;
-  content.spacing(10).padding(16);
-  const std::size_t n = p.gallery.size();
-  if (n > 0) {
-    const std::size_t at = std::min<std::size_t>(state.viewer_index, n - 1);
-    content.push(ui::image(p.gallery[at].full)
-                     .width(Length::fill())
-                     .height(Length::fill())
-                     .content_fit(ui::ContentFit::Contain)
-                     .opacity(progress));
-    content.push(ui::row({widgets::secondary_button<Message>("\u2190", palette, Message(msg::ViewerStep{-1})).any(),
-                          ui::space().width(Length::fill()),
-                          widgets::plain_text(std::to_string(at + 1) + " / " + std::to_string(n), 12, palette[5]),
-                          ui::space().width(Length::fill()),
-                          widgets::secondary_button<Message>("\u2192", palette, Message(msg::ViewerStep{1})).any(),
-                          widgets::close_button<Message>(16, palette, msg::Back{}).any()})
-                     .spacing(10)
-                     .align_y(ui::Vertical::Center));
-  } else {
-    content.push(widgets::plain_text("No pictures yet.", 13, palette[5]));
-  }
-  return modal(content, palette, w, h, 0.88f, progress, glass);
+  const std::size_t count = p.gallery.size();
+  widgets::PictureViewer<Message> v{.close = Message(msg::Back{}), .wheel = Message(msg::Noop{})};
+  v.title = widgets::upper(p.name) + " \u00B7 GALLERY";
+  v.count = count;
+  v.current = std::min<std::size_t>(state.viewer_index, count == 0 ? 0 : count - 1);
+  if (count > 0) v.picture = p.gallery[v.current].full;
+  const auto [start, end] = viewer_thumb_window(count, v.current);
+  for (std::size_t j = start; j < end; ++j) v.thumbs.push_back({j, p.gallery[j].thumb});
+  v.frame = palette[8];
+  v.step = [](std::int32_t step) { return Message(msg::ViewerStep{step}); };
+  v.pick = [slug = p.slug](std::size_t j) { return Message(msg::OpenViewer{slug, j}); };
+  return widgets::picture_viewer(v, palette, width, height, glass, progress);
 }
 
 }  // namespace
+
+float changelog_slide(const LibraryState& state, std::string_view slug, Simulator sim, TimePoint now) {
+  const auto& j = state.just_updated;
+  if (!j || j->slug != slug || j->sim != sim || now < j->at) return 1;
+  const auto elapsed = now - j->at;
+  if (elapsed >= std::chrono::milliseconds(700)) return 1;
+  const float u = std::min(std::chrono::duration<float>(elapsed).count() / 0.7f, 1.0f);
+  return (3 - 2 * u) * u * u;
+}
+
+float release_weight(const std::optional<catalog::Version>& installed, const std::optional<catalog::Version>& old_mark,
+                     const catalog::Version& release, float t) {
+  if (!installed || release > *installed) return 0;
+  if (old_mark && release > *old_mark) return t;
+  return 1;
+}
+
+// At most nine thumbnails, the shown picture in the middle where the list
+// allows: [start, end) of the gallery.
+std::pair<std::size_t, std::size_t> viewer_thumb_window(std::size_t count, std::size_t shown) {
+  const std::size_t start = std::min(count > 9 ? count - 9 : 0, shown > 4 ? shown - 4 : 0);
+  return {start, std::min(start + 9, count)};
+}
 
 std::optional<Element> overlays_view(const LibraryState& state, const Palette& base, Simulator sim, float width,
                                      float height, const widgets::SharedSnapshot& glass, float progress) {
@@ -409,7 +439,7 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   if (state.viewer) {
     const product::Product* p = lookup(*state.viewer);
     if (!p) return std::nullopt;
-    card = viewer_view(state, *p, palette, width, height, progress, glass);
+    return viewer_view(state, *p, palette, width, height, progress, glass);
   } else if (state.changelog) {
     const product::Product* p = lookup(*state.changelog);
     if (!p) return std::nullopt;
@@ -434,10 +464,10 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   if (!card) return std::nullopt;
   const bool dim = state.confirm || state.move_dialog || (state.moving && state.moving_shown) ||
                    (!state.manage && !state.changelog && !state.viewer);
-  const float k = dim ? (base.dark ? 0.6f : 0.45f) : 0.0f;
-  ui::ContainerStyle shade{};
-  shade.background = ui::Color::rgba(0, 0, 0, k * progress);
-  auto backdrop = ui::mouse_area(ui::container(ui::space()).width(Length::fill()).height(Length::fill()).style(shade))
+  auto backdrop = ui::mouse_area(ui::container(ui::space())
+                                     .width(Length::fill())
+                                     .height(Length::fill())
+                                     .style(style::overlay_dim(progress, !dim, base.dark)))
                       .on_press(Message(msg::Back{}));
   auto placed =
       ui::container(ui::opaque(card->any())).width(Length::fill()).height(Length::fill()).padding(30).center();

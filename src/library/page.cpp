@@ -103,18 +103,16 @@ Element page_view(const LibraryState& state, const Palette& palette, Simulator s
   if (!state.owned_known) page.push(sign_in_card(palette).any());
 
   page.push(header("INSTALLED ON " + std::string(sims::short_name(sim)), installed.size(), palette).any());
-  std::vector<ui::AnyElement> cards;
-  for (const product::Product& p : installed) cards.push_back(entry_card(state, p, sim, palette).any());
-  page.push(widgets::grid(std::move(cards), columns));
+  page.push(widgets::grid(entry_cards(installed, state, sim, palette), columns));
 
   if (state.owned_known) {
-    std::vector<ui::AnyElement> owned;
+    ProductList owned;
     for (const product::Product& p : state.products)
-      if (owned_not_installed(state, sim, p)) owned.push_back(compat_card(state, p, sim, palette).any());
+      if (owned_not_installed(state, sim, p)) owned.push_back(p);
     if (!owned.empty()) {
       page.push(ui::space().height(8));
       page.push(header("OWNED, NOT INSTALLED", owned.size(), palette).any());
-      page.push(widgets::grid(std::move(owned), columns));
+      page.push(widgets::grid(compat_cards(owned, state, sim, palette), columns));
     }
   }
   return page;

@@ -263,7 +263,7 @@ bool LibraryState::is_animating(TimePoint now) const {
 
 void LibraryState::start_move(Simulator sim, std::string_view slug, const fs::path& picked) {
   const Installed* record = installed(sim, slug);
-  const fs::path from = record && record->folder ? *record->folder : fs::path(folder_text(slug, sim));
+  const fs::path from = record && record->folder ? *record->folder : folder_path(slug, sim);
   const fs::path to = strip_package_folder(products, slug, picked);
   if (auto parent = parent_of(from); parent && sims::same_path(*parent, to)) return;
 

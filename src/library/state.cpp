@@ -169,16 +169,34 @@ std::optional<fs::path> LibraryState::addon_folder(Simulator sim, std::string_vi
   return it->second;
 }
 
-std::string LibraryState::folder_text(std::string_view slug, Simulator sim) const {
-  if (const Installed* record = installed(sim, slug); record && record->folder)
-    return sims::display_path(*record->folder).string();
+fs::path LibraryState::shown_path(const fs::path& path) const {
+  for (const auto& [real, shown] : shown_folders) {
+    if (!sims::starts_with_path(path, real)) continue;
+    const fs::path rest = sims::display_path(path).lexically_relative(sims::display_path(real));
+    if (rest.empty() || rest == ".") return shown;
+    // The shown folder keeps its own separators (a demo disk's are Windows').
+    const std::string base = shown.string();
+    const char separator = base.find('\\') != std::string::npos ? '\\' : '/';
+    std::string tail = rest.generic_string();
+    std::replace(tail.begin(), tail.end(), '/', separator);
+    return fs::path(base + separator + tail);
+  }
+  return sims::display_path(path);
+}
+
+fs::path LibraryState::folder_path(std::string_view slug, Simulator sim) const {
+  if (const Installed* record = installed(sim, slug); record && record->folder) return *record->folder;
   std::string name(slug);
   if (const product::Product* p = product(slug))
     if (const catalog::Build* b = p->build_for(sim); b && !b->packages.empty()) name = b->packages.front();
   std::optional<fs::path> base = addon_folder(sim, slug);
   if (!base) base = install_root(sim);
-  if (!base) return name;
-  return sims::display_path(*base / name).string();
+  if (!base) return fs::path(name);
+  return *base / name;
+}
+
+std::string LibraryState::folder_text(std::string_view slug, Simulator sim) const {
+  return shown_path(folder_path(slug, sim)).string();
 }
 
 std::optional<std::string> LibraryState::claim_link(const product::Product& p) const {
@@ -283,15 +301,14 @@ LibraryState demo_installed(bool real_data) {
     state.installed_map.emplace(InstalledKey{sim, slug},
                                 Installed{"fs2020", std::nullopt, CommunityLink{}, catalog::Version::parse(version)});
   };
-  // Versions the embedded catalog's fs2020 builds really shipped: an
-  // installed version above the build's newest release would show a build
-  // change as a step down ("2.0.3 → 2.1.0" must not read "3.0.0 → 2.1.0").
-  add(Simulator::fs2024, "corvane", "2.0.3");
+  // The embedded catalog's builds list each of these versions among their
+  // releases, so every card reads as a real step ("2.4.1 → 2.5.0").
+  add(Simulator::fs2024, "corvane", "3.0.0");
   add(Simulator::fs2024, "vantor", "1.1.0");
   add(Simulator::fs2024, "merrow", "2.1.0");
-  add(Simulator::fs2024, "dunmore", "1.8.0");
-  add(Simulator::fs2020, "corvane", "2.0.3");
-  add(Simulator::fs2020, "dunmore", "1.7.2");
+  add(Simulator::fs2024, "dunmore", "2.5.0");
+  add(Simulator::fs2020, "corvane", "3.0.0");
+  add(Simulator::fs2020, "dunmore", "2.4.1");
   add(Simulator::fs2020, "merrow", "2.1.0");
   state.owned = {"corvane", "vantor", "merrow", "dunmore", "747-tallow", "brisk-field"};
   state.owned_known = true;

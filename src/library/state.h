@@ -211,6 +211,9 @@ struct LibraryState {
   std::optional<std::pair<std::map<InstalledKey, Installed>, std::set<std::string>>> newcomer_stash;
   // The installed add-ons set aside by apply_scan(true); rescans fill it.
   std::optional<std::map<InstalledKey, Installed>> installed_stash;
+  // Folders shown under another name (real folder, shown folder): a
+  // screenshot run's throw-away disk is shown as the demo disk it stands for.
+  std::vector<std::pair<fs::path, fs::path>> shown_folders;
   std::array<bool, 2> hidden{false, false};
   bool owned_known = true;
   bool folders_known = false;
@@ -251,7 +254,11 @@ struct LibraryState {
   std::optional<std::string> overlay_key() const;
   CommunityLink link_state(Simulator sim, std::string_view slug) const;
   std::optional<fs::path> addon_folder(Simulator sim, std::string_view slug) const;
+  // The add-on's folder on disk, and the same as the user is shown it.
+  fs::path folder_path(std::string_view slug, Simulator sim) const;
   std::string folder_text(std::string_view slug, Simulator sim) const;
+  // `path` as the user is shown it (`shown_folders` applied).
+  fs::path shown_path(const fs::path& path) const;
   std::optional<std::string> claim_link(const product::Product& p) const;
   std::optional<fs::path> chosen_folder(Simulator sim, std::string_view slug, const fs::path& picked) const;
   bool has_own_folder(Simulator sim, std::string_view slug) const;

@@ -53,6 +53,8 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
           },
           [&](const msg::OpenChangelog& m) {
             menu.reset();
+            // A panel of a product the catalog lacks would be an empty dimmed window.
+            if (!product(m.slug)) return;
             changelog = m.slug;
             changelog_sim = sim;
           },
@@ -140,7 +142,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
           },
           [&](const msg::ShowInFolder& m) {
             menu.reset();
-            out.push_back(effect::Open{folder_text(m.slug, sim), true});
+            out.push_back(effect::Open{sims::display_path(folder_path(m.slug, sim)).string(), true});
           },
           [&](const msg::AskUninstall& m) {
             menu.reset();
@@ -194,6 +196,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
             if (m.inner) out = update(*m.inner, m.sim);
           },
           [&](const msg::OpenManage& m) {
+            if (!product(m.slug)) return;
             manage = m.slug;
             manage_sim = sim;
           },
@@ -225,6 +228,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
             tab_from = {m.from, m.to};
           },
           [&](const msg::OpenViewer& m) {
+            if (!product(m.slug)) return;
             viewer = m.slug;
             viewer_index = m.index;
           },

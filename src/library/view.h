@@ -4,6 +4,7 @@
 // state and change nothing; every control sends a library message.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,15 @@ float highlight(const LibraryState& state, std::string_view key, std::int64_t du
 ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle panel_style(const Palette& palette);
+// The changelog's slide after an update of `slug` in `sim` finished: 0 at
+// the finish rising to 1 over 700 ms (smoothstep); 1 when none runs.
+float changelog_slide(const LibraryState& state, std::string_view slug, Simulator sim, TimePoint now);
+// How installed a release looks (0 not installed .. 1 installed): the ones
+// between the old and the new marker turn installed with the slide's t.
+float release_weight(const std::optional<catalog::Version>& installed, const std::optional<catalog::Version>& old_mark,
+                     const catalog::Version& release, float t);
+// The gallery viewer's thumbnails: [first, end) of at most nine around `shown`.
+std::pair<std::size_t, std::size_t> viewer_thumb_window(std::size_t count, std::size_t shown);
 std::string date_size_text(const product::Product& p, Simulator sim);
 std::string replace_question(Simulator sim, std::string_view build);
 
@@ -45,6 +55,14 @@ std::optional<Element> entry_header(const LibraryState& state, const product::Pr
 
 Element compat_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
 Element entry_card(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette);
+using ProductList = std::vector<std::reference_wrapper<const product::Product>>;
+// One card per product, in list order, for the page's grids.
+std::vector<ui::AnyElement> entry_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                        const Palette& palette);
+std::vector<ui::AnyElement> compat_cards(const ProductList& products, const LibraryState& state, Simulator sim,
+                                         const Palette& palette);
+// One row of the installed card's menu; `danger` draws it in the warning colour.
+Element menu_item(const Palette& palette, std::string_view label, Message message, bool danger);
 // What the update card and panel show of one simulator: the installed
 // record, the catalog's build for it, both versions, and whether the
 // installed folder is another simulator's build.

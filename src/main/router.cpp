@@ -136,7 +136,10 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 std::optional<ui::Element<Message>> product_page(const App& app, const Palette& palette) {
   if (!app.open_product) return std::nullopt;
   const product::Product* p = app.library.product(*app.open_product);
-  if (!p) return std::nullopt;
+  if (!p)
+    return product::missing_page(page_title(app.page), palette).map([](product::Message m) -> Message {
+      return msg::Product{std::move(m)};
+    });
   product::PageInputs in;
   in.library = &app.library;
   in.product = p;

@@ -89,9 +89,7 @@ Task apply_articles_outcome(App& app, articles::Outcome outcome) {
           } else if constexpr (std::is_same_v<C, articles::BlurCover>) {
             batch.push_back(tasks::to_task(tasks::blur_article_picture_task(
                 c.slug, c.file, [](std::optional<blur::BlurredPicture> picture, std::string slug) -> Message {
-                  std::optional<ui::ImageHandle> image;
-                  if (picture) image = picture->image;
-                  return msg::Articles{articles::CoverBlurred{std::move(slug), image}};
+                  return msg::Articles{articles::CoverBlurred{std::move(slug), std::move(picture)}};
                 })));
           } else if constexpr (std::is_same_v<C, articles::OpenUrl>) {
             batch.push_back(open_url(c.url));

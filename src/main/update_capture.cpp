@@ -63,6 +63,16 @@ Task handle(App& app, msg::LeaveLinkDead m) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return Task::none();
   }
+  // The throw-away disk stands for the demo disk: its folders show as the demo's.
+  if (app.library.shown_folders.empty()) {
+    const sims::TestFolders layout = sims::test_folders(base);
+    for (std::size_t s = 0; s < 2; ++s) {
+      if (const auto& demo = app.library.folders[s].addons)
+        app.library.shown_folders.emplace_back(layout.addons[s], *demo);
+      if (const auto& demo = app.library.folders[s].community)
+        app.library.shown_folders.emplace_back(layout.community[s], *demo);
+    }
+  }
   app.library.second_folder.reset();
   app.library.set_folders(std::get<capture::DemoFolders>(std::move(written)));
   return Task::none();

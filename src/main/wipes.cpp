@@ -13,6 +13,17 @@ Task request_window_shot(App& app, WipeKind kind, std::optional<std::string> key
   });
 }
 
+namespace {
+// The first generation of a newly opened gallery. A gallery's advance timer
+// carries its generation, so a timer still pending from a page opened before
+// must not match the new one: each gallery starts past every earlier one's
+// range (2^20 switches, 7 s apart, is months of one page left open).
+std::uint32_t next_gallery_generation() {
+  static std::uint32_t opened = 0;
+  return ++opened << 20;
+}
+}  // namespace
+
 Task start_backdrop(App& app, std::optional<std::string> key) {
   if (app.wipe || app.shot_pending) return Task::none();
   app.shot_pending = true;
@@ -27,12 +38,13 @@ Task start_backdrop(App& app, std::optional<std::string> key) {
         GalleryState gallery;
         gallery.key = *key;
         gallery.switched_at = now_instant();
+        gallery.generation = next_gallery_generation();
         if (p->backdrop_path)
           if (auto found = app.backdrop_pictures.find(*p->backdrop_path); found != app.backdrop_pictures.end())
             gallery.blurred.insert_or_assign(0, found->second);
         app.gallery = std::move(gallery);
         batch.push_back(load_gallery_picture(app, 1));
-        batch.push_back(delay(std::chrono::seconds(7), msg::GalleryAdvance{0}));
+        batch.push_back(delay(std::chrono::seconds(7), msg::GalleryAdvance{app.gallery->generation}));
       }
     }
   }

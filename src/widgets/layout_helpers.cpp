@@ -1,5 +1,6 @@
 #include "widgets/layout_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -121,6 +122,12 @@ ui::AnyElement cover_band(const ui::ImageHandle& picture, ui::Size source, ui::S
       .filter(ui::FilterMethod::Linear)
       .border_radius(radii)
       .opacity(opacity);
+}
+
+ui::Vector menu_fit_offset(ui::Rect menu, ui::Rect window, float flip) {
+  if (menu.bottom() <= window.bottom()) return {};
+  if (menu.y - flip >= window.y) return {0, -flip};
+  return {0, std::max(window.bottom() - menu.bottom(), window.y - menu.y)};
 }
 
 ui::AnyElement icon_tile(std::string_view body, const Palette& palette) {

@@ -48,6 +48,11 @@ ui::AnyElement cover_band(const ui::ImageHandle& picture, ui::Size source, ui::S
 
 ui::AnyElement icon_tile(std::string_view body, const Palette& palette);
 
+// Where a pop-up menu whose box is `menu` goes so it stays in the window:
+// where it is when it fits, else moved up by `flip` (opening above its
+// anchor), else as far up as keeps its top in the window.
+ui::Vector menu_fit_offset(ui::Rect menu, ui::Rect window, float flip);
+
 template <class M>
 struct Crumb {
   std::string label;

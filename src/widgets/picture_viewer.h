@@ -46,6 +46,8 @@ struct PictureViewer {
   M close;
   M wheel;  // the wheel over the backdrop, so it does not reach the page below
   std::function<M(std::int32_t)> step;
+  // A thumbnail's press; without it the thumbnail steps to its picture.
+  std::function<M(std::size_t)> pick;
 };
 
 template <class M>
@@ -101,7 +103,7 @@ ui::Element<M> picture_viewer(const PictureViewer<M>& v, const Palette& palette,
     strip.push(ui::button(ui::container(image).padding(2).style(frame))
                    .padding(0)
                    .style(style::text_button())
-                   .on_press(v.step(offset)));
+                   .on_press(v.pick ? v.pick(thumb.index) : v.step(offset)));
   }
   ui::AnyElement strip_row = strip;
   if (v.strip_scrolls)

@@ -34,6 +34,16 @@ ui::Text plain_text(std::string content, float size, ui::Color color) {
 
 std::string upper(std::string_view text) { return catalog::to_upper(text); }
 
+std::string breakable_path(std::string_view path) {
+  std::string out;
+  out.reserve(path.size() + 16);
+  for (char ch : path) {
+    out += ch;
+    if (ch == '\\' || ch == '/') out += "\u200B";
+  }
+  return out;
+}
+
 ui::AnyElement eyebrow(std::string_view text, const Palette& palette) {
   return kit_text(std::string(text), jost(), 13, palette[8].scale_alpha(0.85f));
 }

@@ -23,6 +23,10 @@ ui::Text kit_text(std::string content, const ui::Font& font, float size, ui::Col
 // The same in the application's default family.
 ui::Text plain_text(std::string content, float size, ui::Color color);
 
+// A folder path that may wrap after each of its separators (a zero-width
+// space follows each), so a long one breaks between folders, not inside one.
+std::string breakable_path(std::string_view path);
+
 // Full Unicode upper case, as every button label is shown.
 std::string upper(std::string_view text);
 

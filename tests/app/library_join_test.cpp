@@ -79,7 +79,7 @@ TEST_F(AppTest, TheAccountListsTheLibrarysCardOfEachOwnedProductTheCatalogKnows)
   collect(*cards[1].widget(), second, second_presses);
   EXPECT_NE(first.find("a@example.com"), std::string::npos);
   EXPECT_NE(second.find("c@example.com"), std::string::npos);
-  EXPECT_NE(first.find("FS2020 build \u2192"), std::string::npos) << first;  // the demo's fs2020 build in FS2024
+  EXPECT_NE(first.find("fs2020 build \u2192"), std::string::npos) << first;  // the demo's fs2020 build in FS2024
 
   // Replacing from the account queues the add-on for the line's simulator.
   ASSERT_FALSE(first_presses.empty());

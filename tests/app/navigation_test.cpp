@@ -189,6 +189,27 @@ TEST_F(AppTest, ScrollToMessagesScrollTheirScrollableToAPixelOffset) {
   }
 }
 
+// A page opened within 7 s of another must not take the first page's pending
+// hero switch for its own and start on its second picture.
+TEST_F(AppTest, AHeroTimerOfAnEarlierProductPageDoesNotAdvanceTheNextOne) {
+  App app = make(true);
+  for (product::Product& p : app.library.products)
+    if (p.slug == "vantor" || p.slug == "corvane") p.hero_paths = {"/nowhere/hero-1.webp", "/nowhere/hero-2.webp"};
+  start_backdrop(app, std::string("vantor"));
+  ASSERT_TRUE(app.gallery);
+  const std::uint32_t first = app.gallery->generation;
+  app.shot_pending = false;
+  start_backdrop(app, std::nullopt);  // back to the library
+  app.shot_pending = false;
+  start_backdrop(app, std::string("corvane"));
+  ASSERT_TRUE(app.gallery);
+  app.open_product = "corvane";
+  app.update(msg::GalleryAdvance{first});
+  EXPECT_EQ(app.gallery->current, 0u) << "the first page's timer moved the second page's hero";
+  app.update(msg::GalleryAdvance{app.gallery->generation});
+  EXPECT_EQ(app.gallery->current, 1u);
+}
+
 TEST_F(AppTest, WipeRequestsAreRefusedWhileOneIsUnderWay) {
   App app = make(true);
   EXPECT_FALSE(is_none(request_window_shot(app, WipeKind::Article, std::string("a"))));

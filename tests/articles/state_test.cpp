@@ -399,7 +399,7 @@ TEST_F(ArticlesState, PicturesArePreloadedOnceAndCoversBlurredOnce) {
   EXPECT_EQ(s.kept_pictures.size(), 1u);
   update(s, CoverBlurred{"a", std::nullopt});
   EXPECT_TRUE(s.blurred_covers.empty());
-  update(s, CoverBlurred{"a", ui::ImageHandle::from_path("b.png")});
+  update(s, CoverBlurred{"a", blur::BlurredPicture{ui::ImageHandle::from_path("b.png"), {300, 200}}});
   EXPECT_EQ(s.blurred_covers.size(), 1u);
 }
 

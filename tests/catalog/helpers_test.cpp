@@ -122,7 +122,8 @@ TEST(TitleFont, ForKeyAndStyledText) {
   EXPECT_EQ(catalog::TitleFont::for_key("rajdhani").subtitle_family, "Rajdhani Medium");
 
   const auto spaced = catalog::title_text("rajdhani", "Ab c");
-  EXPECT_EQ(spaced.text, "A\u2009B\u2009 \u2009C");
+  // Letters of one word are held together; the word space stays a break.
+  EXPECT_EQ(spaced.text, "A\u202FB\u2009 \u2009C");
   EXPECT_EQ(spaced.font.family, "Rajdhani");
   EXPECT_EQ(spaced.font.weight, ui::Weight::Bold);
   EXPECT_EQ(catalog::title_text("playfair", "Merrow Kestrel").text, "Merrow Kestrel");
@@ -131,7 +132,7 @@ TEST(TitleFont, ForKeyAndStyledText) {
                                 "e")
                 .text,
             "STRASSE");  // full upper-casing
-  EXPECT_EQ(catalog::title_text("rajdhani", "\xc3\xa9t\xc3\xa9").text, "\xc3\x89\u2009T\u2009\xc3\x89");
+  EXPECT_EQ(catalog::title_text("rajdhani", "\xc3\xa9t\xc3\xa9").text, "\xc3\x89\u202FT\u202F\xc3\x89");
 }
 
 TEST(MediaBatches, FetchOrder) {

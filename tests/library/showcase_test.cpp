@@ -11,7 +11,9 @@
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
+#include "ui/widget/image.h"
 #include "ui/widget/text.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -195,12 +197,12 @@ TEST_F(UpdatePanel, ThePanelOfTheOtherSimulatorActsOnItExceptForSigningIn) {
   EXPECT_EQ(signed_out.button("UPDATE ON FS2020"), nullptr);
 }
 
-TEST_F(UpdatePanel, AnotherBuildIsOfferedAsAReplacementNamedForTheUser) {
+TEST_F(UpdatePanel, AnotherBuildIsOfferedAsAReplacementNamedAsStored) {
   install(Simulator::fs2024, "fs2020", "1.1.0");
   s.owned = {"vantor"};
   Seen p = panel(Simulator::fs2024, Simulator::fs2024);
   EXPECT_TRUE(p.has("New build for FS2024"));
-  EXPECT_TRUE(p.has("You have the FS2020 build in FS2024. Replace it with the new FS2024 build?"));
+  EXPECT_TRUE(p.has("You have the fs2020 build in FS2024. Replace it with the new FS2024 build?"));
   EXPECT_TRUE(sends<library::msg::Update>(p.button("REPLACE ON FS2024"), std::nullopt));
 }
 
@@ -469,6 +471,189 @@ TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
   Seen downloading = panel();
   EXPECT_TRUE(sends<library::msg::TogglePause>(downloading.button("PAUSE"), Simulator::fs2024));
   EXPECT_EQ(downloading.button("REPLACE"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureViewer, NineThumbnailsKeepTheShownPictureInTheMiddle) {
+  struct Case {
+    std::size_t count, shown, first, end;
+  };
+  const Case cases[] = {{20, 0, 0, 9}, {20, 10, 6, 15}, {20, 19, 11, 20}, {7, 6, 0, 7}, {1, 0, 0, 1}, {0, 0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(library::viewer_thumb_window(c.count, c.shown), std::pair(c.first, c.end)) << c.count << "/" << c.shown;
+}
+
+class LibraryViewer : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  Seen open(std::size_t pictures, std::size_t index) {
+    s.products[0].gallery.assign(pictures, product::GalleryShot{});
+    s.viewer = "vantor";
+    s.viewer_index = index;
+    auto view = library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1280, 720, {}, 1);
+    EXPECT_TRUE(view);
+    return view ? seen(*view) : Seen{};
+  }
+  static std::vector<std::uint64_t> thumbs(const Seen& v) {
+    std::vector<std::uint64_t> out;
+    for (const auto& [label, m] : v.buttons)
+      if (m)
+        if (const auto* o = std::get_if<library::msg::OpenViewer>(&*m)) out.push_back(o->index);
+    return out;
+  }
+  static std::size_t arrows(const Seen& v) {
+    std::size_t n = 0;
+    for (const auto& [label, m] : v.buttons) n += m && std::holds_alternative<library::msg::ViewerStep>(*m);
+    return n;
+  }
+};
+
+TEST_F(LibraryViewer, HeaderCounterArrowsAndStripFollowTheGallery) {
+  Seen v = open(7, 12);  // the gallery shrank under the index
+  EXPECT_TRUE(v.has(widgets::upper(s.products[0].name) + " \u00B7 GALLERY"));
+  EXPECT_TRUE(v.has("7 / 7"));
+  EXPECT_EQ(arrows(v), 2u);
+  EXPECT_EQ(thumbs(v), (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6}));
+
+  Seen one = open(1, 0);
+  EXPECT_TRUE(one.has("1 / 1"));
+  EXPECT_EQ(arrows(one), 0u);
+  EXPECT_EQ(thumbs(one).size(), 1u);
+
+  Seen none = open(0, 0);
+  EXPECT_TRUE(none.has("1 / 0"));
+  EXPECT_EQ(arrows(none), 0u);
+  EXPECT_TRUE(thumbs(none).empty());
+
+  EXPECT_EQ(thumbs(open(20, 10)), (std::vector<std::uint64_t>{6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+}  // namespace
+
+namespace {
+
+void svg_colours(const ui::Widget& w, std::vector<ui::Color>& out) {
+  if (const auto* s = dynamic_cast<const ui::SvgWidget*>(&w))
+    if (s->style)
+      if (auto c = s->style(ui::Theme::light(), ui::SvgStatus::Idle).color) out.push_back(*c);
+  for (const auto& child : w.children())
+    if (child.widget()) svg_colours(*child.widget(), out);
+}
+
+// Without its preview picture a video card is a pale box in the light
+// theme: a white play badge would vanish into it.
+TEST(ShowcaseVideos, ThePlayBadgeShowsOnThePlaceholderInEitherTheme) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  s.products[0].videos = {catalog::Video{"Trailers", "First flight", "abcdefghijk", false}};
+  for (const Palette& palette : {Palette::dark_table(), Palette::light()}) {
+    const auto section = showcase::videos_section(s, s.products[0], palette, library::Clock::now());
+    ASSERT_TRUE(section);
+    std::vector<ui::Color> colours;
+    svg_colours(*section->any().widget(), colours);
+    const ui::Color expected = palette.dark ? ui::Color::white() : palette[5];
+    EXPECT_NE(std::find(colours.begin(), colours.end(), expected), colours.end()) << (palette.dark ? "dark" : "light");
+    if (!palette.dark) EXPECT_EQ(std::find(colours.begin(), colours.end(), ui::Color::white()), colours.end());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChangelogSlide, RisesOverSevenHundredMillisecondsForItsProductAndSimulator) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  const auto at = library::Clock::now();
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2020, at), 1.0f);  // none running
+  s.just_updated = library::JustUpdated{"vantor", catalog::Version::parse("1.0.0"), Simulator::fs2020, at};
+  using std::chrono::milliseconds;
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2020, at), 0.0f);
+  EXPECT_NEAR(library::changelog_slide(s, "vantor", Simulator::fs2020, at + milliseconds(350)), 0.5f, 1e-4f);
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2020, at + milliseconds(700)), 1.0f);
+  EXPECT_EQ(library::changelog_slide(s, "vantor", Simulator::fs2024, at), 1.0f);
+  EXPECT_EQ(library::changelog_slide(s, "corvane", Simulator::fs2020, at), 1.0f);
+}
+
+TEST(ChangelogSlide, ReleasesBetweenTheMarkersTurnInstalledWithTheSlide) {
+  const auto v = [](const char* t) { return catalog::Version::parse(t); };
+  struct Case {
+    const char* release;
+    float weight;
+  };
+  // Updated from 1.0.0 to 1.2.0, a quarter of the way.
+  const Case cases[] = {{"1.3.0", 0}, {"1.2.0", 0.25f}, {"1.1.0", 0.25f}, {"1.0.0", 1}, {"0.9.0", 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(library::release_weight(v("1.2.0"), v("1.0.0"), v(c.release), 0.25f), c.weight) << c.release;
+  EXPECT_EQ(library::release_weight(std::nullopt, std::nullopt, v("1.0.0"), 1), 0);
+  EXPECT_EQ(library::release_weight(v("1.2.0"), std::nullopt, v("1.1.0"), 1), 1);
+}
+
+TEST(ChangelogSlide, TheMarkerTextSwapsFromTheOldVersionToTheNewHalfWay) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.2.0")};
+  s.changelog = "vantor";
+  const auto texts = [&](std::chrono::milliseconds ago) {
+    s.just_updated = library::JustUpdated{"vantor", catalog::Version::parse("1.0.0"), Simulator::fs2020,
+                                          library::Clock::now() - ago};
+    auto view = library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1280, 720, {}, 1);
+    return view ? seen(*view) : Seen{};
+  };
+  const Seen early = texts(std::chrono::milliseconds(50));
+  EXPECT_TRUE(early.has("You have 1.0.0"));
+  EXPECT_FALSE(early.has("You have 1.2.0"));
+  const Seen late = texts(std::chrono::milliseconds(600));
+  EXPECT_FALSE(late.has("You have 1.0.0"));
+  EXPECT_TRUE(late.has("You have 1.2.0"));
+  const Seen done = texts(std::chrono::milliseconds(2000));
+  EXPECT_FALSE(done.has("You have 1.0.0"));
+  EXPECT_TRUE(done.has("You have 1.2.0"));
+}
+
+}  // namespace
+
+namespace {
+
+class CompatCard : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  Seen card(Simulator sim) { return seen(library::compat_card(s, s.products[0], sim, Palette::dark_table())); }
+};
+
+TEST_F(CompatCard, TagsNameAPartialFitAndEachDependency) {
+  s.products[0].sims["fs2024"] = catalog::SimEntry{"fs2020", "partial"};
+  for (const char* title : {"Load manager", "Sound pack"}) {
+    catalog::Resource r;
+    r.family = "dependency";
+    r.type = "dependency";
+    r.title = title;
+    s.products[0].resources.push_back(r);
+  }
+  EXPECT_TRUE(
+      card(Simulator::fs2024).has("Partly compatible with FS2024 \u00B7 needs Load manager \u00B7 needs Sound pack"));
+  EXPECT_TRUE(card(Simulator::fs2020).has("needs Load manager \u00B7 needs Sound pack"));
+}
+
+TEST_F(CompatCard, TheBottomLineIsTheOtherSimulatorTheQueueOrInstall) {
+  s.products[0].sims.erase("fs2024");
+  EXPECT_TRUE(card(Simulator::fs2024).has("FS2020 only"));
+  EXPECT_EQ(card(Simulator::fs2024).button("INSTALL"), nullptr);
+
+  const Seen ready = card(Simulator::fs2020);
+  EXPECT_TRUE(ready.has("1000 B"));
+  EXPECT_TRUE(sends<library::msg::Install>(ready.button("INSTALL"), std::nullopt));
+
+  library::QueueEntry other, mine;
+  other.slug = "corvane";
+  other.sim = Simulator::fs2020;
+  mine.slug = "vantor";
+  mine.sim = Simulator::fs2020;
+  s.downloads = {mine};
+  EXPECT_TRUE(card(Simulator::fs2020).has("0 %"));  // first in the queue, nothing downloaded yet
+  s.downloads = {other, mine};
+  EXPECT_TRUE(card(Simulator::fs2020).has("Queued"));
+  EXPECT_EQ(card(Simulator::fs2020).button("INSTALL"), nullptr);
 }
 
 }  // namespace

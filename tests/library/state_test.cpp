@@ -11,6 +11,7 @@
 #include "library/view.h"
 #include "library_fixtures.h"
 #include "transfer/sims.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -466,37 +467,136 @@ TEST(LibraryViews, StatusBlockOnlyForWhatTheUserOwnsOrHasInstalled) {
 
 namespace {
 
-// The demo library is what the screenshots show: an installed version the
-// embedded catalog's build never shipped turns a build change into a step
-// down ("3.0.0 → 2.1.0") and hides the installed release from the history.
-TEST(DemoLibrary, InstalledVersionsAreReleasesOfTheirBuild) {
+// The demo library is what the screenshots show. Its records are fixed; the
+// embedded catalog must list each installed version among its build's
+// releases, or a card reads "1.8.0 → 1.8.0" or a step down.
+TEST(DemoLibrary, RecordsMatchTheDemoTableAndTheCatalogReleases) {
   const LibraryState s = library::demo_installed(false);
-  ASSERT_EQ(s.installed_map.size(), 7u);
-  for (const auto& [key, record] : s.installed_map) {
-    const auto& [sim, slug] = key;
+  const std::vector<std::tuple<Simulator, std::string, std::string>> table = {
+      {Simulator::fs2024, "corvane", "3.0.0"}, {Simulator::fs2024, "vantor", "1.1.0"},
+      {Simulator::fs2024, "merrow", "2.1.0"},  {Simulator::fs2024, "dunmore", "2.5.0"},
+      {Simulator::fs2020, "corvane", "3.0.0"}, {Simulator::fs2020, "dunmore", "2.4.1"},
+      {Simulator::fs2020, "merrow", "2.1.0"}};
+  ASSERT_EQ(s.installed_map.size(), table.size());
+  for (const auto& [sim, slug, version] : table) {
+    const auto it = s.installed_map.find({sim, slug});
+    ASSERT_NE(it, s.installed_map.end()) << slug;
+    EXPECT_EQ(it->second.build, "fs2020") << slug;
+    EXPECT_FALSE(it->second.folder) << slug;
+    EXPECT_EQ(it->second.version, catalog::Version::parse(version)) << slug;
     const product::Product* p = s.product(slug);
     ASSERT_NE(p, nullptr) << slug;
-    const auto build = std::find_if(p->builds.begin(), p->builds.end(), [&](auto& b) { return b.sim == record.build; });
+    const auto build = std::find_if(p->builds.begin(), p->builds.end(), [](auto& b) { return b.sim == "fs2020"; });
     ASSERT_NE(build, p->builds.end()) << slug;
-    ASSERT_TRUE(build->version) << slug;
-    EXPECT_LE(record.version, catalog::Version::parse(*build->version)) << slug;
+    EXPECT_TRUE(
+        std::any_of(build->changelog.begin(), build->changelog.end(), [&](auto& e) { return e.version == version; }))
+        << slug << " " << version << " is not a release of its build";
     if (s.update_available(sim, *p))
-      EXPECT_LE(record.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
+      EXPECT_LT(it->second.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
   }
+  EXPECT_EQ(s.owned, (std::set<std::string>{"corvane", "vantor", "merrow", "dunmore", "747-tallow", "brisk-field"}));
+  EXPECT_TRUE(s.owned_known);
 }
 
 TEST(LibraryViews, DateAndSizeOfTheServingBuild) {
   product::Product p = libfix::product("vantor", "1.0.0");  // dated 2025-03-05, 1000 bytes
   EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "Mar 5, 2025 \u00B7 1000 B");
   p.builds[0].changelog.front().date.reset();
-  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "1000 B");
+  EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), " \u00B7 1000 B");
   p.builds[0].size.reset();
   EXPECT_EQ(library::date_size_text(p, Simulator::fs2020), "");
 }
 
-TEST(LibraryViews, ReplaceQuestionNamesBothBuildsAsTheUserKnowsThem) {
+TEST(LibraryViews, ReplaceQuestionKeepsTheBuildIdAsStored) {
   EXPECT_EQ(library::replace_question(Simulator::fs2024, "fs2020"),
-            "You have the FS2020 build in FS2024. Replace it with the new FS2024 build?");
+            "You have the fs2020 build in FS2024. Replace it with the new FS2024 build?");
+  EXPECT_EQ(library::replace_question(Simulator::fs2020, "fs2024"),
+            "You have the fs2024 build in FS2020. Replace it with the new FS2020 build?");
+}
+
+}  // namespace
+
+namespace {
+
+// A product the catalog lacks opens no panel: an open panel without its
+// product draws nothing but dims the whole window.
+TEST(LibraryMessages, PanelsOfAProductTheCatalogLacksDoNotOpen) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  s.update(library::msg::OpenManage{"mighty-orrisk"}, Simulator::fs2024);
+  s.update(library::msg::OpenChangelog{"mighty-orrisk"}, Simulator::fs2024);
+  s.update(library::msg::OpenViewer{"mighty-orrisk", 0}, Simulator::fs2024);
+  EXPECT_FALSE(s.manage || s.changelog || s.viewer);
+  s.update(library::msg::OpenManage{"vantor"}, Simulator::fs2024);
+  EXPECT_EQ(s.manage, "vantor");
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot run's throw-away disk is shown as the demo disk it stands for,
+// while every disk operation keeps the real folder.
+TEST(LibraryQueries, ShownFoldersRenameForTheEyeOnly) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0")});
+  const fs::path real = fs::path("/tmp/profile/shots-disk/fs2020");
+  s.installed_map[{Simulator::fs2020, "vantor"}] = {
+      "fs2020", real / "quillmoor-aircraft-vantor", {}, catalog::Version::parse("1.0.0")};
+  s.shown_folders = {{real, fs::path("E:\\Flight Simulator Data\\Addons Repo")}};
+  EXPECT_EQ(s.folder_text("vantor", Simulator::fs2020),
+            "E:\\Flight Simulator Data\\Addons Repo\\quillmoor-aircraft-vantor");
+  EXPECT_EQ(s.folder_path("vantor", Simulator::fs2020), real / "quillmoor-aircraft-vantor");
+  EXPECT_EQ(s.shown_path(real), fs::path("E:\\Flight Simulator Data\\Addons Repo"));
+  EXPECT_EQ(s.shown_path("/elsewhere/x"), fs::path("/elsewhere/x"));
+}
+
+TEST(LibraryViews, LongPathsBreakAfterTheirSeparatorsOnly) {
+  EXPECT_EQ(widgets::breakable_path("E:\\FS24 Data\\Community"), "E:\\\u200BFS24 Data\\\u200BCommunity");
+  EXPECT_EQ(widgets::breakable_path("/a/b"), "/\u200Ba/\u200Bb");
+  EXPECT_EQ(widgets::breakable_path("plain"), "plain");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryCards, HoverStrengthRisesForTheSelectedKeyAndFallsForThePreviousOne) {
+  LibraryState s = libfix::empty_state({});
+  const auto at = library::Clock::now();
+  s.selected = "a";
+  s.selected_at = at;
+  s.previous_selected = "b";
+  s.unselected_at = at;
+  using std::chrono::milliseconds;
+  EXPECT_EQ(library::highlight(s, "c", library::kHoverNanos, at), 0.0f);
+  EXPECT_EQ(library::highlight(s, "a", library::kHoverNanos, at), 0.0f);
+  EXPECT_EQ(library::highlight(s, "b", library::kHoverNanos, at), 1.0f);
+  EXPECT_NEAR(library::highlight(s, "a", library::kHoverNanos, at + milliseconds(90)), 0.875f, 1e-5f);
+  EXPECT_NEAR(library::highlight(s, "b", library::kHoverNanos, at + milliseconds(90)), 0.125f, 1e-5f);
+  EXPECT_EQ(library::highlight(s, "a", library::kHoverNanos, at + milliseconds(500)), 1.0f);
+  EXPECT_EQ(library::highlight(s, "b", library::kHoverNanos, at + milliseconds(500)), 0.0f);
+  s.previous_selected = "a";  // both fields: the rising branch
+  EXPECT_EQ(library::highlight(s, "a", library::kHoverNanos, at + milliseconds(500)), 1.0f);
+}
+
+TEST(LibraryCards, BorderAndShadowGrowWithTheHoverStrength) {
+  for (const Palette* palette : {&Palette::dark_table(), &Palette::light()}) {
+    const ui::Color accent = ui::Color::rgba(0.2f, 0.4f, 0.6f, 1);
+    const ui::ContainerStyle rest = library::card_style(accent, 0, *palette);
+    EXPECT_EQ(rest.border.color, (*palette)[6]);
+    EXPECT_EQ(rest.border.width, 1);
+    EXPECT_EQ(rest.shadow.color.a, 0);
+    EXPECT_EQ(rest.background, ui::Background((*palette)[1]));
+    const ui::ContainerStyle full = library::card_style(accent, 1, *palette);
+    EXPECT_NEAR(full.border.color.a, 0.8f, 1e-6f);
+    EXPECT_NEAR(full.border.color.b, 0.6f, 1e-6f);
+    EXPECT_NEAR(full.shadow.color.a, palette->dark ? 0.5f : 0.16f, 1e-6f);
+    EXPECT_EQ(full.shadow.offset.y, 10);
+    EXPECT_EQ(full.shadow.blur_radius, 26);
+    const ui::ContainerStyle border = library::card_border(accent, 1, *palette);
+    EXPECT_EQ(border.border.color, full.border.color);
+    EXPECT_TRUE(ui::draws_nothing(border.background));
+    EXPECT_EQ(border.shadow.color.a, 0);
+  }
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(Queries, SimOfPackage) {
 TEST(Queries, TitleTextAndTrailer) {
   Product p;
   p.title_font = "rajdhani";
-  EXPECT_EQ(p.title_text("ab").text, "A\u2009B");
+  EXPECT_EQ(p.title_text("ab").text, "A\u202FB");
   p.title_font = "playfair";
   EXPECT_EQ(p.title_text("Ab").text, "Ab");
 

@@ -104,6 +104,28 @@ TEST(Text, LineBoxIsSizeTimesFactor) {
   EXPECT_EQ(engine.shape(paragraph_text(""))->min_bounds().width, 0);
 }
 
+// Letter-spaced titles space their letters with narrow no-break spaces and
+// their words with thin spaces: a narrow line breaks between the words only.
+TEST(Text, NoBreakSpacesKeepALetterSpacedWordWhole) {
+  test::app();
+  ui::render::QtTextEngine engine;
+  const std::string the = "T\u202FH\u202FE";
+  const std::string on = "O\u202FN";
+  auto shape = [&](const std::string& text, float width) {
+    auto s = paragraph_text(text, 30, 1.1f, "Rajdhani");
+    s.max_width = width;
+    return std::static_pointer_cast<const ui::render::QtParagraph>(engine.shape(s));
+  };
+  const float word = shape(the, ui::kUnbounded)->min_bounds().width;
+  EXPECT_EQ(shape(the, word / 2)->line_count(), 1);  // too long for its line, yet whole
+  const auto two = shape(on + "\u2009 \u2009" + the, word + 1);
+  EXPECT_EQ(two->line_count(), 2);
+  EXPECT_GE(two->min_bounds().width, word - 0.5f);
+  const std::string loose = "T\u2009H\u2009E";  // thin spaces alone break, and are as wide
+  EXPECT_GT(shape(loose, word / 2)->line_count(), 1);
+  EXPECT_FLOAT_EQ(shape(loose, ui::kUnbounded)->min_bounds().width, word);
+}
+
 TEST(Text, FractionalSizesAndWeightsChangeTheMeasure) {
   test::app();
   ui::render::QtTextEngine engine;

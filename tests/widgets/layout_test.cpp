@@ -110,3 +110,27 @@ TEST(IconTile, IsA32SquareWithTheIconCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MenuFitCase {
+  const char* what;
+  ui::Rect menu;
+  float dy;
+};
+
+// A 720-high window; menus 180 high, flipped above their anchor by 214.
+TEST(MenuFit, OpensWhereItFitsInTheWindow) {
+  const ui::Rect window{0, 0, 1280, 720};
+  const MenuFitCase cases[] = {
+      {"fits below", {100, 300, 196, 180}, 0},
+      {"touches the bottom", {100, 540, 196, 180}, 0},
+      {"past the bottom opens above", {100, 600, 196, 180}, -214},
+      {"no room above moves up to the window's bottom", {100, 150, 196, 700}, -130},
+      {"taller than the window keeps its top in", {100, 150, 196, 900}, -150},
+      {"partly past the bottom, not enough room above", {100, 200, 196, 560}, -40},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(widgets::menu_fit_offset(c.menu, window, 214).y, c.dy) << c.what;
+}
+
+}  // namespace

@@ -6,12 +6,14 @@ heroes, galleries and figures: TARNWICK_MEDIA=DIR tarnwick --shots OUT NAME.
     make_demo_media.py DIR [PREFIX]
 
 With PREFIX only the pictures whose path starts with it are written: the
-companion apps' and the products' pictures are kept in assets/fixtures (the
-mirror of the shots tests, also served by `fake-service --demo`) with
-`make_demo_media.py assets/fixtures media/apps` and `... media/products`.
+companion apps', the products', the news' and the articles' pictures are kept
+in assets/fixtures (the mirror of the shots tests, also served by
+`fake-service --demo`) with `make_demo_media.py assets/fixtures media/apps`,
+`... media/products`, `... media/news`, `... media/articles` and `... media/emoji`.
 
 The catalog's pictures (covers, heroes, gallery pictures and their thumbnails,
-checklist heroes) are scenes drawn by product_scenes.py through ImageMagick.
+checklist heroes) and the news' and articles' covers, pictures and figures are
+scenes drawn by product_scenes.py through ImageMagick.
 Every other picture is drawn here as a PNG (a diagonal gradient in a colour
 taken from its address, with a few horizon bands), so nothing is copied from
 anywhere; with ImageMagick installed it is then written in the format its
@@ -108,6 +110,67 @@ def catalog_pictures():
     return found
 
 
+# News posts and articles get scenes too, each of one catalog product picked
+# from its address, sized for the news band, the article cover and the viewers.
+READING_SIZES = {"cover": (960, 540, 72), "full": (1280, 720, 70), "thumb": (320, 180, 72)}
+
+
+def news_subjects():
+    """News post id -> the key of the product it is about, from the demo feeds."""
+    found = {}
+    for source in SOURCES:
+        if "news" not in source.name:
+            continue
+        try:
+            posts = json.loads(source.read_text(encoding="utf-8")).get("news") or []
+        except (ValueError, AttributeError):
+            continue
+        for post in posts:
+            subject = post.get("subject") or {}
+            if isinstance(post, dict) and post.get("id") and subject.get("type") == "product":
+                found[str(post["id"])] = subject.get("key")
+    return found
+
+
+NEWS_SUBJECTS = news_subjects()
+
+
+def reading_scene(url, products):
+    """(product, role, index, size) of a news or article picture, or None for the others."""
+    parts = [p for p in urlsplit(url).path.split("/") if p]
+    if len(parts) < 4 or parts[1] not in ("news", "articles") or parts[2] == "authors":
+        return None
+    name = parts[-1].rsplit(".", 1)[0]
+    # A post or article about a product shows that product; the others one picked from the address.
+    subject = NEWS_SUBJECTS.get(parts[2])
+    named = [p for p in products if p["slug"] == subject or p["slug"] in parts[2].split("-")]
+    digest = hashlib.sha256(parts[2].encode()).digest()
+    product = named[0] if named else products[digest[0] % len(products)]
+    index = int(hashlib.sha256(name.replace("-thumb", "").encode()).hexdigest(), 16) % 7
+    role = "cover" if name == "cover" else "thumb" if name.endswith("-thumb") else "full"
+    return product, index, READING_SIZES[role]
+
+
+def emoji(url, target, convert):
+    """A 72-pixel round face in a colour of its address; a GIF pulses over four frames."""
+    digest = hashlib.sha256(url.split("?")[0].lower().encode()).digest()
+    colour = "#%02x%02x%02x" % (96 + digest[0] % 160, 96 + digest[1] % 160, 64 + digest[2] % 128)
+    def frame(r):
+        return ["(", "-size", "72x72", "xc:none", "-fill", colour, "-stroke", "#00000055", "-strokewidth", "3",
+                "-draw", f"circle 36,36 36,{36 - r}", "-fill", "#ffffffcc", "-stroke", "none",
+                "-draw", f"circle 26,28 26,{28 - r // 6}", "-draw", f"circle 46,28 46,{28 - r // 6}",
+                "-fill", "none", "-stroke", "#3a2a1a", "-strokewidth", "4",
+                "-draw", f"arc {36 - r // 2},{36} {36 + r // 2},{36 + r // 2} 20,160", ")"]
+    if target.suffix.lower() == ".gif":
+        args = [convert, "-dispose", "background", "-delay", "18"]
+        for r in (30, 32, 34, 32):
+            args += frame(r)
+        args += ["-loop", "0", str(target)]
+    else:
+        args = [convert, *frame(32)[1:-1], str(target)]
+    subprocess.run(args, check=True)
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit("usage: make_demo_media.py DIR [PREFIX]")
@@ -115,6 +178,7 @@ def main():
     prefix = sys.argv[2].strip("/") + "/" if len(sys.argv) == 3 else ""
     written = 0
     scenes = catalog_pictures()
+    products = [p for p in json.loads(CATALOG.read_text(encoding="utf-8"))["products"] if p.get("media")]
     for url in addresses():
         parts = [unquote(p) for p in urlsplit(url).path.split("/") if p]
         if not parts or any(p == ".." or "\\" in p or ":" in p for p in parts):
@@ -133,8 +197,16 @@ def main():
             product_scenes.render(product, index, "gallery" if role == "thumb" else role, width, height, target,
                                   CONVERT, quality)
             continue
+        reading = reading_scene(url, products)
+        if reading and CONVERT and target.suffix.lower() in (".jpg", ".jpeg", ".webp", ".png"):
+            product, index, (width, height, quality) = reading
+            product_scenes.render(product, index, "gallery", width, height, target, CONVERT, quality)
+            continue
+        if parts[1:2] == ["emoji"] and CONVERT:
+            emoji(url, target, CONVERT)
+            continue
         small = "thumb" in parts[-1] or "avatar" in url
-        if parts[-1].startswith("icon."):  # app icons are square
+        if parts[-1].startswith("icon.") or parts[2:3] == ["authors"]:  # app icons and author pictures are square
             data = picture(url, 128, 128)
         else:
             data = picture(url, 320 if small else 640, 180 if small else 360)

@@ -10,6 +10,7 @@
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
 #include "widgets/product_art.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace catalog {
@@ -168,27 +169,10 @@ library::Element chip(const std::string& label, std::size_t count, const Filter&
                           widgets::plain_text(std::to_string(count), 11, count_colour)})
                      .spacing(6)
                      .align_y(ui::Vertical::Center);
-  const ui::Color accent = palette[8].scale_alpha(t);
-  const ui::Color hover = palette[7], border = palette[6], rest = palette[1].scale_alpha(0.6f * t);
   return ui::button(content)
       .on_press(Message(lmsg::SetCatalogFilter{filter}))
       .padding({5, 13})
-      .style([=](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s{};
-        s.border.radius = ui::Radius(16);
-        s.border.width = 1;
-        if (selected) {
-          s.background = accent;
-          s.border.color = accent;
-        } else if (status == ui::ButtonStatus::Hovered) {
-          s.background = hover;
-          s.border.color = border;
-        } else {
-          s.background = rest;
-          s.border.color = border;
-        }
-        return s;
-      });
+      .style(style::filter_chip(palette[1], t, palette[6], palette[7], palette[8], selected));
 }
 
 library::Element product_card(const library::LibraryState& state, const product::Product& p, Simulator sim,
@@ -264,8 +248,7 @@ library::Element product_card(const library::LibraryState& state, const product:
   ui::ContainerStyle frame = library::card_border(accent, g, palette);
   layers.push(ui::container(ui::space()).width(fill).height(kCardHeight).style(frame));
   ui::ContainerStyle under = frame;
-  under.shadow =
-      ui::Shadow{ui::Color::rgba(0, 0, 0, g * (palette.dark ? 0.5f : 0.16f)), ui::Vector{0, 4 + 6 * g}, 10 + 16 * g};
+  under.shadow = library::card_style(accent, g, palette).shadow;
   auto card = ui::container(layers).width(fill).height(kCardHeight).style(under);
   return ui::mouse_area(card)
       .on_press(Message(lmsg::App{library::request::OpenProduct{p.slug}}))

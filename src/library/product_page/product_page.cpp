@@ -7,6 +7,8 @@
 
 #include "library/product_page/headers.h"
 #include "library/showcase/showcase.h"
+#include "library/view.h"
+#include "widgets/buttons.h"
 #include "widgets/icons.h"
 #include "widgets/text.h"
 
@@ -86,6 +88,19 @@ ui::Element<Message> page_view(const PageInputs& in) {
                               : showcase::view(library, p, sim, in.palette, in.wide);
   page.push(ui::container(lift(std::move(body))).padding({18, 30, 30, 30}).max_width(1400).width(Length::fill()));
   return page.width(Length::fill());
+}
+
+ui::Element<Message> missing_page(const std::string& page_title, const Palette& palette) {
+  auto card = ui::column({widgets::kit_text("This add-on isn't in the catalog", widgets::jost(), 20, palette[4]),
+                          widgets::plain_text("It may have been withdrawn, or the catalog hasn't loaded yet. Anything "
+                                              "you installed stays where it is.",
+                                              13, palette[5]),
+                          widgets::primary_button<Message>("Back to " + page_title, palette, Message(pmsg::Back{}))})
+                  .spacing(12);
+  return ui::container(ui::container(card).padding({22, 26}).max_width(560).style(library::panel_style(palette)))
+      .width(Length::fill())
+      .center_x()
+      .padding({80, 30, 30, 30});
 }
 
 }  // namespace product

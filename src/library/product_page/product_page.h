@@ -56,5 +56,8 @@ std::string promo_line(const catalog::Promo& promo);
 ui::Element<Message> mode_tab(ProductMode mode, ui::Color selected, ui::Color unselected, const std::string& label,
                               std::string_view icon, ProductMode index);
 ui::Element<Message> page_view(const PageInputs& in);
+// The page of a product the catalog lacks (withdrawn, or the catalog not
+// loaded): it says so and leads back.
+ui::Element<Message> missing_page(const std::string& page_title, const Palette& palette);
 
 }  // namespace product

@@ -51,8 +51,8 @@ Element shade(float height, float alpha) {
       .style(fill_style(ui::Color::rgba(0, 0, 0, alpha), 8));
 }
 
-Element play_icon(float height) {
-  return ui::container(widgets::icon(kPlayIcon, 34, ui::Color::white())).width(Length::fill()).height(height).center();
+Element play_icon(float height, ui::Color colour) {
+  return ui::container(widgets::icon(kPlayIcon, 34, colour)).width(Length::fill()).height(height).center();
 }
 
 Element picture_card(const ui::ImageHandle& picture, float height, const Overlay& overlay, Message message) {
@@ -213,6 +213,9 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
   for (const catalog::Video& v : p.videos) {
     if (v.type != chosen) continue;
     ui::Stack picture;
+    // White reads on a preview picture; on the light theme's pale placeholder
+    // the badge takes the muted text colour so it stays visible.
+    ui::Color badge = ui::Color::white();
     if (auto it = state.preview_pictures.find(v.youtube); it != state.preview_pictures.end())
       picture.push(ui::image(it->second)
                        .width(Length::fill())
@@ -223,8 +226,9 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
       ui::ContainerStyle box = fill_style(palette[2], 8);
       box.border = ui::Border{palette[6], 1, ui::Radius(8)};
       picture.push(ui::container(ui::space()).width(Length::fill()).height(118).style(box));
+      if (!palette.dark) badge = palette[5];
     }
-    picture.push(product::play_icon(118).any());
+    picture.push(product::play_icon(118, badge).any());
     auto card = ui::column({picture, ui::row({widgets::plain_text(v.title, 12, palette[4]).width(Length::fill()),
                                               widgets::icon(kExternalIcon, 13, palette[5])})
                                          .spacing(8)

@@ -41,7 +41,7 @@ using Overlay = std::variant<overlay::None, overlay::Play, overlay::Label>;
 library::Element picture_card(const ui::ImageHandle& picture, float height, const Overlay& overlay,
                               library::Message message);
 library::Element shade(float height, float alpha);
-library::Element play_icon(float height);
+library::Element play_icon(float height, ui::Color colour = ui::Color::white());
 
 }  // namespace product
 
