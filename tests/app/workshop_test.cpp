@@ -152,19 +152,22 @@ TEST_F(AppTest, OwnUpdateWaitsUntilAFolderMoveHasFinishedWhole) {
   Instant t = now_instant();
   std::size_t copied = 0;
   bool exited = false;
+  bool finished = false;
   for (int frame = 0; frame < 40 && !exited; ++frame) {
     if (copied < files.size()) {
       fs::copy_file(source / files[copied], staging / files[copied]);
       ++copied;
-    } else if (!fs::exists(target)) {
+    } else if (!finished) {
       fs::rename(staging, target);
       fs::remove_all(source);
       mover_job->store_result(target);
+      finished = true;
     }
     flag_library(app);
-    const bool moving = app.library.moving.has_value();
     exited = exits(app.update(msg::Tick{t += 50ms}));
-    if (moving) {
+    // The tick that takes the move's result may start the installer; none
+    // before it may.
+    if (!finished) {
       ASSERT_FALSE(exited) << "frame " << frame;
       EXPECT_EQ(workshop::job_status(app.workshop, "tarnwick")->text, "Waiting for the other installs\u2026");
     }
