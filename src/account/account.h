@@ -11,6 +11,7 @@
 
 #include "api/client.h"
 #include "api/records.h"
+#include "ui/core/compiled_once.h"
 
 namespace account {
 
@@ -127,14 +128,7 @@ using MessageVariant =
                  SetPendingEmail>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 // What update asks the caller to run. The requests become tasks through

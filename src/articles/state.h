@@ -23,6 +23,7 @@
 #include "articles/sections.h"
 #include "blur/picture.h"
 #include "ui/core/color.h"
+#include "ui/core/compiled_once.h"
 #include "ui/core/image.h"
 
 namespace articles {
@@ -83,14 +84,7 @@ using MessageVariant =
                  CloseImage, Ignore, PicturesFetched, PictureLoaded, CoverBlurred>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 // ---- Commands for the application ------------------------------------------

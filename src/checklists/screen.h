@@ -16,6 +16,7 @@
 #include "checklists/progress/progress.h"
 #include "product/product.h"
 #include "ui/core/color.h"
+#include "ui/core/compiled_once.h"
 #include "ui/runtime/task.h"
 
 namespace checklists {
@@ -59,14 +60,7 @@ using MessageVariant =
                  msg::CancelNewFlight, msg::ConfirmNewFlight, msg::Compact, msg::ScrollToCursor>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 // What the App carries out after an update, in order.

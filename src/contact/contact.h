@@ -13,6 +13,7 @@
 #include "api/client.h"
 #include "api/records.h"
 #include "contact/editor.h"
+#include "ui/core/compiled_once.h"
 
 namespace contact {
 
@@ -79,14 +80,7 @@ using MessageVariant = std::variant<FormLoaded, TopicPicked, FromPicked, NameCha
                                     Open, CopyAddress, SignIn, BackToLibrary, ShowSent>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 struct OpenAccount {

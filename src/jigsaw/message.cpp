@@ -2,11 +2,6 @@
 
 namespace jigsaw {
 
-Message::Message() = default;
-Message::Message(const Message&) = default;
-Message::Message(Message&&) noexcept = default;
-Message& Message::operator=(const Message&) = default;
-Message& Message::operator=(Message&&) noexcept = default;
-Message::~Message() = default;
+TW_COMPILED_ONCE_DEFINITIONS(Message);
 
 }  // namespace jigsaw

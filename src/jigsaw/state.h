@@ -23,6 +23,7 @@
 #include "jigsaw/play.h"
 #include "jigsaw/saves.h"
 #include "jigsaw/shake.h"
+#include "ui/core/compiled_once.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
@@ -274,14 +275,7 @@ using MessageVariant = std::variant<
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 using Task = ui::Task<Message>;

@@ -10,6 +10,7 @@
 #include "catalog/simulator.h"
 #include "library/state.h"
 #include "product/order.h"
+#include "ui/core/compiled_once.h"
 
 namespace library {
 
@@ -120,14 +121,7 @@ using MessageVariant =
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 // Wraps `inner` so that it is handled for `sim`.

@@ -20,6 +20,7 @@
 #include "news/item.h"
 #include "news/pictures.h"
 #include "news/read_marks.h"
+#include "ui/core/compiled_once.h"
 #include "ui/core/image.h"
 #include "ui/render/images.h"
 
@@ -102,14 +103,7 @@ using MessageVariant =
                  OpenViewer, GalleryStep, CloseViewer, Noop, GifReady, CoverBlurred>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 // ---- Commands ------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/core/compiled_once.h"
 #include "ui/core/image.h"
 #include "workshop/state.h"
 
@@ -74,14 +75,7 @@ using MessageVariant =
                  msg::OpenLink, msg::Ignore, msg::RichIgnored>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 // What the update asks of the application besides its task.

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "library/message.h"
+#include "ui/core/compiled_once.h"
 
 namespace product {
 
@@ -36,14 +37,7 @@ using MessageVariant = std::variant<pmsg::Back, pmsg::SetMode, pmsg::SetSimulato
                                     pmsg::Buy, pmsg::RecheckPurchase>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 }  // namespace product

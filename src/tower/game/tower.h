@@ -21,6 +21,7 @@
 #include "tower/medal.h"
 #include "tower/scores.h"
 #include "tower/sim/model.h"
+#include "ui/core/compiled_once.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
 
@@ -176,14 +177,7 @@ using MessageVariant =
                  msg::AirportEvents, msg::DemoScores, msg::AdvanceToEvent, msg::AdvanceToVip>;
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;
-  // Copy, move and destruction visit every alternative; compiled once, in
-  // message.cpp, instead of in every file that passes the message on.
-  Message();
-  Message(const Message&);
-  Message(Message&&) noexcept;
-  Message& operator=(const Message&);
-  Message& operator=(Message&&) noexcept;
-  ~Message();
+  TW_COMPILED_ONCE_MEMBERS(Message);
 };
 
 using TowerTask = ui::Task<Message>;
