@@ -10,6 +10,9 @@
 # on standard error and write the full scenario's shots. EQUAL_SHOTS maps a
 # scenario name to the pairs of its shots that are meant to be alike:
 #   {"NAME": [{"shots": ["a", "b"], "why": "..."}]}
+# A pair marked "open": true is a known fault of a screen, not meant: it is
+# reported on every run without failing it, until the screen is mended and
+# the pair is taken off the list.
 set -u
 bin=${1:?binary}; lists=${2:?shot lists}; name=${3-}; equal=${4-}
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
@@ -60,10 +63,15 @@ def pixels(path):
     return hashlib.sha256(header + zlib.decompress(b"".join(image))).hexdigest()
 
 out, equal, name, shots = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-allowed = {frozenset(pair["shots"]) for pair in json.load(open(equal)).get(name, [])}
+pairs = json.load(open(equal)).get(name, [])
+allowed = {frozenset(pair["shots"]) for pair in pairs}
+known = {frozenset(pair["shots"]): pair["why"] for pair in pairs if pair.get("open")}
 digest = {s: pixels(f"{out}/{s}.png") for s in shots}
-twins = [(a, b) for a, b in itertools.combinations(shots, 2)
-         if digest[a] == digest[b] and frozenset((a, b)) not in allowed]
+alike = [(a, b) for a, b in itertools.combinations(shots, 2) if digest[a] == digest[b]]
+twins = [(a, b) for a, b in alike if frozenset((a, b)) not in allowed]
+for a, b in alike:
+    if frozenset((a, b)) in known:
+        print(f"still alike, a known fault: {a}.png and {b}.png ({known[frozenset((a, b))]})")
 for a, b in twins:
     print(f"identical shots: {a}.png and {b}.png")
 sys.exit(1 if twins else 0)
