@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/qt_app.h"
 #include "jigsaw/cut.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/pieces.h"
@@ -30,17 +31,6 @@
 namespace {
 
 using namespace jigsaw;
-
-QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "jigsaw_memory_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* a = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
-  }();
-  return *a;
-}
 
 constexpr int kW = 1920, kH = 1080;
 
@@ -169,7 +159,7 @@ std::size_t in_child(bool plain) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    app();
+    bench::qt_app();
     const std::size_t peak = board_peak(plain);
     (void)!write(fds[1], &peak, sizeof peak);
     _exit(0);

@@ -130,19 +130,31 @@ class Task {
   task_detail::NodePtr node_;
 };
 
+namespace task_detail {
+
+// The job's message, or none when the job or its conversion threw; the
+// failure is reported on standard error.
+template <class M, class Job, class ToMessage>
+std::optional<M> guarded(const Job& job, const ToMessage& to_message) {
+  try {
+    return M(to_message(job()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ui: a background task failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "ui: a background task failed\n");
+  }
+  return std::nullopt;
+}
+
+}  // namespace task_detail
+
 // Runs `job()` on a thread of its own and delivers `to_message(result)`.
 template <class Job, class ToMessage>
 auto perform(Job job, ToMessage to_message) {
   using R = std::invoke_result_t<Job>;
   using M = std::decay_t<std::invoke_result_t<ToMessage, R>>;
   task_detail::Perform p{[job = std::move(job), to_message = std::move(to_message)]() -> std::any {
-    try {
-      return std::any(M(to_message(job())));
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "ui: a background task failed: %s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "ui: a background task failed\n");
-    }
+    if (auto m = task_detail::guarded<M>(job, to_message)) return std::any(std::move(*m));
     return {};
   }};
   return Task<M>(task_detail::make(std::move(p)));
@@ -157,13 +169,7 @@ auto perform(Job job, ToMessage to_message, IfFailed if_failed) {
   using M = std::decay_t<std::invoke_result_t<ToMessage, R>>;
   task_detail::Perform p{
       [job = std::move(job), to_message = std::move(to_message), if_failed = std::move(if_failed)]() -> std::any {
-        try {
-          return std::any(M(to_message(job())));
-        } catch (const std::exception& e) {
-          std::fprintf(stderr, "ui: a background task failed: %s\n", e.what());
-        } catch (...) {
-          std::fprintf(stderr, "ui: a background task failed\n");
-        }
+        if (auto m = task_detail::guarded<M>(job, to_message)) return std::any(std::move(*m));
         return std::any(M(if_failed()));
       }};
   return Task<M>(task_detail::make(std::move(p)));
