@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
+#include <cmath>
 
 #include "../support/qt_app.h"
 #include "tower/game/tower.h"
 #include "tower/scene/draw_kit.h"
+#include "tower/scene/outlines.h"
 #include "tower/scene/scene.h"
 #include "tower/sprites/sprites.h"
 #include "ui/canvas/frame.h"
@@ -146,8 +148,10 @@ void BM_SceneFrameRawQPainter(benchmark::State& state) {
         qp.drawEllipse(QPointF(p.x, p.y), d * 0.6 + 5, d * 0.6 + 5);
         continue;
       }
+      const float angle = -(a.heading + a.crab);
+      const tower::scene::Placement at{p.x, p.y, std::cos(angle), std::sin(angle), d};
       const QPainterPath body =
-          ui::render::to_qpath(tower::scene::silhouette_path(a.kind, p, -(a.heading + a.crab), d));
+          ui::render::to_qpath(tower::scene::silhouette_path(tower::scene::outline_of(a.kind), at));
       qp.fillPath(body.translated(2, 2), QColor(0, 0, 0, 107));
       qp.fillPath(body, Qt::white);
       qp.setPen(QPen(QColor(38, 39, 44), 1.4));
