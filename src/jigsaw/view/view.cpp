@@ -64,6 +64,14 @@ Color hairline(const Palette& p) {
 Color glass_fill(const Palette& p) {
   return p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
 }
+// What a zoomable picture says under it: how to zoom, or the zoom it has.
+std::string zoom_hint(float zoom) {
+  if (zoom <= 1) return "SCROLL TO ZOOM";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\u00D7%.1f", static_cast<double>(zoom));
+  return buf;
+}
+
 ui::ContainerStyle glass(const Palette& p, float radius = 10) {
   ui::ContainerStyle s;
   s.background = glass_fill(p);
@@ -269,12 +277,7 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
                   .content_fit(ui::ContentFit::Cover)
                   .border_radius(ui::Radius(8));
   }
-  std::string hint = "SCROLL TO ZOOM";
-  if (j.minimap_zoom > 1) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "\u00D7%.1f", static_cast<double>(j.minimap_zoom));
-    hint = buf;
-  }
+  const std::string hint = zoom_hint(j.minimap_zoom);
   std::string caption = j.minimap_pinned ? "PINNED \u00B7 " + hint + " \u00B7 CLICK TO UNPIN"
                         : open           ? "THE BOX \u00B7 " + hint + " \u00B7 CLICK TO PIN"
                                          : "THE BOX";
@@ -622,21 +625,16 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
                 .content_fit(ui::ContentFit::Cover)
                 .border_radius(ui::Radius(10));
   }
-  std::string hint = "SCROLL TO ZOOM";
-  if (j.picture_zoom > 1) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "\u00D7%.1f", static_cast<double>(j.picture_zoom));
-    hint = buf;
-  }
+  const std::string hint = zoom_hint(j.picture_zoom);
   ui::ContainerStyle tag = glass(p, 6);
   tag.shadow = {};
-  auto zoom_hint = ui::container(ui::container(jost(std::move(hint), 9, p[4])).padding({3, 8}).style(tag)).padding(10);
+  auto hint_tag = ui::container(ui::container(jost(hint, 9, p[4])).padding({3, 8}).style(tag)).padding(10);
   ui::ContainerStyle frame;
   frame.border = {hairline(p), 1, ui::Radius(10)};
   frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 10}, 30};
   const float fw = size.width, fh = size.height;
   auto framed =
-      ui::mouse_area(ui::container(ui::stack({image, zoom_hint})).style(frame))
+      ui::mouse_area(ui::container(ui::stack({image, hint_tag})).style(frame))
           .on_move([fw, fh](ui::Point at) {
             return Message(msg::PicturePoint{at.x / fw, at.y / fh});
           })
