@@ -11,11 +11,16 @@
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/decorations.h"
+#include "widgets/fills.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
+#include "widgets/modal.h"
 #include "widgets/product_art.h"
+#include "widgets/screen_buttons.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/state_styles.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace library {
 
@@ -53,18 +58,6 @@ Element hover_area(Element content, std::string key, const std::string& slug) {
       .interaction(ui::MouseInteraction::Pointer);
 }
 
-ui::ContainerStyle rule_style(ui::Color c) {
-  ui::ContainerStyle s{};
-  s.background = c;
-  return s;
-}
-
-ui::ContainerStyle gradient_style(const ui::Gradient& g) {
-  ui::ContainerStyle s{};
-  s.background = g;
-  return s;
-}
-
 Element hatch(ui::Color bar, ui::Color track, float p, float offset, float height) {
   return ui::canvas_widget(widgets::Hatch(bar, track, p, offset)).width(Length::fill()).height(height);
 }
@@ -99,17 +92,16 @@ ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette)
 }
 
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette) {
-  ui::ContainerStyle s{};
-  s.border = card_style(accent, h, palette).border;
-  return s;
+  return style::lift_outline_record(accent, h, palette);
 }
 
-ui::ContainerStyle panel_style(const Palette& palette) {
-  ui::ContainerStyle s{};
-  s.background = palette[1];
-  s.border = ui::Border{palette[6], 1, ui::Radius(10)};
-  return s;
+ui::ContainerStyle panel_style(const Palette& palette) { return style::framed(palette[1], palette[6], 10); }
+
+ui::ContainerStyleFn notice_strip_style(const Palette& palette) {
+  return style::tinted_panel(palette[1], palette[6], 0.7f, 10);
 }
+
+ui::ContainerStyleFn picture_veil(const Palette& palette) { return style::edge_fade(palette[1]); }
 
 std::string date_size_text(const product::Product& p, Simulator sim) {
   const catalog::Build* b = p.build_for(sim);
@@ -195,13 +187,6 @@ Element download_line(const QueueEntry& e, bool queued, const product::Product& 
 
 // ---- Ownership hints ----
 
-namespace {
-struct ClaimHint {
-  std::string body;
-  std::string title;
-  Element action;
-};
-
 std::optional<ClaimHint> free_claim_hint(const LibraryState& state, const product::Product& p, const Palette& palette) {
   if (!state.claim_link(p)) return std::nullopt;
   std::string body =
@@ -211,7 +196,6 @@ std::optional<ClaimHint> free_claim_hint(const LibraryState& state, const produc
   return ClaimHint{std::move(body), "Installed, but not linked to your account yet.",
                    widgets::primary_button<Message>("Get it free", palette, msg::ClaimFree{p.slug})};
 }
-}  // namespace
 
 Element ownership_hints(const LibraryState& state, const product::Product& p, const Palette& palette) {
   std::string title, body;
@@ -232,13 +216,10 @@ Element ownership_hints(const LibraryState& state, const product::Product& p, co
   }
   auto texts = ui::column({widgets::plain_text(title, 12, palette[4]), widgets::plain_text(body, 12, palette[5])})
                    .width(Length::fill());
-  ui::ContainerStyle box{};
-  box.background = palette[2];
-  box.border = ui::Border{palette[6], 1, ui::Radius(8)};
   return ui::container(ui::row({texts, action.any()}).spacing(14).align_y(ui::Vertical::Center))
       .width(Length::fill())
       .padding({10, 12})
-      .style(box);
+      .style(style::icon_tile(palette[2], palette[6]));
 }
 
 std::optional<Element> entry_header(const LibraryState& state, const product::Product& p, const Palette& palette) {
@@ -314,11 +295,8 @@ Element menu_item(const Palette& palette, std::string_view label, Message messag
 
 namespace {
 
-Element text_badge(std::string text, ui::Color fg, ui::Color bg, std::optional<ui::Color> border) {
-  ui::ContainerStyle s{};
-  s.background = bg;
-  s.border = ui::Border{border.value_or(ui::Color::transparent()), border ? 1.0f : 0.0f, ui::Radius(6)};
-  return ui::container(widgets::kit_text(std::move(text), widgets::jost(), 11, fg)).padding({3, 8}).style(s);
+Element text_badge(std::string text, ui::Color fg, ui::ContainerStyleFn look) {
+  return ui::container(widgets::kit_text(std::move(text), widgets::jost(), 11, fg)).padding({3, 8}).style(look);
 }
 
 std::optional<Element> entry_badge(const LibraryState& state, const product::Product& p, Simulator sim,
@@ -328,25 +306,22 @@ std::optional<Element> entry_badge(const LibraryState& state, const product::Pro
     const bool first = e == &state.downloads.front();
     const ui::Color c = p.color;
     const ui::Color fill = ui::Color::rgba(c.r + (1 - c.r) / 4, c.g + (1 - c.g) / 4, c.b + (1 - c.b) / 4, 1);
-    ui::ContainerStyle s{};
-    s.background = ui::Color::rgba(0, 0, 0, 0.65f);
-    s.border.radius = ui::Radius(6);
     auto col = ui::column({widgets::kit_text(first ? percent_text(f) : "QUEUED", widgets::jost(), 11,
                                              ui::Color::rgba(1, 1, 1, 1)),
                            hatch(fill, ui::Color::rgba(1, 1, 1, 0.15f), f, 0, 5).any()})
                    .spacing(3);
-    return Element(ui::container(col).width(96).padding({4, 8}).style(s));
+    return Element(ui::container(col).width(96).padding({4, 8}).style(style::solid(style::Solid::MenuShade)));
   }
   const catalog::Build* build = p.build_for(sim);
   const catalog::Version latest =
       build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
   if (state.update_available(sim, p) && (!state.owned_known || state.owned.contains(p.slug))) {
     const bool new_build = build && record.build != build->sim;
-    return text_badge(new_build ? "NEW BUILD" : "UPDATE", ui::Color::rgba(1, 1, 1, palette[4].a), palette[8],
-                      std::nullopt);
+    return text_badge(new_build ? "NEW BUILD" : "UPDATE", ui::Color::rgba(1, 1, 1, palette[4].a),
+                      style::fill(palette[8], 6));
   }
   if ((!build || build->sim == record.build) && record.version > latest)
-    return text_badge("DEV BUILD", palette[8], ui::Color::rgba(0, 0, 0, 0.6f), palette[8]);
+    return text_badge("DEV BUILD", palette[8], style::menu_panel(palette[8]));
   return std::nullopt;
 }
 
@@ -363,19 +338,10 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
     badges.push(ui::container(badge->any()).width(fill).padding(8).align_x(ui::Horizontal::Right));
   const bool menu_open = state.menu == p.slug;
   if (state.selected == p.slug || menu_open) {
-    ui::ContainerStyle dots{};
-    dots.background = ui::Color::rgba(0, 0, 0, 0.55f);
-    dots.border.radius = ui::Radius(6);
     auto button = ui::button(widgets::plain_text("\u22EF", 14, ui::Color::rgba(1, 1, 1, 1)))
                       .on_press(Message(msg::ToggleMenu{p.slug}))
                       .padding({2, 7})
-                      .style([dots](const ui::Theme&, ui::ButtonStatus) {
-                        ui::ButtonStyle s{};
-                        s.background = dots.background;
-                        s.border = dots.border;
-                        s.text_color = ui::Color::rgba(1, 1, 1, 1);
-                        return s;
-                      });
+                      .style(style::cover_menu_button());
     badges.push(ui::container(button).padding(8));
   }
   auto row = widgets::product_row(p, thumbnail(state, p), r.version.to_string(), badges, palette[4].a, 1, 10);
@@ -389,23 +355,18 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
     Message checklists = p.checklists.empty() ? Message(msg::App{request::OpenChecklistsPage{}})
                                               : Message(msg::App{request::OpenChecklist{p.checklists.front().key}});
     auto items =
-        ui::column(
-            {menu_item(palette, "Open product page", msg::App{request::OpenProduct{p.slug}}, false).any(),
-             menu_item(palette, "Checklists", checklists, false).any(),
-             menu_item(palette, "Show in folder", msg::ShowInFolder{p.slug}, false).any(),
-             ui::container(ui::container(ui::space()).width(fill).height(1).style(rule_style(palette[6]))).padding(4),
-             menu_item(palette, "Uninstall\u2026", msg::AskUninstall{p.slug}, true).any()})
+        ui::column({menu_item(palette, "Open product page", msg::App{request::OpenProduct{p.slug}}, false).any(),
+                    menu_item(palette, "Checklists", checklists, false).any(),
+                    menu_item(palette, "Show in folder", msg::ShowInFolder{p.slug}, false).any(),
+                    ui::container(ui::horizontal_rule(1).style(style::rule(palette[6]))).padding(4),
+                    menu_item(palette, "Uninstall\u2026", msg::AskUninstall{p.slug}, true).any()})
             .width(196);
-    ui::ContainerStyle panel{};
-    panel.background = palette[1];
-    panel.border = ui::Border{palette[6], 1, ui::Radius(10)};
-    panel.shadow = ui::Shadow{ui::Color::rgba(0, 0, 0, 0.45f), ui::Vector{0, 16}, 40};
     // Under the "⋯" button when it fits; near the window's bottom it opens
     // above the button instead, so all four items stay reachable.
-    auto menu =
-        ui::float_layer(ui::container(items).padding(5).style(panel)).floating().offset([](ui::Rect b, ui::Rect w) {
-          return widgets::menu_fit_offset(b, w, b.height + 34);
-        });
+    auto menu = ui::float_layer(ui::container(items).padding(5).style(style::bordered(palette[1], palette[6], 10)))
+                    .floating()
+                    .style(style::menu_float())
+                    .offset([](ui::Rect b, ui::Rect w) { return widgets::menu_fit_offset(b, w, b.height + 34); });
     card.push(ui::container(menu).padding({38, 0, 0, 8}));
   }
   return hover_area(card, p.slug, p.slug);
@@ -503,9 +464,7 @@ Element update_card(const LibraryState& state, const product::Product& p, Simula
                   .border_radius(ui::Radius(0, 10, 10, 0))
                   .opacity(palette[4].a));
   }
-  ui::Gradient veil(1.5707964f);
-  veil.add_stop(0, palette[1].with_alpha(0)).add_stop(0.55f, palette[1].with_alpha(0)).add_stop(1, palette[1]);
-  band.push(ui::mouse_area(ui::container(ui::space()).width(200).height(fill).style(gradient_style(veil)))
+  band.push(ui::mouse_area(ui::container(ui::space()).width(200).height(fill).style(picture_veil(palette)))
                 .on_press(Message(msg::App{request::OpenProduct{p.slug}}))
                 .interaction(ui::MouseInteraction::Pointer));
   ui::Stack card({ui::container(band).width(fill).style(card_style(accent, h, palette)),
@@ -571,12 +530,7 @@ std::optional<Element> status_block(const LibraryState& state, const product::Pr
           ui::row({ui::space().width(Length::fill()), widgets::plain_text("Not linked in Community", 11.5f, yellow)}));
   }
   if (anywhere) {
-    col.push(ui::container(ui::container(ui::space())
-                               .width(Length::fill())
-                               .height(1)
-                               .style(rule_style(ui::Color::rgba(1, 1, 1, 0.14f))))
-                 .width(Length::fill())
-                 .padding({3, 0}));
+    col.push(ui::container(ui::horizontal_rule(1).style(style::hairline())).width(Length::fill()).padding({3, 0}));
     col.push(ui::button(widgets::kit_text("MANAGE INSTALLS  \u203A", widgets::jost(), 12, yellow))
                  .on_press(Message(msg::OpenManage{p.slug}))
                  .padding(0)
@@ -660,44 +614,57 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
 
 // ---- Install-folder choice ----
 
-namespace library {
+namespace library {}  // namespace library
 
-Element folder_link(std::string label, const Palette& palette, Message message) {
+namespace product {
+
+library::Element folder_link(std::string label, const Palette& palette, library::Message message) {
   return ui::button(widgets::plain_text(std::move(label), 12, palette[8]))
       .on_press(std::move(message))
       .padding(0)
       .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; });
 }
 
-Element this_addon_only(const Palette& palette) {
-  ui::ContainerStyle badge{};
-  badge.border = ui::Border{palette[8].scale_alpha(0.55f), 1, ui::Radius(6)};
+library::Element this_addon_only(const Palette& palette) {
   return ui::container(widgets::kit_text("THIS ADD-ON ONLY", widgets::jost(), 10, palette[8]))
       .padding({1, 7})
-      .style(badge);
+      .style(style::soft_outline(palette[8], 0.55f));
 }
+
+}  // namespace product
+
+namespace showcase {
+
+library::Element change_folder(const Palette& palette, Simulator sim, std::string_view slug) {
+  return product::folder_link("Change\u2026", palette,
+                              library::for_sim(sim, library::msg::ChooseInstallFolder{std::string(slug)}));
+}
+
+}  // namespace showcase
+
+namespace library {
 
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette) {
   const std::optional<fs::path> own = state.addon_folder(sim, slug);
   const std::optional<fs::path> shown = own ? own : state.install_root(sim);
   const std::string s(slug);
-  const auto change = [&] { return folder_link("Change\u2026", palette, for_sim(sim, msg::ChooseInstallFolder{s})); };
   ui::Row first({widgets::plain_text("Into", 12, palette[5]),
                  widgets::kit_text(shown ? sims::display_path(*shown).string() : std::string{}, ui::Font{"Consolas"},
                                    12, palette[4])});
   first.spacing(8).align_y(ui::Vertical::Center);
   if (own) {
-    first.push(this_addon_only(palette).any());
+    first.push(product::this_addon_only(palette).any());
   } else if (editable) {
-    first.push(change().any());
+    first.push(showcase::change_folder(palette, sim, slug).any());
   }
   ui::Column col({first});
   col.spacing(6).padding({2, 0, 0, 0});
   if (editable && own)
-    col.push(ui::row({change().any(),
-                      folder_link("Use the default folder", palette, for_sim(sim, msg::UseDefaultFolder{s})).any()})
-                 .spacing(14));
+    col.push(
+        ui::row({showcase::change_folder(palette, sim, slug).any(),
+                 product::folder_link("Use the default folder", palette, for_sim(sim, msg::UseDefaultFolder{s})).any()})
+            .spacing(14));
   if (shown && !loads_folder(state, sim, *shown))
     col.push(widgets::plain_text("Outside Community: activate it with your add-on manager so " +
                                      std::string(sims::short_name(sim)) + " loads it.",

@@ -11,6 +11,8 @@
 #include "widgets/chips.h"
 #include "widgets/icons.h"
 #include "widgets/modal.h"
+#include "widgets/screen_buttons.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace library {
@@ -25,21 +27,7 @@ constexpr std::string_view kFolderIcon =
 Simulator other_of(Simulator sim) { return sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020; }
 std::string label(Simulator sim) { return std::string(sims::short_name(sim)); }
 
-Element divider(const Palette& palette) {
-  ui::ContainerStyle s{};
-  s.background = palette[6];
-  return ui::container(ui::space()).width(Length::fill()).height(1).style(s);
-}
-
-ui::ButtonStyleFn folder_action_style(ui::Color hover, ui::Color border, const Palette& palette) {
-  const ui::Color rest = palette[2].scale_alpha(0.6f);
-  return [rest, hover, border](const ui::Theme&, ui::ButtonStatus status) {
-    ui::ButtonStyle s{};
-    s.background = status == ui::ButtonStatus::Hovered ? hover : rest;
-    s.border = ui::Border{border, 1, ui::Radius(8)};
-    return s;
-  };
-}
+Element divider(const Palette& palette) { return ui::horizontal_rule(1).style(style::rule(palette[6])); }
 
 ui::AnyElement folder_action(ui::AnyElement content, ui::ButtonStyleFn style, std::optional<Message> message) {
   auto b = ui::button(std::move(content)).padding({6, 12}).style(std::move(style));
@@ -119,7 +107,7 @@ Element sim_card(const LibraryState& state, const product::Product& p, Simulator
     ui::Row path({widgets::kit_text(widgets::breakable_path(state.folder_text(p.slug, s)), ui::Font{"Consolas"}, 11.5f,
                                     palette[5])});
     path.spacing(8).align_y(ui::Vertical::Center);
-    if (state.has_own_folder(s, p.slug)) path.push(this_addon_only(palette).any());
+    if (state.has_own_folder(s, p.slug)) path.push(product::this_addon_only(palette).any());
     body.push(path);
     if (s == Simulator::fs2024)
       if (auto warning = double_load(state, p)) body.push(widgets::plain_text(*warning, 12.5f, palette[4]));
@@ -132,15 +120,13 @@ Element sim_card(const LibraryState& state, const product::Product& p, Simulator
         ui::row({widgets::icon(kFolderIcon, 14, palette[4]), widgets::kit_text("SHOW IN FOLDER", caps, 12, palette[4])})
             .spacing(7)
             .align_y(ui::Vertical::Center);
-    const auto outlined = folder_action_style(palette[7], palette[6], palette);
+    const auto outlined = style::manage_action(palette[2], palette[6], palette[7]);
     body.push(
-        ui::row(
-            {folder_action(show, outlined, wrap(msg::ShowInFolder{p.slug})),
-             folder_action(widgets::kit_text("UNINSTALL", caps, 12, palette[13]),
-                           folder_action_style(palette[13].scale_alpha(0.14f), palette[13].scale_alpha(0.55f), palette),
-                           wrap(msg::AskUninstall{p.slug})),
-             folder_action(widgets::kit_text("MOVE\u2026", caps, 12, movable ? palette[4] : palette[5]), outlined,
-                           movable ? std::optional<Message>(wrap(msg::ChooseMoveTarget{p.slug})) : std::nullopt)})
+        ui::row({folder_action(show, outlined, wrap(msg::ShowInFolder{p.slug})),
+                 folder_action(widgets::kit_text("UNINSTALL", caps, 12, palette[13]),
+                               style::manage_option(palette[13], palette[2]), wrap(msg::AskUninstall{p.slug})),
+                 folder_action(widgets::kit_text("MOVE\u2026", caps, 12, movable ? palette[4] : palette[5]), outlined,
+                               movable ? std::optional<Message>(wrap(msg::ChooseMoveTarget{p.slug})) : std::nullopt)})
             .spacing(8));
   }
   return ui::column({header, body}).spacing(8);

@@ -11,13 +11,16 @@
 #include "transfer/sims.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/container_styles.h"
 #include "widgets/decorations.h"
 #include "widgets/icons.h"
 #include "widgets/modal.h"
 #include "widgets/picture_viewer.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/scroll_styles.h"
 #include "widgets/state_styles.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace library {
 
@@ -41,18 +44,13 @@ Element stripe(const product::Product& p, const Palette& palette) {
       .height(6);
 }
 
-ui::ContainerStyle box_style(const Palette& palette) {
-  ui::ContainerStyle s{};
-  s.background = palette[2];
-  s.border = ui::Border{palette[6], 1, ui::Radius(8)};
-  return s;
-}
+Element rule(ui::Color c) { return ui::horizontal_rule(1).style(style::rule(c)); }
 
 Element folder_box(const std::string& text, ui::Color colour, const Palette& palette) {
   return ui::container(widgets::kit_text(widgets::breakable_path(text), consolas(), 12, colour))
       .width(Length::fill())
       .padding({8, 10})
-      .style(box_style(palette));
+      .style(style::icon_tile(palette[2], palette[6]));
 }
 
 Element path_row(std::string_view name, const std::string& value, ui::Color colour, const Palette& palette) {
@@ -123,20 +121,13 @@ Element uninstall_confirm(const LibraryState& state, const product::Product& p, 
 
 Element you_have_line(const product::Product& p, Simulator sim, const Palette& palette, catalog::Version v, float w) {
   const ui::Color gold = palette[8].scale_alpha(0.5f * w);
-  auto rule = [&] {
-    return ui::container(ui::space()).width(Length::fill()).height(1).style([gold](const ui::Theme&) {
-      ui::ContainerStyle s{};
-      s.background = gold;
-      return s;
-    });
-  };
-  ui::Row row({rule()});
+  ui::Row row({rule(gold).any()});
   row.spacing(10).align_y(ui::Vertical::Center);
   if (w >= 0.5f) {
     const bool dev = v > p.version_for(sim);
     row.push(widgets::plain_text("You have " + v.to_string() + (dev ? " \u00B7 dev build" : ""), 11, palette[8]));
   }
-  row.push(rule());
+  row.push(rule(gold).any());
   return ui::container(row).width(Length::fill()).height(40).center_y();
 }
 
@@ -173,18 +164,10 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
   auto badge = status == "Installed" ? widgets::update_badge(std::nullopt, *mine, progress)
                                      : widgets::update_badge(from, published, progress);
   const ui::Color white = ui::Color::rgba(1, 1, 1, progress);
-  ui::ContainerStyle close_style{};
-  close_style.background = ui::Color::rgba(0, 0, 0, 0.3f * progress);
-  close_style.border.radius = ui::Radius(8);
   auto close = ui::button(widgets::icon(widgets::kCrossIcon, 16, white))
                    .on_press(Message(msg::Back{}))
                    .padding({5, 10})
-                   .style([close_style](const ui::Theme&, ui::ButtonStatus) {
-                     ui::ButtonStyle s{};
-                     s.background = close_style.background;
-                     s.border = close_style.border;
-                     return s;
-                   });
+                   .style(style::modal_close_button(progress));
   const catalog::TitleText title = p.title_text(p.name);
   auto head =
       ui::container(ui::column({ui::row({widgets::kit_text("CHANGELOG", widgets::jost(), 11, white.scale_alpha(0.8f)),
@@ -210,10 +193,8 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
   wash.add_stop(0, ui::Color::rgba(0.45f * c.r, 0.45f * c.g, 0.45f * c.b, 0.96f * progress));
   const ui::Color readable = readable_on_white(c);
   wash.add_stop(1, readable.with_alpha(0.82f * progress * readable.a));
-  ui::ContainerStyle wash_style{};
-  wash_style.background = wash;
-  wash_style.border.radius = ui::Radius(14, 14, 0, 0);
-  banner.push(ui::container(ui::space()).width(Length::fill()).height(Length::fill()).style(wash_style));
+  banner.push(
+      ui::container(ui::space()).width(Length::fill()).height(Length::fill()).style(style::given_background_top(wash)));
   banner.push(head);
 
   ui::Column releases;
@@ -240,13 +221,7 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
       const catalog::Release& r = build->changelog[i];
       const catalog::Version v = catalog::Version::parse(r.version);
       markers_before(&v);
-      if (i > 0)
-        releases.push(
-            ui::container(ui::space()).width(Length::fill()).height(1).style([b = palette[6]](const ui::Theme&) {
-              ui::ContainerStyle s{};
-              s.background = b;
-              return s;
-            }));
+      if (i > 0) releases.push(rule(palette[6]).any());
       const float weight = release_weight(mine, old_mark, v, t);
       Palette rp = palette;
       rp.colors[4] = ui::Color::rgba(palette[4].r + weight * (palette[5].r - palette[4].r),
@@ -300,13 +275,7 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
     footer.push(close_button.any());
   }
   auto card =
-      ui::column({banner, list,
-                  ui::container(ui::space()).width(Length::fill()).height(1).style([b = palette[6]](const ui::Theme&) {
-                    ui::ContainerStyle s{};
-                    s.background = b;
-                    return s;
-                  }),
-                  ui::container(footer).width(Length::fill()).padding({14, 22})})
+      ui::column({banner, list, rule(palette[6]).any(), ui::container(footer).width(Length::fill()).padding({14, 22})})
           .height(Length::fill());
   return modal(card, palette, 640, std::clamp(height - 60, 300.0f, 720.0f), 0.74f, progress, glass);
 }

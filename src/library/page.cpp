@@ -50,10 +50,7 @@ Element visit_strip(const LibraryState& state, const Palette& palette) {
   }
   if (items.size() > 3)
     row.push(widgets::plain_text("+ " + std::to_string(items.size() - 3) + " more", 12, palette[5]));
-  ui::ContainerStyle strip{};
-  strip.background = palette[1].scale_alpha(0.7f);
-  strip.border = ui::Border{palette[6], 1, ui::Radius(10)};
-  return ui::container(row).width(Length::fill()).padding({9, 14}).style(strip);
+  return ui::container(row).width(Length::fill()).padding({9, 14}).style(notice_strip_style(palette));
 }
 
 Element sign_in_card(const Palette& palette) {

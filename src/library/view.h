@@ -28,6 +28,10 @@ float highlight(const LibraryState& state, std::string_view key, std::int64_t du
 ui::ContainerStyle card_style(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle card_border(ui::Color accent, float h, const Palette& palette);
 ui::ContainerStyle panel_style(const Palette& palette);
+// The since-last-visit strip: the surface at 70 % under the border.
+ui::ContainerStyleFn notice_strip_style(const Palette& palette);
+// The update card's picture band fades into the card towards its right edge.
+ui::ContainerStyleFn picture_veil(const Palette& palette);
 // The changelog's slide after an update of `slug` in `sim` finished: 0 at
 // the finish rising to 1 over 700 ms (smoothstep); 1 when none runs.
 float changelog_slide(const LibraryState& state, std::string_view slug, Simulator sim, TimePoint now);
@@ -50,6 +54,14 @@ Element download_line(const QueueEntry& entry, bool queued, const product::Produ
 // Pause and Cancel carry no message while the job checks or installs.
 bool queue_controls_locked(const QueueEntry& entry);
 
+// The words and the one action for an installed free add-on the account has
+// not claimed yet; none unless it can be claimed here.
+struct ClaimHint {
+  std::string body;
+  std::string title;
+  Element action;
+};
+std::optional<ClaimHint> free_claim_hint(const LibraryState& state, const product::Product& p, const Palette& palette);
 Element ownership_hints(const LibraryState& state, const product::Product& p, const Palette& palette);
 std::optional<Element> entry_header(const LibraryState& state, const product::Product& p, const Palette& palette);
 
@@ -96,14 +108,10 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
 // another folder for it alone (when `editable`) and the loading advice.
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette);
-// The mark of a folder chosen for one add-on alone.
-Element this_addon_only(const Palette& palette);
 // The simulators the manage panel lists for the add-on, `sim` first.
 std::vector<Simulator> manage_listed(const LibraryState& state, const product::Product& p, Simulator sim);
 Element manage_panel(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
                      float progress, const widgets::SharedSnapshot& glass);
-// A text-only button in the accent colour.
-Element folder_link(std::string label, const Palette& palette, Message message);
 
 // The grid's column count for a content width: 2 to 5.
 std::size_t grid_columns(float width);
@@ -116,3 +124,15 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& p
                                      float height, const widgets::SharedSnapshot& glass, float progress);
 
 }  // namespace library
+
+namespace product {
+// A text-only button in the accent colour.
+library::Element folder_link(std::string label, const Palette& palette, library::Message message);
+// The mark of a folder chosen for one add-on alone.
+library::Element this_addon_only(const Palette& palette);
+}  // namespace product
+
+namespace showcase {
+// "Change…": picks a folder for this add-on alone in `sim`.
+library::Element change_folder(const Palette& palette, Simulator sim, std::string_view slug);
+}  // namespace showcase

@@ -9,6 +9,7 @@
 #include "news/view.h"
 #include "widgets/news_backdrop.h"
 #include "widgets/view_callbacks.h"
+#include "workshop/views.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ Message wrap_articles(articles::Message m) { return msg::Articles{std::move(m)};
 }  // namespace
 
 std::uint8_t news_install_state(const App& app, const news::Subject& subject) {
-  if (subject.is_app) return static_cast<std::uint8_t>(app.workshop.install_state(subject.key));
-  const std::optional<bool> update = app.library.has_update(subject.key);
-  if (!update) return 2;
-  return *update ? 1 : 0;
+  const auto app_state = [&app](std::string_view key) { return workshop::update_state(app.workshop, key); };
+  const auto product_state = [&app](std::string_view slug) { return app.library.update_state(slug); };
+  return static_cast<std::uint8_t>(
+      widgets::update_state_lookup({subject.key, subject.is_app}, app_state, product_state));
 }
 
 namespace {

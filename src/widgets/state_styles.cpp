@@ -17,8 +17,11 @@ ui::ContainerStyle lift_card_record(Color c, float t, const Palette& palette, fl
 ui::ContainerStyleFn lift_card(Color c, float t, const Palette& palette, float r) {
   return fixed(lift_card_record(c, t, palette, r));
 }
+ui::ContainerStyle lift_outline_record(Color c, float t, const Palette& palette) {
+  return record({}, Border{blend(palette[6], times(c, 0.8f), t), 1, 10});
+}
 ui::ContainerStyleFn lift_outline(Color c, float t, const Palette& palette) {
-  return fixed(record({}, Border{blend(palette[6], times(c, 0.8f), t), 1, 10}));
+  return fixed(lift_outline_record(c, t, palette));
 }
 
 ui::ContainerStyleFn glow_card(Color c0, Color c1, std::optional<Glow> glow) {

@@ -11,6 +11,7 @@ namespace style {
 
 ui::ContainerStyle lift_card_record(ui::Color c, float t, const Palette& palette, float r);
 ui::ContainerStyleFn lift_card(ui::Color c, float t, const Palette& palette, float r);
+ui::ContainerStyle lift_outline_record(ui::Color c, float t, const Palette& palette);
 ui::ContainerStyleFn lift_outline(ui::Color c, float t, const Palette& palette);
 
 struct Glow {
