@@ -8,6 +8,7 @@
 #include "dates/dates.h"
 #include "library/view.h"
 #include "transfer/sims.h"
+#include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/decorations.h"
@@ -280,17 +281,11 @@ Element compat_card(const LibraryState& state, const product::Product& p, Simula
 // ---- Installed entry card ----
 
 Element menu_item(const Palette& palette, std::string_view label, Message message, bool danger) {
-  const ui::Color hover = palette[7];
   return ui::button(widgets::plain_text(std::string(label), 12, danger ? palette[13] : palette[4]))
       .on_press(std::move(message))
       .padding({6, 10})
       .width(Length::fill())
-      .style([hover](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s{};
-        s.border.radius = ui::Radius(6);
-        if (status == ui::ButtonStatus::Hovered) s.background = hover;
-        return s;
-      });
+      .style(style::ghost_button(palette[7], 6));
 }
 
 namespace {
@@ -534,7 +529,7 @@ std::optional<Element> status_block(const LibraryState& state, const product::Pr
     col.push(ui::button(widgets::kit_text("MANAGE INSTALLS  \u203A", widgets::jost(), 12, yellow))
                  .on_press(Message(msg::OpenManage{p.slug}))
                  .padding(0)
-                 .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; }));
+                 .style(style::text_button()));
   }
   return Element(ui::container(col).width(270).padding({14, 16}));
 }
@@ -622,7 +617,7 @@ library::Element folder_link(std::string label, const Palette& palette, library:
   return ui::button(widgets::plain_text(std::move(label), 12, palette[8]))
       .on_press(std::move(message))
       .padding(0)
-      .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; });
+      .style(style::text_button());
 }
 
 library::Element this_addon_only(const Palette& palette) {

@@ -5,6 +5,7 @@
 
 #include "library/view.h"
 #include "transfer/sims.h"
+#include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/layout_helpers.h"
@@ -42,11 +43,11 @@ Element visit_strip(const LibraryState& state, const Palette& palette) {
   ui::Row row({widgets::kit_text("SINCE YOUR LAST VISIT", widgets::jost(), 11, palette[8])});
   row.spacing(10).align_y(ui::Vertical::Center);
   for (std::size_t i = 0; i < std::min<std::size_t>(3, items.size()); ++i) {
-    if (i > 0) row.push(widgets::plain_text("\u00B7", 14, palette[5]));
+    if (i > 0) row.push(widgets::plain_text("\u00B7", 16, palette[5]));
     row.push(ui::button(widgets::plain_text(items[i].text, 12, palette[4]))
                  .on_press(Message(msg::App{visit_request(items[i])}))
                  .padding(0)
-                 .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; }));
+                 .style(style::text_button()));
   }
   if (items.size() > 3)
     row.push(widgets::plain_text("+ " + std::to_string(items.size() - 3) + " more", 12, palette[5]));
