@@ -282,14 +282,14 @@ Element changelog_view(const LibraryState& state, const product::Product& p, Sim
 
 // ---- Move dialog and progress ----
 
-Element move_dialog_view(const MoveDialog& d, const product::Product& p, const Palette& palette, float progress) {
+Element move_dialog_view(const LibraryState& state, const MoveDialog& d, const product::Product& p,
+                         const Palette& palette, float progress) {
   const std::string name = p.name;
   const std::string title =
       d.sims.size() == 1 ? "Move " + name + " for " + label(d.sims.front()) + "?" : "Move " + name + "?";
   const fs::path dest = d.from.has_filename() ? d.to / d.from.filename() : d.to;
-  ui::Column content(
-      {widgets::kit_text(title, widgets::jost(), 20, palette[4]),
-       from_to_rows(sims::display_path(d.from).string(), sims::display_path(dest).string(), palette).any()});
+  ui::Column content({widgets::kit_text(title, widgets::jost(), 20, palette[4]),
+                      from_to_rows(state.shown_path(d.from).string(), state.shown_path(dest).string(), palette).any()});
   content.spacing(10);
   const bool blocked = d.error || d.running_sim;
   if (d.error) {
@@ -326,7 +326,8 @@ Element move_dialog_view(const MoveDialog& d, const product::Product& p, const P
   return modal(card, palette, 560, 0, 1, progress);
 }
 
-Element move_progress_view(const MoveJob& m, const product::Product& p, const Palette& palette, float progress) {
+Element move_progress_view(const LibraryState& state, const MoveJob& m, const product::Product& p,
+                           const Palette& palette, float progress) {
   float f = 0;
   std::uint64_t copied = 0, total = 0;
   if (m.job) {
@@ -349,7 +350,7 @@ Element move_progress_view(const MoveJob& m, const product::Product& p, const Pa
                  .align_y(ui::Vertical::Center);
   auto content =
       ui::column({widgets::kit_text("Moving " + p.name, widgets::jost(), 20, palette[4]),
-                  from_to_rows(std::nullopt, sims::display_path(m.target).string(), palette).any(), bar,
+                  from_to_rows(std::nullopt, state.shown_path(m.target).string(), palette).any(), bar,
                   widgets::plain_text("You can keep using Tarnwick. Don't start " + sims_text + " until it's done.", 13,
                                       palette[5])})
           .spacing(12);
@@ -416,11 +417,11 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   } else if (state.move_dialog) {
     const product::Product* p = lookup(state.move_dialog->slug);
     if (!p) return std::nullopt;
-    card = move_dialog_view(*state.move_dialog, *p, palette, progress);
+    card = move_dialog_view(state, *state.move_dialog, *p, palette, progress);
   } else if (state.moving && state.moving_shown) {
     const product::Product* p = lookup(state.moving->slug);
     if (!p) return std::nullopt;
-    card = move_progress_view(*state.moving, *p, palette, progress);
+    card = move_progress_view(state, *state.moving, *p, palette, progress);
   } else if (state.confirm) {
     const product::Product* p = lookup(*state.confirm);
     if (!p) return std::nullopt;

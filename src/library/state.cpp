@@ -181,7 +181,11 @@ fs::path LibraryState::shown_path(const fs::path& path) const {
     std::replace(tail.begin(), tail.end(), '/', separator);
     return fs::path(base + separator + tail);
   }
-  return sims::display_path(path);
+  // A folder written the Windows way (the demo disk's, or one typed so) and
+  // joined here with '/' reads with its own separator throughout.
+  std::string text = sims::display_path(path).string();
+  if (text.find('\\') != std::string::npos) std::replace(text.begin(), text.end(), '/', '\\');
+  return fs::path(text);
 }
 
 fs::path LibraryState::folder_path(std::string_view slug, Simulator sim) const {

@@ -547,6 +547,9 @@ TEST(LibraryQueries, ShownFoldersRenameForTheEyeOnly) {
   EXPECT_EQ(s.folder_path("vantor", Simulator::fs2020), real / "quillmoor-aircraft-vantor");
   EXPECT_EQ(s.shown_path(real), fs::path("E:\\Flight Simulator Data\\Addons Repo"));
   EXPECT_EQ(s.shown_path("/elsewhere/x"), fs::path("/elsewhere/x"));
+  // A folder written the Windows way keeps its separator after a join here.
+  EXPECT_EQ(s.shown_path(fs::path("E:\\FS24 Data\\Repo") / "quillmoor-aircraft-vantor").string(),
+            "E:\\FS24 Data\\Repo\\quillmoor-aircraft-vantor");
 }
 
 TEST(LibraryViews, LongPathsBreakAfterTheirSeparatorsOnly) {
