@@ -14,6 +14,7 @@
 #include "widgets/chips.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace {
@@ -61,9 +62,7 @@ ui::ContainerStyle fill_style(ui::Color c, float radius = 0) {
 }
 
 Element rule(const Palette& palette, float pad) {
-  return ui::container(ui::container(ui::space()).width(Length::fill()).height(1).style(fill_style(palette[6])))
-      .width(Length::fill())
-      .padding({pad, 0});
+  return ui::container(ui::horizontal_rule(1).style(style::rule(palette[6]))).width(Length::fill()).padding({pad, 0});
 }
 
 ui::ButtonStyleFn hover_button(ui::Color hover, float radius, std::optional<ui::Color> border = std::nullopt) {
