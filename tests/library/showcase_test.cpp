@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "library_fixtures.h"
+#include "transfer/sims.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
@@ -654,6 +655,315 @@ TEST_F(CompatCard, TheBottomLineIsTheOtherSimulatorTheQueueOrInstall) {
   s.downloads = {other, mine};
   EXPECT_TRUE(card(Simulator::fs2020).has("Queued"));
   EXPECT_EQ(card(Simulator::fs2020).button("INSTALL"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The dashboard's state card, told apart by what each kind of card says.
+enum class StateCard { None, Development, Panel, OtherPanel, Install, EntryHeader };
+
+StateCard state_card(const Seen& column) {
+  const auto starts = [&](std::string_view prefix) {
+    return std::any_of(column.texts.begin(), column.texts.end(),
+                       [&](const std::string& t) { return t.starts_with(prefix); });
+  };
+  if (column.has("Development build")) return StateCard::Development;
+  if (starts("Ready to install on")) return StateCard::Install;
+  for (const auto& [label, m] : column.buttons)
+    if (m && std::holds_alternative<library::msg::ForSim>(*m) &&
+        std::holds_alternative<library::msg::OpenChangelog>(library::innermost(*m)))
+      return StateCard::OtherPanel;
+  if (column.has("Update available") || starts("New build for") || starts("Installing on")) return StateCard::Panel;
+  if (column.has("Installed, but not linked to your account yet.")) return StateCard::EntryHeader;
+  return StateCard::None;
+}
+
+struct Dashboard {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});
+  product::Product& p = s.products[0];
+  void install(Simulator sim, const char* version) {
+    s.installed_map[{sim, "vantor"}] = {
+        std::string(sims::code(sim)), std::nullopt, {}, catalog::Version::parse(version)};
+  }
+  void queue(Simulator sim) {
+    library::QueueEntry e;
+    e.slug = "vantor";
+    e.sim = sim;
+    s.downloads.push_back(e);
+  }
+  Seen column(Simulator sim, bool wide = true) {
+    return seen(showcase::dashboard_column(s, p, sim, Palette::dark_table(), wide));
+  }
+};
+
+TEST(Dashboard, TheFirstRuleThatAppliesChoosesTheStateCard) {
+  struct Case {
+    const char* name;
+    std::function<void(Dashboard&)> setup;
+    Simulator sim;
+    StateCard card;
+  };
+  const auto unreleased = [](Dashboard& d) {
+    for (auto& b : d.p.builds) b.version.reset();
+  };
+  const Case cases[] = {
+      {"unreleased, installed in the other simulator",
+       [&](Dashboard& d) {
+         unreleased(d);
+         d.install(Simulator::fs2024, "1.0.0");
+       },
+       Simulator::fs2020, StateCard::Development},
+      {"unreleased, installed nowhere", unreleased, Simulator::fs2020, StateCard::None},
+      {"a queued first install", [](Dashboard& d) { d.queue(Simulator::fs2024); }, Simulator::fs2024, StateCard::Panel},
+      {"owned with an update", [](Dashboard& d) { d.install(Simulator::fs2024, "1.0.0"); }, Simulator::fs2024,
+       StateCard::Panel},
+      {"signed out with an update",
+       [](Dashboard& d) {
+         d.s.owned_known = false;
+         d.install(Simulator::fs2024, "1.0.0");
+       },
+       Simulator::fs2024, StateCard::Panel},
+      {"signed out, installed nowhere",
+       [](Dashboard& d) {
+         d.s.owned_known = false;
+         d.s.owned = {"vantor"};
+       },
+       Simulator::fs2024, StateCard::None},
+      {"known not owned, with an update: no panel",
+       [](Dashboard& d) {
+         d.s.owned.clear();
+         d.install(Simulator::fs2024, "1.0.0");
+       },
+       Simulator::fs2024, StateCard::None},
+      {"the update is in the other simulator",
+       [](Dashboard& d) {
+         d.install(Simulator::fs2024, "1.2.0");
+         d.install(Simulator::fs2020, "1.0.0");
+       },
+       Simulator::fs2024, StateCard::OtherPanel},
+      {"the other simulator is hidden",
+       [](Dashboard& d) {
+         d.install(Simulator::fs2024, "1.2.0");
+         d.install(Simulator::fs2020, "1.0.0");
+         d.s.hidden[0] = true;
+       },
+       Simulator::fs2024, StateCard::None},
+      {"only this simulator's folder is known",
+       [](Dashboard& d) {
+         d.install(Simulator::fs2024, "1.2.0");
+         d.install(Simulator::fs2020, "1.0.0");
+         d.s.folders[1].addons = std::filesystem::path("/addons/2024");
+       },
+       Simulator::fs2024, StateCard::None},
+      {"the other simulator's download", [](Dashboard& d) { d.queue(Simulator::fs2020); }, Simulator::fs2024,
+       StateCard::OtherPanel},
+      {"owned, installed nowhere", [](Dashboard&) {}, Simulator::fs2024, StateCard::Install},
+      {"not owned, installed nowhere", [](Dashboard& d) { d.s.owned.clear(); }, Simulator::fs2024, StateCard::None},
+      {"installed, not linked, free",
+       [](Dashboard& d) {
+         d.s.owned.clear();
+         d.p.price_cents = 0;
+         d.p.buy_url = "https://shop.example/vantor";
+         d.install(Simulator::fs2024, "1.2.0");
+       },
+       Simulator::fs2024, StateCard::EntryHeader},
+  };
+  for (const Case& c : cases) {
+    Dashboard d;
+    d.s.owned = {"vantor"};
+    c.setup(d);
+    EXPECT_EQ(state_card(d.column(c.sim)), c.card) << c.name;
+  }
+}
+
+TEST(Dashboard, TheDevelopmentCardListsOnlyWhereTheBuildIsInstalled) {
+  Dashboard f;
+  auto& p = f.p;
+  for (auto& b : p.builds) b.version.reset();
+  f.install(Simulator::fs2024, "0.9.1");
+  const Seen c = f.column(Simulator::fs2020);
+  EXPECT_TRUE(c.has("0.9.1 installed on FS2024"));
+  EXPECT_FALSE(c.has("0.9.1 installed on FS2020"));
+  EXPECT_TRUE(c.has("Not released yet"));
+  p.release_placeholder = "this spring";
+  EXPECT_TRUE(f.column(Simulator::fs2020).has("Coming this spring"));
+}
+
+TEST(Dashboard, TheChecklistCardReadsTheSavedProgress) {
+  Dashboard f;
+  auto& p = f.p;
+  product::Checklist checklist;
+  checklist.key = "vantor";
+  p.checklists = {checklist};
+  struct Case {
+    checklists::ChecklistSummary summary;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"Before start", 0, 11, 0, 40, false, false}, "11 phases \u00B7 Before start"},
+      {{"Engine start", 1, 11, 5, 40, true, false}, "Phase 2 of 11 \u00B7 Engine start"},
+      {{"", 11, 11, 40, 40, true, true}, "All 11 phases checked \u00B7 start a new flight from there"},
+  };
+  for (const Case& c : cases) {
+    f.s.checklist_summaries["vantor"] = c.summary;
+    const Seen d = f.column(Simulator::fs2024);
+    EXPECT_TRUE(d.has("BEFORE YOU FLY"));
+    EXPECT_TRUE(d.has(c.line)) << c.line;
+    ASSERT_NE(d.button("Interactive checklist" + std::string(c.line)), nullptr) << c.line;
+    const auto& m = *d.button("Interactive checklist" + std::string(c.line));
+    ASSERT_TRUE(m);
+    const auto* app = std::get_if<library::msg::App>(&*m);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(std::get<library::request::OpenChecklist>(app->request).key, "vantor");
+  }
+}
+
+TEST(Dashboard, AManualAloneMakesAReadingBlockOfOneCard) {
+  Dashboard f;
+  auto& p = f.p;
+  catalog::Resource manual = resource("resource", "Documentation", "https://x.example/resources-files/m.pdf");
+  manual.size = 13107200;
+  p.resources = {manual};
+  const Seen d = f.column(Simulator::fs2024);
+  EXPECT_TRUE(d.has("BEFORE YOU FLY"));
+  EXPECT_TRUE(d.has("User Manual"));
+  EXPECT_TRUE(d.has("PDF \u00B7 12.5 MB"));
+  EXPECT_FALSE(d.has("Quick Tips"));
+  EXPECT_FALSE(d.has("RESOURCES"));  // the guide is not listed again
+  p.resources[0].size.reset();
+  EXPECT_TRUE(f.column(Simulator::fs2024).has("PDF"));
+}
+
+// What the showcase view says for a product, with the flags of the state.
+class Showcase : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});
+  product::Product& p = s.products[0];
+  Seen view(Simulator sim = Simulator::fs2024) { return seen(showcase::view(s, p, sim, Palette::dark_table(), true)); }
+  static rich::RichBlock paragraph(std::string text) {
+    return rich::Paragraph{{rich::RichSpan(rich::Text{std::move(text)})}};
+  }
+  static std::size_t count_prefix(const Seen& v, std::string_view prefix) {
+    return std::count_if(v.texts.begin(), v.texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+  }
+};
+
+TEST_F(Showcase, TheAboutTextFoldsAtItsBreak) {
+  struct Case {
+    std::size_t blocks, fold;
+    bool expanded;
+    std::size_t shown;
+    const char* toggle;
+  };
+  const Case cases[] = {
+      {10, 10, false, 10, nullptr},
+      {10, 3, false, 3, "READ MORE \u2193"},
+      {10, 3, true, 10, "SHOW LESS \u2191"},
+      {4, 9, false, 4, nullptr},
+      {4, 0, false, 1, nullptr},
+      {0, 0, false, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    p.description.blocks.clear();
+    for (std::size_t i = 0; i < c.blocks; ++i) p.description.blocks.push_back(paragraph("Block " + std::to_string(i)));
+    p.description.fold = c.fold;
+    s.description_expanded = c.expanded;
+    const Seen v = view();
+    SCOPED_TRACE(::testing::Message() << c.blocks << " blocks, fold " << c.fold << ", expanded " << c.expanded);
+    EXPECT_EQ(v.has("ABOUT"), c.blocks > 0);
+    EXPECT_EQ(count_prefix(v, "Block "), c.shown);
+    for (const char* label : {"READ MORE \u2193", "SHOW LESS \u2191"}) {
+      const auto* b = v.button(label);
+      EXPECT_EQ(b != nullptr, c.toggle && std::string_view(label) == c.toggle) << label;
+      if (b) EXPECT_TRUE(*b && std::holds_alternative<library::msg::ToggleDescription>(**b));
+    }
+  }
+}
+
+TEST_F(Showcase, KeyFeaturesShowTenUntilExpanded) {
+  struct Case {
+    std::size_t features;
+    bool expanded;
+    std::size_t shown;
+    std::string button;
+  };
+  const Case cases[] = {
+      {10, false, 10, ""}, {11, false, 10, "SHOW ALL 11"}, {11, true, 11, "SHOW LESS"}, {1, false, 1, ""}};
+  for (const Case& c : cases) {
+    p.features.clear();
+    for (std::size_t i = 0; i < c.features; ++i) p.features.push_back("Feature " + std::to_string(i));
+    s.features_expanded = c.expanded;
+    const Seen v = view();
+    SCOPED_TRACE(::testing::Message() << c.features << " features, expanded " << c.expanded);
+    EXPECT_TRUE(v.has("KEY FEATURES"));
+    EXPECT_EQ(count_prefix(v, "Feature "), c.shown);
+    EXPECT_EQ(v.button("SHOW ALL 11") != nullptr, c.button == "SHOW ALL 11");
+    EXPECT_EQ(v.button("SHOW LESS") != nullptr, c.button == "SHOW LESS");
+  }
+}
+
+TEST_F(Showcase, TheResourcesCardOffersTheFirstChecklistAndWhatIsFreeToAll) {
+  product::Checklist first, second;
+  first.key = "vantor";
+  second.key = "vantor-floats";
+  p.checklists = {first, second};
+  Seen v = view();
+  EXPECT_TRUE(v.has("RESOURCES"));
+  EXPECT_TRUE(v.has("Free for everyone, owned or not."));
+  EXPECT_TRUE(v.has("Opens in the Tarnwick"));
+  EXPECT_FALSE(v.has("COMMUNITY"));
+  const auto* button = v.button("Interactive checklistOpens in the Tarnwick");
+  ASSERT_TRUE(button && *button);
+  EXPECT_EQ(std::get<library::request::OpenChecklist>(std::get<library::msg::App>(**button).request).key, "vantor");
+
+  p.checklists.clear();
+  p.resources = {resource("dependency", "Required Add-on")};
+  EXPECT_FALSE(view().has("RESOURCES"));
+
+  p.resources = {resource("related", "Liveries"), resource("resource", "Documentation")};
+  v = view();
+  EXPECT_TRUE(v.has("COMMUNITY"));
+  EXPECT_TRUE(v.has("Documentation"));  // the showcase lists the guides too
+  p.resources = {resource("related", "Liveries")};
+  v = view();
+  EXPECT_TRUE(v.has("RESOURCES") && v.has("COMMUNITY") && v.has("Liveries"));
+}
+
+TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
+  s.folders[1].addons = std::filesystem::path("/sim/Community");
+  Seen v = view();
+  EXPECT_TRUE(v.has("DETAILS") && v.has("Version") && v.has("Updated") && v.has("Download"));
+  EXPECT_TRUE(v.has("Mar 5, 2025"));
+  EXPECT_NE(v.button("1 VERSION \u2192"), nullptr);
+  EXPECT_TRUE(v.has("Installs in"));
+
+  for (const char* version : {"1.1.0", "1.0.0"})
+    p.builds[1].changelog.push_back(catalog::Release{version, std::nullopt, {}});
+  EXPECT_NE(view().button("3 VERSIONS \u2192"), nullptr);
+
+  // Made for FS2024 only, seen from FS2020.
+  p.builds.erase(p.builds.begin());
+  p.sims.erase("fs2020");
+  v = view(Simulator::fs2020);
+  EXPECT_TRUE(v.has("Not available for FS2020"));
+  EXPECT_TRUE(v.has("Made for FS2024 only."));
+  EXPECT_FALSE(v.has("Download") || v.has("Installs in"));
+
+  // Not released: no version and no size, but still where it goes.
+  for (auto& b : p.builds) b.version.reset();
+  v = view();
+  EXPECT_FALSE(v.has("Version") || v.has("Download"));
+  EXPECT_TRUE(v.has("Installs in"));
+  s.folders[1].addons.reset();
+  EXPECT_FALSE(view().has("Installs in"));
+
+  p.builds.clear();
+  p.sims.clear();
+  v = view();
+  EXPECT_TRUE(v.has("DETAILS") && v.has("Not available for FS2024"));
+  EXPECT_FALSE(v.has("Made for FS2020 only.") || v.has("Made for FS2024 only."));
 }
 
 }  // namespace

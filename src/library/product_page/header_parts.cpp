@@ -7,6 +7,7 @@
 #include "ui/canvas/frame.h"
 #include "ui/canvas/path.h"
 #include "ui/widget/canvas.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
@@ -133,15 +134,6 @@ HeroBlurs blurred_heroes(const HeroRotation& heroes, const std::optional<blur::B
 
 ui::Color frosted_tint(bool has_blur) { return ui::Color::rgba(0.05f, 0.05f, 0.06f, has_blur ? 0.32f : 0.55f); }
 
-ui::ContainerStyle frosted_style(bool has_blur, float radius) {
-  ui::ContainerStyle s{};
-  s.background = frosted_tint(has_blur);
-  s.border.color = white(0.18f);
-  s.border.width = 1;
-  s.border.radius = ui::Radius(radius);
-  return s;
-}
-
 Element hero_image(const Product& product, float height, std::size_t index) {
   return ui::image(product.heroes[index]).width(Length::fill()).height(height).content_fit(ui::ContentFit::Cover);
 }
@@ -207,7 +199,7 @@ Element back_button(const std::string& page_title, bool has_blur) {
 Element sim_switch(float thumb_pos, const Palette& palette, bool has_blur) {
   auto sw = widgets::sim_switch<Message>(thumb_pos, palette[8], white(palette[4].a), white(0.8f),
                                          Message(pmsg::SetSimulator{false}), Message(pmsg::SetSimulator{true}));
-  return ui::container(sw).padding(3).style(frosted_style(has_blur, 9));
+  return ui::container(sw).padding(3).style(style::dark_glass(has_blur, 9));
 }
 
 Element chip(Element content, float radius, bool highlighted) {

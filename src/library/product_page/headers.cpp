@@ -7,8 +7,11 @@
 #include "dates/dates.h"
 #include "library/catalog/catalog_page.h"
 #include "transfer/sims.h"
+#include "ui/widget/rule.h"
 #include "widgets/buttons.h"
+#include "widgets/fills.h"
 #include "widgets/link.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace product {
@@ -231,7 +234,7 @@ Element dashboard_header(const PageInputs& in, float width) {
   ui::Column right;
   const Simulator sim = in.fs2024 ? Simulator::fs2024 : Simulator::fs2020;
   if (auto status = library::status_block(*in.library, p, sim))
-    right.push(glass_panel(Element(ui::container(lift(std::move(*status)).any()).style(frosted_style(blur, 12))),
+    right.push(glass_panel(Element(ui::container(lift(std::move(*status)).any()).style(style::dark_glass(blur, 12))),
                            {Corner::BottomRight, 30, dots ? 53.f : 26.f, 12}, back.blurs, width, kHeight, scrims)
                    .any());
   if (dots) right.push(hero_dots(p.heroes.size(), in.heroes.current).any());
@@ -267,9 +270,7 @@ Element showcase_header(const PageInputs& in, float width) {
   if (priced) panel.push(price_block(p, in.palette, in.signed_in, in.purchase).any());
   if (!stores.empty()) {
     if (priced) {
-      ui::ContainerStyle rule{};
-      rule.background = white(0.14f);
-      panel.push(ui::container(ui::column({ui::container(ui::space()).width(Length::fill()).height(1).style(rule),
+      panel.push(ui::container(ui::column({ui::horizontal_rule(1).style(style::hairline()).widget(),
                                            stores_row(stores, true).any()})
                                    .spacing(10))
                      .padding({12, 0, 0, 0})
@@ -282,7 +283,8 @@ Element showcase_header(const PageInputs& in, float width) {
   if (priced || !stores.empty())
     right.push(
         glass_panel(
-            Element(ui::container(panel.width(Length::fill())).width(290).padding(18).style(frosted_style(blur, 14))),
+            Element(
+                ui::container(panel.width(Length::fill())).width(290).padding(18).style(style::dark_glass(blur, 14))),
             {Corner::BottomRight, 30, dots ? 61.f : 34.f, 14}, back.blurs, width, kHeight, scrims)
             .any());
   if (dots) right.push(hero_dots(p.heroes.size(), in.heroes.current).any());

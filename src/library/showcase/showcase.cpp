@@ -10,10 +10,12 @@
 #include "dates/dates.h"
 #include "rich/runs.h"
 #include "transfer/sims.h"
+#include "ui/widget/rule.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace {
@@ -61,9 +63,7 @@ ui::ContainerStyle fill_style(ui::Color c, float radius = 0) {
 }
 
 Element rule(const Palette& palette, float pad) {
-  return ui::container(ui::container(ui::space()).width(Length::fill()).height(1).style(fill_style(palette[6])))
-      .width(Length::fill())
-      .padding({pad, 0});
+  return ui::container(ui::horizontal_rule(1).style(style::rule(palette[6]))).width(Length::fill()).padding({pad, 0});
 }
 
 ui::ButtonStyleFn hover_button(ui::Color hover, float radius, std::optional<ui::Color> border = std::nullopt) {
@@ -189,6 +189,24 @@ Element description_block(const rich::RichBlock& block, const Palette& palette) 
       block);
 }
 
+Element guide_card(std::string_view icon, std::string title, std::string subtitle,
+                   std::optional<std::string_view> trailing, std::optional<std::string> button,
+                   const catalog::Resource& r, const Palette& palette) {
+  ui::Row row({widgets::icon_tile(icon, palette),
+               ui::column({widgets::kit_text(std::move(title), widgets::jost(), 14, palette[4]),
+                           widgets::plain_text(std::move(subtitle), 11.5f, palette[5])})
+                   .spacing(2)
+                   .width(Length::fill())});
+  row.spacing(12).align_y(ui::Vertical::Center);
+  if (trailing) row.push(widgets::icon(*trailing, 15, palette[5]));
+  if (button) row.push(widgets::secondary_button<Message>(*button, palette, Message(lm::OpenLink{r.url})).any());
+  return ui::button(row)
+      .on_press(Message(lm::OpenLink{r.url}))
+      .padding({12, 14})
+      .width(Length::fill())
+      .style(hover_button(palette[7], 10, palette[6]));
+}
+
 }  // namespace product
 
 namespace showcase {
@@ -245,24 +263,6 @@ Element checklist_card(const library::LibraryState& state, const product::Produc
       });
 }
 
-Element guide_card(std::string_view icon, std::string title, std::string subtitle,
-                   std::optional<std::string_view> trailing, std::optional<std::string> button,
-                   const catalog::Resource& r, const Palette& palette) {
-  ui::Row row({widgets::icon_tile(icon, palette),
-               ui::column({widgets::kit_text(std::move(title), widgets::jost(), 14, palette[4]),
-                           widgets::plain_text(std::move(subtitle), 11.5f, palette[5])})
-                   .spacing(2)
-                   .width(Length::fill())});
-  row.spacing(12).align_y(ui::Vertical::Center);
-  if (trailing) row.push(widgets::icon(*trailing, 15, palette[5]));
-  if (button) row.push(widgets::secondary_button<Message>(*button, palette, Message(lm::OpenLink{r.url})).any());
-  return ui::button(row)
-      .on_press(Message(lm::OpenLink{r.url}))
-      .padding({12, 14})
-      .width(Length::fill())
-      .style(hover_button(palette[7], 10, palette[6]));
-}
-
 std::optional<Element> reading_block(const library::LibraryState& state, const product::Product& p,
                                      const Palette& palette) {
   const catalog::Resource* tips = nullptr;
@@ -278,8 +278,9 @@ std::optional<Element> reading_block(const library::LibraryState& state, const p
   ui::Row guides;
   guides.spacing(12);
   if (tips)
-    guides.push(guide_card(kPageIcon, "Quick Tips", "The essentials, on " + catalog::resource_link_label(*tips),
-                           kExternalIcon, std::nullopt, *tips, palette)
+    guides.push(product::guide_card(kPageIcon, "Quick Tips",
+                                    "The essentials, on " + catalog::resource_link_label(*tips), kExternalIcon,
+                                    std::nullopt, *tips, palette)
                     .any());
   if (manual) {
     std::string sub = "PDF";
@@ -288,13 +289,19 @@ std::optional<Element> reading_block(const library::LibraryState& state, const p
       std::snprintf(buf, sizeof buf, " \u00B7 %.1f MB", static_cast<double>(*manual->size) / 1048576.0);
       sub += buf;
     }
-    guides.push(guide_card(kDocumentIcon, "User Manual", sub, std::nullopt, "Open", *manual, palette).any());
+    guides.push(product::guide_card(kDocumentIcon, "User Manual", sub, std::nullopt, "Open", *manual, palette).any());
   }
   if (tips || manual) col.push(guides);
   return panel(col, palette);
 }
 
 }  // namespace
+
+Element detail_row(std::string label, Element value, const Palette& palette) {
+  return ui::row(
+             {widgets::plain_text(std::move(label), 12, palette[5]), ui::space().width(Length::fill()), value.any()})
+      .align_y(ui::Vertical::Center);
+}
 
 std::optional<Element> version_history(const library::LibraryState& state, const product::Product& p, Simulator sim,
                                        const Palette& palette) {
@@ -513,22 +520,20 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
 
   const catalog::Build* b = p.build_for(sim);
   const bool any_version = std::any_of(p.builds.begin(), p.builds.end(), [](auto& x) { return x.version.has_value(); });
-  const auto detail_row = [&](std::string label, ui::AnyElement value) {
-    return ui::row({widgets::plain_text(std::move(label), 12, palette[5]), ui::space().width(Length::fill()), value})
-        .align_y(ui::Vertical::Center);
-  };
   ui::Column details({ui::container(widgets::eyebrow("DETAILS", palette)).padding({0, 0, 4, 0})});
   details.spacing(9);
-  if (any_version) details.push(detail_row("Version", widgets::version_chip(p.version_for(sim), palette)));
+  if (any_version)
+    details.push(detail_row("Version", Element(widgets::version_chip(p.version_for(sim), palette)), palette));
   if (b && !b->changelog.empty() && b->changelog.front().date)
-    details.push(
-        detail_row("Updated", widgets::plain_text(short_date_text(*b->changelog.front().date), 12, palette[4])));
+    details.push(detail_row(
+        "Updated", Element(widgets::plain_text(short_date_text(*b->changelog.front().date), 12, palette[4])), palette));
   if (b && !b->changelog.empty()) {
     const std::size_t c = b->changelog.size();
-    details.push(detail_row(
-        "Changelog", widgets::text_button<Message>(std::to_string(c) + " version" + (c == 1 ? "" : "s") + " \u2192",
-                                                   palette, lm::OpenChangelog{p.slug})
-                         .any()));
+    details.push(
+        detail_row("Changelog",
+                   widgets::text_button<Message>(std::to_string(c) + " version" + (c == 1 ? "" : "s") + " \u2192",
+                                                 palette, lm::OpenChangelog{p.slug}),
+                   palette));
   }
   if (!p.supports(sim)) {
     ui::Column na({widgets::plain_text("Not available for " + sim_label(sim), 12, palette[4])});
@@ -538,7 +543,8 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     details.push(na);
   } else {
     if (b && b->size && any_version)
-      details.push(detail_row("Download", widgets::plain_text(catalog::format_size(*b->size), 12, palette[4])));
+      details.push(detail_row("Download", Element(widgets::plain_text(catalog::format_size(*b->size), 12, palette[4])),
+                              palette));
     if (const auto& root = state.install_root(sim))
       details.push(
           ui::column({widgets::plain_text("Installs in", 12, palette[5]),
