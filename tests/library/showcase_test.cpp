@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include "library/product_page/headers.h"
 #include "library_fixtures.h"
 #include "transfer/sims.h"
 #include "ui/render/fonts.h"
@@ -964,6 +965,69 @@ TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
   v = view();
   EXPECT_TRUE(v.has("DETAILS") && v.has("Not available for FS2024"));
   EXPECT_FALSE(v.has("Made for FS2020 only.") || v.has("Made for FS2024 only."));
+}
+
+}  // namespace
+
+namespace {
+
+// Where the first text reading `text` was laid out, in window coordinates.
+std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+    std::string all;
+    for (const auto& span : t->paragraph_text.spans) all += span.text;
+    if (all == text) return l.bounds();
+  }
+  const auto kids = w.children();
+  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
+    if (kids[i].widget())
+      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
+  return std::nullopt;
+}
+
+struct Header {
+  library::LibraryState library = library::demo_installed(false);
+  product::Product product;
+  Palette palette = Palette::dark_table();
+};
+
+ui::Element<product::Message> header_view(const Header& h) {
+  product::PageInputs in;
+  in.library = &h.library;
+  in.product = &h.product;
+  in.fs2024 = true;
+  in.palette = h.palette;
+  in.page_title = "Library";
+  return product::dashboard_header(in, 1160);
+}
+
+ui::runtime::Application<Header, product::Message> header_app(std::shared_ptr<Header> header) {
+  ui::runtime::Application<Header, product::Message> a;
+  a.state = std::move(header);
+  a.update = [](Header&, product::Message) { return ui::Task<product::Message>::none(); };
+  a.view = header_view;
+  return a;
+}
+
+// The status panel sits 26 above the header's bottom edge, or 53 when the
+// hero dots take the row under it.
+TEST(DashboardHeader, TheStatusPanelMakesRoomForTheHeroDots) {
+  qt();
+  const auto manage_bottom = [](std::size_t heroes) {
+    auto h = std::make_shared<Header>();
+    h->product = *h->library.product("corvane");
+    h->product.heroes.assign(heroes, ui::ImageHandle::from_rgba(1, 1, {40, 60, 80, 255}));
+    ui::runtime::Harness<Header, product::Message> harness(header_app(h), {1160, 260});
+    // The same view built again has the widgets the harness laid out.
+    const ui::AnyElement root = header_view(*h).any();
+    const auto at = text_bounds(*root.widget(), ui::Layout(harness.layout()), "MANAGE INSTALLS  \u203A");
+    EXPECT_TRUE(at);
+    return at ? at->y + at->height : 0.f;
+  };
+  const float one = manage_bottom(1), three = manage_bottom(3);
+  EXPECT_GT(one, 200.f);
+  EXPECT_LT(one, 260.f - 26.f);
+  EXPECT_FLOAT_EQ(one - three, 27.f);
 }
 
 }  // namespace
