@@ -11,6 +11,7 @@
 #include "widgets/icons.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace product {
 
@@ -157,9 +158,10 @@ void hero_stack(ui::Stack& stack, const Product& product, const HeroRotation& he
 }
 
 Element scrim(ui::Gradient gradient, float height) {
-  ui::ContainerStyle s{};
-  s.background = std::move(gradient);
-  return ui::container(ui::space()).width(Length::fill()).height(height).style(s);
+  return ui::container(ui::space())
+      .width(Length::fill())
+      .height(height)
+      .style(style::given_background(std::move(gradient)));
 }
 
 Element glass_panel(Element content, const GlassPlacement& placement, const HeroBlurs& blurs, float width, float height,
@@ -215,10 +217,8 @@ Element hero_dots(std::size_t count, std::size_t current) {
   ui::Row dots;
   for (std::size_t i = 0; i < count; ++i) {
     const bool on = i == current;
-    ui::ContainerStyle bar{};
-    bar.background = white(on ? 1 : 0.35f);
-    bar.border.radius = ui::Radius(2);
-    dots.push(ui::button(ui::container(ui::space()).width(on ? 26 : 14).height(3).style(bar))
+    dots.push(ui::button(
+                  ui::container(ui::space()).width(on ? 26 : 14).height(3).style(style::fill(white(on ? 1 : 0.35f), 2)))
                   .on_press(Message(pmsg::ShowHero{i}))
                   .padding({6, 0})
                   .style(ui::style::bare_button));

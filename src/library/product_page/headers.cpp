@@ -97,10 +97,7 @@ Element facts_row(const Product& p, bool fs2024) {
     if (!text) continue;
     const ui::Color dot = level == SimLevel::Partial ? ui::Color::rgba(0.878431f, 0.65098f, 0.270588f, 1)
                                                      : ui::Color::rgba(0.45098f, 0.654902f, 0.576471f, 1);
-    ui::ContainerStyle dot_style{};
-    dot_style.background = dot;
-    dot_style.border.radius = ui::Radius(4);
-    auto content = ui::row({ui::container(ui::space()).width(7).height(7).style(dot_style),
+    auto content = ui::row({ui::container(ui::space()).width(7).height(7).style(style::fill(dot, 4)),
                             widgets::kit_text(std::string(sims::short_name(sim)) + " \u00B7 " + std::string(*text),
                                               widgets::jost(), 11, ui::Color::white())})
                        .spacing(6)

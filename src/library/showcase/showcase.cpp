@@ -13,6 +13,7 @@
 #include "ui/widget/rule.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/scroll_styles.h"
@@ -53,13 +54,6 @@ std::string_view icon_for(std::string_view key) {
 
 bool is_download(const std::string& url) {
   return url.find("/resources-files/") != std::string::npos && !url.ends_with(".php");
-}
-
-ui::ContainerStyle fill_style(ui::Color c, float radius = 0) {
-  ui::ContainerStyle s{};
-  s.background = c;
-  s.border.radius = ui::Radius(radius);
-  return s;
 }
 
 Element rule(const Palette& palette, float pad) {
@@ -171,7 +165,7 @@ Element description_block(const rich::RichBlock& block, const Palette& palette) 
               .padding({8, 0, 0, 0});
         if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
           auto text = description_paragraph(b.spans, 13.5f, palette[4].scale_alpha(0.78f), italic, palette);
-          return ui::row({ui::container(ui::space()).width(3).height(Length::fill()).style(fill_style(palette[8])),
+          return ui::row({ui::container(ui::space()).width(3).height(Length::fill()).style(style::fill(palette[8], 0)),
                           ui::container(text.any()).width(Length::fill()).padding({10, 18})})
               .height(Length::shrink());
         }
@@ -230,17 +224,19 @@ Element checklist_card(const library::LibraryState& state, const product::Produc
   for (std::size_t i = 0; i < s.group_count; ++i) {
     const bool done = s.complete || i < s.group_index;
     bars.push(
-        ui::container(ui::space()).width(22).height(3).style(fill_style(white.with_alpha(done ? 0.95f : 0.25f), 2)));
+        ui::container(ui::space()).width(22).height(3).style(style::fill(white.with_alpha(done ? 0.95f : 0.25f), 2)));
   }
-  ui::ContainerStyle badge = fill_style(white.with_alpha(0.14f), 19);
-  badge.border = ui::Border{white.with_alpha(0.3f), 1, ui::Radius(19)};
   auto row = ui::row({widgets::icon(kChecklistIcon, 34, white),
                       ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 18, white),
                                   widgets::plain_text(progress_text(s), 12, white.with_alpha(0.85f)),
                                   ui::container(bars).padding({6, 0, 0, 0})})
                           .spacing(2)
                           .width(Length::fill()),
-                      ui::container(widgets::icon(kChevron, 18, white)).width(38).height(38).center().style(badge)})
+                      ui::container(widgets::icon(kChevron, 18, white))
+                          .width(38)
+                          .height(38)
+                          .center()
+                          .style(style::glass_circle(1))})
                  .spacing(16)
                  .align_y(ui::Vertical::Center);
   const ui::Color a = readable_on_white(p.color);
@@ -327,8 +323,9 @@ std::optional<Element> version_history(const library::LibraryState& state, const
     for (std::size_t k = 0; k < n; ++k) {
       const bool available = at && k > *at && may_get;
       const bool mine = at && k == *at;
-      ui::ContainerStyle dot = fill_style(available ? palette[1] : accent, 6);
-      if (available || mine) dot.border = ui::Border{palette[8], 2, ui::Radius(6)};
+      ui::ContainerStyle dot{};
+      dot.background = available ? palette[1] : accent;
+      dot.border = ui::Border{palette[8], available || mine ? 2.f : 0.f, ui::Radius(6)};
       ui::Column col({mine ? ui::AnyElement(widgets::kit_text("YOU HAVE", widgets::jost(), 10, palette[8]))
                            : ui::AnyElement(ui::space().height(13)),
                       ui::container(ui::space()).width(12).height(12).style(dot),
@@ -346,12 +343,12 @@ std::optional<Element> version_history(const library::LibraryState& state, const
     line.push(ui::container(ui::space())
                   .width(Length::fill_portion(static_cast<std::uint16_t>(2 * i)))
                   .height(2)
-                  .style(fill_style(accent.scale_alpha(0.8f))));
+                  .style(style::fill(accent.scale_alpha(0.8f), 0)));
   if (i + 1 < n)
     line.push(ui::container(ui::space())
                   .width(Length::fill_portion(static_cast<std::uint16_t>(2 * (n - 1 - i))))
                   .height(2)
-                  .style(fill_style(palette[6])));
+                  .style(style::fill(palette[6], 0)));
   line.push(ui::space().width(Length::fill_portion(1)));
   ui::Stack timeline({release_row(), ui::container(line).width(Length::fill()).padding({23, 0, 0, 0}), release_row()});
   auto header =
@@ -491,9 +488,11 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     col.spacing(4);
     if (!p.checklists.empty()) {
       const ui::Color a = Palette::accent(palette, p.color);
-      ui::ContainerStyle tile = fill_style(a.scale_alpha(0.16f), 8);
-      tile.border = ui::Border{a.scale_alpha(0.45f), 1, ui::Radius(8)};
-      auto row = ui::row({ui::container(widgets::icon(kChecklistIcon, 16, a)).width(32).height(32).center().style(tile),
+      auto row = ui::row({ui::container(widgets::icon(kChecklistIcon, 16, a))
+                              .width(32)
+                              .height(32)
+                              .center()
+                              .style(style::tinted(a, 0.16f, 8)),
                           ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 13, palette[4]),
                                       widgets::plain_text("Opens in the Tarnwick", 11, palette[5])})
                               .spacing(1)
