@@ -11,6 +11,7 @@
 #include "rich/runs.h"
 #include "transfer/sims.h"
 #include "ui/widget/rule.h"
+#include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
 #include "widgets/fills.h"
@@ -60,15 +61,6 @@ Element rule(const Palette& palette, float pad) {
   return ui::container(ui::horizontal_rule(1).style(style::rule(palette[6]))).width(Length::fill()).padding({pad, 0});
 }
 
-ui::ButtonStyleFn hover_button(ui::Color hover, float radius, std::optional<ui::Color> border = std::nullopt) {
-  return [hover, radius, border](const ui::Theme&, ui::ButtonStatus status) {
-    ui::ButtonStyle s{};
-    s.border = ui::Border{border.value_or(ui::Color::transparent()), border ? 1.0f : 0.0f, ui::Radius(radius)};
-    if (status == ui::ButtonStatus::Hovered) s.background = hover;
-    return s;
-  };
-}
-
 Element panel(Element content, const Palette& palette) {
   return ui::container(content.any()).width(Length::fill()).padding({16, 18}).style(library::panel_style(palette));
 }
@@ -93,7 +85,7 @@ Element resource_list(const catalog::Resource& r, const Palette& palette) {
       .on_press(Message(lm::OpenLink{r.url}))
       .padding({7, 6})
       .width(Length::fill())
-      .style(hover_button(palette[7], 8));
+      .style(style::ghost_button(palette[7], 8));
 }
 
 std::vector<const catalog::Resource*> plain_resources(const std::vector<catalog::Resource>& resources) {
@@ -198,7 +190,7 @@ Element guide_card(std::string_view icon, std::string title, std::string subtitl
       .on_press(Message(lm::OpenLink{r.url}))
       .padding({12, 14})
       .width(Length::fill())
-      .style(hover_button(palette[7], 10, palette[6]));
+      .style(style::outline_button(palette[6], palette[7], 10));
 }
 
 }  // namespace product
@@ -504,7 +496,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
                                  .on_press(Message(lm::App{lr::OpenChecklist{p.checklists.front().key}}))
                                  .padding({7, 6})
                                  .width(Length::fill())
-                                 .style(hover_button(palette[7], 8)))
+                                 .style(style::ghost_button(palette[7], 8)))
                    .padding({6, 0, 0, 0}));
     }
     for (const auto& r : p.resources)
