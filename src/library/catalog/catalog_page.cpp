@@ -6,6 +6,7 @@
 
 #include "dates/dates.h"
 #include "transfer/sims.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
@@ -34,13 +35,6 @@ ui::Color lerp(ui::Color a, ui::Color b, float t) {
 
 ui::Color white(float a) { return ui::Color::white().with_alpha(a); }
 
-ui::ContainerStyle fill_style(ui::Background background, float radius) {
-  ui::ContainerStyle s{};
-  s.background = std::move(background);
-  s.border.radius = ui::Radius(radius);
-  return s;
-}
-
 Element badge_text(std::string text, float t) {
   return widgets::kit_text(std::move(text), widgets::jost(), 11, white(t));
 }
@@ -50,23 +44,23 @@ ui::Color dark_badge(float t) { return ui::Color::rgba(0.04f, 0.04f, 0.05f, 0.55
 Element price_chip(const product::Product& p, const Palette& palette, float t, std::int64_t now) {
   std::string text;
   ui::Color fg = white(t);
-  ui::ContainerStyle s{};
-  s.border.radius = ui::Radius(7);
-  s.border.width = 1;
+  ui::Color background = ui::Color::transparent(), border;
   if (!p.available) {
     text = p.release_placeholder.value_or("Coming");
     fg = ui::Color::rgba(1.0f, 0.843f, 0.416f, t);
-    s.border.color = palette[8].scale_alpha(0.8f * t);
+    border = palette[8].scale_alpha(0.8f * t);
   } else if (p.category == "freeware") {
     text = "Free";
-    s.background = palette[10].scale_alpha(0.75f * t);
-    s.border.color = white(0.25f * t);
+    background = palette[10].scale_alpha(0.75f * t);
+    border = white(0.25f * t);
   } else {
     text = dollars(shown_price(p, now));
-    s.background = ui::Color::rgba(0, 0, 0, 0.35f * t);
-    s.border.color = white(0.22f * t);
+    background = ui::Color::rgba(0, 0, 0, 0.35f * t);
+    border = white(0.22f * t);
   }
-  return ui::container(widgets::kit_text(std::move(text), widgets::jost(), 13, fg)).padding({4, 10}).style(s);
+  return ui::container(widgets::kit_text(std::move(text), widgets::jost(), 13, fg))
+      .padding({4, 10})
+      .style(style::bordered(background, border, 7));
 }
 
 Element struck_price(std::uint32_t cents, float t) {
@@ -88,10 +82,9 @@ Element sort_menu(const library::LibraryState& state, const Palette& palette) {
     else
       row.push(widgets::link<Message>(label, 12, soft, Message(lmsg::SortBy{sort})));
   }
-  ui::ContainerStyle s = fill_style(palette[1].scale_alpha(0.6f * t), 16);
-  s.border.color = palette[6];
-  s.border.width = 1;
-  return ui::container(row.spacing(10).align_y(ui::Vertical::Center)).padding({5, 14}).style(s);
+  return ui::container(row.spacing(10).align_y(ui::Vertical::Center))
+      .padding({5, 14})
+      .style(style::bordered(palette[1].scale_alpha(0.6f * t), palette[6], 16));
 }
 
 }  // namespace
@@ -152,12 +145,9 @@ std::vector<ChipSpec> visible_chips(const std::vector<product::Product>& product
 }
 
 library::Element badge(library::Element content, ui::Color background, std::optional<ui::Color> border) {
-  ui::ContainerStyle s = fill_style(background, 6);
-  if (border) {
-    s.border.color = *border;
-    s.border.width = 1;
-  }
-  return ui::container(content.any()).padding({3, 8}).style(s);
+  return ui::container(content.any())
+      .padding({3, 8})
+      .style(border ? style::bordered(background, *border, 6) : style::fill(background, 6));
 }
 
 library::Element chip(const std::string& label, std::size_t count, const Filter& filter, bool selected,
@@ -195,7 +185,7 @@ library::Element product_card(const library::LibraryState& state, const product:
                     .opacity(t * d));
   } else {
     const ui::Color c = ui::Color::rgba(p.color.r * 0.45f, p.color.g * 0.45f, p.color.b * 0.45f, p.color.a);
-    layers.push(ui::container(ui::space()).width(fill).height(kCardHeight).style(fill_style(c, 10)));
+    layers.push(ui::container(ui::space()).width(fill).height(kCardHeight).style(style::fill(c, 10)));
   }
   const float h = library::highlight(state, key, kHeroFadeNanos);
   if (h > 0 && !p.heroes.empty())
@@ -208,7 +198,7 @@ library::Element product_card(const library::LibraryState& state, const product:
   if (!s) {
     const float veil = (palette.dark ? 0.5f : 0.55f) * t * palette[0].a;
     layers.push(
-        ui::container(ui::space()).width(fill).height(kBandHeight).style(fill_style(palette[0].with_alpha(veil), 10)));
+        ui::container(ui::space()).width(fill).height(kBandHeight).style(style::fill(palette[0].with_alpha(veil), 10)));
   }
 
   ui::Row badges;
