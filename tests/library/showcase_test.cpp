@@ -102,8 +102,10 @@ TEST(ShowcaseBodies, EveryDemoProductLaysOutAndDrawsInBothModes) {
           body->showcase = showcase;
           ui::runtime::Harness<Body, library::Message> h(body_app(body), {1200, 900});
           // The showcase always has its DETAILS card; a dashboard may be empty
-          // (an unreleased product that nobody has installed).
-          if (showcase) {
+          // (an unreleased product that nobody has installed), but never
+          // when its build has a version history to show.
+          const catalog::Build* b = p.build_for(sim);
+          if (showcase || (b && !b->changelog.empty())) {
             EXPECT_GT(h.bounds_of({}).height, 0) << p.slug;
           }
           (void)h.render();
