@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include "api/base.h"
 #include "library/product_page/headers.h"
 #include "library_fixtures.h"
 #include "transfer/sims.h"
@@ -1030,6 +1031,130 @@ TEST(DashboardHeader, TheStatusPanelMakesRoomForTheHeroDots) {
   EXPECT_GT(one, 200.f);
   EXPECT_LT(one, 260.f - 26.f);
   EXPECT_FLOAT_EQ(one - three, 27.f);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> texts_of(const ui::AnyElement& e) {
+  std::vector<std::string> out;
+  const std::function<void(const ui::Widget&)> walk = [&](const ui::Widget& w) {
+    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+      std::string all;
+      for (const auto& span : t->paragraph_text.spans) all += span.text;
+      out.push_back(std::move(all));
+    }
+    for (const auto& child : w.children())
+      if (child.widget()) walk(*child.widget());
+  };
+  if (e.widget()) walk(*e.widget());
+  return out;
+}
+
+struct Priced {
+  product::Product product;
+  bool signed_in = true;
+  product::PurchaseWait purchase = product::PurchaseWait::NoPurchase;
+  Priced() {
+    product.name = "Vantor V-7";
+    product.available = true;
+    product.buy_url = "https://shop.example/vantor";
+    product.price_cents = 2499;
+  }
+  ui::Element<product::Message> view() const {
+    return product::price_block(product, Palette::dark_table(), signed_in, purchase);
+  }
+  std::vector<std::string> texts() const { return texts_of(view().any()); }
+  bool has(std::string_view text) const {
+    const auto all = texts();
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+};
+
+const std::string kHost = api::host_of(api::builtin_base_url()).value_or("");
+
+TEST(PriceBlock, PriceCaptionAndPromotion) {
+  Priced free;
+  free.product.price_cents = 0;
+  EXPECT_TRUE(free.has("Free") && free.has("on " + kHost) && free.has("GET IT FREE"));
+
+  Priced sale;
+  sale.product.promo = catalog::Promo{3499, 28, std::nullopt};
+  EXPECT_TRUE(sale.has("$34.99") && sale.has("$24.99") && sale.has("\u221228%"));
+  EXPECT_TRUE(sale.has("excl. tax \u00B7 " + kHost) && sale.has("GET IT NOW!"));
+
+  Priced ended;
+  ended.product.promo = catalog::Promo{3499, 28, std::string("2001-04-01T00:00:00Z")};
+  EXPECT_TRUE(ended.has("$34.99"));
+  EXPECT_FALSE(ended.has("$24.99") || ended.has("\u221228%"));
+}
+
+TEST(PriceBlock, TheTextsFollowTheSignInAndThePurchase) {
+  struct Case {
+    bool signed_in;
+    product::PurchaseWait wait;
+    std::vector<std::string> shown;
+  };
+  using W = product::PurchaseWait;
+  const Case cases[] = {
+      {false,
+       W::Waiting,
+       {"Checkout opens in your browser. Sign in to the Tarnwick with the same address, and the Vantor V-7 lands in "
+        "your library.",
+        "Already bought? Sign in to install it"}},
+      {true,
+       W::NoPurchase,
+       {"Checkout opens in your browser. The Vantor V-7 lands in your library as soon as you come back."}},
+      {true,
+       W::Waiting,
+       {"The checkout opened in your browser. The Vantor V-7 lands here as soon as you come back.",
+        "Waiting for your purchase\u2026", "Already paid? Refresh"}},
+      {true,
+       W::NotFound,
+       {"We did not find this purchase on your account. Bought with another address? Add it in your account, we will "
+        "look there too.",
+        "Open my account", "Refresh"}},
+  };
+  for (const Case& c : cases) {
+    Priced p;
+    p.signed_in = c.signed_in;
+    p.purchase = c.wait;
+    for (const std::string& text : c.shown) EXPECT_TRUE(p.has(text)) << text;
+  }
+}
+
+ui::runtime::Application<Priced, product::Message> priced_app(std::shared_ptr<Priced> priced) {
+  ui::runtime::Application<Priced, product::Message> a;
+  a.state = std::move(priced);
+  a.update = [](Priced&, product::Message) { return ui::Task<product::Message>::none(); };
+  a.view = [](const Priced& p) { return ui::Element<product::Message>(ui::container(p.view().any()).width(254)); };
+  return a;
+}
+
+// The panel is 254 wide inside its padding: beside both prices of a sale
+// the caption would not fit, so it goes under them; otherwise it stays in
+// the price's row.
+TEST(PriceBlock, TheCaptionLeavesThePriceRowOnlyDuringASale) {
+  qt();
+  const auto caption_below_price = [](const Priced& setup) {
+    auto priced = std::make_shared<Priced>(setup);
+    ui::runtime::Harness<Priced, product::Message> h(priced_app(priced), {254, 600});
+    const ui::AnyElement root = ui::container(priced->view().any()).width(254);
+    const ui::Layout layout(h.layout());
+    const auto price = text_bounds(*root.widget(), layout, "$24.99");
+    const auto caption = text_bounds(*root.widget(), layout, "excl. tax \u00B7 " + kHost);
+    EXPECT_TRUE(price && caption);
+    if (!price || !caption) return false;
+    EXPECT_LE(caption->x + caption->width, 254.5f);
+    return caption->y >= price->y + price->height;
+  };
+  Priced plain;
+  plain.product.price_cents = 2499;
+  EXPECT_FALSE(caption_below_price(plain));
+  Priced sale;
+  sale.product.promo = catalog::Promo{3499, 28, std::nullopt};
+  EXPECT_TRUE(caption_below_price(sale));
 }
 
 }  // namespace
