@@ -11,6 +11,7 @@
 
 #include "blur/picture.h"
 #include "library/product_page/product_page.h"
+#include "widgets/frosted.h"
 
 namespace product {
 
@@ -21,11 +22,9 @@ using Element = ui::Element<Message>;
 HeroRotation hero_rotation(std::optional<std::size_t> previous, std::size_t current, double elapsed_seconds,
                            std::map<std::size_t, blur::BlurredPicture> blurred);
 
-// One gradient layer of a header, in header coordinates.
-struct Scrim {
-  ui::Point start, end;
-  std::vector<ui::ColorStop> stops;
-};
+// One gradient layer of a header, in header coordinates: the kit's band of
+// a frosted pane.
+using Scrim = widgets::GradientBand;
 
 enum class Corner : std::uint8_t { TopLeft, TopRight, BottomRight };
 struct GlassPlacement {
