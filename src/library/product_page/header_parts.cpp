@@ -205,12 +205,7 @@ Element sim_switch(float thumb_pos, const Palette& palette, bool has_blur) {
 }
 
 Element chip(Element content, float radius, bool highlighted) {
-  ui::ContainerStyle s{};
-  s.background = ui::Color::rgba(0, 0, 0, 0.4f);
-  s.border.radius = ui::Radius(radius);
-  s.border.color = highlighted ? ui::Color::rgba(0.7607843f, 0.6f, 0.11764706f, 1) : white(0.22f);
-  s.border.width = highlighted ? 1.5f : 1;
-  return ui::container(content.any()).padding({3, 9}).style(s);
+  return ui::container(content.any()).padding({3, 9}).style(style::thumb_frame(radius, highlighted));
 }
 
 Element hero_dots(std::size_t count, std::size_t current) {
