@@ -24,10 +24,6 @@ constexpr std::string_view kExternalIcon =
 constexpr float kTabWidth = 124;
 constexpr float kTabStep = 126;  // tab width and the row's spacing
 
-ui::ButtonStyleFn bare_button() {
-  return [](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; };
-}
-
 std::string watch_address(const catalog::Video& v) { return "https://www.youtube.com/watch?v=" + v.youtube; }
 
 Element cell(Element content) { return ui::container(content.any()).width(Length::fill_portion(1)); }
@@ -69,7 +65,7 @@ Element picture_card(const ui::ImageHandle& picture, float height, const Overlay
         }
       },
       overlay);
-  return ui::button(stack).on_press(std::move(message)).padding(0).style(bare_button());
+  return ui::button(stack).on_press(std::move(message)).padding(0).style(ui::style::bare_button);
 }
 
 }  // namespace product
@@ -192,7 +188,7 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                   .on_press(Message(lm::SelectShowcaseTab{c, bar.position, static_cast<float>(i)}))
                   .width(kTabWidth)
                   .padding({4, 0})
-                  .style(bare_button()));
+                  .style(ui::style::bare_button));
   }
   auto indicator = ui::row({ui::space().width(bar.x).height(2),
                             ui::container(ui::space()).width(bar.width).height(2).style(style::fill(palette[8], 0))});
@@ -227,7 +223,9 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                                          .align_y(ui::Vertical::Center)})
                     .spacing(6);
     row.push(
-        cell(ui::button(card).on_press(Message(lm::OpenLink{watch_address(v)})).padding(0).style(bare_button())).any());
+        cell(
+            ui::button(card).on_press(Message(lm::OpenLink{watch_address(v)})).padding(0).style(ui::style::bare_button))
+            .any());
     if (++in_row == 3) {
       grid.push(row.spacing(12));
       row = ui::Row{};
