@@ -1158,3 +1158,28 @@ TEST(PriceBlock, TheCaptionLeavesThePriceRowOnlyDuringASale) {
 }
 
 }  // namespace
+
+namespace {
+
+// Down the header's right edge, past the side scrim and clear of the
+// panels: the page colour fades in from 72 % of the height in the dark
+// theme and from 88 % in the light one.
+TEST(DashboardHeader, TheBottomFadeStartsLaterInTheLightTheme) {
+  qt();
+  for (const Palette& palette : {Palette::dark_table(), Palette::light()}) {
+    auto h = std::make_shared<Header>();
+    h->product = *h->library.product("corvane");
+    h->product.heroes.clear();
+    h->product.cover.reset();
+    h->palette = palette;
+    ui::runtime::Harness<Header, product::Message> harness(header_app(h), {1160, 260});
+    const ui::runtime::Screenshot shot = harness.render(1, ui::Color::rgba(1, 0, 1, 1));
+    const auto at = [&](float y) { return ui::runtime::pixel(shot, 1150, static_cast<std::uint32_t>(y)); };
+    const float from = (palette.dark ? 0.72f : 0.88f) * 260;
+    SCOPED_TRACE(palette.dark ? "dark" : "light");
+    EXPECT_EQ(at(from - 3), at(10)) << "no fade above its start";
+    EXPECT_NE(at(from + 12), at(10)) << "fading below its start";
+  }
+}
+
+}  // namespace
