@@ -947,6 +947,13 @@ TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
     p.builds[1].changelog.push_back(catalog::Release{version, std::nullopt, {}});
   EXPECT_NE(view().button("3 VERSIONS \u2192"), nullptr);
 
+  // This simulator's build has no version while the other one has.
+  p.builds[1].version.reset();
+  v = view();
+  EXPECT_TRUE(v.has("Version") && v.has("0.0.0"));
+  EXPECT_TRUE(v.has("Download"));  // a version anywhere is enough for the size
+  p.builds[1].version = "1.2.0";
+
   // Made for FS2024 only, seen from FS2020.
   p.builds.erase(p.builds.begin());
   p.sims.erase("fs2020");
