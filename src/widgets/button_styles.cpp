@@ -93,9 +93,9 @@ ui::ButtonStyleFn media_arrow(float t) {
   };
 }
 
-ui::ButtonStyleFn outline_button(Color bc, Color hc) {
-  return [bc, hc](const ui::Theme&, ButtonStatus st) {
-    return framed(st == ButtonStatus::Hovered ? std::optional(hc) : std::nullopt, bc, 1, 9);
+ui::ButtonStyleFn outline_button(Color bc, Color hc, float r) {
+  return [bc, hc, r](const ui::Theme&, ButtonStatus st) {
+    return framed(st == ButtonStatus::Hovered ? std::optional(hc) : std::nullopt, bc, 1, r);
   };
 }
 

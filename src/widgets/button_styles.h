@@ -16,7 +16,7 @@ ui::ButtonStyleFn danger_button();
 ui::ButtonStyleFn ghost_button(ui::Color c, float r);
 ui::ButtonStyleFn breadcrumb_link(ui::Color tc, ui::Color c, ui::Color hc);
 ui::ButtonStyleFn media_arrow(float t);
-ui::ButtonStyleFn outline_button(ui::Color bc, ui::Color hc);
+ui::ButtonStyleFn outline_button(ui::Color bc, ui::Color hc, float r = 9);
 ui::ButtonStyleFn inverse_button(ui::Color c);
 ui::ButtonStyleFn list_card_button(ui::Color c, ui::Color bc, float f);
 

@@ -7,7 +7,10 @@
 
 #include <QGuiApplication>
 
+#include "api/base.h"
+#include "library/product_page/headers.h"
 #include "library_fixtures.h"
+#include "transfer/sims.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
@@ -100,8 +103,10 @@ TEST(ShowcaseBodies, EveryDemoProductLaysOutAndDrawsInBothModes) {
           body->showcase = showcase;
           ui::runtime::Harness<Body, library::Message> h(body_app(body), {1200, 900});
           // The showcase always has its DETAILS card; a dashboard may be empty
-          // (an unreleased product that nobody has installed).
-          if (showcase) {
+          // (an unreleased product that nobody has installed), but never
+          // when its build has a version history to show.
+          const catalog::Build* b = p.build_for(sim);
+          if (showcase || (b && !b->changelog.empty())) {
             EXPECT_GT(h.bounds_of({}).height, 0) << p.slug;
           }
           (void)h.render();
@@ -654,6 +659,534 @@ TEST_F(CompatCard, TheBottomLineIsTheOtherSimulatorTheQueueOrInstall) {
   s.downloads = {other, mine};
   EXPECT_TRUE(card(Simulator::fs2020).has("Queued"));
   EXPECT_EQ(card(Simulator::fs2020).button("INSTALL"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The dashboard's state card, told apart by what each kind of card says.
+enum class StateCard { None, Development, Panel, OtherPanel, Install, EntryHeader };
+
+StateCard state_card(const Seen& column) {
+  const auto starts = [&](std::string_view prefix) {
+    return std::any_of(column.texts.begin(), column.texts.end(),
+                       [&](const std::string& t) { return t.starts_with(prefix); });
+  };
+  if (column.has("Development build")) return StateCard::Development;
+  if (starts("Ready to install on")) return StateCard::Install;
+  for (const auto& [label, m] : column.buttons)
+    if (m && std::holds_alternative<library::msg::ForSim>(*m) &&
+        std::holds_alternative<library::msg::OpenChangelog>(library::innermost(*m)))
+      return StateCard::OtherPanel;
+  if (column.has("Update available") || starts("New build for") || starts("Installing on")) return StateCard::Panel;
+  if (column.has("Installed, but not linked to your account yet.")) return StateCard::EntryHeader;
+  return StateCard::None;
+}
+
+struct Dashboard {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});
+  product::Product& p = s.products[0];
+  void install(Simulator sim, const char* version) {
+    s.installed_map[{sim, "vantor"}] = {
+        std::string(sims::code(sim)), std::nullopt, {}, catalog::Version::parse(version)};
+  }
+  void queue(Simulator sim) {
+    library::QueueEntry e;
+    e.slug = "vantor";
+    e.sim = sim;
+    s.downloads.push_back(e);
+  }
+  Seen column(Simulator sim, bool wide = true) {
+    return seen(showcase::dashboard_column(s, p, sim, Palette::dark_table(), wide));
+  }
+};
+
+TEST(Dashboard, TheFirstRuleThatAppliesChoosesTheStateCard) {
+  struct Case {
+    const char* name;
+    std::function<void(Dashboard&)> setup;
+    Simulator sim;
+    StateCard card;
+  };
+  const auto unreleased = [](Dashboard& d) {
+    for (auto& b : d.p.builds) b.version.reset();
+  };
+  const Case cases[] = {
+      {"unreleased, installed in the other simulator",
+       [&](Dashboard& d) {
+         unreleased(d);
+         d.install(Simulator::fs2024, "1.0.0");
+       },
+       Simulator::fs2020, StateCard::Development},
+      {"unreleased, installed nowhere", unreleased, Simulator::fs2020, StateCard::None},
+      {"a queued first install", [](Dashboard& d) { d.queue(Simulator::fs2024); }, Simulator::fs2024, StateCard::Panel},
+      {"owned with an update", [](Dashboard& d) { d.install(Simulator::fs2024, "1.0.0"); }, Simulator::fs2024,
+       StateCard::Panel},
+      {"signed out with an update",
+       [](Dashboard& d) {
+         d.s.owned_known = false;
+         d.install(Simulator::fs2024, "1.0.0");
+       },
+       Simulator::fs2024, StateCard::Panel},
+      {"signed out, installed nowhere",
+       [](Dashboard& d) {
+         d.s.owned_known = false;
+         d.s.owned = {"vantor"};
+       },
+       Simulator::fs2024, StateCard::None},
+      {"known not owned, with an update: no panel",
+       [](Dashboard& d) {
+         d.s.owned.clear();
+         d.install(Simulator::fs2024, "1.0.0");
+       },
+       Simulator::fs2024, StateCard::None},
+      {"the update is in the other simulator",
+       [](Dashboard& d) {
+         d.install(Simulator::fs2024, "1.2.0");
+         d.install(Simulator::fs2020, "1.0.0");
+       },
+       Simulator::fs2024, StateCard::OtherPanel},
+      {"the other simulator is hidden",
+       [](Dashboard& d) {
+         d.install(Simulator::fs2024, "1.2.0");
+         d.install(Simulator::fs2020, "1.0.0");
+         d.s.hidden[0] = true;
+       },
+       Simulator::fs2024, StateCard::None},
+      {"only this simulator's folder is known",
+       [](Dashboard& d) {
+         d.install(Simulator::fs2024, "1.2.0");
+         d.install(Simulator::fs2020, "1.0.0");
+         d.s.folders[1].addons = std::filesystem::path("/addons/2024");
+       },
+       Simulator::fs2024, StateCard::None},
+      {"the other simulator's download", [](Dashboard& d) { d.queue(Simulator::fs2020); }, Simulator::fs2024,
+       StateCard::OtherPanel},
+      {"owned, installed nowhere", [](Dashboard&) {}, Simulator::fs2024, StateCard::Install},
+      {"not owned, installed nowhere", [](Dashboard& d) { d.s.owned.clear(); }, Simulator::fs2024, StateCard::None},
+      {"installed, not linked, free",
+       [](Dashboard& d) {
+         d.s.owned.clear();
+         d.p.price_cents = 0;
+         d.p.buy_url = "https://shop.example/vantor";
+         d.install(Simulator::fs2024, "1.2.0");
+       },
+       Simulator::fs2024, StateCard::EntryHeader},
+  };
+  for (const Case& c : cases) {
+    Dashboard d;
+    d.s.owned = {"vantor"};
+    c.setup(d);
+    EXPECT_EQ(state_card(d.column(c.sim)), c.card) << c.name;
+  }
+}
+
+TEST(Dashboard, TheDevelopmentCardListsOnlyWhereTheBuildIsInstalled) {
+  Dashboard f;
+  auto& p = f.p;
+  for (auto& b : p.builds) b.version.reset();
+  f.install(Simulator::fs2024, "0.9.1");
+  const Seen c = f.column(Simulator::fs2020);
+  EXPECT_TRUE(c.has("0.9.1 installed on FS2024"));
+  EXPECT_FALSE(c.has("0.9.1 installed on FS2020"));
+  EXPECT_TRUE(c.has("Not released yet"));
+  p.release_placeholder = "this spring";
+  EXPECT_TRUE(f.column(Simulator::fs2020).has("Coming this spring"));
+}
+
+TEST(Dashboard, TheChecklistCardReadsTheSavedProgress) {
+  Dashboard f;
+  auto& p = f.p;
+  product::Checklist checklist;
+  checklist.key = "vantor";
+  p.checklists = {checklist};
+  struct Case {
+    checklists::ChecklistSummary summary;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"Before start", 0, 11, 0, 40, false, false}, "11 phases \u00B7 Before start"},
+      {{"Engine start", 1, 11, 5, 40, true, false}, "Phase 2 of 11 \u00B7 Engine start"},
+      {{"", 11, 11, 40, 40, true, true}, "All 11 phases checked \u00B7 start a new flight from there"},
+  };
+  for (const Case& c : cases) {
+    f.s.checklist_summaries["vantor"] = c.summary;
+    const Seen d = f.column(Simulator::fs2024);
+    EXPECT_TRUE(d.has("BEFORE YOU FLY"));
+    EXPECT_TRUE(d.has(c.line)) << c.line;
+    ASSERT_NE(d.button("Interactive checklist" + std::string(c.line)), nullptr) << c.line;
+    const auto& m = *d.button("Interactive checklist" + std::string(c.line));
+    ASSERT_TRUE(m);
+    const auto* app = std::get_if<library::msg::App>(&*m);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(std::get<library::request::OpenChecklist>(app->request).key, "vantor");
+  }
+}
+
+TEST(Dashboard, AManualAloneMakesAReadingBlockOfOneCard) {
+  Dashboard f;
+  auto& p = f.p;
+  catalog::Resource manual = resource("resource", "Documentation", "https://x.example/resources-files/m.pdf");
+  manual.size = 13107200;
+  p.resources = {manual};
+  const Seen d = f.column(Simulator::fs2024);
+  EXPECT_TRUE(d.has("BEFORE YOU FLY"));
+  EXPECT_TRUE(d.has("User Manual"));
+  EXPECT_TRUE(d.has("PDF \u00B7 12.5 MB"));
+  EXPECT_FALSE(d.has("Quick Tips"));
+  EXPECT_FALSE(d.has("RESOURCES"));  // the guide is not listed again
+  p.resources[0].size.reset();
+  EXPECT_TRUE(f.column(Simulator::fs2024).has("PDF"));
+}
+
+// What the showcase view says for a product, with the flags of the state.
+class Showcase : public ::testing::Test {
+ protected:
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});
+  product::Product& p = s.products[0];
+  Seen view(Simulator sim = Simulator::fs2024) { return seen(showcase::view(s, p, sim, Palette::dark_table(), true)); }
+  static rich::RichBlock paragraph(std::string text) {
+    return rich::Paragraph{{rich::RichSpan(rich::Text{std::move(text)})}};
+  }
+  static std::size_t count_prefix(const Seen& v, std::string_view prefix) {
+    return std::count_if(v.texts.begin(), v.texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+  }
+};
+
+TEST_F(Showcase, TheAboutTextFoldsAtItsBreak) {
+  struct Case {
+    std::size_t blocks, fold;
+    bool expanded;
+    std::size_t shown;
+    const char* toggle;
+  };
+  const Case cases[] = {
+      {10, 10, false, 10, nullptr},
+      {10, 3, false, 3, "READ MORE \u2193"},
+      {10, 3, true, 10, "SHOW LESS \u2191"},
+      {4, 9, false, 4, nullptr},
+      {4, 0, false, 1, nullptr},
+      {0, 0, false, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    p.description.blocks.clear();
+    for (std::size_t i = 0; i < c.blocks; ++i) p.description.blocks.push_back(paragraph("Block " + std::to_string(i)));
+    p.description.fold = c.fold;
+    s.description_expanded = c.expanded;
+    const Seen v = view();
+    SCOPED_TRACE(::testing::Message() << c.blocks << " blocks, fold " << c.fold << ", expanded " << c.expanded);
+    EXPECT_EQ(v.has("ABOUT"), c.blocks > 0);
+    EXPECT_EQ(count_prefix(v, "Block "), c.shown);
+    for (const char* label : {"READ MORE \u2193", "SHOW LESS \u2191"}) {
+      const auto* b = v.button(label);
+      EXPECT_EQ(b != nullptr, c.toggle && std::string_view(label) == c.toggle) << label;
+      if (b) EXPECT_TRUE(*b && std::holds_alternative<library::msg::ToggleDescription>(**b));
+    }
+  }
+}
+
+TEST_F(Showcase, KeyFeaturesShowTenUntilExpanded) {
+  struct Case {
+    std::size_t features;
+    bool expanded;
+    std::size_t shown;
+    std::string button;
+  };
+  const Case cases[] = {
+      {10, false, 10, ""}, {11, false, 10, "SHOW ALL 11"}, {11, true, 11, "SHOW LESS"}, {1, false, 1, ""}};
+  for (const Case& c : cases) {
+    p.features.clear();
+    for (std::size_t i = 0; i < c.features; ++i) p.features.push_back("Feature " + std::to_string(i));
+    s.features_expanded = c.expanded;
+    const Seen v = view();
+    SCOPED_TRACE(::testing::Message() << c.features << " features, expanded " << c.expanded);
+    EXPECT_TRUE(v.has("KEY FEATURES"));
+    EXPECT_EQ(count_prefix(v, "Feature "), c.shown);
+    EXPECT_EQ(v.button("SHOW ALL 11") != nullptr, c.button == "SHOW ALL 11");
+    EXPECT_EQ(v.button("SHOW LESS") != nullptr, c.button == "SHOW LESS");
+  }
+}
+
+TEST_F(Showcase, TheResourcesCardOffersTheFirstChecklistAndWhatIsFreeToAll) {
+  product::Checklist first, second;
+  first.key = "vantor";
+  second.key = "vantor-floats";
+  p.checklists = {first, second};
+  Seen v = view();
+  EXPECT_TRUE(v.has("RESOURCES"));
+  EXPECT_TRUE(v.has("Free for everyone, owned or not."));
+  EXPECT_TRUE(v.has("Opens in the Tarnwick"));
+  EXPECT_FALSE(v.has("COMMUNITY"));
+  const auto* button = v.button("Interactive checklistOpens in the Tarnwick");
+  ASSERT_TRUE(button && *button);
+  EXPECT_EQ(std::get<library::request::OpenChecklist>(std::get<library::msg::App>(**button).request).key, "vantor");
+
+  p.checklists.clear();
+  p.resources = {resource("dependency", "Required Add-on")};
+  EXPECT_FALSE(view().has("RESOURCES"));
+
+  p.resources = {resource("related", "Liveries"), resource("resource", "Documentation")};
+  v = view();
+  EXPECT_TRUE(v.has("COMMUNITY"));
+  EXPECT_TRUE(v.has("Documentation"));  // the showcase lists the guides too
+  p.resources = {resource("related", "Liveries")};
+  v = view();
+  EXPECT_TRUE(v.has("RESOURCES") && v.has("COMMUNITY") && v.has("Liveries"));
+}
+
+TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
+  s.folders[1].addons = std::filesystem::path("/sim/Community");
+  Seen v = view();
+  EXPECT_TRUE(v.has("DETAILS") && v.has("Version") && v.has("Updated") && v.has("Download"));
+  EXPECT_TRUE(v.has("Mar 5, 2025"));
+  EXPECT_NE(v.button("1 VERSION \u2192"), nullptr);
+  EXPECT_TRUE(v.has("Installs in"));
+
+  for (const char* version : {"1.1.0", "1.0.0"})
+    p.builds[1].changelog.push_back(catalog::Release{version, std::nullopt, {}});
+  EXPECT_NE(view().button("3 VERSIONS \u2192"), nullptr);
+
+  // This simulator's build has no version while the other one has.
+  p.builds[1].version.reset();
+  v = view();
+  EXPECT_TRUE(v.has("Version") && v.has("0.0.0"));
+  EXPECT_TRUE(v.has("Download"));  // a version anywhere is enough for the size
+  p.builds[1].version = "1.2.0";
+
+  // Made for FS2024 only, seen from FS2020.
+  p.builds.erase(p.builds.begin());
+  p.sims.erase("fs2020");
+  v = view(Simulator::fs2020);
+  EXPECT_TRUE(v.has("Not available for FS2020"));
+  EXPECT_TRUE(v.has("Made for FS2024 only."));
+  EXPECT_FALSE(v.has("Download") || v.has("Installs in"));
+
+  // Not released: no version and no size, but still where it goes.
+  for (auto& b : p.builds) b.version.reset();
+  v = view();
+  EXPECT_FALSE(v.has("Version") || v.has("Download"));
+  EXPECT_TRUE(v.has("Installs in"));
+  s.folders[1].addons.reset();
+  EXPECT_FALSE(view().has("Installs in"));
+
+  p.builds.clear();
+  p.sims.clear();
+  v = view();
+  EXPECT_TRUE(v.has("DETAILS") && v.has("Not available for FS2024"));
+  EXPECT_FALSE(v.has("Made for FS2020 only.") || v.has("Made for FS2024 only."));
+}
+
+}  // namespace
+
+namespace {
+
+// Where the first text reading `text` was laid out, in window coordinates.
+std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+    std::string all;
+    for (const auto& span : t->paragraph_text.spans) all += span.text;
+    if (all == text) return l.bounds();
+  }
+  const auto kids = w.children();
+  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
+    if (kids[i].widget())
+      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
+  return std::nullopt;
+}
+
+struct Header {
+  library::LibraryState library = library::demo_installed(false);
+  product::Product product;
+  Palette palette = Palette::dark_table();
+};
+
+ui::Element<product::Message> header_view(const Header& h) {
+  product::PageInputs in;
+  in.library = &h.library;
+  in.product = &h.product;
+  in.fs2024 = true;
+  in.palette = h.palette;
+  in.page_title = "Library";
+  return product::dashboard_header(in, 1160);
+}
+
+ui::runtime::Application<Header, product::Message> header_app(std::shared_ptr<Header> header) {
+  ui::runtime::Application<Header, product::Message> a;
+  a.state = std::move(header);
+  a.update = [](Header&, product::Message) { return ui::Task<product::Message>::none(); };
+  a.view = header_view;
+  return a;
+}
+
+// The status panel sits 26 above the header's bottom edge, or 53 when the
+// hero dots take the row under it.
+TEST(DashboardHeader, TheStatusPanelMakesRoomForTheHeroDots) {
+  qt();
+  const auto manage_bottom = [](std::size_t heroes) {
+    auto h = std::make_shared<Header>();
+    h->product = *h->library.product("corvane");
+    h->product.heroes.assign(heroes, ui::ImageHandle::from_rgba(1, 1, {40, 60, 80, 255}));
+    ui::runtime::Harness<Header, product::Message> harness(header_app(h), {1160, 260});
+    // The same view built again has the widgets the harness laid out.
+    const ui::AnyElement root = header_view(*h).any();
+    const auto at = text_bounds(*root.widget(), ui::Layout(harness.layout()), "MANAGE INSTALLS  \u203A");
+    EXPECT_TRUE(at);
+    return at ? at->y + at->height : 0.f;
+  };
+  const float one = manage_bottom(1), three = manage_bottom(3);
+  EXPECT_GT(one, 200.f);
+  EXPECT_LT(one, 260.f - 26.f);
+  EXPECT_FLOAT_EQ(one - three, 27.f);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> texts_of(const ui::AnyElement& e) {
+  std::vector<std::string> out;
+  const std::function<void(const ui::Widget&)> walk = [&](const ui::Widget& w) {
+    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+      std::string all;
+      for (const auto& span : t->paragraph_text.spans) all += span.text;
+      out.push_back(std::move(all));
+    }
+    for (const auto& child : w.children())
+      if (child.widget()) walk(*child.widget());
+  };
+  if (e.widget()) walk(*e.widget());
+  return out;
+}
+
+struct Priced {
+  product::Product product;
+  bool signed_in = true;
+  product::PurchaseWait purchase = product::PurchaseWait::NoPurchase;
+  Priced() {
+    product.name = "Vantor V-7";
+    product.available = true;
+    product.buy_url = "https://shop.example/vantor";
+    product.price_cents = 2499;
+  }
+  ui::Element<product::Message> view() const {
+    return product::price_block(product, Palette::dark_table(), signed_in, purchase);
+  }
+  std::vector<std::string> texts() const { return texts_of(view().any()); }
+  bool has(std::string_view text) const {
+    const auto all = texts();
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+};
+
+const std::string kHost = api::host_of(api::builtin_base_url()).value_or("");
+
+TEST(PriceBlock, PriceCaptionAndPromotion) {
+  Priced free;
+  free.product.price_cents = 0;
+  EXPECT_TRUE(free.has("Free") && free.has("on " + kHost) && free.has("GET IT FREE"));
+
+  Priced sale;
+  sale.product.promo = catalog::Promo{3499, 28, std::nullopt};
+  EXPECT_TRUE(sale.has("$34.99") && sale.has("$24.99") && sale.has("\u221228%"));
+  EXPECT_TRUE(sale.has("excl. tax \u00B7 " + kHost) && sale.has("GET IT NOW!"));
+
+  Priced ended;
+  ended.product.promo = catalog::Promo{3499, 28, std::string("2001-04-01T00:00:00Z")};
+  EXPECT_TRUE(ended.has("$34.99"));
+  EXPECT_FALSE(ended.has("$24.99") || ended.has("\u221228%"));
+}
+
+TEST(PriceBlock, TheTextsFollowTheSignInAndThePurchase) {
+  struct Case {
+    bool signed_in;
+    product::PurchaseWait wait;
+    std::vector<std::string> shown;
+  };
+  using W = product::PurchaseWait;
+  const Case cases[] = {
+      {false,
+       W::Waiting,
+       {"Checkout opens in your browser. Sign in to the Tarnwick with the same address, and the Vantor V-7 lands in "
+        "your library.",
+        "Already bought? Sign in to install it"}},
+      {true,
+       W::NoPurchase,
+       {"Checkout opens in your browser. The Vantor V-7 lands in your library as soon as you come back."}},
+      {true,
+       W::Waiting,
+       {"The checkout opened in your browser. The Vantor V-7 lands here as soon as you come back.",
+        "Waiting for your purchase\u2026", "Already paid? Refresh"}},
+      {true,
+       W::NotFound,
+       {"We did not find this purchase on your account. Bought with another address? Add it in your account, we will "
+        "look there too.",
+        "Open my account", "Refresh"}},
+  };
+  for (const Case& c : cases) {
+    Priced p;
+    p.signed_in = c.signed_in;
+    p.purchase = c.wait;
+    for (const std::string& text : c.shown) EXPECT_TRUE(p.has(text)) << text;
+  }
+}
+
+ui::runtime::Application<Priced, product::Message> priced_app(std::shared_ptr<Priced> priced) {
+  ui::runtime::Application<Priced, product::Message> a;
+  a.state = std::move(priced);
+  a.update = [](Priced&, product::Message) { return ui::Task<product::Message>::none(); };
+  a.view = [](const Priced& p) { return ui::Element<product::Message>(ui::container(p.view().any()).width(254)); };
+  return a;
+}
+
+// The panel is 254 wide inside its padding: beside both prices of a sale
+// the caption would not fit, so it goes under them; otherwise it stays in
+// the price's row.
+TEST(PriceBlock, TheCaptionLeavesThePriceRowOnlyDuringASale) {
+  qt();
+  const auto caption_below_price = [](const Priced& setup) {
+    auto priced = std::make_shared<Priced>(setup);
+    ui::runtime::Harness<Priced, product::Message> h(priced_app(priced), {254, 600});
+    const ui::AnyElement root = ui::container(priced->view().any()).width(254);
+    const ui::Layout layout(h.layout());
+    const auto price = text_bounds(*root.widget(), layout, "$24.99");
+    const auto caption = text_bounds(*root.widget(), layout, "excl. tax \u00B7 " + kHost);
+    EXPECT_TRUE(price && caption);
+    if (!price || !caption) return false;
+    EXPECT_LE(caption->x + caption->width, 254.5f);
+    return caption->y >= price->y + price->height;
+  };
+  Priced plain;
+  plain.product.price_cents = 2499;
+  EXPECT_FALSE(caption_below_price(plain));
+  Priced sale;
+  sale.product.promo = catalog::Promo{3499, 28, std::nullopt};
+  EXPECT_TRUE(caption_below_price(sale));
+}
+
+}  // namespace
+
+namespace {
+
+// Down the header's right edge, past the side scrim and clear of the
+// panels: the page colour fades in from 72 % of the height in the dark
+// theme and from 88 % in the light one.
+TEST(DashboardHeader, TheBottomFadeStartsLaterInTheLightTheme) {
+  qt();
+  for (const Palette& palette : {Palette::dark_table(), Palette::light()}) {
+    auto h = std::make_shared<Header>();
+    h->product = *h->library.product("corvane");
+    h->product.heroes.clear();
+    h->product.cover.reset();
+    h->palette = palette;
+    ui::runtime::Harness<Header, product::Message> harness(header_app(h), {1160, 260});
+    const ui::runtime::Screenshot shot = harness.render(1, ui::Color::rgba(1, 0, 1, 1));
+    const auto at = [&](float y) { return ui::runtime::pixel(shot, 1150, static_cast<std::uint32_t>(y)); };
+    const float from = (palette.dark ? 0.72f : 0.88f) * 260;
+    SCOPED_TRACE(palette.dark ? "dark" : "light");
+    EXPECT_EQ(at(from - 3), at(10)) << "no fade above its start";
+    EXPECT_NE(at(from + 12), at(10)) << "fading below its start";
+  }
 }
 
 }  // namespace

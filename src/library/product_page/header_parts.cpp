@@ -7,9 +7,11 @@
 #include "ui/canvas/frame.h"
 #include "ui/canvas/path.h"
 #include "ui/widget/canvas.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace product {
 
@@ -133,15 +135,6 @@ HeroBlurs blurred_heroes(const HeroRotation& heroes, const std::optional<blur::B
 
 ui::Color frosted_tint(bool has_blur) { return ui::Color::rgba(0.05f, 0.05f, 0.06f, has_blur ? 0.32f : 0.55f); }
 
-ui::ContainerStyle frosted_style(bool has_blur, float radius) {
-  ui::ContainerStyle s{};
-  s.background = frosted_tint(has_blur);
-  s.border.color = white(0.18f);
-  s.border.width = 1;
-  s.border.radius = ui::Radius(radius);
-  return s;
-}
-
 Element hero_image(const Product& product, float height, std::size_t index) {
   return ui::image(product.heroes[index]).width(Length::fill()).height(height).content_fit(ui::ContentFit::Cover);
 }
@@ -165,9 +158,10 @@ void hero_stack(ui::Stack& stack, const Product& product, const HeroRotation& he
 }
 
 Element scrim(ui::Gradient gradient, float height) {
-  ui::ContainerStyle s{};
-  s.background = std::move(gradient);
-  return ui::container(ui::space()).width(Length::fill()).height(height).style(s);
+  return ui::container(ui::space())
+      .width(Length::fill())
+      .height(height)
+      .style(style::given_background(std::move(gradient)));
 }
 
 Element glass_panel(Element content, const GlassPlacement& placement, const HeroBlurs& blurs, float width, float height,
@@ -207,26 +201,19 @@ Element back_button(const std::string& page_title, bool has_blur) {
 Element sim_switch(float thumb_pos, const Palette& palette, bool has_blur) {
   auto sw = widgets::sim_switch<Message>(thumb_pos, palette[8], white(palette[4].a), white(0.8f),
                                          Message(pmsg::SetSimulator{false}), Message(pmsg::SetSimulator{true}));
-  return ui::container(sw).padding(3).style(frosted_style(has_blur, 9));
+  return ui::container(sw).padding(3).style(style::dark_glass(has_blur, 9));
 }
 
 Element chip(Element content, float radius, bool highlighted) {
-  ui::ContainerStyle s{};
-  s.background = ui::Color::rgba(0, 0, 0, 0.4f);
-  s.border.radius = ui::Radius(radius);
-  s.border.color = highlighted ? ui::Color::rgba(0.7607843f, 0.6f, 0.11764706f, 1) : white(0.22f);
-  s.border.width = highlighted ? 1.5f : 1;
-  return ui::container(content.any()).padding({3, 9}).style(s);
+  return ui::container(content.any()).padding({3, 9}).style(style::thumb_frame(radius, highlighted));
 }
 
 Element hero_dots(std::size_t count, std::size_t current) {
   ui::Row dots;
   for (std::size_t i = 0; i < count; ++i) {
     const bool on = i == current;
-    ui::ContainerStyle bar{};
-    bar.background = white(on ? 1 : 0.35f);
-    bar.border.radius = ui::Radius(2);
-    dots.push(ui::button(ui::container(ui::space()).width(on ? 26 : 14).height(3).style(bar))
+    dots.push(ui::button(
+                  ui::container(ui::space()).width(on ? 26 : 14).height(3).style(style::fill(white(on ? 1 : 0.35f), 2)))
                   .on_press(Message(pmsg::ShowHero{i}))
                   .padding({6, 0})
                   .style(ui::style::bare_button));

@@ -11,6 +11,7 @@
 
 #include "blur/picture.h"
 #include "library/product_page/product_page.h"
+#include "widgets/frosted.h"
 
 namespace product {
 
@@ -21,11 +22,9 @@ using Element = ui::Element<Message>;
 HeroRotation hero_rotation(std::optional<std::size_t> previous, std::size_t current, double elapsed_seconds,
                            std::map<std::size_t, blur::BlurredPicture> blurred);
 
-// One gradient layer of a header, in header coordinates.
-struct Scrim {
-  ui::Point start, end;
-  std::vector<ui::ColorStop> stops;
-};
+// One gradient layer of a header, in header coordinates: the kit's band of
+// a frosted pane.
+using Scrim = widgets::GradientBand;
 
 enum class Corner : std::uint8_t { TopLeft, TopRight, BottomRight };
 struct GlassPlacement {
@@ -49,9 +48,9 @@ struct HeroBlurs {
 };
 HeroBlurs blurred_heroes(const HeroRotation& heroes, const std::optional<blur::BlurredPicture>& backdrop_blur);
 
-// The frosted background colour of a control on a panel.
+// The frosted background colour of a control on a panel (the kit's dark
+// glass, lighter over a blurred picture).
 ui::Color frosted_tint(bool has_blur);
-ui::ContainerStyle frosted_style(bool has_blur, float radius);
 
 Element hero_image(const Product& product, float height, std::size_t index);
 void hero_stack(ui::Stack& stack, const Product& product, const HeroRotation& heroes, float height);

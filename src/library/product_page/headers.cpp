@@ -7,8 +7,11 @@
 #include "dates/dates.h"
 #include "library/catalog/catalog_page.h"
 #include "transfer/sims.h"
+#include "ui/widget/rule.h"
 #include "widgets/buttons.h"
+#include "widgets/fills.h"
 #include "widgets/link.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace product {
@@ -94,10 +97,7 @@ Element facts_row(const Product& p, bool fs2024) {
     if (!text) continue;
     const ui::Color dot = level == SimLevel::Partial ? ui::Color::rgba(0.878431f, 0.65098f, 0.270588f, 1)
                                                      : ui::Color::rgba(0.45098f, 0.654902f, 0.576471f, 1);
-    ui::ContainerStyle dot_style{};
-    dot_style.background = dot;
-    dot_style.border.radius = ui::Radius(4);
-    auto content = ui::row({ui::container(ui::space()).width(7).height(7).style(dot_style),
+    auto content = ui::row({ui::container(ui::space()).width(7).height(7).style(style::fill(dot, 4)),
                             widgets::kit_text(std::string(sims::short_name(sim)) + " \u00B7 " + std::string(*text),
                                               widgets::jost(), 11, ui::Color::white())})
                        .spacing(6)
@@ -231,7 +231,7 @@ Element dashboard_header(const PageInputs& in, float width) {
   ui::Column right;
   const Simulator sim = in.fs2024 ? Simulator::fs2024 : Simulator::fs2020;
   if (auto status = library::status_block(*in.library, p, sim))
-    right.push(glass_panel(Element(ui::container(lift(std::move(*status)).any()).style(frosted_style(blur, 12))),
+    right.push(glass_panel(Element(ui::container(lift(std::move(*status)).any()).style(style::dark_glass(blur, 12))),
                            {Corner::BottomRight, 30, dots ? 53.f : 26.f, 12}, back.blurs, width, kHeight, scrims)
                    .any());
   if (dots) right.push(hero_dots(p.heroes.size(), in.heroes.current).any());
@@ -267,9 +267,7 @@ Element showcase_header(const PageInputs& in, float width) {
   if (priced) panel.push(price_block(p, in.palette, in.signed_in, in.purchase).any());
   if (!stores.empty()) {
     if (priced) {
-      ui::ContainerStyle rule{};
-      rule.background = white(0.14f);
-      panel.push(ui::container(ui::column({ui::container(ui::space()).width(Length::fill()).height(1).style(rule),
+      panel.push(ui::container(ui::column({ui::horizontal_rule(1).style(style::hairline()).widget(),
                                            stores_row(stores, true).any()})
                                    .spacing(10))
                      .padding({12, 0, 0, 0})
@@ -282,7 +280,8 @@ Element showcase_header(const PageInputs& in, float width) {
   if (priced || !stores.empty())
     right.push(
         glass_panel(
-            Element(ui::container(panel.width(Length::fill())).width(290).padding(18).style(frosted_style(blur, 14))),
+            Element(
+                ui::container(panel.width(Length::fill())).width(290).padding(18).style(style::dark_glass(blur, 14))),
             {Corner::BottomRight, 30, dots ? 61.f : 34.f, 14}, back.blurs, width, kHeight, scrims)
             .any());
   if (dots) right.push(hero_dots(p.heroes.size(), in.heroes.current).any());

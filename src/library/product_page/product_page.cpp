@@ -8,8 +8,11 @@
 #include "library/product_page/headers.h"
 #include "library/showcase/showcase.h"
 #include "library/view.h"
+#include "ui/widget/rule.h"
 #include "widgets/buttons.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace product {
@@ -31,17 +34,14 @@ Element lift(library::Element e) {
 Element mode_switch(const PageInputs& in) {
   const Palette& palette = in.palette;
   const Underline u = underline_at(in.mode_pos);
-  ui::ContainerStyle bar{};
-  bar.background = palette[8];
   auto tabs =
       ui::row({mode_tab(in.mode, palette[4], palette[5], "DASHBOARD", kDashboardIcon, ProductMode::Dashboard).any(),
                mode_tab(in.mode, palette[4], palette[5], "SHOWCASE", kEyeIcon, ProductMode::Showcase).any()})
           .spacing(6);
-  auto line = ui::container(ui::container(ui::space()).width(u.width).height(2).style(bar)).padding({0, 0, 0, u.left});
-  ui::ContainerStyle rule{};
-  rule.background = palette[6];
+  auto line = ui::container(ui::container(ui::space()).width(u.width).height(2).style(style::fill(palette[8], 0)))
+                  .padding({0, 0, 0, u.left});
   return ui::column({ui::container(ui::column({tabs, line})).padding({0, 30}),
-                     ui::container(ui::space()).width(Length::fill()).height(1).style(rule)})
+                     ui::horizontal_rule(1).style(style::rule(palette[6])).widget()})
       .width(Length::fill());
 }
 

@@ -6,6 +6,7 @@
 
 #include "library/showcase/showcase.h"
 #include "widgets/chips.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/text.h"
 
@@ -23,17 +24,6 @@ constexpr std::string_view kExternalIcon =
 constexpr float kTabWidth = 124;
 constexpr float kTabStep = 126;  // tab width and the row's spacing
 
-ui::ButtonStyleFn bare_button() {
-  return [](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; };
-}
-
-ui::ContainerStyle fill_style(ui::Color c, float radius) {
-  ui::ContainerStyle s{};
-  s.background = c;
-  s.border.radius = ui::Radius(radius);
-  return s;
-}
-
 std::string watch_address(const catalog::Video& v) { return "https://www.youtube.com/watch?v=" + v.youtube; }
 
 Element cell(Element content) { return ui::container(content.any()).width(Length::fill_portion(1)); }
@@ -45,10 +35,7 @@ float ease_in_out_cubic(float t) { return t < 0.5f ? 4 * t * t * t : 1 - std::po
 namespace product {
 
 Element shade(float height, float alpha) {
-  return ui::container(ui::space())
-      .width(Length::fill())
-      .height(height)
-      .style(fill_style(ui::Color::rgba(0, 0, 0, alpha), 8));
+  return ui::container(ui::space()).width(Length::fill()).height(height).style(style::shade(alpha));
 }
 
 Element play_icon(float height, ui::Color colour) {
@@ -78,7 +65,7 @@ Element picture_card(const ui::ImageHandle& picture, float height, const Overlay
         }
       },
       overlay);
-  return ui::button(stack).on_press(std::move(message)).padding(0).style(bare_button());
+  return ui::button(stack).on_press(std::move(message)).padding(0).style(ui::style::bare_button);
 }
 
 }  // namespace product
@@ -201,10 +188,10 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                   .on_press(Message(lm::SelectShowcaseTab{c, bar.position, static_cast<float>(i)}))
                   .width(kTabWidth)
                   .padding({4, 0})
-                  .style(bare_button()));
+                  .style(ui::style::bare_button));
   }
   auto indicator = ui::row({ui::space().width(bar.x).height(2),
-                            ui::container(ui::space()).width(bar.width).height(2).style(fill_style(palette[8], 0))});
+                            ui::container(ui::space()).width(bar.width).height(2).style(style::fill(palette[8], 0))});
 
   ui::Column grid;
   grid.spacing(14);
@@ -223,9 +210,10 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                        .content_fit(ui::ContentFit::Contain)
                        .border_radius(ui::Radius(8)));
     else {
-      ui::ContainerStyle box = fill_style(palette[2], 8);
-      box.border = ui::Border{palette[6], 1, ui::Radius(8)};
-      picture.push(ui::container(ui::space()).width(Length::fill()).height(118).style(box));
+      picture.push(ui::container(ui::space())
+                       .width(Length::fill())
+                       .height(118)
+                       .style(style::bordered(palette[2], palette[6], 8)));
       if (!palette.dark) badge = palette[5];
     }
     picture.push(product::play_icon(118, badge).any());
@@ -235,7 +223,9 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                                          .align_y(ui::Vertical::Center)})
                     .spacing(6);
     row.push(
-        cell(ui::button(card).on_press(Message(lm::OpenLink{watch_address(v)})).padding(0).style(bare_button())).any());
+        cell(
+            ui::button(card).on_press(Message(lm::OpenLink{watch_address(v)})).padding(0).style(ui::style::bare_button))
+            .any());
     if (++in_row == 3) {
       grid.push(row.spacing(12));
       row = ui::Row{};

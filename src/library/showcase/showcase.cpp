@@ -10,8 +10,11 @@
 #include "dates/dates.h"
 #include "rich/runs.h"
 #include "transfer/sims.h"
+#include "ui/widget/rule.h"
+#include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/scroll_styles.h"
@@ -54,24 +57,8 @@ bool is_download(const std::string& url) {
   return url.find("/resources-files/") != std::string::npos && !url.ends_with(".php");
 }
 
-ui::ContainerStyle fill_style(ui::Color c, float radius = 0) {
-  ui::ContainerStyle s{};
-  s.background = c;
-  s.border.radius = ui::Radius(radius);
-  return s;
-}
-
 Element rule(const Palette& palette, float pad) {
   return ui::container(ui::horizontal_rule(1).style(style::rule(palette[6]))).width(Length::fill()).padding({pad, 0});
-}
-
-ui::ButtonStyleFn hover_button(ui::Color hover, float radius, std::optional<ui::Color> border = std::nullopt) {
-  return [hover, radius, border](const ui::Theme&, ui::ButtonStatus status) {
-    ui::ButtonStyle s{};
-    s.border = ui::Border{border.value_or(ui::Color::transparent()), border ? 1.0f : 0.0f, ui::Radius(radius)};
-    if (status == ui::ButtonStatus::Hovered) s.background = hover;
-    return s;
-  };
 }
 
 Element panel(Element content, const Palette& palette) {
@@ -98,7 +85,7 @@ Element resource_list(const catalog::Resource& r, const Palette& palette) {
       .on_press(Message(lm::OpenLink{r.url}))
       .padding({7, 6})
       .width(Length::fill())
-      .style(hover_button(palette[7], 8));
+      .style(style::ghost_button(palette[7], 8));
 }
 
 std::vector<const catalog::Resource*> plain_resources(const std::vector<catalog::Resource>& resources) {
@@ -170,7 +157,7 @@ Element description_block(const rich::RichBlock& block, const Palette& palette) 
               .padding({8, 0, 0, 0});
         if constexpr (std::is_same_v<B, rich::Quote> || std::is_same_v<B, rich::Callout>) {
           auto text = description_paragraph(b.spans, 13.5f, palette[4].scale_alpha(0.78f), italic, palette);
-          return ui::row({ui::container(ui::space()).width(3).height(Length::fill()).style(fill_style(palette[8])),
+          return ui::row({ui::container(ui::space()).width(3).height(Length::fill()).style(style::fill(palette[8], 0)),
                           ui::container(text.any()).width(Length::fill()).padding({10, 18})})
               .height(Length::shrink());
         }
@@ -186,6 +173,24 @@ Element description_block(const rich::RichBlock& block, const Palette& palette) 
         return ui::space().width(0).height(0);  // figures and tables are not drawn here
       },
       block);
+}
+
+Element guide_card(std::string_view icon, std::string title, std::string subtitle,
+                   std::optional<std::string_view> trailing, std::optional<std::string> button,
+                   const catalog::Resource& r, const Palette& palette) {
+  ui::Row row({widgets::icon_tile(icon, palette),
+               ui::column({widgets::kit_text(std::move(title), widgets::jost(), 14, palette[4]),
+                           widgets::plain_text(std::move(subtitle), 11.5f, palette[5])})
+                   .spacing(2)
+                   .width(Length::fill())});
+  row.spacing(12).align_y(ui::Vertical::Center);
+  if (trailing) row.push(widgets::icon(*trailing, 15, palette[5]));
+  if (button) row.push(widgets::secondary_button<Message>(*button, palette, Message(lm::OpenLink{r.url})).any());
+  return ui::button(row)
+      .on_press(Message(lm::OpenLink{r.url}))
+      .padding({12, 14})
+      .width(Length::fill())
+      .style(style::outline_button(palette[6], palette[7], 10));
 }
 
 }  // namespace product
@@ -211,17 +216,19 @@ Element checklist_card(const library::LibraryState& state, const product::Produc
   for (std::size_t i = 0; i < s.group_count; ++i) {
     const bool done = s.complete || i < s.group_index;
     bars.push(
-        ui::container(ui::space()).width(22).height(3).style(fill_style(white.with_alpha(done ? 0.95f : 0.25f), 2)));
+        ui::container(ui::space()).width(22).height(3).style(style::fill(white.with_alpha(done ? 0.95f : 0.25f), 2)));
   }
-  ui::ContainerStyle badge = fill_style(white.with_alpha(0.14f), 19);
-  badge.border = ui::Border{white.with_alpha(0.3f), 1, ui::Radius(19)};
   auto row = ui::row({widgets::icon(kChecklistIcon, 34, white),
                       ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 18, white),
                                   widgets::plain_text(progress_text(s), 12, white.with_alpha(0.85f)),
                                   ui::container(bars).padding({6, 0, 0, 0})})
                           .spacing(2)
                           .width(Length::fill()),
-                      ui::container(widgets::icon(kChevron, 18, white)).width(38).height(38).center().style(badge)})
+                      ui::container(widgets::icon(kChevron, 18, white))
+                          .width(38)
+                          .height(38)
+                          .center()
+                          .style(style::glass_circle(1))})
                  .spacing(16)
                  .align_y(ui::Vertical::Center);
   const ui::Color a = readable_on_white(p.color);
@@ -244,24 +251,6 @@ Element checklist_card(const library::LibraryState& state, const product::Produc
       });
 }
 
-Element guide_card(std::string_view icon, std::string title, std::string subtitle,
-                   std::optional<std::string_view> trailing, std::optional<std::string> button,
-                   const catalog::Resource& r, const Palette& palette) {
-  ui::Row row({widgets::icon_tile(icon, palette),
-               ui::column({widgets::kit_text(std::move(title), widgets::jost(), 14, palette[4]),
-                           widgets::plain_text(std::move(subtitle), 11.5f, palette[5])})
-                   .spacing(2)
-                   .width(Length::fill())});
-  row.spacing(12).align_y(ui::Vertical::Center);
-  if (trailing) row.push(widgets::icon(*trailing, 15, palette[5]));
-  if (button) row.push(widgets::secondary_button<Message>(*button, palette, Message(lm::OpenLink{r.url})).any());
-  return ui::button(row)
-      .on_press(Message(lm::OpenLink{r.url}))
-      .padding({12, 14})
-      .width(Length::fill())
-      .style(hover_button(palette[7], 10, palette[6]));
-}
-
 std::optional<Element> reading_block(const library::LibraryState& state, const product::Product& p,
                                      const Palette& palette) {
   const catalog::Resource* tips = nullptr;
@@ -277,8 +266,9 @@ std::optional<Element> reading_block(const library::LibraryState& state, const p
   ui::Row guides;
   guides.spacing(12);
   if (tips)
-    guides.push(guide_card(kPageIcon, "Quick Tips", "The essentials, on " + catalog::resource_link_label(*tips),
-                           kExternalIcon, std::nullopt, *tips, palette)
+    guides.push(product::guide_card(kPageIcon, "Quick Tips",
+                                    "The essentials, on " + catalog::resource_link_label(*tips), kExternalIcon,
+                                    std::nullopt, *tips, palette)
                     .any());
   if (manual) {
     std::string sub = "PDF";
@@ -287,13 +277,19 @@ std::optional<Element> reading_block(const library::LibraryState& state, const p
       std::snprintf(buf, sizeof buf, " \u00B7 %.1f MB", static_cast<double>(*manual->size) / 1048576.0);
       sub += buf;
     }
-    guides.push(guide_card(kDocumentIcon, "User Manual", sub, std::nullopt, "Open", *manual, palette).any());
+    guides.push(product::guide_card(kDocumentIcon, "User Manual", sub, std::nullopt, "Open", *manual, palette).any());
   }
   if (tips || manual) col.push(guides);
   return panel(col, palette);
 }
 
 }  // namespace
+
+Element detail_row(std::string label, Element value, const Palette& palette) {
+  return ui::row(
+             {widgets::plain_text(std::move(label), 12, palette[5]), ui::space().width(Length::fill()), value.any()})
+      .align_y(ui::Vertical::Center);
+}
 
 std::optional<Element> version_history(const library::LibraryState& state, const product::Product& p, Simulator sim,
                                        const Palette& palette) {
@@ -319,8 +315,9 @@ std::optional<Element> version_history(const library::LibraryState& state, const
     for (std::size_t k = 0; k < n; ++k) {
       const bool available = at && k > *at && may_get;
       const bool mine = at && k == *at;
-      ui::ContainerStyle dot = fill_style(available ? palette[1] : accent, 6);
-      if (available || mine) dot.border = ui::Border{palette[8], 2, ui::Radius(6)};
+      ui::ContainerStyle dot{};
+      dot.background = available ? palette[1] : accent;
+      dot.border = ui::Border{palette[8], available || mine ? 2.f : 0.f, ui::Radius(6)};
       ui::Column col({mine ? ui::AnyElement(widgets::kit_text("YOU HAVE", widgets::jost(), 10, palette[8]))
                            : ui::AnyElement(ui::space().height(13)),
                       ui::container(ui::space()).width(12).height(12).style(dot),
@@ -338,12 +335,12 @@ std::optional<Element> version_history(const library::LibraryState& state, const
     line.push(ui::container(ui::space())
                   .width(Length::fill_portion(static_cast<std::uint16_t>(2 * i)))
                   .height(2)
-                  .style(fill_style(accent.scale_alpha(0.8f))));
+                  .style(style::fill(accent.scale_alpha(0.8f), 0)));
   if (i + 1 < n)
     line.push(ui::container(ui::space())
                   .width(Length::fill_portion(static_cast<std::uint16_t>(2 * (n - 1 - i))))
                   .height(2)
-                  .style(fill_style(palette[6])));
+                  .style(style::fill(palette[6], 0)));
   line.push(ui::space().width(Length::fill_portion(1)));
   ui::Stack timeline({release_row(), ui::container(line).width(Length::fill()).padding({23, 0, 0, 0}), release_row()});
   auto header =
@@ -483,9 +480,11 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     col.spacing(4);
     if (!p.checklists.empty()) {
       const ui::Color a = Palette::accent(palette, p.color);
-      ui::ContainerStyle tile = fill_style(a.scale_alpha(0.16f), 8);
-      tile.border = ui::Border{a.scale_alpha(0.45f), 1, ui::Radius(8)};
-      auto row = ui::row({ui::container(widgets::icon(kChecklistIcon, 16, a)).width(32).height(32).center().style(tile),
+      auto row = ui::row({ui::container(widgets::icon(kChecklistIcon, 16, a))
+                              .width(32)
+                              .height(32)
+                              .center()
+                              .style(style::tinted(a, 0.16f, 8)),
                           ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 13, palette[4]),
                                       widgets::plain_text("Opens in the Tarnwick", 11, palette[5])})
                               .spacing(1)
@@ -497,7 +496,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
                                  .on_press(Message(lm::App{lr::OpenChecklist{p.checklists.front().key}}))
                                  .padding({7, 6})
                                  .width(Length::fill())
-                                 .style(hover_button(palette[7], 8)))
+                                 .style(style::ghost_button(palette[7], 8)))
                    .padding({6, 0, 0, 0}));
     }
     for (const auto& r : p.resources)
@@ -512,22 +511,20 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
 
   const catalog::Build* b = p.build_for(sim);
   const bool any_version = std::any_of(p.builds.begin(), p.builds.end(), [](auto& x) { return x.version.has_value(); });
-  const auto detail_row = [&](std::string label, ui::AnyElement value) {
-    return ui::row({widgets::plain_text(std::move(label), 12, palette[5]), ui::space().width(Length::fill()), value})
-        .align_y(ui::Vertical::Center);
-  };
   ui::Column details({ui::container(widgets::eyebrow("DETAILS", palette)).padding({0, 0, 4, 0})});
   details.spacing(9);
-  if (any_version) details.push(detail_row("Version", widgets::version_chip(p.version_for(sim), palette)));
+  if (any_version)
+    details.push(detail_row("Version", Element(widgets::version_chip(p.version_for(sim), palette)), palette));
   if (b && !b->changelog.empty() && b->changelog.front().date)
-    details.push(
-        detail_row("Updated", widgets::plain_text(short_date_text(*b->changelog.front().date), 12, palette[4])));
+    details.push(detail_row(
+        "Updated", Element(widgets::plain_text(short_date_text(*b->changelog.front().date), 12, palette[4])), palette));
   if (b && !b->changelog.empty()) {
     const std::size_t c = b->changelog.size();
-    details.push(detail_row(
-        "Changelog", widgets::text_button<Message>(std::to_string(c) + " version" + (c == 1 ? "" : "s") + " \u2192",
-                                                   palette, lm::OpenChangelog{p.slug})
-                         .any()));
+    details.push(
+        detail_row("Changelog",
+                   widgets::text_button<Message>(std::to_string(c) + " version" + (c == 1 ? "" : "s") + " \u2192",
+                                                 palette, lm::OpenChangelog{p.slug}),
+                   palette));
   }
   if (!p.supports(sim)) {
     ui::Column na({widgets::plain_text("Not available for " + sim_label(sim), 12, palette[4])});
@@ -537,7 +534,8 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     details.push(na);
   } else {
     if (b && b->size && any_version)
-      details.push(detail_row("Download", widgets::plain_text(catalog::format_size(*b->size), 12, palette[4])));
+      details.push(detail_row("Download", Element(widgets::plain_text(catalog::format_size(*b->size), 12, palette[4])),
+                              palette));
     if (const auto& root = state.install_root(sim))
       details.push(
           ui::column({widgets::plain_text("Installs in", 12, palette[5]),

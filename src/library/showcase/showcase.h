@@ -19,6 +19,11 @@ library::Element resource_list(const catalog::Resource& resource, const Palette&
 std::vector<const catalog::Resource*> plain_resources(const std::vector<catalog::Resource>& resources);
 std::vector<const catalog::Resource*> related_resources(const std::vector<catalog::Resource>& resources);
 std::optional<library::Element> resources_card(const Product& p, const Palette& palette);
+// A card of the reading block that opens its resource: an icon tile, a title
+// over a subtitle, and an optional trailing icon or button.
+library::Element guide_card(std::string_view icon, std::string title, std::string subtitle,
+                            std::optional<std::string_view> trailing, std::optional<std::string> button,
+                            const catalog::Resource& resource, const Palette& palette);
 // "Mar 2025" from a year-month-day text; empty without one.
 std::string date_text(const std::optional<std::string>& date);
 library::Element description_block(const rich::RichBlock& block, const Palette& palette);
@@ -77,6 +82,9 @@ struct TabIndicator {
 TabIndicator tab_indicator(const library::LibraryState& state, std::size_t selected, library::TimePoint now);
 std::optional<library::Element> videos_section(const library::LibraryState& state, const product::Product& p,
                                                const Palette& palette, library::TimePoint now);
+
+// A DETAILS line: the label at the left, the value at the right end.
+library::Element detail_row(std::string label, library::Element value, const Palette& palette);
 
 // The newest releases of the serving build as a timeline, with the
 // installed one marked; none when that build has no changelog.
