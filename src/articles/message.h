@@ -52,7 +52,8 @@ struct PicturesFetched {
   std::uint64_t count = 0;  // 0 also when the download failed
 };
 struct PictureLoaded {
-  std::optional<ui::ImageHandle> picture;  // kept so the picture stays loaded
+  std::string url;
+  std::optional<ui::ImageHandle> picture;  // none when it did not decode
 };
 struct CoverBlurred {
   std::string slug;

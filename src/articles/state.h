@@ -46,7 +46,7 @@ struct FetchPictures {
   std::vector<std::string> urls;
   friend bool operator==(const FetchPictures&, const FetchPictures&) = default;
 };
-// Decode one cached picture ahead of drawing; answer PictureLoaded.
+// Decode one cached picture ahead of drawing (`preload_task`); answer PictureLoaded.
 struct PreloadPicture {
   std::string url;
   ui::ImageHandle picture;
@@ -98,7 +98,7 @@ struct Articles {
   Bodies bodies;
   std::unordered_map<std::string, ui::ImageHandle> cached_pictures;
   std::unordered_set<std::string> pictures_requested;
-  std::vector<ui::ImageHandle> kept_pictures;
+  std::unordered_map<std::string, ui::ImageHandle> loaded_pictures;  // decoded ahead, by address
   std::unordered_map<std::string, blur::BlurredPicture> blurred_covers;
   std::unordered_set<std::string> cover_requested;
   Heights section_heights;
