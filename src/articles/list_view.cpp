@@ -3,8 +3,11 @@
 #include "articles/view.h"
 #include "widgets/buttons.h"
 #include "widgets/container_styles.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/scroll_styles.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace articles {
@@ -14,14 +17,6 @@ using ui::Length;
 
 constexpr std::string_view kClock = R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3 2"/>)";
 constexpr std::string_view kCheck = R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)";
-
-ui::ContainerStyle hover_card_style(const Palette& palette, ui::Color accent, float h) {
-  ui::ContainerStyle s;
-  s.background = palette[1];
-  s.border = {style::mix(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)};
-  s.shadow = {ui::Color::rgba(0, 0, 0, h * (palette.dark ? 0.5f : 0.16f)), {0, 4 + 6 * h}, 10 + 16 * h};
-  return s;
-}
 
 const Progress* progress_of(const Saved& saved, const std::string& slug) {
   const auto it = saved.progress.find(slug);
@@ -70,9 +65,7 @@ ui::Element<Message> featured(const Articles& state, const Article& article, con
 
   auto text_part =
       ui::container(text).width(Length::fill_portion(46)).height(Length::fill()).padding({28, 30, 28, 30}).center_y();
-  ui::ContainerStyle rule;
-  rule.background = palette[6];
-  auto divider = ui::container(ui::space()).width(Length::fixed(1)).height(Length::fill()).style(rule);
+  auto divider = ui::vertical_rule(1).style(style::rule(palette[6]));
   auto cover = ui::container(cover_or_placeholder(article, palette, Length::fill(), ui::Radius(0, 13, 13, 0)))
                    .width(Length::fill_portion(54))
                    .height(Length::fill())
@@ -81,7 +74,7 @@ ui::Element<Message> featured(const Articles& state, const Article& article, con
   const float h = hover_amount(state, article.slug, now);
   auto card = ui::container(row)
                   .width(Length::fill())
-                  .style(hover_card_style(palette, Palette::accent(palette, article.accent), h));
+                  .style(style::lift_card(Palette::accent(palette, article.accent), h, palette, 12));
   return card_hover_area(card, article.slug);
 }
 
@@ -89,14 +82,11 @@ ui::Element<Message> status_view(const Articles& state, const Article& article, 
   const Progress* p = progress_of(state.saved, article.slug);
   if (p && p->done) {
     const ui::Color ok = palette[11];
-    ui::ContainerStyle chip;
-    chip.background = ok.scale_alpha(0.1f);
-    chip.border = {ok.scale_alpha(0.45f), 1, ui::Radius(6)};
     return ui::container(ui::row({widgets::icon(kCheck, 12, ok), widgets::kit_text("READ", widgets::jost(), 11, ok)})
                              .spacing(4)
                              .align_y(ui::Vertical::Center))
         .padding({2, 8})
-        .style(chip);
+        .style(style::tinted(ok, 0.1f, 6));
   }
   if (p && p->at > 0.02f) {
     return ui::row({widgets::text_button<Message>("Continue", palette, Message(Open{article.slug})),
@@ -164,32 +154,26 @@ ui::Element<Message> card_view(const Articles& state, const Article& article, fl
   auto card = ui::container(column)
                   .width(Length::fill())
                   .height(Length::fill())
-                  .style(hover_card_style(palette, Palette::accent(palette, article.accent), h));
+                  .style(style::lift_card(Palette::accent(palette, article.accent), h, palette, 12));
   return card_hover_area(card, article.slug);
 }
 
 ui::Element<Message> list_view(const Articles& state, const ProductTitle& product_title, const Palette& palette,
                                float w, Clock::time_point now) {
   if (state.articles.empty()) {
-    ui::ContainerStyle s;
-    s.background = palette[1];
-    s.border = {palette[6], 1, ui::Radius(10)};
     return ui::container(widgets::plain_text("No articles yet. They will show up here as soon as the site answers.", 13,
                                              palette[5]))
         .width(Length::fill())
         .padding(20)
-        .style(s);
+        .style(style::bordered(palette[1], palette[6], 10));
   }
   auto page =
       ui::column({featured(state, state.articles.front(), product_title, palette, w, now)}).width(Length::fill());
   if (state.articles.size() > 1) {
-    ui::ContainerStyle chip;
-    chip.background = palette[2];
-    chip.border = {palette[6], 1, ui::Radius(9)};
     auto label = ui::row({widgets::kit_text("EARLIER", widgets::jost(), 13, palette[5]),
                           ui::container(widgets::plain_text(std::to_string(state.articles.size() - 1), 11, palette[5]))
                               .padding({0, 7})
-                              .style(chip)})
+                              .style(style::bordered(palette[2], palette[6], 9))})
                      .spacing(10)
                      .align_y(ui::Vertical::Center);
     page.push(ui::container(label).padding({26, 0, 12, 0}));

@@ -1,4 +1,4 @@
-#include "articles/state.h"
+#include "articles/message.h"
 
 namespace articles {
 

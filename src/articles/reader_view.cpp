@@ -7,11 +7,17 @@
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/colour_ops.h"
+#include "widgets/event_mappers.h"
+#include "widgets/fills.h"
 #include "widgets/frosted.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
+#include "widgets/screen_buttons.h"
+#include "widgets/scroll_styles.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace articles {
 namespace {
@@ -21,7 +27,6 @@ using ui::Length;
 constexpr std::string_view kClock = R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3 2"/>)";
 constexpr float kHeader = 400;
 
-using style::paint::record;
 using widgets::default_font;
 
 Message link_message(std::string url) { return Message(OpenLink{std::move(url)}); }
@@ -56,7 +61,8 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
           auto text = ui::container(paragraph(b.spans, 14, muted, default_font(ui::FontStyle::Italic), palette))
                           .padding({4, 16, 4, 19})
                           .width(Length::fill());
-          auto bar = ui::container(ui::space()).width(Length::fixed(3)).height(Length::fill()).style(record(accent));
+          auto bar =
+              ui::container(ui::space()).width(Length::fixed(3)).height(Length::fill()).style(style::fill(accent, 0));
           return ui::stack({text, bar}).width(Length::fill()).height(Length::shrink());
         } else if constexpr (std::is_same_v<B, rich::List>) {
           auto column = ui::column().spacing(6).width(Length::fill());
@@ -87,7 +93,7 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
                 row.push(ui::container(ui::space())
                              .width(Length::fill_portion(1))
                              .height(Length::fixed(180))
-                             .style(record(palette[2], {palette[6], 1, ui::Radius(10)})));
+                             .style(style::bordered(palette[2], palette[6], 10)));
               }
             }
             column.push(ui::container(row).padding({6, 0, 0, 0}).width(Length::fill()));
@@ -103,7 +109,7 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
           return ui::container(paragraph(b.spans, 14, palette[4], default_font(), palette))
               .padding({14, 18})
               .width(Length::fill())
-              .style(record(style::mix(palette[2], accent, 0.08f), {accent.scale_alpha(0.45f * a), 1, ui::Radius(10)}));
+              .style(style::tinted_mix(palette[2], accent, a));
         } else {
           std::size_t columns = std::max<std::size_t>(1, b.head.size());
           for (const auto& row : b.rows) columns = std::max(columns, row.size());
@@ -112,17 +118,12 @@ ui::Element<Message> block_view(const rich::RichBlock& block, const ArticleBody&
           if (has_head)
             column.push(ui::container(rich::table_row_view(columns, palette, b.head, true, link_message))
                             .width(Length::fill())
-                            .style(record(palette[2])));
+                            .style(style::fill(palette[2], 0)));
           for (std::size_t i = 0; i < b.rows.size(); ++i) {
-            if (i > 0 || has_head)
-              column.push(
-                  ui::container(ui::space()).width(Length::fill()).height(Length::fixed(1)).style(record(palette[6])));
+            if (i > 0 || has_head) column.push(ui::horizontal_rule(1).style(style::rule(palette[6])));
             column.push(rich::table_row_view(columns, palette, b.rows[i], false, link_message));
           }
-          return ui::container(column)
-              .width(Length::fill())
-              .clip()
-              .style(record(ui::Color::transparent(), {palette[6], 1, ui::Radius(10)}));
+          return ui::container(column).width(Length::fill()).clip().style(style::outline(palette[6], 10));
         }
       },
       block);
@@ -136,19 +137,11 @@ ui::AnyElement title_of(const Article& article, const ProductTitle& product_titl
 }
 
 // The header's fade: the cover melting into the page's ground.
-std::vector<ui::ColorStop> fade_stops(const Palette& palette) {
-  const float a = palette[4].a;
-  const ui::Color ground = palette[0];
-  return {{0, ground.with_alpha(0)},
-          {0.3f, ground.with_alpha(0)},
-          {0.6f, ground.with_alpha(0.35f * a * ground.a)},
-          {1, ground.with_alpha(a * ground.a)}};
-}
-
 ui::AnyElement fade_layer(const Palette& palette) {
-  ui::Gradient g(std::numbers::pi_v<float>);
-  for (const ui::ColorStop& stop : fade_stops(palette)) g.add_stop(stop.offset, stop.color);
-  return ui::container(ui::space()).width(Length::fill()).height(Length::fixed(kHeader)).style(record(g));
+  return ui::container(ui::space())
+      .width(Length::fill())
+      .height(Length::fixed(kHeader))
+      .style(style::cover_scrim(palette[0], palette[4].a));
 }
 
 // The frosted panel's backdrop: the blurred cover and the fade, both laid
@@ -165,27 +158,9 @@ ui::AnyElement frosted_backdrop(const blur::BlurredPicture& blurred, const Palet
   pane.anchor = widgets::VeilAnchor::bottom_left({(m.width - m.panel_width) / 2, m.cover_shift + 40 + 26});
   pane.radius = 14;
   pane.opacity = opacity;
-  pane.bands.push_back({{0, -m.cover_shift}, {0, kHeader - m.cover_shift}, fade_stops(palette)});
+  pane.bands.push_back(
+      {{0, -m.cover_shift}, {0, kHeader - m.cover_shift}, style::cover_scrim_stops(palette[0], palette[4].a)});
   return ui::canvas_widget(std::move(pane)).width(Length::fill()).height(Length::fill());
-}
-
-ui::ButtonStyleFn glass_button(float a) {
-  return [a](const ui::Theme&, ui::ButtonStatus status) {
-    ui::ButtonStyle s;
-    const float k = status == ui::ButtonStatus::Hovered ? 0.62f : 0.48f;
-    s.background = ui::Color::rgba(0.08f, 0.08f, 0.094f, k * a);
-    s.border = {ui::Color::rgba(1, 1, 1, 0.18f * a), 1, ui::Radius(10)};
-    return s;
-  };
-}
-
-ui::ButtonStyleFn hover_tint(ui::Color hover, float radius) {
-  return [hover, radius](const ui::Theme&, ui::ButtonStatus status) {
-    ui::ButtonStyle s;
-    if (status == ui::ButtonStatus::Hovered || status == ui::ButtonStatus::Pressed) s.background = hover;
-    s.border.radius = ui::Radius(radius);
-    return s;
-  };
 }
 
 ui::Element<Message> header(const Articles& state, const Article& article, const ProductTitle& product_title,
@@ -215,7 +190,7 @@ ui::Element<Message> header(const Articles& state, const Article& article, const
                              .line_height(1.3f)
                              .color(ui::Color::rgba(1, 1, 1, a)))
                   .padding({6, 14})
-                  .style(glass_button(a))
+                  .style(style::reader_back_button(a))
                   .on_press(Message(Back{}));
   stack.push(ui::container(back).padding({18, 22}));
 
@@ -230,12 +205,10 @@ ui::Element<Message> header(const Articles& state, const Article& article, const
                      .width(Length::fill());
   const auto blurred = state.blurred_covers.find(article.slug);
   const bool frosted = blurred != state.blurred_covers.end();
-  const float f = frosted ? 0.62f * a : a;
   auto panel = ui::container(content)
                    .width(Length::fixed(m.panel_width))
                    .padding({22, 26})
-                   .style(record(ui::Color::rgba(0.08f, 0.08f, 0.094f, 0.48f * f),
-                                 {ui::Color::rgba(1, 1, 1, 0.18f * f), 1, ui::Radius(14)}));
+                   .style(style::reader_toolbar(frosted, a));
   ui::AnyElement placed = panel;
   if (frosted) {
     placed = ui::stack({frosted_backdrop(blurred->second, palette, m, a), panel}).base(1);
@@ -270,12 +243,10 @@ ui::Element<Message> next_card(const Articles& state, const Article& next, const
                   widgets::plain_text(std::to_string(next.reading_minutes) + " min read", 12, palette[5])})
           .spacing(4)
           .width(Length::fill());
-  auto card =
-      ui::container(ui::row({thumb, text}).spacing(16).align_y(ui::Vertical::Center).width(Length::fill()))
-          .width(Length::fill())
-          .padding(14)
-          .style(record(palette[1], {style::mix(palette[6], accent.scale_alpha(0.8f), h), 1, ui::Radius(12)},
-                        {ui::Color::rgba(0, 0, 0, h * (palette.dark ? 0.5f : 0.16f)), {0, 4 + 6 * h}, 10 + 16 * h}));
+  auto card = ui::container(ui::row({thumb, text}).spacing(16).align_y(ui::Vertical::Center).width(Length::fill()))
+                  .width(Length::fill())
+                  .padding(14)
+                  .style(style::lift_card(accent, h, palette, 12));
   return card_hover_area(card, next.slug);
 }
 
@@ -297,12 +268,12 @@ ui::Element<Message> contents_panel(const Articles& state, const ArticleBody& bo
     auto marker = ui::container(ui::space())
                       .width(Length::fixed(2))
                       .height(Length::fill())
-                      .style(record(on ? accent : palette[6]));
+                      .style(style::fill(on ? accent : palette[6], 0));
     auto row = ui::stack({label, marker}).width(Length::fill()).height(Length::shrink());
     column.push(ui::button(row)
                     .padding(0)
                     .width(Length::fill())
-                    .style(hover_tint(palette[7], 4))
+                    .style(style::ghost_button(palette[7], 4))
                     .on_press(Message(JumpToSection{index})));
   }
   column.push(
@@ -319,20 +290,19 @@ ui::Element<Message> contents_panel(const Articles& state, const ArticleBody& bo
 ui::Element<Message> compact_bar(const Article& article, const Palette& palette, const ReaderMetrics& m) {
   auto back = ui::button(widgets::plain_text("\u2039", 18, palette[8]))
                   .padding({2, 8})
-                  .style(hover_tint(palette[7], 6))
+                  .style(style::ghost_button(palette[7], 6))
                   .on_press(Message(Back{}));
   auto row = ui::row({back, widgets::kit_text(widgets::upper(article.title), widgets::jost(), 15, palette[4]),
                       widgets::plain_text(std::to_string(m.minutes_left) + " min left", 11.5f, palette[5])})
                  .spacing(14)
                  .align_y(ui::Vertical::Center);
   const ui::Color ground = palette[0];
-  return ui::column(
-             {ui::container(row)
-                  .width(Length::fill())
-                  .height(Length::fixed(50))
-                  .padding({0, 22})
-                  .center_y()
-                  .style(record(ground.with_alpha(0.97f * ground.a * ground.a), {palette[6], 1, ui::Radius(0)}))})
+  return ui::column({ui::container(row)
+                         .width(Length::fill())
+                         .height(Length::fixed(50))
+                         .padding({0, 22})
+                         .center_y()
+                         .style(style::reader_bar(ground, palette[6]))})
       .width(Length::fill());
 }
 
@@ -427,8 +397,7 @@ std::optional<ui::Element<Message>> reader_view(const Articles& state, const Pro
                     .vertical_scrollbar({10, 3, 10, std::nullopt})
                     .style(style::scrollbar(muted, a))
                     .on_scroll([](const ui::Viewport& v) {
-                      const float overflow = std::max(v.content.height - v.bounds.height, 0.f);
-                      return Message(Scrolled{std::min(v.offset.y, overflow), v.bounds.height, v.content.height});
+                      return Message(Scrolled{widgets::absolute_offset_y(v), v.bounds.height, v.content.height});
                     });
 
   ui::Stack page;

@@ -288,7 +288,7 @@ struct Handler {
     out.commands = s.load_images();
   }
   void operator()(PictureLoaded& m) {
-    if (m.picture) s.kept_pictures.push_back(std::move(*m.picture));
+    if (m.picture) s.loaded_pictures.insert_or_assign(std::move(m.url), std::move(*m.picture));
   }
   void operator()(CoverBlurred& m) {
     if (m.picture) s.blurred_covers.insert_or_assign(std::move(m.slug), std::move(*m.picture));

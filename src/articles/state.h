@@ -19,11 +19,11 @@
 
 #include "articles/article.h"
 #include "articles/body.h"
+#include "articles/message.h"
 #include "articles/saved.h"
 #include "articles/sections.h"
 #include "blur/picture.h"
 #include "ui/core/color.h"
-#include "ui/core/compiled_once.h"
 #include "ui/core/image.h"
 
 namespace articles {
@@ -32,60 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 // How long a card eases in or out after the pointer enters or leaves it.
 inline constexpr std::chrono::milliseconds hover_ease{220};
-
-// ---- Messages --------------------------------------------------------------
-
-struct Hover {
-  std::optional<std::string> slug;
-};
-struct Unhover {
-  std::string slug;
-};
-struct Open {
-  std::string slug;
-};
-struct Back {};
-struct Scrolled {
-  float y = 0;
-  float viewport = 0;
-  float content = 0;
-};
-struct SectionMeasured {
-  std::size_t index = 0;
-  float height = 0;
-};
-struct JumpToSection {
-  std::size_t index = 0;
-};
-struct OpenLink {
-  std::string url;
-};
-struct OpenImage {
-  std::uint32_t index = 0;
-};
-struct StepImage {
-  std::int32_t step = 0;
-};
-struct CloseImage {};
-struct Ignore {};
-struct PicturesFetched {
-  std::uint64_t count = 0;  // 0 also when the download failed
-};
-struct PictureLoaded {
-  std::optional<ui::ImageHandle> picture;  // kept so the picture stays loaded
-};
-struct CoverBlurred {
-  std::string slug;
-  std::optional<blur::BlurredPicture> picture;
-};
-
-using MessageVariant =
-    std::variant<Hover, Unhover, Open, Back, Scrolled, SectionMeasured, JumpToSection, OpenLink, OpenImage, StepImage,
-                 CloseImage, Ignore, PicturesFetched, PictureLoaded, CoverBlurred>;
-struct Message : MessageVariant {
-  using MessageVariant::MessageVariant;
-  TW_COMPILED_ONCE_MEMBERS(Message);
-};
 
 // ---- Commands for the application ------------------------------------------
 
@@ -100,7 +46,7 @@ struct FetchPictures {
   std::vector<std::string> urls;
   friend bool operator==(const FetchPictures&, const FetchPictures&) = default;
 };
-// Decode one cached picture ahead of drawing; answer PictureLoaded.
+// Decode one cached picture ahead of drawing (`preload_task`); answer PictureLoaded.
 struct PreloadPicture {
   std::string url;
   ui::ImageHandle picture;
@@ -152,7 +98,7 @@ struct Articles {
   Bodies bodies;
   std::unordered_map<std::string, ui::ImageHandle> cached_pictures;
   std::unordered_set<std::string> pictures_requested;
-  std::vector<ui::ImageHandle> kept_pictures;
+  std::unordered_map<std::string, ui::ImageHandle> loaded_pictures;  // decoded ahead, by address
   std::unordered_map<std::string, blur::BlurredPicture> blurred_covers;
   std::unordered_set<std::string> cover_requested;
   Heights section_heights;

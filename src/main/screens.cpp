@@ -1,6 +1,7 @@
 // The App's side of the screens' outcomes: the commands their updates hand
 // back become tasks, and their navigation requests become wipes.
 #include "account/tasks.h"
+#include "articles/preload.h"
 #include "contact/tasks.h"
 #include "main/app_tasks.h"
 #include "main/blur_tasks.h"
@@ -85,7 +86,8 @@ Task apply_articles_outcome(App& app, articles::Outcome outcome) {
             batch.push_back(tasks::to_task(tasks::fetch_media_list_task(
                 c.urls, [](std::uint64_t n) -> Message { return msg::Articles{articles::PicturesFetched{n}}; })));
           } else if constexpr (std::is_same_v<C, articles::PreloadPicture>) {
-            batch.push_back(ui::done<Message>(msg::Articles{articles::PictureLoaded{c.picture}}));
+            batch.push_back(articles::preload_task(c).map(
+                [](articles::Message m) -> Message { return msg::Articles{std::move(m)}; }));
           } else if constexpr (std::is_same_v<C, articles::BlurCover>) {
             batch.push_back(tasks::to_task(tasks::blur_article_picture_task(
                 c.slug, c.file, [](std::optional<blur::BlurredPicture> picture, std::string slug) -> Message {

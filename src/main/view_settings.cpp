@@ -40,17 +40,12 @@ ui::Text text(std::string content, float size, ui::Color colour) {
 ui::Text jost_text(std::string content, ui::Weight weight, float size, ui::Color colour) {
   return widgets::kit_text(std::move(content), widgets::jost(weight), size, colour).line_height(widgets::kLineHeight);
 }
-// Paths break after their separators, so a long one wraps inside the card.
-std::string breakable(const std::string& path) {
-  std::string out;
-  for (char ch : path) {
-    out += ch;
-    if (ch == '\\' || ch == '/') out += "\u200B";
-  }
-  return out;
-}
 ui::Text mono(std::string content, float size, ui::Color colour) {
-  return ui::text(breakable(content)).font(ui::Font{"Consolas"}).size(size).color(colour).line_height(1.3f);
+  return ui::text(widgets::breakable_path(content))
+      .font(ui::Font{"Consolas"})
+      .size(size)
+      .color(colour)
+      .line_height(1.3f);
 }
 
 ui::Element<Message> divider(const Palette& palette) {

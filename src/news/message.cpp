@@ -1,4 +1,4 @@
-#include "news/state.h"
+#include "news/message.h"
 
 namespace news {
 

@@ -12,9 +12,12 @@
 #include "widgets/buttons.h"
 #include "widgets/colour_ops.h"
 #include "widgets/event_mappers.h"
+#include "widgets/fills.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace news {
 namespace {
@@ -25,10 +28,7 @@ using style::paint::record;
 using widgets::default_font;
 
 ui::AnyElement filled(ui::Color c, Length w, Length h, float radius = 0) {
-  return ui::container(ui::space())
-      .width(w)
-      .height(h)
-      .style(record(c, {ui::Color::transparent(), 0, ui::Radius(radius)}));
+  return ui::container(ui::space()).width(w).height(h).style(style::fill(c, radius));
 }
 
 // ---- Header, index -------------------------------------------------------------
@@ -62,18 +62,11 @@ ui::Element<Message> index_entry(const News& news, std::size_t i, const Palette&
   if (marked(news, item)) row.push(filled(palette[8], Length::fixed(6), Length::fixed(6), 3));
   auto entry = ui::row({filled(current ? palette[8] : palette[6], Length::fixed(2), Length::fill()),
                         ui::container(row).padding({4, 10, 4, 10})});
-  const ui::Color hover = palette[7];
   return ui::button(entry)
       .padding(0)
       .width(Length::fill())
       .on_press(Message(ScrollToItem{i}))
-      .style([hover](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s;
-        s.text_color = ui::Color::transparent();
-        if (status == ui::ButtonStatus::Hovered || status == ui::ButtonStatus::Pressed) s.background = hover;
-        s.border.radius = ui::Radius(4);
-        return s;
-      });
+      .style(style::ghost_button(palette[7], 4));
 }
 
 ui::Element<Message> side_index(const News& news, const Palette& palette) {
@@ -122,15 +115,10 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
                   .style(record(g, {ui::Color::transparent(), 0, top})));
   }
   const ui::Color half{item.accent.r * 0.225f, item.accent.g * 0.225f, item.accent.b * 0.225f, 1};
-  ui::Gradient shading(std::numbers::pi_v<float>);
-  shading.add_stop(0, half.with_alpha(0))
-      .add_stop(0.3f, half.with_alpha(0))
-      .add_stop(0.62f, half.with_alpha(0.42f * a))
-      .add_stop(1, half.with_alpha(0.9f * a));
   band.push(ui::container(ui::space())
                 .width(Length::fill())
                 .height(Length::fixed(210))
-                .style(record(shading, {ui::Color::transparent(), 0, top})));
+                .style(style::card_scrim(half, top, a)));
 
   const ui::Color white = ui::Color::rgba(1, 1, 1, a);
   ui::AnyElement title;
@@ -151,7 +139,7 @@ ui::Element<Message> cover_band(const News& news, const NewsItem& item, const Lo
   if (news.new_ids.contains(item.id)) {
     auto badge = ui::container(widgets::kit_text("NEW", widgets::jost(), 10.5f, white))
                      .padding({2, 8})
-                     .style(record(palette[8], {ui::Color::transparent(), 0, ui::Radius(6)}));
+                     .style(style::fill(palette[8], 6));
     band.push(ui::container(badge).padding(14));
   }
   return band;
@@ -173,10 +161,8 @@ std::optional<ui::Element<Message>> subject_line(const NewsItem& item, const Loo
                       widgets::plain_text(said, 12.5f, palette[4]), action})
                  .spacing(12)
                  .align_y(ui::Vertical::Center);
-  return ui::Element<Message>(ui::container(row)
-                                  .width(Length::fill())
-                                  .padding({10, 22, 10, 22})
-                                  .style(record(style::mix(palette[2], accent, 0.08f))));
+  return ui::Element<Message>(
+      ui::container(row).width(Length::fill()).padding({10, 22, 10, 22}).style(style::fill_mix(palette[2], accent)));
 }
 
 ui::Element<Message> quote_row(ui::Element<Message> paragraph, ui::Color bar) {
@@ -236,7 +222,7 @@ ui::Element<Message> picture_strip(std::size_t index, const NewsItem& item, cons
                       .width(Length::fill())
                       .height(Length::fixed(118))
                       .center()
-                      .style(record(ui::Color::rgba(0, 0, 0, 0.5f * a), {ui::Color::transparent(), 0, ui::Radius(8)}));
+                      .style(style::shade(0.5f * a));
       row.push(ui::container(ui::stack({button, veil}).width(Length::fill())).width(Length::fill_portion(1)));
     } else {
       row.push(ui::container(button).width(Length::fill_portion(1)));
@@ -370,10 +356,10 @@ ui::Element<Message> card(const News& news, std::size_t index, const Lookups& lo
   if (!item.gallery.empty()) column.push(picture_strip(index, item, palette));
   column.push(footer(item, expanded, palette));
 
-  ui::Border border{is_new ? style::mix(palette[6], palette[8], 0.55f) : palette[6], 1, ui::Radius(14)};
-  ui::Shadow shadow;
-  if (is_new) shadow = {palette[8].with_alpha(0.14f * palette[8].a * palette[4].a), {0, 10}, 40};
-  auto frame = ui::container(column).width(Length::fill()).style(record(palette[1], border, shadow));
+  // A new post's border leans to the accent and the card glows in it.
+  std::optional<style::Glow> glow;
+  if (is_new) glow = style::Glow{palette[8], palette[4].a};
+  auto frame = ui::container(column).width(Length::fill()).style(style::glow_card(palette[1], palette[6], glow));
   std::string id = item.id;
   return ui::sensor(frame).anticipate(1'000'000).on_resize([id = std::move(id)](ui::Size s) {
     return Message(ItemMeasured{id, s.height});
@@ -387,7 +373,7 @@ ui::Element<Message> view(const News& news, const Lookups& lookups, const Palett
                                                 palette[5]))
                   .width(Length::fill())
                   .padding(20)
-                  .style(record(palette[1], {palette[6], 1, ui::Radius(10)})));
+                  .style(style::bordered(palette[1], palette[6], 10)));
   } else {
     for (std::size_t i = 0; i < news.items.size(); ++i) list.push(card(news, i, lookups, palette));
   }

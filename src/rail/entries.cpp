@@ -22,12 +22,10 @@ constexpr std::string_view kGamesIcon = R"(<path d="M4 7h4.5a2.2 2.2 0 1 1 4 0H1
 constexpr std::string_view kContactIcon =
     R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3.5 6.5l8.5 6.5 8.5-6.5"/>)";
 constexpr std::string_view kAccountIcon = R"(<circle cx="12" cy="8" r="4"/><path d="M4 21a8 8 0 0 1 16 0"/>)";
-// The gear's hole is cut by the even-odd rule: the toolkit's SVG renderer
-// draws no masks.
 constexpr std::string_view kSettingsIcon =
-    R"svg(<g fill="black" stroke="none">)svg"
-    R"svg(<path fill-rule="evenodd" d="M18.48 12a6.48 6.48 0 1 1-12.96 0a6.48 6.48 0 1 1 12.96 0z)svg"
-    R"svg(M14.76 12a2.76 2.76 0 1 0-5.52 0a2.76 2.76 0 1 0 5.52 0z"/>)svg"
+    R"svg(<mask id="gear-hole" stroke="none"><rect width="24" height="24" fill="white"/>)svg"
+    R"svg(<circle cx="12" cy="12" r="2.76" fill="black"/></mask>)svg"
+    R"svg(<g fill="black" stroke="none" mask="url(#gear-hole)"><circle cx="12" cy="12" r="6.48"/>)svg"
     R"svg(<rect x="9.96" y="2.4" width="4.08" height="6.24" rx="0.72"/>)svg"
     R"svg(<rect x="9.96" y="2.4" width="4.08" height="6.24" rx="0.72" transform="rotate(45 12 12)"/>)svg"
     R"svg(<rect x="9.96" y="2.4" width="4.08" height="6.24" rx="0.72" transform="rotate(90 12 12)"/>)svg"

@@ -65,12 +65,13 @@ ui::ContainerStyleFn card_scrim(Color c, ui::Radius radii, float x) {
                           .add_stop(1, times(c, 0.9f * x)),
                       Border{transparent, 0, radii}));
 }
+std::vector<ui::ColorStop> cover_scrim_stops(Color c, float x) {
+  return {{0, transparent}, {0.3f, transparent}, {0.6f, times(c, 0.35f * x)}, {1, times(c, x)}};
+}
 ui::ContainerStyleFn cover_scrim(Color c, float x) {
-  return fixed(record(Gradient(down)
-                          .add_stop(0, transparent)
-                          .add_stop(0.3f, transparent)
-                          .add_stop(0.6f, times(c, 0.35f * x))
-                          .add_stop(1, times(c, x))));
+  Gradient g(down);
+  for (const ui::ColorStop& stop : cover_scrim_stops(c, x)) g.add_stop(stop.offset, stop.color);
+  return fixed(record(g));
 }
 ui::ContainerStyleFn app_card(Color c0, Color c1, Color bc, Color sc, float y, float b, bool highlighted) {
   return fixed(record(Gradient(across).add_stop(0, c0).add_stop(0.45f, c0).add_stop(1, c1),

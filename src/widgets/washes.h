@@ -2,6 +2,8 @@
 // Container styles with a linear-gradient background: washes and fades over
 // the blurred backdrops, corner glows, scrims under pictures' captions, and
 // the gradient cards. θ = π runs top to bottom, π/2 left to right.
+#include <vector>
+
 #include "ui/style/container.h"
 
 namespace style {
@@ -18,6 +20,8 @@ ui::ContainerStyleFn header_wash(ui::Color c, float x);
 ui::ContainerStyleFn edge_fade(ui::Color c);
 ui::ContainerStyleFn card_scrim(ui::Color c, ui::Radius radii, float x);
 ui::ContainerStyleFn cover_scrim(ui::Color c, float x);
+// The same stops, for a gradient band drawn elsewhere (the frosted pane's).
+std::vector<ui::ColorStop> cover_scrim_stops(ui::Color c, float x);
 ui::ContainerStyleFn app_card(ui::Color c0, ui::Color c1, ui::Color bc, ui::Color sc, float y, float b,
                               bool highlighted);
 ui::ContainerStyleFn chat_card(ui::Color c0, ui::Color c1, float x);

@@ -1,6 +1,7 @@
 // The window's and the router's small rules: the checked line, the content
 // width, the simulator switch, the page fade, the overlays' entrance, the
-// overlay palette, the notices' clocks and the Catalog tint.
+// overlay palette, the notices' clocks, the Catalog tint and which pages show
+// the blurred backdrop picture.
 #include "app_fixture.h"
 #include "main/router.h"
 #include "main/view_parts.h"
@@ -114,6 +115,64 @@ TEST(WindowParts, CatalogTint) {
   const ui::Color half = backdrop_tint({{red, 1}, {blue, 0.5f}}, accent);
   EXPECT_FLOAT_EQ(half.r, 0.5f);
   EXPECT_FLOAT_EQ(half.b, 0.5f);
+}
+
+product::Product with_checklist(std::string key) {
+  product::Checklist list;
+  list.key = key;
+  list.doc = std::make_shared<const checklists::ChecklistDoc>();
+  product::Product p;
+  p.slug = std::move(key);
+  p.checklists.push_back(std::move(list));
+  return p;
+}
+
+// The blurred picture shows only when it was made for the chosen box and the
+// theme's brightness, and on a page that allows it.
+TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
+  App app = make(true);
+  app.library.products = {with_checklist("kestrel")};
+  const auto picture = ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 255));
+  struct Case {
+    std::optional<std::string> setting;
+    std::string made_for;
+    bool made_dark;
+    Page page;
+    bool product_open, checklist_open, shown;
+  };
+  const bool dark = app.palette.dark;
+  const std::vector<Case> cases{
+      {"harbour", "harbour", dark, Page::Library, false, false, true},
+      {std::nullopt, "harbour", dark, Page::Library, false, false, false},  // no box chosen
+      {"harbour", "meadow", dark, Page::Library, false, false, false},      // made for another box
+      {"harbour", "harbour", !dark, Page::Library, false, false, false},    // made for the other theme
+      {"harbour", "harbour", dark, Page::Library, true, false, false},      // a product page is open
+      {"harbour", "harbour", dark, Page::Catalog, true, false, false},
+      {"harbour", "harbour", dark, Page::News, true, false, false},
+      {"harbour", "harbour", dark, Page::Account, true, false, false},
+      {"harbour", "harbour", dark, Page::News, false, false, true},
+      {"harbour", "harbour", dark, Page::Checklists, true, false, true},   // a product page doesn't matter there...
+      {"harbour", "harbour", dark, Page::Checklists, false, true, false},  // ...an open checklist does
+      {"harbour", "harbour", dark, Page::Articles, true, false, true},
+      {"harbour", "harbour", dark, Page::Contact, false, false, true},
+  };
+  for (const Case& c : cases) {
+    app.prefs.backdrop = c.setting;
+    app.jigsaw_picture = JigsawPicture{picture, {c.made_for, c.made_dark}};
+    app.page = c.page;
+    app.open_product = c.product_open ? std::optional<std::string>("kestrel") : std::nullopt;
+    app.checklists.open(c.checklist_open ? std::optional<std::string>("kestrel") : std::nullopt);
+    const ui::ImageHandle* shown = backdrop_picture(app);
+    EXPECT_EQ(shown != nullptr, c.shown) << c.made_for << (c.made_dark ? " dark " : " light ") << page_title(c.page)
+                                         << (c.product_open ? " product" : "")
+                                         << (c.checklist_open ? " checklist" : "");
+    if (shown) EXPECT_EQ(shown->id(), picture.id());
+  }
+  app.jigsaw_picture.reset();
+  app.prefs.backdrop = "harbour";
+  app.page = Page::Library;
+  app.open_product.reset();
+  EXPECT_EQ(backdrop_picture(app), nullptr) << "no picture yet";
 }
 
 }  // namespace

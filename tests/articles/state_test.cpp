@@ -394,9 +394,13 @@ TEST_F(ArticlesState, PicturesArePreloadedOnceAndCoversBlurredOnce) {
   const Commands again = open(s, std::string("a"));
   ASSERT_EQ(again.size(), 2u) << "scroll and download only: no second pre-load or blur";
 
-  update(s, PictureLoaded{ui::ImageHandle::from_path("x.png")});
-  update(s, PictureLoaded{std::nullopt});
-  EXPECT_EQ(s.kept_pictures.size(), 1u);
+  const auto x = ui::ImageHandle::from_path("x.png"), y = ui::ImageHandle::from_path("y.png");
+  update(s, PictureLoaded{one, x});
+  update(s, PictureLoaded{two, std::nullopt});
+  ASSERT_EQ(s.loaded_pictures.size(), 1u) << "a picture that did not decode is not kept";
+  update(s, PictureLoaded{one, y});
+  ASSERT_EQ(s.loaded_pictures.size(), 1u);
+  EXPECT_EQ(s.loaded_pictures.at(one).id(), y.id()) << "a newer picture replaces the older one under its address";
   update(s, CoverBlurred{"a", std::nullopt});
   EXPECT_TRUE(s.blurred_covers.empty());
   update(s, CoverBlurred{"a", blur::BlurredPicture{ui::ImageHandle::from_path("b.png"), {300, 200}}});

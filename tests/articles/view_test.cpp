@@ -8,6 +8,10 @@
 #include <limits>
 
 #include "ui/canvas/frame.h"
+#include "ui/widget/container.h"
+#include "ui/widget/mouse_area.h"
+#include "ui/widget/space.h"
+#include "ui/widget/text.h"
 
 namespace {
 
@@ -253,6 +257,59 @@ TEST(ArticlesViewer, StripSkipsUncachedPicturesAndStepsToTheOneClicked) {
   h.click({20, 20});
   ASSERT_EQ(h.messages().size(), 1u);
   EXPECT_TRUE(std::holds_alternative<CloseImage>(h.messages().front())) << "a press beside the card closes";
+}
+
+// ---- Card pieces -----------------------------------------------------------
+
+TEST(ArticlesCardPieces, NewBadgeIsWhiteOnTheAccentMadeReadable) {
+  const ui::Color gold{0.7607843f, 0.6f, 0.11764706f, 1}, pale{0.95f, 0.9f, 0.4f, 1};
+  for (const auto& [accent, alpha] : {std::pair{gold, 1.f}, std::pair{pale, 1.f}, std::pair{pale, 0.5f}}) {
+    const ui::AnyElement badge = new_badge(accent, alpha);
+    const auto* box = dynamic_cast<const ui::ContainerWidget*>(badge.widget().get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->padding, ui::Padding(2, 8));
+    const ui::ContainerStyle look = box->style(ui::Theme::light());
+    EXPECT_EQ(look.border.radius, ui::Radius(6));
+    const auto* fill = std::get_if<ui::Color>(&look.background);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(*fill, readable_on_white(accent).scale_alpha(alpha));
+    if (accent == gold) EXPECT_EQ(*fill, gold) << "the brand gold is kept";
+    if (accent == pale)
+      EXPECT_GE(contrast_ratio(relative_luminance(fill->with_alpha(1)), relative_luminance(ui::Color::white())), 4.5f);
+    const auto* text = dynamic_cast<const ui::TextWidget*>(box->children()[0].widget().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->paragraph_text.spans.at(0).text, "NEW");
+    EXPECT_FLOAT_EQ(text->paragraph_text.size, 10.5f);
+    EXPECT_EQ(text->color, std::optional(ui::Color::rgba(1, 1, 1, alpha)));
+  }
+}
+
+TEST(ArticlesCardPieces, PlaceholderRunsFromTheShadeToTheColour) {
+  const ui::Color c{0.4f, 0.6f, 0.8f, 0.5f};
+  const ui::Radius radii(11, 11, 0, 0);
+  const ui::AnyElement box = color_placeholder(c, 0.5f, radii);
+  const auto* container = dynamic_cast<const ui::ContainerWidget*>(box.widget().get());
+  ASSERT_NE(container, nullptr);
+  const ui::ContainerStyle look = container->style(ui::Theme::light());
+  EXPECT_EQ(look.border.radius, radii);
+  const auto* g = std::get_if<ui::Gradient>(&look.background);
+  ASSERT_NE(g, nullptr);
+  EXPECT_FLOAT_EQ(g->angle, 2.3561945f);
+  ASSERT_EQ(g->stops.size(), 2u);
+  EXPECT_EQ(g->stops[0].color, ui::Color::rgba(0.4f * 0.45f, 0.6f * 0.45f, 0.8f * 0.45f, 0.5f));
+  EXPECT_EQ(g->stops[1].color, ui::Color::rgba(0.4f, 0.6f, 0.8f, 0.25f));
+}
+
+TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
+  const ui::AnyElement card = card_hover_area(ui::Element<Message>(ui::space()), "slug-a");
+  const auto* area = dynamic_cast<const ui::MouseAreaWidget*>(card.widget().get());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(std::get<Open>(std::any_cast<Message>(area->on_press())).slug, "slug-a");
+  EXPECT_EQ(std::get<Hover>(std::any_cast<Message>(area->on_enter())).slug, std::optional<std::string>("slug-a"));
+  EXPECT_EQ(std::get<Unhover>(std::any_cast<Message>(area->on_exit())).slug, "slug-a");
+  EXPECT_EQ(area->interaction, ui::MouseInteraction::Pointer);
+  EXPECT_FALSE(area->on_release || area->on_double_click || area->on_right_press || area->on_move || area->on_scroll)
+      << "no other event is handled";
 }
 
 }  // namespace

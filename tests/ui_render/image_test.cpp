@@ -8,6 +8,7 @@
 #include "support.h"
 #include "ui/render/image_store.h"
 #include "ui/render/images.h"
+#include "ui/render/svg_masks.h"
 
 namespace {
 
@@ -220,6 +221,39 @@ TEST(Svg, TintReplacesTheColourAndKeepsCoverage) {
   EXPECT_NEAR(at(tinted, 2, 2).a, 128, 2);  // ...at its own coverage
   for (int x = 0; x < 24; ++x) EXPECT_NEAR(at(tinted, x, 12).a, at(plain, x, 12).a, 1) << x;  // edges kept
   EXPECT_NEAR(at(faded, 12, 12).a, 128, 2);
+}
+
+// A mask cuts by its luminance, in the user space of the element it masks,
+// and leaves the document's other elements alone.
+TEST(Svg, MasksCutByLuminanceInTheMaskedElementsSpace) {
+  const auto svg = ui::SvgHandle::from_static(
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" fill="none">)svg"
+      R"svg(<defs><mask id="m"><rect width="20" height="20" fill="white"/>)svg"
+      R"svg(<circle cx="10" cy="10" r="4" fill="black"/><rect x="0" y="0" width="4" height="4" fill="#808080"/></mask></defs>)svg"
+      R"svg(<g fill="black"><g transform="translate(20 0)"><rect width="20" height="20" mask="url(#m)"/></g></g>)svg"
+      R"svg(<rect width="20" height="20" fill="#0000ff"/></svg>)svg");
+  auto image = test::draw(40, 20, [&](ui::Painter& p) { p.draw_svg(svg, {0, 0, 40, 20}, std::nullopt, 1); });
+  EXPECT_EQ(at(image, 30, 10).a, 0);        // the black disc cuts the hole, moved with the element
+  EXPECT_EQ(at(image, 37, 17).a, 255);      // white keeps the element whole...
+  EXPECT_EQ(at(image, 37, 17).b, 0);        // ...in the fill it inherits
+  EXPECT_NEAR(at(image, 22, 2).a, 128, 3);  // grey keeps half
+  EXPECT_EQ(at(image, 10, 10).a, 255);      // the unmasked square is untouched
+  EXPECT_EQ(at(image, 10, 10).b, 255);
+}
+
+TEST(Svg, DocumentsWithoutAMaskTheyDefineDrawAsBefore) {
+  EXPECT_FALSE(
+      ui::render::split_masks(R"svg(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4"/></svg>)svg"));
+  EXPECT_FALSE(ui::render::split_masks(
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg"><rect width="4" height="4" mask="url(#none)"/></svg>)svg"));
+  EXPECT_FALSE(ui::render::split_masks("<svg><mask id=\"m\"><rect"));  // does not read
+  const auto layers = ui::render::split_masks(
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg"><mask id="a"><rect width="4" height="4" fill="white"/></mask>)svg"
+      R"svg(<rect width="2" height="2" mask="url( #a )"/><circle r="1" mask="url(#a)"/></svg>)svg");
+  ASSERT_TRUE(layers);
+  EXPECT_EQ(layers->masked.size(), 2u);
+  EXPECT_FALSE(layers->rest.contains("mask"));
+  EXPECT_FALSE(layers->masked[0].element.contains("mask"));
 }
 
 }  // namespace

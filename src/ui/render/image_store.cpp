@@ -10,6 +10,7 @@
 
 #include "ui/render/images.h"
 #include "ui/render/qt_util.h"
+#include "ui/render/svg_masks.h"
 
 namespace ui::render {
 
@@ -228,26 +229,50 @@ QImage ImageStore::svg(const SvgHandle& svg, int w, int h, std::optional<std::ui
   if (!svg.valid() || w <= 0 || h <= 0) return {};
   std::uint64_t key = hash_mix(hash_mix(svg.id(), std::uint64_t(w) << 32 | std::uint32_t(h)),
                                tint ? (std::uint64_t(1) << 32 | *tint) : 0);
-  std::shared_ptr<QSvgRenderer> doc;
+  std::shared_ptr<SvgDocument> doc;
   {
     std::lock_guard lock(mutex_);
     if (auto it = svg_images_.find(key); it != svg_images_.end()) return it->second;
     auto& slot = svg_docs_[svg.id()];
     if (!slot) {
       const auto data = svg.data();
-      slot = std::make_shared<QSvgRenderer>(QByteArray(data.data(), qsizetype(data.size())));
+      const QByteArray bytes(data.data(), qsizetype(data.size()));
+      slot = std::make_shared<SvgDocument>();
+      if (auto layers = split_masks(bytes)) {
+        slot->rest = std::make_unique<QSvgRenderer>(layers->rest);
+        for (const auto& layer : layers->masked)
+          slot->masked.emplace_back(std::make_unique<QSvgRenderer>(layer.element),
+                                    std::make_unique<QSvgRenderer>(layer.mask));
+      } else {
+        slot->rest = std::make_unique<QSvgRenderer>(bytes);
+      }
     }
     doc = slot;
   }
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
-  if (doc->isValid()) {
+  if (doc->rest->isValid()) {
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    auto render = [&](QSvgRenderer& renderer) {
+      QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+      layer.fill(Qt::transparent);
+      QPainter lp(&layer);
+      lp.setRenderHint(QPainter::Antialiasing);
+      lp.setRenderHint(QPainter::SmoothPixmapTransform);
+      renderer.render(&lp, QRectF(0, 0, w, h));
+      return layer;
+    };
     {
       std::lock_guard lock(mutex_);  // one document renders on one thread at a time
-      doc->render(&p, QRectF(0, 0, w, h));
+      doc->rest->render(&p, QRectF(0, 0, w, h));
+      for (auto& [element, mask] : doc->masked) {
+        if (!element->isValid() || !mask->isValid()) continue;
+        QImage layer = render(*element);
+        apply_mask(layer, render(*mask));
+        p.drawImage(0, 0, layer);
+      }
     }
     if (tint) {
       // The tint replaces every colour; coverage stays as alpha.

@@ -83,7 +83,12 @@ class ImageStore {
   std::list<ScaledKey> scaled_lru_;
   std::size_t scaled_bytes_ = 0, scaled_budget_ = 128u << 20;
 
-  std::unordered_map<std::uint64_t, std::shared_ptr<QSvgRenderer>> svg_docs_;
+  // A document and, when it uses masks, its masked layers (svg_masks.h).
+  struct SvgDocument {
+    std::unique_ptr<QSvgRenderer> rest;
+    std::vector<std::pair<std::unique_ptr<QSvgRenderer>, std::unique_ptr<QSvgRenderer>>> masked;  // element, mask
+  };
+  std::unordered_map<std::uint64_t, std::shared_ptr<SvgDocument>> svg_docs_;
   std::unordered_map<std::uint64_t, QImage> svg_images_;
   std::list<std::uint64_t> svg_lru_;
   std::size_t svg_bytes_ = 0, svg_budget_ = 32u << 20;

@@ -1,0 +1,296 @@
+// One news card as the page builds it: the cover band and its NEW badge, the
+// subject line by install state, the folded body, the picture strip with its
+// count, the footer and the frame of a new post; and the rich paragraph, one
+// text or word by word with the emoji pictures inline.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/widget_walk.h"
+#include "news/view.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/button.h"
+#include "ui/widget/container.h"
+#include "ui/widget/dynamic.h"
+#include "ui/widget/extra.h"
+#include "ui/widget/image.h"
+#include "ui/widget/space.h"
+#include "ui_widgets/fixtures.h"
+
+namespace {
+
+using namespace news;
+
+rich::RichBlock paragraph(std::string text) { return rich::Paragraph{{rich::Text{std::move(text)}}}; }
+
+NewsItem post(std::size_t blocks, std::size_t preview, std::size_t pictures) {
+  NewsItem item;
+  item.id = "1001";
+  item.label = "Spring update";
+  item.posted = "2026-03-04";
+  for (std::size_t i = 0; i < blocks; ++i) item.body.blocks.push_back(paragraph("Block " + std::to_string(i)));
+  item.preview = preview;
+  for (std::size_t i = 0; i < pictures; ++i)
+    item.gallery.push_back(ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, std::uint8_t(i))));
+  return item;
+}
+
+News with(std::vector<NewsItem> items) {
+  News news;
+  news.items = std::move(items);
+  return news;
+}
+
+Lookups lookups(std::uint8_t state, bool titled = false) {
+  Lookups l;
+  l.install_state = [state](const Subject&) { return state; };
+  if (titled)
+    l.product_title = [](const Subject&, std::string_view text) {
+      return std::optional(catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}});
+    };
+  return l;
+}
+
+// What every button of the card sends, by the text it shows (or "picture j").
+std::vector<std::pair<std::string, Message>> presses(const ui::AnyElement& root) {
+  std::vector<std::pair<std::string, Message>> out;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(root)) {
+    if (!b->on_press) continue;
+    ui::AnyElement content = b->children().empty() ? ui::AnyElement() : b->children()[0];
+    const auto shown = walk::texts(content);
+    out.emplace_back(shown.empty() ? std::string("picture") : shown.front(), std::any_cast<Message>(b->on_press()));
+  }
+  return out;
+}
+
+bool has_text(const ui::AnyElement& root, std::string_view text) { return walk::shows(root, text); }
+
+TEST(NewsCard, SubjectLineFollowsTheInstallState) {
+  struct Case {
+    std::uint8_t state;
+    bool is_app;
+    std::optional<std::string> said, button;
+  };
+  const std::vector<Case> cases{
+      {0, false, "You have Kestrel installed \u00B7 up to date.", "OPEN KESTREL \u2192"},
+      {1, false, "You have Kestrel installed.", "UPDATE AVAILABLE \u2192"},
+      {2, false, std::nullopt, std::nullopt},
+      {1, true, "You have Kestrel installed.", "UPDATE AVAILABLE \u2192"},
+  };
+  for (const Case& c : cases) {
+    NewsItem item = post(1, 1, 0);
+    item.subject = Subject{"kestrel", "Kestrel", c.is_app};
+    const News news = with({item});
+    const ui::AnyElement card = news::card(news, 0, lookups(c.state), Palette::dark_table());
+    const auto texts = walk::texts(card);
+    const bool any_line =
+        std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("You have"); });
+    EXPECT_EQ(any_line, c.said.has_value()) << int(c.state);
+    if (!c.said) continue;
+    EXPECT_TRUE(has_text(card, *c.said)) << int(c.state);
+    bool sent = false;
+    for (const auto& [label, message] : presses(card))
+      if (label == *c.button) {
+        const auto* open = std::get_if<OpenSubject>(&message);
+        ASSERT_NE(open, nullptr) << label;
+        EXPECT_EQ(open->key, "kestrel");
+        EXPECT_EQ(open->is_app, c.is_app);
+        sent = true;
+      }
+    EXPECT_TRUE(sent) << *c.button;
+  }
+}
+
+TEST(NewsCard, TitleIsTheProductsOwnUnlessTheSubjectIsAnApp) {
+  struct Case {
+    std::optional<Subject> subject;
+    bool titled;
+    std::string title;
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, true, "SPRING UPDATE"},
+      {Subject{"kestrel", "Kestrel", false}, true, "Styled Spring update"},
+      {Subject{"kestrel", "Kestrel", false}, false, "SPRING UPDATE"},  // the catalog lacks it
+      {Subject{"glimmick", "Glimmick", true}, true, "SPRING UPDATE"},
+  };
+  for (const Case& c : cases) {
+    NewsItem item = post(1, 1, 0);
+    item.subject = c.subject;
+    const News news = with({item});
+    // Not installed: the title still follows the product, and no subject line shows.
+    const ui::AnyElement card = news::card(news, 0, lookups(2, c.titled), Palette::light());
+    EXPECT_TRUE(has_text(card, c.title)) << c.title;
+  }
+}
+
+TEST(NewsCard, StripShowsThreePicturesAndCountsTheRest) {
+  struct Case {
+    std::size_t pictures;
+    std::size_t buttons;
+    std::optional<std::string> count;
+  };
+  for (const Case& c : {Case{0, 0, std::nullopt}, Case{1, 1, std::nullopt}, Case{3, 3, std::nullopt}, Case{4, 3, "+1"},
+                        Case{7, 3, "+4"}}) {
+    const News news = with({post(0, 0, 0), post(1, 1, c.pictures)});
+    const ui::AnyElement card = news::card(news, 1, lookups(2), Palette::dark_table());
+    std::vector<std::size_t> opened;
+    for (const auto& [label, message] : presses(card))
+      if (const auto* open = std::get_if<OpenViewer>(&message)) {
+        EXPECT_EQ(open->item, 1u);
+        opened.push_back(open->image);
+      }
+    std::vector<std::size_t> want;
+    for (std::size_t j = 0; j < c.buttons; ++j) want.push_back(j);
+    EXPECT_EQ(opened, want) << c.pictures;
+    const auto texts = walk::texts(card);
+    const bool counted =
+        std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("+"); });
+    EXPECT_EQ(counted, c.count.has_value()) << c.pictures;
+    if (c.count) EXPECT_TRUE(has_text(card, *c.count)) << c.pictures;
+  }
+}
+
+TEST(NewsCard, FooterFoldsTheBodyAndLinksTheDiscussion) {
+  struct Case {
+    std::size_t blocks, preview;
+    bool expanded, discord;
+    std::optional<std::string> fold;  // the fold button's label
+    std::size_t shown;                // body blocks drawn
+  };
+  const std::vector<Case> cases{
+      {4, 2, false, true, "READ MORE \u2193", 2},
+      {4, 2, true, false, "SHOW LESS \u2191", 4},
+      {3, 3, false, true, std::nullopt, 3},
+      {3, 3, false, false, std::nullopt, 3},
+  };
+  for (const Case& c : cases) {
+    NewsItem item = post(c.blocks, c.preview, 0);
+    if (c.discord) item.discord_url = "https://discord.example/m/1";
+    News news = with({item});
+    if (c.expanded) news.expanded.insert(item.id);
+    const ui::AnyElement card = news::card(news, 0, lookups(2), Palette::dark_table());
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < c.blocks; ++i) drawn += has_text(card, "Block " + std::to_string(i));
+    EXPECT_EQ(drawn, c.shown) << c.blocks << "/" << c.preview;
+    std::optional<std::string> fold;
+    std::optional<std::string> url;
+    for (const auto& [label, message] : presses(card)) {
+      if (const auto* set = std::get_if<SetExpanded>(&message)) {
+        fold = label;
+        EXPECT_EQ(set->id, item.id);
+        EXPECT_EQ(set->expanded, !c.expanded);
+      }
+      if (const auto* open = std::get_if<OpenUrl>(&message)) url = open->url;
+    }
+    EXPECT_EQ(fold, c.fold);
+    EXPECT_EQ(url.has_value(), c.discord);
+  }
+}
+
+TEST(NewsCard, FiguresAndTablesDrawNothing) {
+  NewsItem item = post(0, 0, 0);
+  item.body.blocks = {rich::Figure{{"https://x/a.png"}, {rich::Text{"Caption"}}}, rich::Table{}, paragraph("Words")};
+  item.preview = 3;
+  const News news = with({item});
+  const ui::AnyElement card = news::card(news, 0, lookups(2), Palette::dark_table());
+  EXPECT_FALSE(has_text(card, "Caption"));
+  EXPECT_TRUE(has_text(card, "Words"));
+}
+
+// The frame's look: a new post has the badge, the accent border and the glow.
+TEST(NewsCard, NewPostsWearTheBadgeAndTheGlow) {
+  for (bool is_new : {false, true}) {
+    NewsItem item = post(1, 1, 0);
+    News news = with({item});
+    if (is_new) news.new_ids.insert(item.id);
+    const Palette palette = Palette::dark_table();
+    const ui::AnyElement card = news::card(news, 0, lookups(2), palette);
+    EXPECT_EQ(has_text(card, "NEW"), is_new);
+    const auto* sensor = dynamic_cast<const ui::SensorWidget*>(card.widget().get());
+    ASSERT_NE(sensor, nullptr) << "the card reports its height";
+    const auto* frame = dynamic_cast<const ui::ContainerWidget*>(sensor->content.widget().get());
+    ASSERT_NE(frame, nullptr);
+    const ui::ContainerStyle look = frame->style(ui::Theme::light());
+    EXPECT_EQ(look.border.radius, ui::Radius(14));
+    EXPECT_EQ(look.shadow.color.a > 0, is_new);
+    EXPECT_EQ(look.border.color == palette[6], !is_new);
+  }
+}
+
+// The sensor reports the post's id with the card's height once it is laid out.
+TEST(NewsCard, ReportsItsHeightWithThePostsId) {
+  struct Shown {
+    News news;
+  };
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Application<Shown, Message> app;
+  app.state = std::make_shared<Shown>(Shown{with({post(2, 1, 2)})});
+  app.update = [](Shown&, Message) { return ui::Task<Message>::none(); };
+  app.view = [](const Shown& s) { return news::card(s.news, 0, lookups(2), Palette::dark_table()); };
+  ui::runtime::Harness<Shown, Message> harness(std::move(app), ui::Size{700, 2000}, ui::Services{&engine, nullptr});
+  std::optional<ItemMeasured> measured;
+  for (const Message& m : harness.messages())
+    if (const auto* got = std::get_if<ItemMeasured>(&m)) measured = *got;
+  ASSERT_TRUE(measured);
+  EXPECT_EQ(measured->id, "1001");
+  EXPECT_GT(measured->height, 210 + 118) << "the band and the strip at least";
+}
+
+// ---- Rich paragraph ------------------------------------------------------------
+
+TEST(NewsRichParagraph, WithoutEmojiOneTextOfAllRuns) {
+  const News news;
+  const rich::Spans runs{rich::Text{"Read "}, rich::Text{"the notes", std::string("https://x/notes")}, rich::Break{},
+                         rich::Text{"now", std::nullopt, true}};
+  const ui::AnyElement p = rich_paragraph(news, runs, 13.5f, ui::Color::white(), ui::Font{}, Palette::dark_table());
+  const auto texts = walk::all<ui::TextWidget>(p);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(walk::text_of(*texts[0]), "Read the notes\nnow");
+  EXPECT_FLOAT_EQ(texts[0]->paragraph_text.line_height.factor, 1.6f);
+  ASSERT_TRUE(texts[0]->on_link);
+  const auto sent = std::any_cast<Message>(texts[0]->on_link("https://x/notes"));
+  EXPECT_EQ(std::get<OpenUrl>(sent).url, "https://x/notes");
+}
+
+TEST(NewsRichParagraph, WithEmojiWordByWordWithThePicturesInline) {
+  News news;
+  const std::string cached = "https://cdn/e/1.png", gif = "https://cdn/e/2.gif", missing = "https://cdn/e/3.png";
+  news.emoji_pictures.emplace(cached, ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 9)));
+  news.emoji_pictures.emplace(gif, ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 8)));
+  news.gif_frames.emplace(gif, std::make_shared<const ui::images::Animation>());
+  const rich::Spans runs{rich::Emoji{missing}, rich::Text{"see  the list", std::string("https://x/l")},
+                         rich::Emoji{cached},  rich::Break{},
+                         rich::Emoji{gif},     rich::Text{"ok"}};
+  const ui::AnyElement p = rich_paragraph(news, runs, 13.5f, ui::Color::white(), ui::Font{}, Palette::dark_table());
+  const auto* flow = dynamic_cast<const ui::FlowWidget*>(p.widget().get());
+  ASSERT_NE(flow, nullptr);
+  std::vector<std::string> pieces;
+  for (const ui::AnyElement& child : flow->children()) {
+    if (const auto* t = dynamic_cast<const ui::TextWidget*>(child.widget().get())) {
+      std::string piece = "'" + walk::text_of(*t) + "'";
+      if (t->on_link) {
+        piece += " link";
+        EXPECT_EQ(std::get<OpenUrl>(std::any_cast<Message>(t->on_link("https://x/l"))).url, "https://x/l");
+      }
+      pieces.push_back(piece);
+    } else if (const auto* s = dynamic_cast<const ui::SpaceWidget*>(child.widget().get())) {
+      pieces.push_back(s->width.is_fill() ? "break" : "space");
+    } else if (!walk::all<ui::AnimationWidget>(child).empty()) {
+      pieces.push_back("animated");
+    } else if (!walk::all<ui::ImageWidget>(child).empty()) {
+      pieces.push_back("picture");
+    } else {
+      // An emoji not cached yet: an 18-wide space and the 4-wide gap.
+      const auto spaces = walk::all<ui::SpaceWidget>(child);
+      ASSERT_EQ(spaces.size(), 2u);
+      EXPECT_EQ(spaces[0]->width, ui::Length::fixed(18));
+      EXPECT_EQ(spaces[1]->width, ui::Length::fixed(4));
+      pieces.push_back("empty");
+    }
+  }
+  const std::vector<std::string> want{"empty",   "'see ' link", "' ' link", "'the ' link", "'list' link",
+                                      "picture", "break",       "animated", "'ok'"};
+  EXPECT_EQ(pieces, want);
+}
+
+}  // namespace
