@@ -203,7 +203,9 @@ void hover_hints(const View& v, ui::canvas::Frame& f) {
 
 void strike_flash(const View& v, ui::canvas::Frame& f) {
   const auto& notice = v.sim->strike_notice;
-  if (!notice) return;
+  // An ended run's clock stands still, so a flash would stay frozen under
+  // the end card; the run is over and the card says so.
+  if (!notice || std::holds_alternative<sim::Over>(v.sim->run_state)) return;
   const float e = v.sim->clock - notice->at;
   if (e < 0 || e >= 1.2f) return;
   const float intensity = (1 - e / 1.2f) * (0.75f + 0.25f * std::cos(18 * e)) * 0.42f;
