@@ -1,6 +1,7 @@
 // The map pictures the tower screens ask for. A key is sent only when neither
 // the stored picture nor the pending request has it, so the dispatch may ask
-// after every message without sending the same picture twice.
+// after every message without sending the same picture twice. A worker that
+// dies still answers, with no picture, so its request does not stay pending.
 #include <cmath>
 
 #include "tower/airport_list.h"
@@ -36,6 +37,9 @@ std::optional<TowerTask> Tower::title_map_job(float scale, bool dark) {
   return ui::perform([shared, scale, dark] { return map::render_tower_map_worker(*shared, scale, dark); },
                      [key](std::optional<ui::ImageHandle> picture) -> Message {
                        return msg::TitleMapReady{std::move(picture), key};
+                     },
+                     [key]() -> Message {
+                       return msg::TitleMapReady{std::nullopt, key};
                      });
 }
 
@@ -56,6 +60,9 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
                         [key](std::optional<map::GameMap> drawn) -> Message {
                           if (!drawn) return msg::GameMapReady{std::nullopt, std::nullopt, key};
                           return msg::GameMapReady{std::move(drawn->map), std::move(drawn->backdrop), key};
+                        },
+                        [key]() -> Message {
+                          return msg::GameMapReady{std::nullopt, std::nullopt, key};
                         }));
       }
     }
@@ -72,6 +79,9 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
                       [key](std::optional<ui::ImageHandle> picture) -> Message {
                         auto [w, h] = picture_size(picture);
                         return msg::ThumbReady{key, std::move(picture), w, h};
+                      },
+                      [key]() -> Message {
+                        return msg::ThumbReady{key, std::nullopt, 0, 0};
                       }));
     }
   }
