@@ -24,6 +24,16 @@ std::pair<std::uint32_t, std::uint32_t> picture_size(const std::optional<ui::Ima
   return {0, 0};
 }
 
+// The tasks one after another, each answer delivered as it comes: the
+// picker's twenty thumbnails drawn at once would hold twenty sets of
+// full-size layers, each on a thread of its own, at the same moment.
+TowerTask one_after_another(std::vector<TowerTask> tasks) {
+  TowerTask rest = TowerTask::none();
+  for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+    rest = it->then([rest](Message answer) { return ui::batch<Message>({ui::done(std::move(answer)), rest}); });
+  return rest;
+}
+
 }  // namespace
 
 std::optional<TowerTask> Tower::title_map_job(float scale, bool dark) {
@@ -67,6 +77,7 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
       }
     }
   } else {
+    std::vector<TowerTask> thumbnails;
     for (std::string_view code : AIRPORT_LIST) {
       std::pair<std::string, bool> key{std::string(code), dark};
       if (thumbs.contains(key)) continue;
@@ -74,7 +85,7 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
       auto shared = airport(code);
       if (!shared) continue;
       thumbs_requested.push_back(key);
-      tasks.push_back(
+      thumbnails.push_back(
           ui::perform([shared, scale, dark] { return map::render_tower_map_b_worker(*shared, scale, dark); },
                       [key](std::optional<ui::ImageHandle> picture) -> Message {
                         auto [w, h] = picture_size(picture);
@@ -84,6 +95,7 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
                         return msg::ThumbReady{key, std::nullopt, 0, 0};
                       }));
     }
+    if (!thumbnails.empty()) tasks.push_back(one_after_another(std::move(thumbnails)));
   }
   return ui::batch<Message>(std::move(tasks));
 }
