@@ -56,7 +56,7 @@ Script tower_scenario() {
           light(),
           shot(1200, "38g-kjfk-selection-clair"),
           tw(100, t::ClearSelectedFor{"31R"}),
-          advance(2),
+          advance(1),  // inside the approach funnel's 1.5 s
           shot(1000, "38h-kjfk-assigne-clair"),
           tw(100, t::AutoPlay{40}),
           shot(1500, "38i-kjfk-trafic-clair"),
@@ -277,16 +277,16 @@ Script departs_scenario() {
           shot(1500, "49d-alignement"),
           advance(5),
           shot(1500, "49e-roulage"),
-          advance(3.5f),
+          advance(6.5f),  // the roll takes about 12 s
           shot(1500, "49f-decolle"),
-          advance(3),
+          advance(4),
           shot(1500, "49g-parti"),
           tw(100, t::PlaceReady{"tallow", "20"}),
           tw(100, t::SpawnArrival{"merrow"}),
           advance(0.3f),
           tw(100, t::SelectArrival{}),
           tw(100, t::ClearSelectedFor{"20"}),
-          advance(2),
+          advance(12),  // near enough that the takeoff would not clear before it
           tw(100, t::SelectReady{}),
           tw(100, t::HoverHalf{"20"}),
           shot(1500, "49h-risque"),

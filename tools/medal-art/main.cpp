@@ -115,10 +115,14 @@ void draw_gold(Frame& f) {
 }
 
 void draw_diamond(Frame& f) {
-  // Pedestal: a dark disc with a pink plate on top.
-  f.fill(Path().rounded_rectangle({30, 150}, {132, 30}, Radius(15)), Color::from_hex(0x23242E));
-  f.fill(Path().rounded_rectangle({44, 138}, {104, 18}, Radius(9)), Color::from_hex(0xE86FAE));
-  f.fill(Path().rounded_rectangle({44, 138}, {104, 6}, Radius(3)), Color::rgba(1, 1, 1, 0.35f));
+  // Pedestal: a pale name plate, where the end card engraves the airport's
+  // code in dark crimson, under a pink slab. The plate keeps a dark rim so it
+  // stands out on the light card too.
+  const Path plate = Path().rounded_rectangle({30, 148}, {132, 34}, Radius(12));
+  f.fill(plate, Color::from_hex(0xF4EEF1));
+  f.stroke(plate, Stroke().with_color(Color::from_hex(0x23242E)).with_width(2));
+  f.fill(Path().rounded_rectangle({44, 136}, {104, 14}, Radius(7)), Color::from_hex(0xE86FAE));
+  f.fill(Path().rounded_rectangle({44, 136}, {104, 5}, Radius(2.5f)), Color::rgba(1, 1, 1, 0.35f));
   // A cut diamond: crown above the girdle, pavilion down to the culet.
   const float top = 22, girdle = 64, culet = 138, l = 28, r = 164;
   const Color c1 = Color::from_hex(0x9FE3FF), c2 = Color::from_hex(0x4FB4F0), c3 = Color::from_hex(0x2177C9),

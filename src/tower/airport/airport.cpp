@@ -12,6 +12,7 @@ namespace tower::airport {
 
 float Airport::height_at(float x, float y) const {
   const Dem& dem = data.dem;
+  if (heights.size() == 1) return std::max(static_cast<float>(heights[0]) / 10 - dem.ref_m, 0.0f);
   if (dem.w < 2 || dem.h < 2) return std::max(0.0f - dem.ref_m, 0.0f);
   float fx = (x + data.extent.half_w) / dem.res;
   float fy = (data.extent.half_h - y) / dem.res;
@@ -39,9 +40,14 @@ Shared build(std::string_view document, std::span<const std::uint8_t> picture) {
   const Dem& dem = airport->data.dem;
   if (grey->width == dem.w && grey->height == dem.h) {
     airport->heights = std::move(grey->samples);
+    const auto& h = airport->heights;
+    if (!h.empty() && std::all_of(h.begin(), h.end(), [&](std::uint16_t v) { return v == h.front(); })) {
+      const std::uint16_t level = h.front();
+      airport->heights = std::vector<std::uint16_t>{level};  // a new buffer: the grid's is let go
+    }
   } else {
     // A picture of another size is never resampled: the airport is flat.
-    airport->heights.assign(static_cast<std::size_t>(dem.w * dem.h), 0);
+    airport->heights = {0};
   }
   const auto highest = std::max_element(airport->heights.begin(), airport->heights.end());
   const float top = highest == airport->heights.end() ? 0.0f : static_cast<float>(*highest);

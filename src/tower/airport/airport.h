@@ -16,7 +16,9 @@ namespace tower::airport {
 
 struct Airport {
   Data data;
-  // Elevation in decimetres above sea level, dem.w x dem.h, row 0 the north edge.
+  // Elevation in decimetres above sea level, dem.w x dem.h, row 0 the north
+  // edge; ground that is level everywhere keeps its one sample (a grid of a
+  // few megabytes saying the same number for each of the menu's airports).
   std::vector<std::uint16_t> heights;
   std::vector<Point> water_points;  // up to 700, the same for a given document
   float relief = 0;                 // highest terrain above dem.ref_m in metres, never negative

@@ -1,6 +1,7 @@
 // The map pictures the tower screens ask for. A key is sent only when neither
 // the stored picture nor the pending request has it, so the dispatch may ask
-// after every message without sending the same picture twice.
+// after every message without sending the same picture twice. A worker that
+// dies still answers, with no picture, so its request does not stay pending.
 #include <cmath>
 
 #include "tower/airport_list.h"
@@ -23,6 +24,16 @@ std::pair<std::uint32_t, std::uint32_t> picture_size(const std::optional<ui::Ima
   return {0, 0};
 }
 
+// The tasks one after another, each answer delivered as it comes: the
+// picker's twenty thumbnails drawn at once would hold twenty sets of
+// full-size layers, each on a thread of its own, at the same moment.
+TowerTask one_after_another(std::vector<TowerTask> tasks) {
+  TowerTask rest = TowerTask::none();
+  for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+    rest = it->then([rest](Message answer) { return ui::batch<Message>({ui::done(std::move(answer)), rest}); });
+  return rest;
+}
+
 }  // namespace
 
 std::optional<TowerTask> Tower::title_map_job(float scale, bool dark) {
@@ -36,6 +47,9 @@ std::optional<TowerTask> Tower::title_map_job(float scale, bool dark) {
   return ui::perform([shared, scale, dark] { return map::render_tower_map_worker(*shared, scale, dark); },
                      [key](std::optional<ui::ImageHandle> picture) -> Message {
                        return msg::TitleMapReady{std::move(picture), key};
+                     },
+                     [key]() -> Message {
+                       return msg::TitleMapReady{std::nullopt, key};
                      });
 }
 
@@ -56,10 +70,14 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
                         [key](std::optional<map::GameMap> drawn) -> Message {
                           if (!drawn) return msg::GameMapReady{std::nullopt, std::nullopt, key};
                           return msg::GameMapReady{std::move(drawn->map), std::move(drawn->backdrop), key};
+                        },
+                        [key]() -> Message {
+                          return msg::GameMapReady{std::nullopt, std::nullopt, key};
                         }));
       }
     }
   } else {
+    std::vector<TowerTask> thumbnails;
     for (std::string_view code : AIRPORT_LIST) {
       std::pair<std::string, bool> key{std::string(code), dark};
       if (thumbs.contains(key)) continue;
@@ -67,13 +85,17 @@ TowerTask Tower::game_map_jobs(float width, float height, float scale, bool dark
       auto shared = airport(code);
       if (!shared) continue;
       thumbs_requested.push_back(key);
-      tasks.push_back(
+      thumbnails.push_back(
           ui::perform([shared, scale, dark] { return map::render_tower_map_b_worker(*shared, scale, dark); },
                       [key](std::optional<ui::ImageHandle> picture) -> Message {
                         auto [w, h] = picture_size(picture);
                         return msg::ThumbReady{key, std::move(picture), w, h};
+                      },
+                      [key]() -> Message {
+                        return msg::ThumbReady{key, std::nullopt, 0, 0};
                       }));
     }
+    if (!thumbnails.empty()) tasks.push_back(one_after_another(std::move(thumbnails)));
   }
   return ui::batch<Message>(std::move(tasks));
 }

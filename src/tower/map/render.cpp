@@ -52,27 +52,36 @@ Shading shading_for(float relief) {
           std::max(0.8f * relief, 320.0f)};
 }
 
-// Hill shading lit from the north-west, with contour lines, one pixel at a time.
+// Hill shading lit from the north-west, with contour lines, one pixel at a
+// time. Each pixel reads its four neighbours, so only three rows of heights
+// (with a one-pixel border) are sampled at once instead of the whole picture.
 void draw_terrain(const airport::Airport& airport, const MapTheme& theme, const MapLayout& device,
                   ui::canvas::Picture& out) {
   const std::size_t w = out.width, h = out.height;
   const std::size_t gw = w + 2;
-  std::vector<float> grid(gw * (h + 2));
-  for (std::size_t i = 0; i < h + 2; ++i) {
+  std::vector<float> rows(gw * 3);
+  const auto sample = [&](std::size_t i, float* into) {
     const float y = (device.centre_y - (static_cast<float>(i) - 1)) / device.scale;
     for (std::size_t j = 0; j < gw; ++j) {
       const float x = (static_cast<float>(j) - 1 - device.centre_x) / device.scale;
-      grid[i * gw + j] = airport.height_at(x, y);
+      into[j] = airport.height_at(x, y);
     }
-  }
+  };
+  // Grid row i (0 is the border above the picture) lives in slot i % 3.
+  const auto slot = [&](std::size_t i) { return &rows[(i % 3) * gw]; };
+  sample(0, slot(0));
+  sample(1, slot(1));
   const Shading sh = shading_for(airport.relief);
   const float k = sh.exaggeration * device.scale / 2;
   const Rgb lo = theme.terrain_low, hi = theme.terrain_high, shade = theme.terrain_shade;
   for (std::size_t py = 0; py < h; ++py) {
-    const float* row = &grid[(py + 1) * gw + 1];
+    sample(py + 2, slot(py + 2));
+    const float* north = slot(py) + 1;
+    const float* row = slot(py + 1) + 1;
+    const float* south = slot(py + 2) + 1;
     for (std::size_t px = 0; px < w; ++px) {
       const float hc = row[px], he = row[px + 1], hw = row[px - 1];
-      const float hs = row[px + gw], hn = row[px - gw];
+      const float hs = south[px], hn = north[px];
       const float gx = (he - hw) * k, gy = (hs - hn) * k;
       const float light = (0.5581456f * (gx + gy) + 0.6139601f) / (0.6139601f * std::sqrt(gx * gx + gy * gy + 1));
       const float f = std::min(hc / sh.height_scale, 1.0f);
@@ -203,12 +212,16 @@ std::optional<MapPicture> render(const airport::Airport& airport, const MapTheme
                               std::vector<std::uint8_t>(std::size_t(w) * h * 4)};
   draw_terrain(airport, theme, device, picture);
 
-  auto ground = ui::canvas::render_picture(w, h, [&](Frame& f) {
-    fill_polygons(device, f, d.aerodrome, theme.aerodrome, 0, 0);
-    fill_polygons(device, f, d.water, theme.water, 0, 0);
-  });
-  if (!ground) return std::nullopt;
-  ui::canvas::composite(picture, *ground, {0, 0});
+  // Each layer is let go once composited, so no more than two full-size
+  // layers are held beside the picture.
+  {
+    auto ground = ui::canvas::render_picture(w, h, [&](Frame& f) {
+      fill_polygons(device, f, d.aerodrome, theme.aerodrome, 0, 0);
+      fill_polygons(device, f, d.water, theme.water, 0, 0);
+    });
+    if (!ground) return std::nullopt;
+    ui::canvas::composite(picture, *ground, {0, 0});
+  }
 
   // The shore band: a stroke along every water ring, kept only inside the water.
   if (auto shore = polygon_path(device, d.water, 0, 0)) {

@@ -81,4 +81,22 @@ TEST(AirportTerrain, HeightsClampToTheGridAndNeverGoBelowTheReference) {
   EXPECT_FALSE(tower::airport::cached(cache, "lowi")) << "codes are compared exactly";
 }
 
+// Level ground keeps one sample instead of a grid that repeats it; its
+// height reads the same everywhere and matches the relief.
+TEST(AirportTerrain, LevelGroundKeepsOneSampleAndReadsTheSameEverywhere) {
+  tower::airport::Cache cache;
+  const std::pair<const char*, bool> cases[] = {{"KMDW", true}, {"LFPM", true}, {"LOWI", false}, {"NZQN", false}};
+  for (const auto& [code, level] : cases) {
+    const auto a = tower::airport::cached(cache, code);
+    ASSERT_TRUE(a) << code;
+    const auto& dem = a->data.dem;
+    EXPECT_EQ(a->heights.size(), level ? 1u : dem.w * dem.h) << code;
+    EXPECT_EQ(a->heights.capacity() < 16, level) << code << ": the grid's buffer is let go";
+    if (!level) continue;
+    const auto& e = a->data.extent;
+    for (const auto& [x, y] : {std::pair{0.f, 0.f}, {e.half_w, -e.half_h}, {-e.half_w * 3, e.half_h * 2}})
+      EXPECT_FLOAT_EQ(a->height_at(x, y), a->relief) << code << " at " << x << ", " << y;
+  }
+}
+
 }  // namespace
