@@ -565,6 +565,7 @@ RunOutcome run_window(runtime::WindowClient& client, const runtime::WindowSettin
     window->show();
   const int code = QGuiApplication::exec();
   window.reset();
+  images::settle();
   return {code, std::nullopt};
 }
 

@@ -167,6 +167,13 @@ void ImageStore::wait_idle() {
   idle_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
 
+void ImageStore::settle() {
+  std::unique_lock lock(mutex_);
+  for (const ImageHandle& handle : queue_) pending_.erase(handle.id());
+  queue_.clear();
+  idle_.wait(lock, [&] { return busy_ == 0; });
+}
+
 void ImageStore::set_ready_notifier(std::function<void()> notify) {
   std::lock_guard lock(mutex_);
   notify_ = std::move(notify);
@@ -307,6 +314,7 @@ std::optional<Size> decoded_size(const ImageHandle& handle) {
 
 void set_ready_notifier(std::function<void()> notify) { ImageStore::instance().set_ready_notifier(std::move(notify)); }
 void wait_idle() { ImageStore::instance().wait_idle(); }
+void settle() { ImageStore::instance().settle(); }
 
 std::optional<ImageHandle::Rgba> decode_rgba(const ImageHandle& handle) {
   auto image = ImageStore::instance().get_blocking(handle);

@@ -48,6 +48,9 @@ class ImageStore {
 
   void set_ready_notifier(std::function<void()> notify);
   void wait_idle();
+  // Drops the pictures still queued and waits for the ones being decoded, so
+  // no worker is inside the image readers while the program tears them down.
+  void settle();
   void set_budget(std::size_t bytes);
   std::size_t bytes() const;
   std::uint64_t decodes() const { return decodes_; }

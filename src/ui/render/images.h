@@ -25,6 +25,9 @@ std::optional<Size> decoded_size(const ImageHandle& handle);
 void set_ready_notifier(std::function<void()> notify);
 // Waits until no background decode is pending (tests and offscreen shots).
 void wait_idle();
+// Drops queued background decodes and waits for running ones: called when a
+// window or test harness ends, before the program tears the readers down.
+void settle();
 // The straight-alpha RGBA pixels of a picture (blocking), e.g. to read an
 // embedded mask.
 std::optional<ImageHandle::Rgba> decode_rgba(const ImageHandle& handle);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/render/images.h"
 #include "ui/runtime/runtime.h"
 
 namespace ui::runtime {
@@ -93,6 +94,9 @@ class Harness {
     };
     runtime_.attach(window_);
   }
+  ~Harness() { images::settle(); }
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
 
   S& state() { return *state_; }
   const std::vector<M>& messages() const { return messages_; }
