@@ -55,4 +55,14 @@ std::optional<std::vector<std::uint8_t>> thumb_bytes(std::size_t index) {
   return from(thumb_url(index), builtin_thumb(slug_of(index)));
 }
 
+std::optional<Thumb> thumb_of(std::size_t index) {
+  const std::string url = thumb_url(index);
+  if (!url.empty())
+    if (auto path = media::fetch(url))
+      if (auto bytes = read_all(*path)) return Thumb{ui::ImageHandle::from_path(*path), std::move(*bytes)};
+  const auto builtin = builtin_thumb(slug_of(index));
+  if (builtin.empty()) return std::nullopt;
+  return Thumb{ui::ImageHandle::from_static_bytes(builtin), std::vector<std::uint8_t>(builtin.begin(), builtin.end())};
+}
+
 }  // namespace jigsaw

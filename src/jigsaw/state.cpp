@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <thread>
 
 #include "jigsaw/jobs.h"
 #include "jigsaw/list/list.h"
@@ -13,6 +12,7 @@
 #include "jigsaw/wallpaper.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "tasks/delay_task.h"
 
 namespace jigsaw {
 
@@ -23,14 +23,7 @@ constexpr float H = cut::board_height;
 
 Instant now() { return Clock::now(); }
 
-Task delay(std::chrono::milliseconds d, Message m) {
-  return ui::perform(
-      [d] {
-        std::this_thread::sleep_for(d);
-        return 0;
-      },
-      [m = std::move(m)](int) { return m; });
-}
+Task delay(std::chrono::milliseconds d, Message m) { return tasks::to_task(tasks::delay_task(d, std::move(m))); }
 
 float seconds(Clock::duration d) {
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(d);
@@ -105,7 +98,7 @@ Jigsaw Jigsaw::create(bool screenshot, bool service_set) {
   if (!screenshot) j.saves = Saves::load();
   const std::size_t n = list::boxes().size();
   j.thumbs.assign(n, std::nullopt);
-  j.thumbs_locked.assign(n, std::nullopt);
+  j.card_pictures.assign(n, std::nullopt);
   j.previews.assign(n, std::nullopt);
   j.hover_changed_at = now();
   return j;
@@ -281,12 +274,14 @@ void Jigsaw::tick_demo(Instant at) {
   }
 }
 
-Task Jigsaw::next_fetch() {
+Task Jigsaw::next_fetch(bool dark) {
   const auto boxes = list::boxes();
   if (!list_job_started) {
     list_job_started = true;
     const std::size_t n = boxes.size();
-    return ui::perform([n] { return jobs::thumbnails(n); }, [](msg::ThumbsReady m) { return Message(std::move(m)); });
+    return ui::perform([n, dark] { return jobs::thumbnails(n, dark); },
+                       [](msg::ThumbsReady m) { return Message(std::move(m)); },
+                       [] { return Message(msg::ThumbsReady{}); });
   }
   const bool any_thumb = std::any_of(thumbs.begin(), thumbs.end(), [](const auto& t) { return t.has_value(); });
   if (!any_thumb || demo_building || (demo && demo_pending) || boxes.empty()) return Task::none();
@@ -301,7 +296,8 @@ Task Jigsaw::next_fetch() {
           if (!bytes) return std::nullopt;
           return demo::build(d, *bytes);
         },
-        [](std::optional<demo::DemoBoard> b) { return Message(msg::DemoReady{std::move(b)}); });
+        [](std::optional<demo::DemoBoard> b) { return Message(msg::DemoReady{std::move(b)}); },
+        [] { return Message(msg::DemoReady{std::nullopt}); });
   }
   return Task::none();
 }
@@ -313,7 +309,7 @@ void Jigsaw::set_boxes(std::vector<JigsawBox> boxes) {
   if (!list::store(std::move(boxes))) return;
   const std::size_t n = list::boxes().size();
   thumbs.assign(n, std::nullopt);
-  thumbs_locked.assign(n, std::nullopt);
+  card_pictures.assign(n, std::nullopt);
   previews.assign(n, std::nullopt);
 }
 
@@ -344,6 +340,9 @@ Task Jigsaw::group_image_tasks() {
         ui::perform([picture = b.picture, cut = b.cut, cells] { return pieces::render_piece(*picture, *cut, cells); },
                     [cells, box = b.box_index](std::optional<pieces::PieceBitmap> image) {
                       return Message(msg::GroupImagesReady{std::move(image), cells, box});
+                    },
+                    [cells, box = b.box_index] {
+                      return Message(msg::GroupImagesReady{std::nullopt, cells, box});
                     }));
   }
   return Task::batch(std::move(batch));
@@ -367,7 +366,8 @@ Task Jigsaw::previews_task() const {
   }
   if (requests.empty()) return Task::none();
   return ui::perform([r = std::move(requests)] { return jobs::previews(r); },
-                     [](msg::PreviewsReady m) { return Message(std::move(m)); });
+                     [](msg::PreviewsReady m) { return Message(std::move(m)); },
+                     [] { return Message(msg::PreviewsReady{}); });
 }
 
 Task Jigsaw::open_board(std::size_t index) {
@@ -394,6 +394,9 @@ Task Jigsaw::open_board(std::size_t index) {
   return ui::perform([index, cut = board->cut] { return jobs::render_pieces(index, cut); },
                      [index](std::optional<RenderedPieces> r) {
                        return Message(msg::PiecesReady{std::move(r), index});
+                     },
+                     [index] {
+                       return Message(msg::PiecesReady{std::nullopt, index});
                      });
 }
 

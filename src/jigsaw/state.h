@@ -124,7 +124,7 @@ struct Open {};
 struct Close {};
 struct ThumbsReady {
   std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> thumbs;
-  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> locked;
+  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> cards;  // what a locked tile shows
 };
 struct OpenBox {
   std::size_t index = 0;
@@ -342,7 +342,7 @@ struct Jigsaw {
   std::optional<std::string> background;
 
   std::vector<std::optional<ui::ImageHandle>> thumbs;
-  std::vector<std::optional<ui::ImageHandle>> thumbs_locked;
+  std::vector<std::optional<ui::ImageHandle>> card_pictures;
   std::vector<std::optional<ui::ImageHandle>> previews;
   bool list_job_started = false;
 
@@ -402,8 +402,9 @@ struct Jigsaw {
   bool is_animating(Instant now) const;
   // The once-a-second pulse of the hatching while a piece is buried.
   Task buried_pulse_task();
-  // The first call starts the thumbnail job over the box list.
-  Task next_fetch();
+  // The first call starts the thumbnail job over the box list, its card
+  // pictures made for the theme (`dark`).
+  Task next_fetch(bool dark);
   Task group_image_tasks();
   Task previews_task() const;
   // Replaces the box list when nothing depends on the old one yet.
