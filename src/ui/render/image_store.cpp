@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -55,6 +58,14 @@ ImageStore& ImageStore::instance() {
 }
 
 ImageStore::ImageStore() {
+#if defined(__GLIBC__)
+  // Pictures are large buffers, many made on worker threads and freed on the
+  // interface thread. Under the C library's sliding threshold they come from
+  // the heaps of those threads and stay with the process once freed; a fixed
+  // threshold maps every buffer of 128 KiB or more on its own, so freeing a
+  // closed board's pictures gives their memory back at once.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   set_image_release_listener(&ImageStore::on_release);
   for (int i = 0; i < kWorkers; ++i) std::thread([this] { worker(); }).detach();
 }
