@@ -168,22 +168,23 @@ struct WallpaperSet {
   std::optional<std::string> error;
 };
 struct ToggleBackground {};
-struct BuriedPulse {};
+struct Nudged {};
 struct DemoReady {
   std::optional<demo::DemoBoard> board;
 };
 }  // namespace msg
 
-using MessageVariant = std::variant<
-    msg::Open, msg::Close, msg::ThumbsReady, msg::OpenBox, msg::PiecesReady, msg::GroupImagesReady, msg::CardHover,
-    msg::PreviewsReady, msg::PointerDown, msg::PointerMove, msg::PointerUp, msg::ClearSelection, msg::PanStart,
-    msg::PanEnd, msg::Wheel, msg::ZoomStep, msg::TogglePeek, msg::Pause, msg::ShowHelp, msg::HideHelp, msg::Resume,
-    msg::Restart, msg::CloseBoard, msg::MinimapHover, msg::MinimapWheel, msg::MinimapPoint, msg::MinimapPin,
-    msg::MinimapJump, msg::ClockTick, msg::PlaceCells, msg::MoveCells, msg::SetSolved, msg::ScrollBoxes, msg::GrabCell,
-    msg::HoverBox, msg::LeaveBox, msg::PressBox, msg::ReleaseBox, msg::AskRestart, msg::AskClose, msg::Abandon,
-    msg::CancelConfirm, msg::OpenPicture, msg::StepPicture, msg::ClosePicture, msg::ViewSolvedPicture,
-    msg::PictureLoaded, msg::PictureWheel, msg::PicturePoint, msg::SavePicture, msg::PictureSaved, msg::SetWallpaper,
-    msg::WallpaperSet, msg::ToggleBackground, msg::BuriedPulse, msg::DemoReady>;
+using MessageVariant =
+    std::variant<msg::Open, msg::Close, msg::ThumbsReady, msg::OpenBox, msg::PiecesReady, msg::GroupImagesReady,
+                 msg::DemoReady, msg::CardHover, msg::PreviewsReady, msg::PointerDown, msg::PointerMove, msg::PointerUp,
+                 msg::ClearSelection, msg::PanStart, msg::PanEnd, msg::Wheel, msg::ZoomStep, msg::TogglePeek,
+                 msg::Pause, msg::ShowHelp, msg::HideHelp, msg::Resume, msg::Restart, msg::CloseBoard,
+                 msg::MinimapHover, msg::MinimapWheel, msg::MinimapPoint, msg::MinimapPin, msg::MinimapJump,
+                 msg::ClockTick, msg::Nudged, msg::PlaceCells, msg::MoveCells, msg::SetSolved, msg::ScrollBoxes,
+                 msg::GrabCell, msg::HoverBox, msg::LeaveBox, msg::PressBox, msg::ReleaseBox, msg::AskRestart,
+                 msg::AskClose, msg::Abandon, msg::CancelConfirm, msg::OpenPicture, msg::StepPicture, msg::ClosePicture,
+                 msg::ViewSolvedPicture, msg::PictureLoaded, msg::PictureWheel, msg::PicturePoint, msg::SavePicture,
+                 msg::PictureSaved, msg::SetWallpaper, msg::WallpaperSet, msg::ToggleBackground>;
 
 struct Message : MessageVariant {
   using MessageVariant::MessageVariant;

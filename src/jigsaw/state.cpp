@@ -250,12 +250,12 @@ bool Jigsaw::is_animating(Instant at) const {
   return false;
 }
 
-Task Jigsaw::buried_pulse_task() {
-  if (!page_open || mode != Mode::Board || !board || board->paused || board->loading || board->solved || buried_pending)
+Task Jigsaw::board_ready_task() {
+  if (!page_open || mode != Mode::Board || !board || board->paused || board->loading || board->solved || nudge_pending)
     return Task::none();
   if (play::buried_groups(board->groups, *board->cut).empty()) return Task::none();
-  buried_pending = true;
-  return delay(std::chrono::seconds(1), msg::BuriedPulse{});
+  nudge_pending = true;
+  return delay(std::chrono::seconds(1), msg::Nudged{});
 }
 
 static std::uint64_t random_seed() {
@@ -268,9 +268,9 @@ void Jigsaw::tick_demo(Instant at) {
   const float dt = demo->last_tick ? std::min(seconds(at - *demo->last_tick), 0.1f) : 0.0f;
   demo->last_tick = at;
   demo->clock += dt;
-  if (demo->clock >= 20.8f && demo_pending) {
-    demo = demo::shuffle(std::move(*demo_pending), demo_mode ? 2 : random_seed());
-    demo_pending.reset();
+  if (demo->clock >= 20.8f && demo_next) {
+    demo = demo::shuffle(std::move(*demo_next), demo_mode ? 2 : random_seed());
+    demo_next.reset();
   }
 }
 
@@ -284,12 +284,12 @@ Task Jigsaw::next_fetch(bool dark) {
                        [] { return Message(msg::ThumbsReady{}); });
   }
   const bool any_thumb = std::any_of(thumbs.begin(), thumbs.end(), [](const auto& t) { return t.has_value(); });
-  if (!any_thumb || demo_building || (demo && demo_pending) || boxes.empty()) return Task::none();
+  if (!any_thumb || demo_build_pending || (demo && demo_next) || boxes.empty()) return Task::none();
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    const std::size_t d = (demo_next + k) % boxes.size();
+    const std::size_t d = (demo_cursor + k) % boxes.size();
     if (d >= thumbs.size() || !thumbs[d] || !is_unlocked(d)) continue;
-    demo_next = d + 1;
-    demo_building = true;
+    demo_cursor = d + 1;
+    demo_build_pending = true;
     return ui::perform(
         [d]() -> std::optional<demo::DemoBoard> {
           auto bytes = thumb_bytes(d);

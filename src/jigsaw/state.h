@@ -185,13 +185,13 @@ struct Jigsaw {
   // The demo of the games card, the board waiting for the next cycle, and
   // where the search for the next demo box starts.
   std::optional<demo::DemoState> demo;
-  std::optional<demo::DemoBoard> demo_pending;
-  bool demo_building = false;
-  std::size_t demo_next = 0;
+  std::optional<demo::DemoBoard> demo_next;
+  bool demo_build_pending = false;
+  std::size_t demo_cursor = 0;
 
   std::uint32_t clock_epoch = 0;
-  bool buried_pending = false;
-  std::uint32_t buried_pulses = 0;
+  bool nudge_pending = false;
+  std::uint32_t nudge_count = 0;
 
   // Reads the saves file unless in screenshot mode; every level is open in
   // screenshot mode or when TARNWICK_API is set.
@@ -230,7 +230,7 @@ struct Jigsaw {
   void tick_demo(Instant now);
   bool is_animating(Instant now) const;
   // The once-a-second pulse of the hatching while a piece is buried.
-  Task buried_pulse_task();
+  Task board_ready_task();
   // The first call starts the thumbnail job over the box list, its card
   // pictures made for the theme (`dark`).
   Task next_fetch(bool dark);

@@ -155,18 +155,18 @@ Update Jigsaw::update(Message message) {
           ++clock_epoch;
           return with(tick_task(clock_epoch));
         } else if constexpr (std::is_same_v<M, msg::DemoReady>) {
-          demo_building = false;
+          demo_build_pending = false;
           if (!m.board) return none();
           if (!demo) {
             std::random_device rd;
             demo = demo::shuffle(std::move(*m.board), demo_mode ? 1 : (std::uint64_t(rd()) << 32 ^ rd()));
           } else {
-            demo_pending = std::move(*m.board);
+            demo_next = std::move(*m.board);
           }
           return none();
-        } else if constexpr (std::is_same_v<M, msg::BuriedPulse>) {
-          buried_pending = false;
-          ++buried_pulses;
+        } else if constexpr (std::is_same_v<M, msg::Nudged>) {
+          nudge_pending = false;
+          ++nudge_count;
           return none();
         } else if constexpr (std::is_same_v<M, msg::TogglePeek>) {
           if (b) {

@@ -113,7 +113,7 @@ Task jigsaw_after_dispatch(App& app) {
   if (app.page == Page::Games) {
     // Locked games show no boxes, so nothing is fetched for them.
     if (app.games_unlocked) batch.push_back(map_task(app.jigsaw.next_fetch(app.palette.dark)));
-    batch.push_back(map_task(app.jigsaw.buried_pulse_task()));
+    batch.push_back(map_task(app.jigsaw.board_ready_task()));
   }
   return ui::batch<Message>(std::move(batch));
 }

@@ -348,7 +348,7 @@ E board_screen(const Jigsaw& j, const Board& b, const Palette& p, float page_wid
   ui::Stack stack;
   stack.width(Length::fill()).height(Length::fill());
   stack.push(ui::canvas_widget(TableCanvas(b, p)).width(Length::fill()).height(Length::fill()));
-  stack.push(ui::canvas_widget(HatchCanvas(b, static_cast<float>((3 * j.buried_pulses) % 9), p))
+  stack.push(ui::canvas_widget(HatchCanvas(b, static_cast<float>((3 * j.nudge_count) % 9), p))
                  .width(Length::fill())
                  .height(Length::fill()));
   stack.push(toolbar(j, b, p, page_width));
@@ -579,7 +579,8 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
       .id("jigsaw-boxes")
       .width(Length::fill())
       .height(Length::fill())
-      .vertical_scrollbar({10, 0, 10, std::nullopt});
+      .vertical_scrollbar({10, 0, 10, std::nullopt})
+      .style(style::scrollbar(p[5], p[4].a));
 }
 
 // ---- Picture (gallery) ----------------------------------------------------
