@@ -103,7 +103,8 @@ msg::ThumbsReady thumbnails(std::size_t count, bool dark) {
 msg::PreviewsReady previews(std::vector<PreviewRequest> requests) {
   msg::PreviewsReady out;
   for (PreviewRequest& r : requests) {
-    auto bytes = thumb_bytes(r.box);
+    // A preview never downloads: a thumbnail neither cached nor built in gives none.
+    auto bytes = cached_thumb_bytes(r.box);
     if (!bytes) continue;
     auto pic = pieces::decode_unscaled(*bytes);
     if (!pic) continue;

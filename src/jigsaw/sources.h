@@ -14,6 +14,8 @@ namespace jigsaw {
 
 std::optional<std::vector<std::uint8_t>> picture_bytes(std::size_t index);
 std::optional<std::vector<std::uint8_t>> thumb_bytes(std::size_t index);
+// As thumb_bytes, but only the copy already cached: never downloads.
+std::optional<std::vector<std::uint8_t>> cached_thumb_bytes(std::size_t index);
 
 // The thumbnail as a handle the renderer decodes itself, so no pixels are
 // kept here: the cached file by its path, else the compiled-in copy; with
