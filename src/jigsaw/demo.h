@@ -16,11 +16,6 @@ namespace jigsaw::demo {
 
 inline constexpr std::size_t cols = 8, rows = 5, count = cols * rows;
 
-struct DemoBoard {
-  ui::ImageHandle picture;
-  std::vector<pieces::PieceBitmap> pieces;  // row-major
-};
-
 struct DemoState {
   DemoBoard board;
   std::array<std::size_t, count> order{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jigsaw/list/list.h"
 #include "jigsaw/sources.h"
 #include "ui/render/image_codec.h"
 
@@ -28,47 +29,6 @@ std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<con
       out.pieces.push_back(pieces::render_piece(*picture, *cut, std::span<const Cell>(&cell, 1)));
     }
   out.picture = std::make_shared<const pieces::Picture>(std::move(*picture));
-  return out;
-}
-
-ui::ImageHandle::Rgba locked_copy(const ui::ImageHandle::Rgba& thumb) {
-  constexpr std::uint32_t W = 320, H = 180;
-  ui::ImageHandle::Rgba out{W, H, pieces::resize_cubic(thumb.pixels, thumb.width, thumb.height, W, H)};
-  // Grey, darker, and blurred by three box passes of radius 4.
-  std::vector<float> grey(std::size_t(W) * H);
-  for (std::size_t i = 0; i < grey.size(); ++i) {
-    const std::uint8_t* p = &out.pixels[i * 4];
-    grey[i] = (p[0] * 0.299f + p[1] * 0.587f + p[2] * 0.114f) * 0.55f;
-  }
-  std::vector<float> tmp(grey.size());
-  constexpr int r = 4;
-  for (int pass = 0; pass < 3; ++pass) {
-    for (std::uint32_t y = 0; y < H; ++y)
-      for (std::uint32_t x = 0; x < W; ++x) {
-        float s = 0;
-        int n = 0;
-        for (int k = -r; k <= r; ++k) {
-          const int xx = std::clamp(int(x) + k, 0, int(W) - 1);
-          s += grey[std::size_t(y) * W + xx], ++n;
-        }
-        tmp[std::size_t(y) * W + x] = s / n;
-      }
-    for (std::uint32_t y = 0; y < H; ++y)
-      for (std::uint32_t x = 0; x < W; ++x) {
-        float s = 0;
-        int n = 0;
-        for (int k = -r; k <= r; ++k) {
-          const int yy = std::clamp(int(y) + k, 0, int(H) - 1);
-          s += tmp[std::size_t(yy) * W + x], ++n;
-        }
-        grey[std::size_t(y) * W + x] = s / n;
-      }
-  }
-  for (std::size_t i = 0; i < grey.size(); ++i) {
-    const auto v = static_cast<std::uint8_t>(std::clamp(grey[i], 0.0f, 255.0f));
-    out.pixels[i * 4] = out.pixels[i * 4 + 1] = out.pixels[i * 4 + 2] = v;
-    out.pixels[i * 4 + 3] = 255;
-  }
   return out;
 }
 
@@ -126,21 +86,16 @@ std::optional<ui::ImageHandle::Rgba> backdrop_picture(std::span<const std::uint8
   return ui::ImageHandle::Rgba{picture->width, picture->height, std::move(picture->rgba)};
 }
 
-msg::ThumbsReady thumbnails(std::size_t count) {
+msg::ThumbsReady thumbnails(std::size_t count, bool dark) {
   msg::ThumbsReady out;
   for (std::size_t i = 0; i < count; ++i) {
-    auto bytes = thumb_bytes(i);
-    std::optional<ui::ImageHandle> thumb, locked;
-    if (bytes) {
-      if (auto rgba = pieces::decode_unscaled(*bytes)) {
-        ui::ImageHandle::Rgba pic{rgba->width, rgba->height, std::move(rgba->rgba)};
-        auto dim = locked_copy(pic);
-        locked = ui::ImageHandle::from_rgba(dim.width, dim.height, std::move(dim.pixels));
-        thumb = ui::ImageHandle::from_rgba(pic.width, pic.height, std::move(pic.pixels));
-      }
+    std::optional<ui::ImageHandle> thumb, card;
+    if (auto source = thumb_of(i)) {
+      card = card_picture(source->bytes, dark);
+      thumb = std::move(source->handle);
     }
     out.thumbs.emplace_back(i, std::move(thumb));
-    out.locked.emplace_back(i, std::move(locked));
+    out.cards.emplace_back(i, std::move(card));
   }
   return out;
 }
@@ -148,7 +103,8 @@ msg::ThumbsReady thumbnails(std::size_t count) {
 msg::PreviewsReady previews(std::vector<PreviewRequest> requests) {
   msg::PreviewsReady out;
   for (PreviewRequest& r : requests) {
-    auto bytes = thumb_bytes(r.box);
+    // A preview never downloads: a thumbnail neither cached nor built in gives none.
+    auto bytes = cached_thumb_bytes(r.box);
     if (!bytes) continue;
     auto pic = pieces::decode_unscaled(*bytes);
     if (!pic) continue;
@@ -162,3 +118,44 @@ msg::PreviewsReady previews(std::vector<PreviewRequest> requests) {
 }
 
 }  // namespace jigsaw::jobs
+
+namespace jigsaw {
+
+std::optional<std::pair<std::string, ui::ImageHandle>> load_picture(const std::string& slug, bool dark) {
+  std::optional<std::size_t> index;
+  {
+    const auto boxes = list::boxes();
+    const auto it = std::find_if(boxes.begin(), boxes.end(), [&](const JigsawBox& b) { return b.slug == slug; });
+    if (it == boxes.end()) return std::nullopt;
+    index = static_cast<std::size_t>(it - boxes.begin());
+  }
+  auto bytes = picture_bytes(*index);
+  if (!bytes) return std::nullopt;
+  auto picture = jobs::backdrop_picture(*bytes, dark);
+  if (!picture) return std::nullopt;
+  return std::pair{slug, ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->pixels))};
+}
+
+void tint_card(std::span<std::uint8_t> rgba, bool dark) {
+  const float offset[3] = {dark ? 4.5f : 106.2f, dark ? 4.5f : 105.3f, dark ? 5.4f : 102.6f};
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const float l = 0.299f * rgba[i] + 0.587f * rgba[i + 1] + 0.114f * rgba[i + 2];
+    for (int c = 0; c < 3; ++c) {
+      const float v = ((rgba[i + c] - l) * 0.45f + l) * 0.55f + offset[c];
+      rgba[i + c] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+    }
+  }
+}
+
+std::optional<ui::ImageHandle> card_picture(std::span<const std::uint8_t> thumbnail, bool dark) {
+  constexpr std::uint32_t W = 320, H = 180;
+  auto decoded = pieces::decode_unscaled(thumbnail);
+  if (!decoded) return std::nullopt;
+  auto pixels = pieces::resize_cubic(decoded->rgba, decoded->width, decoded->height, W, H);
+  decoded.reset();
+  jobs::gaussian_blur(pixels, W, H, 7.0f);
+  tint_card(pixels, dark);
+  return ui::ImageHandle::from_rgba(W, H, std::move(pixels));
+}
+
+}  // namespace jigsaw

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,10 +17,9 @@ namespace jigsaw::jobs {
 // peek copy and one bitmap per cell, row-major.
 std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<const cut::Cut> cut);
 
-// The thumbnail of every box, and the dimmed, blurred copy a locked tile
-// shows (320 x 180).
-msg::ThumbsReady thumbnails(std::size_t count);
-ui::ImageHandle::Rgba locked_copy(const ui::ImageHandle::Rgba& thumb);
+// The thumbnail of every box, and its card picture for the theme, in box
+// order; a box whose thumbnail can't be had has neither.
+msg::ThumbsReady thumbnails(std::size_t count, bool dark);
 
 // The window backdrop made of a box picture: the picture at 960 x 540 (any
 // size stretched), blurred (sigma 2.5), keeping 80 % of its saturation and
@@ -37,3 +37,20 @@ struct PreviewRequest {
 msg::PreviewsReady previews(std::vector<PreviewRequest> requests);
 
 }  // namespace jigsaw::jobs
+
+namespace jigsaw {
+
+// The window backdrop of the box with `slug` for the theme, as
+// jobs::backdrop_picture makes it from the box picture (fetched when
+// missing), answered with the slug; nothing when no box has that slug or the
+// picture can't be had.
+std::optional<std::pair<std::string, ui::ImageHandle>> load_picture(const std::string& slug, bool dark);
+
+// The picture a locked box's tile shows: the thumbnail at 320 x 180, blurred
+// (sigma 7), at 45 % of its saturation and darkened toward the theme's page
+// colour; nothing when the bytes don't decode.
+std::optional<ui::ImageHandle> card_picture(std::span<const std::uint8_t> thumbnail, bool dark);
+// The card picture's tint alone, on straight RGBA pixels.
+void tint_card(std::span<std::uint8_t> rgba, bool dark);
+
+}  // namespace jigsaw

@@ -1,4 +1,4 @@
-#include "jigsaw/state.h"
+#include "jigsaw/message.h"
 
 namespace jigsaw {
 

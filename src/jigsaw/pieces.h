@@ -11,31 +11,13 @@
 #include <vector>
 
 #include "jigsaw/cut.h"
+#include "jigsaw/records.h"
 #include "jigsaw/saves.h"
 #include "ui/canvas/frame.h"
 #include "ui/canvas/path.h"
 #include "ui/core/image.h"
 
 namespace jigsaw::pieces {
-
-// Straight-alpha RGBA rows; `scale` pixels per board unit.
-struct Picture {
-  std::vector<std::uint8_t> rgba;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  float scale = 1;
-};
-
-struct PieceBitmap {
-  ui::ImageHandle piece;
-  ui::ImageHandle shadow;  // a quarter of the piece's resolution, drawn over the rect
-  std::uint32_t shadow_w = 0, shadow_h = 0;
-  float x = 0, y = 0, width = 0, height = 0;  // board units, the group at home
-  // Where the piece image lies, in board units: the rect less the fully
-  // transparent border around the outline, which the image does not keep
-  // (for a single piece that border is about half of the rect's area).
-  float piece_x = 0, piece_y = 0, piece_w = 0, piece_h = 0;
-};
 
 // The piece image's place when the bitmap's rect is drawn at `at`.
 ui::Rect piece_place(const PieceBitmap& bitmap, const ui::Rect& at);

@@ -19,7 +19,6 @@
 namespace jigsaw {
 
 using Selection = std::set<Cell>;
-using Offset = std::array<float, 2>;
 
 // The table around the board, in board units.
 inline constexpr float table_left = -0.33f * cut::board_width;

@@ -23,16 +23,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jigsaw/records.h"
 #include "json/fields.h"
 
 namespace jigsaw {
-
-// A cell of the grid; ordered by row, then column.
-struct Cell {
-  std::uint16_t row = 0;
-  std::uint16_t col = 0;
-  friend auto operator<=>(const Cell&, const Cell&) = default;
-};
 
 // The table camera: the board point at the view's centre and the zoom.
 struct Camera {

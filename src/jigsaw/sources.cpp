@@ -6,6 +6,7 @@
 #include "jigsaw/list/list.h"
 #include "jigsaw/pictures.h"
 #include "media/fetch.h"
+#include "media/paths.h"
 #include "tw_jigsaw_art_embedded.h"
 
 namespace jigsaw {
@@ -53,6 +54,26 @@ std::optional<std::vector<std::uint8_t>> picture_bytes(std::size_t index) {
 
 std::optional<std::vector<std::uint8_t>> thumb_bytes(std::size_t index) {
   return from(thumb_url(index), builtin_thumb(slug_of(index)));
+}
+
+std::optional<std::vector<std::uint8_t>> cached_thumb_bytes(std::size_t index) {
+  const std::string url = thumb_url(index);
+  if (!url.empty())
+    if (auto path = media::path_for_url(url))
+      if (auto bytes = read_all(*path)) return bytes;
+  const auto builtin = builtin_thumb(slug_of(index));
+  if (builtin.empty()) return std::nullopt;
+  return std::vector<std::uint8_t>(builtin.begin(), builtin.end());
+}
+
+std::optional<Thumb> thumb_of(std::size_t index) {
+  const std::string url = thumb_url(index);
+  if (!url.empty())
+    if (auto path = media::fetch(url))
+      if (auto bytes = read_all(*path)) return Thumb{ui::ImageHandle::from_path(*path), std::move(*bytes)};
+  const auto builtin = builtin_thumb(slug_of(index));
+  if (builtin.empty()) return std::nullopt;
+  return Thumb{ui::ImageHandle::from_static_bytes(builtin), std::vector<std::uint8_t>(builtin.begin(), builtin.end())};
 }
 
 }  // namespace jigsaw

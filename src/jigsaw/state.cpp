@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <thread>
 
 #include "jigsaw/jobs.h"
 #include "jigsaw/list/list.h"
@@ -13,6 +12,7 @@
 #include "jigsaw/wallpaper.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "tasks/delay_task.h"
 
 namespace jigsaw {
 
@@ -23,14 +23,7 @@ constexpr float H = cut::board_height;
 
 Instant now() { return Clock::now(); }
 
-Task delay(std::chrono::milliseconds d, Message m) {
-  return ui::perform(
-      [d] {
-        std::this_thread::sleep_for(d);
-        return 0;
-      },
-      [m = std::move(m)](int) { return m; });
-}
+Task delay(std::chrono::milliseconds d, Message m) { return tasks::to_task(tasks::delay_task(d, std::move(m))); }
 
 float seconds(Clock::duration d) {
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(d);
@@ -105,7 +98,7 @@ Jigsaw Jigsaw::create(bool screenshot, bool service_set) {
   if (!screenshot) j.saves = Saves::load();
   const std::size_t n = list::boxes().size();
   j.thumbs.assign(n, std::nullopt);
-  j.thumbs_locked.assign(n, std::nullopt);
+  j.card_pictures.assign(n, std::nullopt);
   j.previews.assign(n, std::nullopt);
   j.hover_changed_at = now();
   return j;
@@ -257,12 +250,12 @@ bool Jigsaw::is_animating(Instant at) const {
   return false;
 }
 
-Task Jigsaw::buried_pulse_task() {
-  if (!page_open || mode != Mode::Board || !board || board->paused || board->loading || board->solved || buried_pending)
+Task Jigsaw::board_ready_task() {
+  if (!page_open || mode != Mode::Board || !board || board->paused || board->loading || board->solved || nudge_pending)
     return Task::none();
   if (play::buried_groups(board->groups, *board->cut).empty()) return Task::none();
-  buried_pending = true;
-  return delay(std::chrono::seconds(1), msg::BuriedPulse{});
+  nudge_pending = true;
+  return delay(std::chrono::seconds(1), msg::Nudged{});
 }
 
 static std::uint64_t random_seed() {
@@ -275,33 +268,36 @@ void Jigsaw::tick_demo(Instant at) {
   const float dt = demo->last_tick ? std::min(seconds(at - *demo->last_tick), 0.1f) : 0.0f;
   demo->last_tick = at;
   demo->clock += dt;
-  if (demo->clock >= 20.8f && demo_pending) {
-    demo = demo::shuffle(std::move(*demo_pending), demo_mode ? 2 : random_seed());
-    demo_pending.reset();
+  if (demo->clock >= 20.8f && demo_next) {
+    demo = demo::shuffle(std::move(*demo_next), demo_mode ? 2 : random_seed());
+    demo_next.reset();
   }
 }
 
-Task Jigsaw::next_fetch() {
+Task Jigsaw::next_fetch(bool dark) {
   const auto boxes = list::boxes();
   if (!list_job_started) {
     list_job_started = true;
     const std::size_t n = boxes.size();
-    return ui::perform([n] { return jobs::thumbnails(n); }, [](msg::ThumbsReady m) { return Message(std::move(m)); });
+    return ui::perform([n, dark] { return jobs::thumbnails(n, dark); },
+                       [](msg::ThumbsReady m) { return Message(std::move(m)); },
+                       [] { return Message(msg::ThumbsReady{}); });
   }
   const bool any_thumb = std::any_of(thumbs.begin(), thumbs.end(), [](const auto& t) { return t.has_value(); });
-  if (!any_thumb || demo_building || (demo && demo_pending) || boxes.empty()) return Task::none();
+  if (!any_thumb || demo_build_pending || (demo && demo_next) || boxes.empty()) return Task::none();
   for (std::size_t k = 0; k < boxes.size(); ++k) {
-    const std::size_t d = (demo_next + k) % boxes.size();
+    const std::size_t d = (demo_cursor + k) % boxes.size();
     if (d >= thumbs.size() || !thumbs[d] || !is_unlocked(d)) continue;
-    demo_next = d + 1;
-    demo_building = true;
+    demo_cursor = d + 1;
+    demo_build_pending = true;
     return ui::perform(
         [d]() -> std::optional<demo::DemoBoard> {
           auto bytes = thumb_bytes(d);
           if (!bytes) return std::nullopt;
           return demo::build(d, *bytes);
         },
-        [](std::optional<demo::DemoBoard> b) { return Message(msg::DemoReady{std::move(b)}); });
+        [](std::optional<demo::DemoBoard> b) { return Message(msg::DemoReady{std::move(b)}); },
+        [] { return Message(msg::DemoReady{std::nullopt}); });
   }
   return Task::none();
 }
@@ -313,7 +309,7 @@ void Jigsaw::set_boxes(std::vector<JigsawBox> boxes) {
   if (!list::store(std::move(boxes))) return;
   const std::size_t n = list::boxes().size();
   thumbs.assign(n, std::nullopt);
-  thumbs_locked.assign(n, std::nullopt);
+  card_pictures.assign(n, std::nullopt);
   previews.assign(n, std::nullopt);
 }
 
@@ -344,6 +340,9 @@ Task Jigsaw::group_image_tasks() {
         ui::perform([picture = b.picture, cut = b.cut, cells] { return pieces::render_piece(*picture, *cut, cells); },
                     [cells, box = b.box_index](std::optional<pieces::PieceBitmap> image) {
                       return Message(msg::GroupImagesReady{std::move(image), cells, box});
+                    },
+                    [cells, box = b.box_index] {
+                      return Message(msg::GroupImagesReady{std::nullopt, cells, box});
                     }));
   }
   return Task::batch(std::move(batch));
@@ -367,7 +366,8 @@ Task Jigsaw::previews_task() const {
   }
   if (requests.empty()) return Task::none();
   return ui::perform([r = std::move(requests)] { return jobs::previews(r); },
-                     [](msg::PreviewsReady m) { return Message(std::move(m)); });
+                     [](msg::PreviewsReady m) { return Message(std::move(m)); },
+                     [] { return Message(msg::PreviewsReady{}); });
 }
 
 Task Jigsaw::open_board(std::size_t index) {
@@ -394,6 +394,9 @@ Task Jigsaw::open_board(std::size_t index) {
   return ui::perform([index, cut = board->cut] { return jobs::render_pieces(index, cut); },
                      [index](std::optional<RenderedPieces> r) {
                        return Message(msg::PiecesReady{std::move(r), index});
+                     },
+                     [index] {
+                       return Message(msg::PiecesReady{std::nullopt, index});
                      });
 }
 

@@ -19,6 +19,7 @@
 #include "jigsaw/cut.h"
 #include "jigsaw/demo.h"
 #include "jigsaw/list/box.h"
+#include "jigsaw/message.h"
 #include "jigsaw/pieces.h"
 #include "jigsaw/play.h"
 #include "jigsaw/saves.h"
@@ -32,21 +33,11 @@ namespace jigsaw {
 
 using Clock = std::chrono::steady_clock;
 using Instant = Clock::time_point;
-using CellList = std::vector<Cell>;
 
 enum class Mode : std::uint8_t { Boxes = 0, Board = 1, Picture = 2 };
 
 // What the pause card of a paused board shows.
 enum class PauseCard : std::uint8_t { StartOver = 0, CloseBox = 1, Menu = 2 };
-
-// The piece pictures of one opened board, made by its rendering job.
-struct RenderedPieces {
-  std::shared_ptr<const pieces::Picture> picture;
-  ui::ImageHandle peek;
-  ui::ImageHandle full;                                     // the picture file as it is, for the box preview
-  ui::Size full_size{cut::board_width, cut::board_height};  // its pixels
-  std::vector<std::optional<pieces::PieceBitmap>> pieces;
-};
 
 struct Pan {
   ui::Point start;
@@ -116,168 +107,6 @@ std::string time_text(float seconds);
 // The index moved within 0 .. |count| - 1, never negative.
 std::int32_t wrap_index(std::int32_t value, std::int32_t count);
 
-// ---- Messages -------------------------------------------------------------
-struct Message;
-
-namespace msg {
-struct Open {};
-struct Close {};
-struct ThumbsReady {
-  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> thumbs;
-  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> locked;
-};
-struct OpenBox {
-  std::size_t index = 0;
-};
-struct PiecesReady {
-  std::optional<RenderedPieces> result;
-  std::size_t box = 0;
-};
-struct GroupImagesReady {
-  std::optional<pieces::PieceBitmap> image;
-  CellList cells;
-  std::size_t box = 0;
-};
-struct CardHover {
-  bool entered = false;
-};
-struct PreviewsReady {
-  std::vector<std::pair<std::size_t, ui::ImageHandle>> previews;
-};
-struct PointerDown {
-  ui::Point pointer;
-  ui::Size canvas;
-  bool toggle = false;
-};
-struct PointerMove {
-  ui::Point pointer;
-  ui::Size canvas;
-};
-struct PointerUp {
-  ui::Size canvas;
-};
-struct ClearSelection {};
-struct PanStart {
-  ui::Point pointer;
-};
-struct PanEnd {};
-struct Wheel {
-  ui::Point pointer;
-  ui::Size canvas;
-  float steps = 0;
-};
-struct ZoomStep {
-  float steps = 0;
-};
-struct TogglePeek {};
-struct Pause {};
-struct ShowHelp {};
-struct HideHelp {};
-struct Resume {};
-struct Restart {};
-struct CloseBoard {};
-struct MinimapHover {
-  bool entered = false;
-};
-struct MinimapWheel {
-  float steps = 0;
-};
-struct MinimapPoint {
-  ui::Point pointer;
-};
-struct MinimapPin {};
-struct MinimapJump {
-  float u = 0, v = 0;
-};
-struct ClockTick {
-  std::uint32_t epoch = 0;
-};
-struct PlaceCells {
-  CellList cells;
-};
-struct MoveCells {
-  CellList cells;
-  Offset to{};
-};
-struct SetSolved {
-  std::size_t box = 0;
-  float secs = 0;
-  bool peekless = false;
-};
-struct ScrollBoxes {
-  float y = 0;
-};
-struct GrabCell {
-  ui::Point pointer;
-  ui::Size canvas;
-  Cell cell;
-};
-struct HoverBox {
-  std::optional<std::size_t> index;
-};
-struct LeaveBox {
-  std::size_t index = 0;
-};
-struct PressBox {
-  std::size_t index = 0;
-};
-struct ReleaseBox {};
-struct AskRestart {};
-struct AskClose {};
-struct Abandon {};
-struct CancelConfirm {};
-struct OpenPicture {
-  std::size_t index = 0;
-};
-struct StepPicture {
-  std::int32_t step = 0;
-};
-struct ClosePicture {};
-struct ViewSolvedPicture {};
-struct PictureLoaded {
-  std::optional<ui::ImageHandle> picture;
-  std::size_t index = 0;
-  ui::Size size{cut::board_width, cut::board_height};  // the picture's pixels
-};
-struct PictureWheel {
-  float steps = 0;
-};
-struct PicturePoint {
-  float u = 0, v = 0;
-};
-struct SavePicture {};
-// A saved path, an error sentence, or nothing for a cancelled dialog.
-struct PictureSaved {
-  std::optional<std::string> path;
-  std::optional<std::string> error;
-};
-struct SetWallpaper {};
-struct WallpaperSet {
-  std::optional<std::string> error;
-};
-struct ToggleBackground {};
-struct BuriedPulse {};
-struct DemoReady {
-  std::optional<demo::DemoBoard> board;
-};
-}  // namespace msg
-
-using MessageVariant = std::variant<
-    msg::Open, msg::Close, msg::ThumbsReady, msg::OpenBox, msg::PiecesReady, msg::GroupImagesReady, msg::CardHover,
-    msg::PreviewsReady, msg::PointerDown, msg::PointerMove, msg::PointerUp, msg::ClearSelection, msg::PanStart,
-    msg::PanEnd, msg::Wheel, msg::ZoomStep, msg::TogglePeek, msg::Pause, msg::ShowHelp, msg::HideHelp, msg::Resume,
-    msg::Restart, msg::CloseBoard, msg::MinimapHover, msg::MinimapWheel, msg::MinimapPoint, msg::MinimapPin,
-    msg::MinimapJump, msg::ClockTick, msg::PlaceCells, msg::MoveCells, msg::SetSolved, msg::ScrollBoxes, msg::GrabCell,
-    msg::HoverBox, msg::LeaveBox, msg::PressBox, msg::ReleaseBox, msg::AskRestart, msg::AskClose, msg::Abandon,
-    msg::CancelConfirm, msg::OpenPicture, msg::StepPicture, msg::ClosePicture, msg::ViewSolvedPicture,
-    msg::PictureLoaded, msg::PictureWheel, msg::PicturePoint, msg::SavePicture, msg::PictureSaved, msg::SetWallpaper,
-    msg::WallpaperSet, msg::ToggleBackground, msg::BuriedPulse, msg::DemoReady>;
-
-struct Message : MessageVariant {
-  using MessageVariant::MessageVariant;
-  TW_COMPILED_ONCE_MEMBERS(Message);
-};
-
 using Task = ui::Task<Message>;
 
 // What the application does for the page besides running its task.
@@ -342,7 +171,7 @@ struct Jigsaw {
   std::optional<std::string> background;
 
   std::vector<std::optional<ui::ImageHandle>> thumbs;
-  std::vector<std::optional<ui::ImageHandle>> thumbs_locked;
+  std::vector<std::optional<ui::ImageHandle>> card_pictures;
   std::vector<std::optional<ui::ImageHandle>> previews;
   bool list_job_started = false;
 
@@ -356,13 +185,13 @@ struct Jigsaw {
   // The demo of the games card, the board waiting for the next cycle, and
   // where the search for the next demo box starts.
   std::optional<demo::DemoState> demo;
-  std::optional<demo::DemoBoard> demo_pending;
-  bool demo_building = false;
-  std::size_t demo_next = 0;
+  std::optional<demo::DemoBoard> demo_next;
+  bool demo_build_pending = false;
+  std::size_t demo_cursor = 0;
 
   std::uint32_t clock_epoch = 0;
-  bool buried_pending = false;
-  std::uint32_t buried_pulses = 0;
+  bool nudge_pending = false;
+  std::uint32_t nudge_count = 0;
 
   // Reads the saves file unless in screenshot mode; every level is open in
   // screenshot mode or when TARNWICK_API is set.
@@ -401,9 +230,10 @@ struct Jigsaw {
   void tick_demo(Instant now);
   bool is_animating(Instant now) const;
   // The once-a-second pulse of the hatching while a piece is buried.
-  Task buried_pulse_task();
-  // The first call starts the thumbnail job over the box list.
-  Task next_fetch();
+  Task board_ready_task();
+  // The first call starts the thumbnail job over the box list, its card
+  // pictures made for the theme (`dark`).
+  Task next_fetch(bool dark);
   Task group_image_tasks();
   Task previews_task() const;
   // Replaces the box list when nothing depends on the old one yet.

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <thread>
 
 #include "jigsaw/list/list.h"
 #include "jigsaw/pictures.h"
 #include "jigsaw/sources.h"
 #include "jigsaw/state.h"
 #include "jigsaw/wallpaper.h"
+#include "tasks/delay_task.h"
 #include "ui/runtime/task.h"
 
 namespace jigsaw {
@@ -27,12 +27,7 @@ Update toast(std::string text, std::string detail, bool error) {
 }
 
 Task tick_task(std::uint32_t epoch) {
-  return ui::perform(
-      [] {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return 0;
-      },
-      [epoch](int) { return Message(msg::ClockTick{epoch}); });
+  return tasks::to_task(tasks::delay_task(std::chrono::seconds(1), Message(msg::ClockTick{epoch})));
 }
 
 std::string suggested_name(const std::string& title) {
@@ -72,8 +67,8 @@ Update Jigsaw::update(Message message) {
         } else if constexpr (std::is_same_v<M, msg::ThumbsReady>) {
           for (auto& [i, h] : m.thumbs)
             if (i < thumbs.size()) thumbs[i] = std::move(h);
-          for (auto& [i, h] : m.locked)
-            if (i < thumbs_locked.size()) thumbs_locked[i] = std::move(h);
+          for (auto& [i, h] : m.cards)
+            if (i < card_pictures.size()) card_pictures[i] = std::move(h);
           return none();
         } else if constexpr (std::is_same_v<M, msg::PreviewsReady>) {
           for (auto& [i, h] : m.previews)
@@ -160,18 +155,18 @@ Update Jigsaw::update(Message message) {
           ++clock_epoch;
           return with(tick_task(clock_epoch));
         } else if constexpr (std::is_same_v<M, msg::DemoReady>) {
-          demo_building = false;
+          demo_build_pending = false;
           if (!m.board) return none();
           if (!demo) {
             std::random_device rd;
             demo = demo::shuffle(std::move(*m.board), demo_mode ? 1 : (std::uint64_t(rd()) << 32 ^ rd()));
           } else {
-            demo_pending = std::move(*m.board);
+            demo_next = std::move(*m.board);
           }
           return none();
-        } else if constexpr (std::is_same_v<M, msg::BuriedPulse>) {
-          buried_pending = false;
-          ++buried_pulses;
+        } else if constexpr (std::is_same_v<M, msg::Nudged>) {
+          nudge_pending = false;
+          ++nudge_count;
           return none();
         } else if constexpr (std::is_same_v<M, msg::TogglePeek>) {
           if (b) {
@@ -254,7 +249,10 @@ Update Jigsaw::update(Message message) {
                 decoded.reset();
                 return {ui::ImageHandle::from_bytes(std::move(*bytes)), index, size};
               },
-              [](msg::PictureLoaded loaded) { return Message(std::move(loaded)); }));
+              [](msg::PictureLoaded loaded) { return Message(std::move(loaded)); },
+              [index] {
+                return Message(msg::PictureLoaded{std::nullopt, index});
+              }));
           u.sounds.push_back(open_sound);
           return u;
         } else if constexpr (std::is_same_v<M, msg::PictureLoaded>) {
@@ -303,9 +301,9 @@ Update Jigsaw::update(Message message) {
         } else if constexpr (std::is_same_v<M, msg::SetWallpaper>) {
           if (demo_mode) return none();
           const std::size_t index = picture_box;
-          return with(
-              ui::perform([index] { return set_wallpaper(index); },
-                          [](std::optional<std::string> e) { return Message(msg::WallpaperSet{std::move(e)}); }));
+          return with(ui::perform([index] { return set_wallpaper(index); },
+                                  [](std::optional<std::string> e) { return Message(msg::WallpaperSet{std::move(e)}); },
+                                  [] { return Message(msg::WallpaperSet{"Unexpected error."}); }));
         } else if constexpr (std::is_same_v<M, msg::WallpaperSet>) {
           const auto boxes = list::boxes();
           const std::string title = picture_box < boxes.size() ? boxes[picture_box].title : std::string();
@@ -332,7 +330,8 @@ Update Jigsaw::update(Message message) {
         } else if constexpr (std::is_same_v<M, msg::MinimapHover>) {
           if (m.entered) {
             minimap_left_at.reset();
-            if (!b || !b->held) minimap_open = true;
+            // A piece, a selection, a lasso or the camera dragged across it leaves it small.
+            if (!b || !(b->held || b->multi_drag || b->marquee || b->pan)) minimap_open = true;
           } else if (!demo_mode && minimap_open && !minimap_pinned) {
             minimap_left_at = t;
           }

@@ -1,11 +1,12 @@
 #include "jigsaw/wallpaper.h"
 
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "api/cache.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/sources.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/wallpaper.h"
 
@@ -17,11 +18,8 @@ WrittenFile store_wallpaper(const std::filesystem::path& folder, const std::stri
   std::filesystem::create_directories(folder, ec);
   if (ec) return {std::nullopt, ec.message()};
   const std::filesystem::path file = folder / (api::sanitize_file_name(slug) + ".jpg");
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return {std::nullopt, std::make_error_code(std::errc::permission_denied).message()};
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return {std::nullopt, std::make_error_code(std::errc::io_error).message()};
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (auto error = platform::write_file_synced(file, data)) return {std::nullopt, *error};
   return {file, {}};
 }
 

@@ -20,7 +20,7 @@
 #include "catalog/simulator.h"
 #include "checklists/screen.h"
 #include "contact/contact.h"
-#include "jigsaw/state.h"
+#include "jigsaw/message.h"
 #include "library/message.h"
 #include "library/product_page/message.h"
 #include "news/message.h"

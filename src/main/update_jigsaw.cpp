@@ -16,16 +16,6 @@ Task map_task(jigsaw::Task task) {
   return task.map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
 }
 
-// The backdrop copy of a box picture, washed toward the theme's page colour so text stays
-// readable over it.
-std::optional<ui::ImageHandle> backdrop_of(std::size_t index, bool dark) {
-  auto bytes = jigsaw::picture_bytes(index);
-  if (!bytes) return std::nullopt;
-  auto picture = jigsaw::jobs::backdrop_picture(*bytes, dark);
-  if (!picture) return std::nullopt;
-  return ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->pixels));
-}
-
 // The saved picture's answer as the page's message: a path, a failure text,
 // or nothing for a closed dialog (and for every screenshot run).
 Task save_picture(const jigsaw::outcome::SavePicture& request) {
@@ -44,19 +34,20 @@ Task load_backdrop(App& app) {
   if (!app.prefs.backdrop) return Task::none();
   const JigsawPictureKey key{*app.prefs.backdrop, app.palette.dark};
   if ((app.jigsaw_picture && app.jigsaw_picture->key == key) || app.jigsaw_picture_key == key) return Task::none();
+  // A slug no box has any more asks for nothing: its answer would clear the
+  // request and every dispatch would ask again.
   const auto boxes = jigsaw::list::boxes();
-  const auto it = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.slug == key.slug; });
-  if (it == boxes.end()) return Task::none();
+  if (std::none_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.slug == key.slug; })) return Task::none();
   app.jigsaw_picture_key = key;
-  const std::size_t index = static_cast<std::size_t>(it - boxes.begin());
   // A load that died answers as one that found no picture, so the request
   // is cleared and the next dispatch may try again.
-  return ui::perform([index, dark = key.dark] { return backdrop_of(index, dark); },
-                     [key](std::optional<ui::ImageHandle> picture) -> Message {
-                       return msg::JigsawPictureLoaded{std::move(picture), key.slug, key.dark};
+  return ui::perform([key] { return jigsaw::load_picture(key.slug, key.dark); },
+                     [dark = key.dark](std::optional<std::pair<std::string, ui::ImageHandle>> loaded) -> Message {
+                       if (!loaded) return msg::JigsawPictureLoaded{std::nullopt, {}, dark};
+                       return msg::JigsawPictureLoaded{std::move(loaded->second), std::move(loaded->first), dark};
                      },
-                     [key]() -> Message {
-                       return msg::JigsawPictureLoaded{std::nullopt, key.slug, key.dark};
+                     [dark = key.dark]() -> Message {
+                       return msg::JigsawPictureLoaded{std::nullopt, {}, dark};
                      });
 }
 
@@ -92,7 +83,9 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
   }
   if (update.outcome) {
     if (auto* toast = std::get_if<jigsaw::outcome::Toast>(&*update.outcome)) {
-      notify(app, toast->text, toast->detail, toast->is_error ? app.palette[12] : ui::Color{0, 0, 0, 0}, false);
+      // A failure is an alert: it stays until dismissed.
+      notify(app, toast->text, toast->detail, toast->is_error ? app.palette[12] : ui::Color{0, 0, 0, 0},
+             toast->is_error);
     } else if (auto* background = std::get_if<jigsaw::outcome::SetBackground>(&*update.outcome)) {
       app.prefs.backdrop = background->slug;
       schedule_save(app);
@@ -119,8 +112,8 @@ Task jigsaw_after_dispatch(App& app) {
   std::vector<Task> batch{load_backdrop(app)};
   if (app.page == Page::Games) {
     // Locked games show no boxes, so nothing is fetched for them.
-    if (app.games_unlocked) batch.push_back(map_task(app.jigsaw.next_fetch()));
-    batch.push_back(map_task(app.jigsaw.buried_pulse_task()));
+    if (app.games_unlocked) batch.push_back(map_task(app.jigsaw.next_fetch(app.palette.dark)));
+    batch.push_back(map_task(app.jigsaw.board_ready_task()));
   }
   return ui::batch<Message>(std::move(batch));
 }

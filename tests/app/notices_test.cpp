@@ -55,4 +55,26 @@ TEST_F(AppTest, TheUpdatedNoticeFollowsTheStoredVersion) {
   }
 }
 
+// The jigsaw's failed save and failed wallpaper are alerts that stay; their
+// successes are plain notices that expire.
+TEST_F(AppTest, JigsawFailuresAreAlertsAndSuccessesNotices) {
+  struct Case {
+    jigsaw::Message message;
+    const char* title;
+    bool sticky;
+  } cases[] = {
+      {jigsaw::msg::PictureSaved{std::nullopt, "No space left on device"}, "The picture wasn't saved", true},
+      {jigsaw::msg::WallpaperSet{"Windows refused the wallpaper."}, "The wallpaper wasn't set", true},
+      {jigsaw::msg::PictureSaved{"/tmp/box.jpg", std::nullopt}, "Picture saved", false},
+      {jigsaw::msg::WallpaperSet{std::nullopt}, "Desktop wallpaper set", false},
+  };
+  for (const Case& c : cases) {
+    App app = make(true);
+    app.dispatch(msg::Jigsaw{c.message});
+    ASSERT_EQ(app.notices.size(), 1u) << c.title;
+    EXPECT_EQ(app.notices[0].title, c.title);
+    EXPECT_EQ(app.notices[0].sticky, c.sticky) << c.title;
+  }
+}
+
 }  // namespace

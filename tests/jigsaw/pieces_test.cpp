@@ -229,4 +229,38 @@ TEST(Backdrop, AnyPictureBecomesNineSixtyByFiveForty) {
   }
 }
 
+// A locked tile's picture keeps 45 % of the saturation, 55 % of the light
+// and is lifted by the theme's offset, cut toward zero; alpha stays.
+TEST(CardPicture, TintKeepsLittleColourAndCutsTowardZero) {
+  struct Case {
+    std::array<std::uint8_t, 4> in;
+    bool dark;
+    std::array<std::uint8_t, 4> out;
+  } cases[] = {
+      {{0, 0, 0, 255}, true, {4, 4, 5, 255}},           {{0, 0, 0, 255}, false, {106, 105, 102, 255}},
+      {{255, 255, 255, 90}, true, {144, 144, 145, 90}}, {{255, 255, 255, 90}, false, {246, 245, 242, 90}},
+      {{255, 0, 0, 255}, true, {90, 27, 28, 255}},
+  };
+  for (const Case& c : cases) {
+    std::array<std::uint8_t, 4> px = c.in;
+    jigsaw::tint_card(px, c.dark);
+    EXPECT_EQ(px, c.out) << int(c.in[0]) << "," << int(c.in[1]) << (c.dark ? " dark" : " light");
+  }
+}
+
+TEST(CardPicture, AnyThumbnailBecomesThreeTwentyByOneEighty) {
+  for (const auto [w, h] : {std::pair{640u, 360u}, std::pair{300u, 300u}}) {
+    ui::ImageHandle::Rgba p{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 200)};
+    const auto png = ui::encode_image(p, "png");
+    ASSERT_TRUE(png);
+    const auto card = jigsaw::card_picture(*png, false);
+    ASSERT_TRUE(card);
+    const auto& rgba = std::get<ui::ImageHandle::Rgba>(*card->source());
+    EXPECT_EQ(rgba.width, 320u);
+    EXPECT_EQ(rgba.height, 180u);
+  }
+  const std::vector<std::uint8_t> garbage{1, 2, 3};
+  EXPECT_FALSE(jigsaw::card_picture(garbage, true));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "jigsaw/list/list.h"
 #include "jigsaw/list/unlock.h"
@@ -129,6 +130,33 @@ TEST(JigsawBoard, APieceDroppedUnderTheBoxPreviewMovesClearOfIt) {
     const Group& g = b.groups[*play::group_of_cell(b.groups, {2, 3})];
     EXPECT_NEAR(g.off[0] - before[0], c.dx / z, 0.5f) << c.bottom_right.x << "," << c.bottom_right.y;
     EXPECT_NEAR(g.off[1] - before[1], c.dy / z, 0.5f) << c.bottom_right.x << "," << c.bottom_right.y;
+  }
+}
+
+// The box preview enlarges under the pointer only while nothing is dragged
+// on the table: not under a held piece, a dragged selection, a lasso or a pan.
+TEST(JigsawBoard, TheBoxPreviewStaysSmallWhileATableDragRuns) {
+  const auto start_lasso = [](Jigsaw& j) { j.update(msg::PointerDown{{1, 1}, kView, false}); };
+  const auto start_pan = [](Jigsaw& j) { j.update(msg::PanStart{{600, 400}}); };
+  const auto hold_piece = [](Jigsaw& j) { j.update(msg::GrabCell{over_cell(j, {2, 3}), kView, {2, 3}}); };
+  const auto drag_selection = [](Jigsaw& j) {
+    j.update(msg::PointerDown{{1, 1}, kView, false});
+    j.update(msg::PointerMove{{1199, 799}, kView});
+    j.update(msg::PointerUp{kView});
+    j.update(msg::PointerDown{over_cell(j, {2, 3}), kView, false});
+  };
+  const std::pair<const char*, std::function<void(Jigsaw&)>> drags[] = {
+      {"lasso", start_lasso}, {"pan", start_pan}, {"held piece", hold_piece}, {"selection", drag_selection}};
+  for (const auto& [name, start] : drags) {
+    Jigsaw j = opened();
+    start(j);
+    j.update(msg::MinimapHover{true});
+    EXPECT_FALSE(j.minimap_open) << name;
+    j.update(msg::MinimapHover{false});
+    j.update(msg::PointerUp{kView});
+    j.update(msg::PanEnd{});
+    j.update(msg::MinimapHover{true});
+    EXPECT_TRUE(j.minimap_open) << name;
   }
 }
 

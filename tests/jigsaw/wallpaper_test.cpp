@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +55,16 @@ TEST(Wallpaper, AFolderThatCannotBeWrittenGivesTheErrorText) {
   const auto written = jigsaw::store_wallpaper(dir.path / "walls", "box", {1});
   EXPECT_FALSE(written.path);
   EXPECT_FALSE(written.error.empty());
+}
+
+// The error is the system's own: a folder in the way of the file reads as
+// such, not as a refused permission.
+TEST(Wallpaper, ACopyThatFailsGivesTheSystemsOwnText) {
+  TempDir dir;
+  fs::create_directories(dir.path / "walls" / "box.jpg");
+  const auto written = jigsaw::store_wallpaper(dir.path / "walls", "box", {1});
+  EXPECT_FALSE(written.path);
+  EXPECT_EQ(written.error, std::strerror(EISDIR));
 }
 
 }  // namespace

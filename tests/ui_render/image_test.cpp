@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <optional>
 #include <thread>
 
 #include "support.h"
@@ -161,6 +162,44 @@ TEST(Image, CacheStaysWithinItsBudget) {
   }
   EXPECT_LE(store.bytes(), 4u << 20);
   store.set_budget(384u << 20);
+}
+
+// A picture made in memory stays decoded while any handle to it lives, and
+// its decoded and scaled copies go with the last one, on whichever thread it
+// is dropped; a file's picture stays, since a new handle of it has its id.
+TEST(Image, PicturesMadeInMemoryGoWithTheirLastHandle) {
+  test::app();
+  auto& store = ui::render::ImageStore::instance();
+  const std::size_t bytes_before = store.bytes(), scaled_before = store.scaled_bytes();
+  auto first = std::make_optional(ui::ImageHandle::from_rgba(256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)));
+  auto second = std::make_optional(*first);
+  const auto image = store.get(*first);
+  ASSERT_TRUE(image);
+  store.scaled(*first, *image, image->rect(), 64, 64);
+  const std::size_t decoded = 256 * 256 * 4, scaled = 64 * 64 * 4;
+  EXPECT_EQ(store.bytes(), bytes_before + decoded);
+  EXPECT_EQ(store.scaled_bytes(), scaled_before + scaled);
+
+  first.reset();  // a copy still shows it: kept, not decoded again
+  const auto decodes = store.decodes();
+  EXPECT_TRUE(store.get(*second));
+  EXPECT_EQ(store.decodes(), decodes);
+  EXPECT_EQ(store.bytes(), bytes_before + decoded);
+
+  std::thread([moved = std::move(*second)]() mutable { moved = {}; }).join();
+  second.reset();
+  EXPECT_EQ(store.bytes(), bytes_before);
+  EXPECT_EQ(store.scaled_bytes(), scaled_before);
+
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("kept.png").toStdString();
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(file)));
+  ASSERT_TRUE(store.get_blocking(ui::ImageHandle::from_path(file)));
+  const auto file_decodes = store.decodes();
+  EXPECT_TRUE(store.get_blocking(ui::ImageHandle::from_path(file)));
+  EXPECT_EQ(store.decodes(), file_decodes);
 }
 
 // Thousands of pictures of one size, scaled alike: each scaled copy is its

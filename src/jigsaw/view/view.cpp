@@ -11,6 +11,7 @@
 #include "widgets/button_styles.h"
 #include "widgets/container_styles.h"
 #include "widgets/event_mappers.h"
+#include "widgets/game_styles.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/modal.h"
@@ -115,21 +116,22 @@ E glass_button_of(E content, const Palette& p, Message m, float pad) {
       .on_press(std::move(m));
 }
 
-E bar(float r, float height, Color fill, Color track, float width) {
-  const auto share = [](float v) {
-    return static_cast<std::uint16_t>(std::clamp(std::trunc(1000 * v), 0.0f, 65535.0f));
-  };
-  return ui::container(ui::row({ui::container(ui::space())
-                                    .width(Length::fill_portion(1 + share(r)))
-                                    .height(height)
-                                    .style(ui::ContainerStyle{.background = fill,
-                                                              .border = {Color::transparent(), 0, ui::Radius(2)}}),
-                                ui::container(ui::space())
-                                    .width(Length::fill_portion(1 + share(1 - r)))
-                                    .height(height)
-                                    .style(ui::ContainerStyle{.background = track,
-                                                              .border = {Color::transparent(), 0, ui::Radius(2)}})}))
+// A 1000-fold share of a bar, clamped to what a fill portion holds.
+std::uint16_t thousandths(float v) {
+  return static_cast<std::uint16_t>(std::clamp(std::trunc(1000 * v), 0.0f, 65535.0f));
+}
+
+// A bar of two parts side by side, `filled` : `rest` of its width.
+E bar(std::uint16_t filled, std::uint16_t rest, float height, ui::ContainerStyle fill, ui::ContainerStyle track,
+      float width) {
+  return ui::container(
+             ui::row({ui::container(ui::space()).width(Length::fill_portion(filled)).height(height).style(fill),
+                      ui::container(ui::space()).width(Length::fill_portion(rest)).height(height).style(track)}))
       .width(width);
+}
+
+ui::ContainerStyle flat(Color c, float radius = 0) {
+  return {.background = c, .border = {Color::transparent(), 0, ui::Radius(radius)}};
 }
 
 E panel_button(std::string label, const Palette& p, Message m, bool accent) {
@@ -211,7 +213,7 @@ E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
                            mono(std::to_string(placed) + " / " + std::to_string(total), 15, p[4])})
                       .spacing(14)
                       .align_y(ui::Vertical::Center);
-  if (wide) progress.push(bar(r, 6, p[8], hairline(p), 90));
+  if (wide) progress.push(bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, flat(p[8], 2), flat(hairline(p), 2), 90));
   const Instant now = Clock::now();
   auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
                         jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
@@ -346,7 +348,7 @@ E board_screen(const Jigsaw& j, const Board& b, const Palette& p, float page_wid
   ui::Stack stack;
   stack.width(Length::fill()).height(Length::fill());
   stack.push(ui::canvas_widget(TableCanvas(b, p)).width(Length::fill()).height(Length::fill()));
-  stack.push(ui::canvas_widget(HatchCanvas(b, static_cast<float>((3 * j.buried_pulses) % 9), p))
+  stack.push(ui::canvas_widget(HatchCanvas(b, static_cast<float>((3 * j.nudge_count) % 9), p))
                  .width(Length::fill())
                  .height(Length::fill()));
   stack.push(toolbar(j, b, p, page_width));
@@ -415,7 +417,8 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   }
   const float s = 1 + 0.07f * h;
   const float ph = tile_w * 9 / 16;
-  const ui::Radius top_radius{10, 10, 0, 0};
+  // Square at the top, where the card clips it to its own corners.
+  const ui::Radius picture_radius{0, 0, 10, 10};
   std::optional<ui::ImageHandle> handle;
   bool preview = false;
   if (play && j.hovered_box != i && i < j.previews.size() && j.previews[i]) {
@@ -423,8 +426,8 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
     preview = true;
   } else if (!locked && i < j.thumbs.size()) {
     handle = j.thumbs[i];
-  } else if (locked && i < j.thumbs_locked.size()) {
-    handle = j.thumbs_locked[i];
+  } else if (locked && i < j.card_pictures.size()) {
+    handle = j.card_pictures[i];
   }
   ui::Stack pic;
   pic.width(tile_w).height(ph);
@@ -432,7 +435,7 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
     pic.push(ui::container(ui::space())
                  .width(tile_w)
                  .height(ph)
-                 .style(ui::ContainerStyle{.background = p[2], .border = {Color::transparent(), 0, top_radius}}));
+                 .style(ui::ContainerStyle{.background = p[2], .border = {Color::transparent(), 0, picture_radius}}));
   } else {
     if (preview)
       pic.push(
@@ -441,8 +444,9 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
               .height(ph)
               .style(ui::ContainerStyle{.background = p.dark ? Color::rgba(14 / 255.f, 14 / 255.f, 17 / 255.f, 1)
                                                              : Color::rgba(219 / 255.f, 215 / 255.f, 206 / 255.f, 1),
-                                        .border = {Color::transparent(), 0, top_radius}}));
-    auto img = ui::image(*handle).width(tile_w).height(ph).content_fit(ui::ContentFit::Fill).border_radius(top_radius);
+                                        .border = {Color::transparent(), 0, picture_radius}}));
+    auto img =
+        ui::image(*handle).width(tile_w).height(ph).content_fit(ui::ContentFit::Fill).border_radius(picture_radius);
     if (!locked && !preview) {
       const float cw = std::round(640 / s), ch = std::round(360 / s);
       img.crop({std::floor((640 - cw) / 2), std::floor((360 - ch) / 2), cw, ch});
@@ -466,7 +470,8 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
     pic.push(ui::container(row).width(Length::fill()).padding(10));
   } else if (play) {
     const float r = static_cast<float>(play::placed_cells(play->groups)) / static_cast<float>(box.cols * box.rows);
-    pic.push(ui::container(bar(r, 4, p[8], Color::black().with_alpha(0.5f), tile_w))
+    pic.push(ui::container(
+                 bar(thousandths(r), thousandths(1 - r), 4, flat(p[8]), flat(Color::black().with_alpha(0.5f)), tile_w))
                  .width(Length::fill())
                  .height(Length::fill())
                  .align_y(ui::Vertical::Bottom));
@@ -482,14 +487,15 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   if (locked) {
     const float q = lock->needed ? static_cast<float>(lock->solved) / static_cast<float>(lock->needed) : 0;
     status =
-        ui::column({ui::row({widgets::icon(lock_icon, 12, p[5]), plain(list::unlock_hint(boxes, box.level), 12, p[5])})
-                        .spacing(6)
-                        .align_y(ui::Vertical::Center),
-                    ui::row({ui::container(bar(q, 4, p[8].with_alpha(p[8].a * 0.7f), p[4].with_alpha(p[4].a * 0.08f),
-                                               tile_w - 80)),
-                             mono(std::to_string(lock->solved) + "/" + std::to_string(lock->needed), 12, p[5])})
-                        .spacing(8)
-                        .align_y(ui::Vertical::Center)})
+        ui::column(
+            {ui::row({widgets::icon(lock_icon, 12, p[5]), plain(list::unlock_hint(boxes, box.level), 12, p[5])})
+                 .spacing(6)
+                 .align_y(ui::Vertical::Center),
+             ui::row({ui::container(bar(thousandths(q), thousandths(1 - q), 4, flat(p[8].with_alpha(p[8].a * 0.7f), 2),
+                                        flat(p[4].with_alpha(p[4].a * 0.08f)), tile_w - 80)),
+                      mono(std::to_string(lock->solved) + "/" + std::to_string(lock->needed), 12, p[5])})
+                 .spacing(8)
+                 .align_y(ui::Vertical::Center)})
             .spacing(6);
   } else if (solved) {
     auto row = ui::row({plain("Best " + time_text(solved->secs), 11, p[11])}).spacing(6);
@@ -573,7 +579,8 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
       .id("jigsaw-boxes")
       .width(Length::fill())
       .height(Length::fill())
-      .vertical_scrollbar({10, 0, 10, std::nullopt});
+      .vertical_scrollbar({10, 0, 10, std::nullopt})
+      .style(style::scrollbar(p[5], p[4].a));
 }
 
 // ---- Picture (gallery) ----------------------------------------------------
@@ -672,26 +679,6 @@ E key_cap(std::string k, const Palette& p) {
 }
 
 E heading(std::string text, float size, Color c) { return jost(std::move(text), size, c).line_height(1.3f); }
-
-ui::ButtonStyleFn filled_look(const Palette& p) {
-  const Color base = p[4];
-  return [base](const ui::Theme&, ui::ButtonStatus st) {
-    ui::ButtonStyle s;
-    s.background = st == ui::ButtonStatus::Hovered ? base.scale_alpha(0.85f) : base;
-    s.border = {Color::transparent(), 0, ui::Radius(9)};
-    return s;
-  };
-}
-
-ui::ButtonStyleFn outlined_look(const Palette& p) {
-  const Color edge = p[6], hover = p[7];
-  return [edge, hover](const ui::Theme&, ui::ButtonStatus st) {
-    ui::ButtonStyle s;
-    s.background = st == ui::ButtonStatus::Hovered ? hover : Color::transparent();
-    s.border = {edge, 1, ui::Radius(9)};
-    return s;
-  };
-}
 
 // The card's column padded and scrollable, in the glass card over the frosted window, rising
 // into place with p and centred in the page area beside the rail.
@@ -796,7 +783,7 @@ ui::Element<Message> filled_button(std::string label, Message message, const Pal
   return ui::button(ui::container(text).width(Length::fill()).center_x())
       .width(Length::fill())
       .padding({10, 18})
-      .style(filled_look(p))
+      .style(style::inverse_button(p[4]))
       .on_press(std::move(message));
 }
 
@@ -805,7 +792,7 @@ ui::Element<Message> outlined_button(std::string label, Message message, const P
   return ui::button(ui::container(text).width(Length::fill()).center_x())
       .width(Length::fill())
       .padding({8, 16})
-      .style(outlined_look(p))
+      .style(style::outline_button(p[6], p[7]))
       .on_press(std::move(message));
 }
 
@@ -861,9 +848,6 @@ ui::Element<Message> home_card(const Jigsaw& j, const Palette& p) {
   const float label_alpha = ((1 - M) * h + M) * I;
   std::string stats = std::to_string(solved) + " / " + std::to_string(boxes.size()) + " SOLVED";
   if (no_peek > 0) stats += " \u00B7 " + std::to_string(no_peek) + " NO PEEK";
-  ui::ContainerStyle label;
-  label.background = cyan((0.06f + 0.12f * h) * I);
-  label.border = {cyan((0.35f + 0.5f * h) * I), 1, ui::Radius(8)};
   auto text = ui::column({jost("ZI Ravozov", 30, p[4]),
                           plain(std::to_string(boxes.size()) +
                                     " pictures of the fleet, cut into pieces. Every piece stays where you left it.",
@@ -873,7 +857,7 @@ ui::Element<Message> home_card(const Jigsaw& j, const Palette& p) {
                           ui::container(widgets::kit_text("OPEN THE BOXES \u25B8", widgets::courier_bold(), 17,
                                                           p[4].with_alpha(label_alpha)))
                               .padding({9, 18})
-                              .style(label)})
+                              .style(style::radar_card(h, I))})
                   .spacing(8)
                   .width(400);
   ui::Stack layers;
@@ -882,23 +866,14 @@ ui::Element<Message> home_card(const Jigsaw& j, const Palette& p) {
     layers.push(ui::container(ui::canvas_widget(DemoCanvas(*j.demo, p.dark)).width(760).height(300))
                     .width(Length::fill())
                     .align_x(ui::Horizontal::Right));
-  ui::Gradient veil(std::numbers::pi_v<float> / 2);
-  veil.add_stop(0, p[1]).add_stop(0.38f, p[1]).add_stop(0.62f, p[1].with_alpha(0));
-  layers.push(ui::container(ui::space())
-                  .width(Length::fill())
-                  .height(300)
-                  .style(ui::ContainerStyle{.background = veil, .border = {Color::transparent(), 0, ui::Radius(14)}}));
+  layers.push(ui::container(ui::space()).width(Length::fill()).height(300).style(style::side_glow(p[1])));
   layers.push(ui::container(text).height(300).padding({0, 32}).center_y());
   const Color target = cyan(0.85f * I);
   layers.push(ui::container(ui::space())
                   .width(Length::fill())
                   .height(300)
                   .style(ui::ContainerStyle{.border = {style::mix(p[6], target, h), 1, ui::Radius(14)}}));
-  ui::ContainerStyle frame;
-  frame.background = p[1];
-  frame.border = {Color::transparent(), 0, ui::Radius(14)};
-  frame.shadow = {Color::rgba(0.95f, 0.3f, 0.75f, 0.3f * h * I), {0, 8 * h}, 36 * h};
-  return ui::mouse_area(ui::container(layers).width(Length::fill()).height(300).style(frame))
+  return ui::mouse_area(ui::container(layers).width(Length::fill()).height(300).style(style::neon_glow(p[1], h, I)))
       .on_press(Message(msg::Open{}))
       .on_enter(Message(msg::CardHover{true}))
       .on_exit(Message(msg::CardHover{false}));

@@ -13,7 +13,20 @@ std::uint64_t fnv1a(std::string_view s, std::uint64_t h = 1469598103934665603ull
 // Ids from the counter stay below 2^62 so they never meet path or content hashes,
 // which get the top bit set.
 constexpr std::uint64_t kHashBit = 1ull << 63;
+
+std::atomic<void (*)(std::uint64_t)> release_listener{nullptr};
+
+// The source of a picture made in memory: its last owner tells the listener.
+std::shared_ptr<const ImageHandle::Source> released_with_id(std::uint64_t id, ImageHandle::Source source) {
+  return std::shared_ptr<const ImageHandle::Source>(new ImageHandle::Source(std::move(source)),
+                                                    [id](const ImageHandle::Source* s) {
+                                                      delete s;
+                                                      if (auto listener = release_listener.load()) listener(id);
+                                                    });
+}
 }  // namespace
+
+void set_image_release_listener(void (*listener)(std::uint64_t id)) { release_listener.store(listener); }
 
 std::uint64_t next_image_id() {
   static std::atomic<std::uint64_t> counter{1};
@@ -23,7 +36,7 @@ std::uint64_t next_image_id() {
 ImageHandle ImageHandle::from_rgba(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels) {
   ImageHandle h;
   h.id_ = next_image_id();
-  h.source_ = std::make_shared<const Source>(Rgba{width, height, std::move(pixels)});
+  h.source_ = released_with_id(h.id_, Rgba{width, height, std::move(pixels)});
   return h;
 }
 
@@ -32,14 +45,14 @@ ImageHandle ImageHandle::from_bytes(std::vector<std::uint8_t> bytes) {
   h.id_ = next_image_id();
   auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   std::span<const std::uint8_t> view(owned->data(), owned->size());
-  h.source_ = std::make_shared<const Source>(Bytes{std::move(owned), view});
+  h.source_ = released_with_id(h.id_, Bytes{std::move(owned), view});
   return h;
 }
 
 ImageHandle ImageHandle::from_static_bytes(std::span<const std::uint8_t> bytes) {
   ImageHandle h;
   h.id_ = next_image_id();
-  h.source_ = std::make_shared<const Source>(Bytes{nullptr, bytes});
+  h.source_ = released_with_id(h.id_, Bytes{nullptr, bytes});
   return h;
 }
 

@@ -14,6 +14,12 @@ namespace ui {
 // A fresh identity from a process-wide counter; safe from any thread.
 std::uint64_t next_image_id();
 
+// Told the id of a picture made in memory (pixels or bytes) once its last
+// handle is gone: no one can ask for that id again, so whatever was kept for
+// it can go. Path pictures are not told: a new handle of the file has the
+// same id. Called on whichever thread drops the handle; one listener.
+void set_image_release_listener(void (*listener)(std::uint64_t id));
+
 class ImageHandle {
  public:
   struct Rgba {  // straight-alpha RGBA, 4 bytes a pixel, rows packed

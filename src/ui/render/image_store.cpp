@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -56,7 +59,51 @@ ImageStore& ImageStore::instance() {
 }
 
 ImageStore::ImageStore() {
+#if defined(__GLIBC__)
+  // Pictures are large buffers, many made on worker threads and freed on the
+  // interface thread. Under the C library's sliding threshold they come from
+  // the heaps of those threads and stay with the process once freed; a fixed
+  // threshold maps every buffer of 128 KiB or more on its own, so freeing a
+  // closed board's pictures gives their memory back at once.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  set_image_release_listener(&ImageStore::on_release);
   for (int i = 0; i < kWorkers; ++i) std::thread([this] { worker(); }).detach();
+}
+
+void ImageStore::on_release(std::uint64_t id) {
+  ImageStore& store = instance();
+  std::lock_guard lock(store.released_mutex_);
+  store.released_.push_back(id);
+  store.any_released_.store(true, std::memory_order_release);
+}
+
+void ImageStore::forget_released_locked() {
+  if (!any_released_.load(std::memory_order_acquire)) return;
+  std::vector<std::uint64_t> ids;
+  {
+    std::lock_guard lock(released_mutex_);
+    ids.swap(released_);
+    any_released_.store(false, std::memory_order_relaxed);
+  }
+  for (std::uint64_t id : ids)
+    if (auto it = decoded_.find(id); it != decoded_.end()) {
+      bytes_ -= std::size_t(it->second.image.sizeInBytes());
+      lru_.erase(it->second.lru);
+      decoded_.erase(it);
+    }
+  if (scaled_.empty()) return;
+  const std::unordered_set<std::uint64_t> gone(ids.begin(), ids.end());
+  for (auto it = scaled_lru_.begin(); it != scaled_lru_.end();) {
+    if (!gone.count(it->id)) {
+      ++it;
+      continue;
+    }
+    auto found = scaled_.find(*it);
+    scaled_bytes_ -= std::size_t(found->second.image.sizeInBytes());
+    scaled_.erase(found);
+    it = scaled_lru_.erase(it);
+  }
 }
 
 QImage ImageStore::decode(const ImageHandle::Source& source) {
@@ -82,6 +129,7 @@ QImage ImageStore::decode(const ImageHandle::Source& source) {
 }
 
 void ImageStore::insert_locked(std::uint64_t id, QImage image) {
+  forget_released_locked();
   if (decoded_.count(id)) return;
   lru_.push_front(id);
   bytes_ += std::size_t(image.sizeInBytes());
@@ -102,6 +150,7 @@ std::optional<QImage> ImageStore::get(const ImageHandle& handle) {
   if (!handle.valid()) return std::nullopt;
   {
     std::lock_guard lock(mutex_);
+    forget_released_locked();
     if (auto it = decoded_.find(handle.id()); it != decoded_.end()) {
       lru_.splice(lru_.begin(), lru_, it->second.lru);
       if (it->second.image.isNull()) return std::nullopt;
@@ -185,9 +234,16 @@ void ImageStore::set_budget(std::size_t bytes) {
   trim_locked();
 }
 
-std::size_t ImageStore::bytes() const {
+std::size_t ImageStore::bytes() {
   std::lock_guard lock(mutex_);
+  forget_released_locked();
   return bytes_;
+}
+
+std::size_t ImageStore::scaled_bytes() {
+  std::lock_guard lock(mutex_);
+  forget_released_locked();
+  return scaled_bytes_;
 }
 
 std::size_t ScaledKeyHash::operator()(const ScaledKey& key) const {
@@ -210,6 +266,7 @@ QImage ImageStore::scaled(const ImageHandle& handle, const QImage& image, const 
   const ScaledKey key{handle.id(), source.x(), source.y(), source.width(), source.height(), w, h};
   {
     std::lock_guard lock(mutex_);
+    forget_released_locked();
     if (auto it = scaled_.find(key); it != scaled_.end()) {
       scaled_lru_.splice(scaled_lru_.begin(), scaled_lru_, it->second.lru);
       return it->second.image;

@@ -3,8 +3,12 @@
 // RGBA and byte handles decode on first use; path handles decode on a worker
 // thread and draw nothing until they are ready. Also keeps scaled copies
 // (pictures are sampled by physical pixels) and SVG rasterisations.
+// A picture made in memory is kept only while a handle to it lives: once the
+// last one goes (a closed page's pictures), its decoded and scaled copies go
+// too, whatever the budget still allows.
 #include <QImage>
 #include <QSvgRenderer>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,6 +19,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "ui/core/image.h"
 
@@ -52,9 +57,11 @@ class ImageStore {
   // no worker is inside the image readers while the program tears them down.
   void settle();
   void set_budget(std::size_t bytes);
-  std::size_t bytes() const;
+  std::size_t bytes();
   std::uint64_t decodes() const { return decodes_; }
   std::uint64_t scaled_misses() const { return scaled_misses_; }
+  // Bytes of the scaled copies kept.
+  std::size_t scaled_bytes();
 
  private:
   ImageStore();
@@ -66,6 +73,9 @@ class ImageStore {
   void insert_locked(std::uint64_t id, QImage image);
   void trim_locked();
   void worker();
+  static void on_release(std::uint64_t id);
+  // Drops what is kept for pictures whose last handle went.
+  void forget_released_locked();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
@@ -77,6 +87,12 @@ class ImageStore {
   int busy_ = 0;
   std::function<void()> notify_;
   std::uint64_t decodes_ = 0, scaled_misses_ = 0;
+
+  // Ids told released, kept apart so that dropping a handle never waits for
+  // a decode holding `mutex_`.
+  std::mutex released_mutex_;
+  std::vector<std::uint64_t> released_;
+  std::atomic<bool> any_released_{false};
 
   struct Scaled {
     QImage image;
