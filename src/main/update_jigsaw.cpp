@@ -92,7 +92,9 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
   }
   if (update.outcome) {
     if (auto* toast = std::get_if<jigsaw::outcome::Toast>(&*update.outcome)) {
-      notify(app, toast->text, toast->detail, toast->is_error ? app.palette[12] : ui::Color{0, 0, 0, 0}, false);
+      // A failure stays until dismissed; good news slides in the accent colour.
+      const bool sticky = toast->is_error;
+      notify(app, toast->text, toast->detail, sticky ? ui::Color{0, 0, 0, 0} : app.palette[8], sticky);
     } else if (auto* background = std::get_if<jigsaw::outcome::SetBackground>(&*update.outcome)) {
       app.prefs.backdrop = background->slug;
       schedule_save(app);
