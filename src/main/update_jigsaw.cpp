@@ -114,6 +114,8 @@ jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
   if (page.board && page.board->paused)
     return page.board->pause_card == jigsaw::PauseCard::Menu ? jigsaw::Message(jm::Resume{})
                                                              : jigsaw::Message(jm::CancelConfirm{});
+  // From the boxes themselves, back to the games.
+  if (page.mode == jigsaw::Mode::Boxes) return jm::Close{};
   return jm::ClearSelection{};
 }
 

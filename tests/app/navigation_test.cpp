@@ -135,6 +135,24 @@ TEST_F(AppTest, EscapeLeavesTheLibraryDialogForLast) {
   EXPECT_FALSE(app.library.menu);
 }
 
+// On the jigsaw boxes Escape goes back to the games; on a board it stays.
+TEST_F(AppTest, EscapeLeavesTheJigsawBoxesButNotABoard) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+  ASSERT_TRUE(app.jigsaw.board);
+  app.update(msg::Escape{});
+  EXPECT_TRUE(app.jigsaw.page_open);
+  EXPECT_TRUE(app.jigsaw.board);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Close{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  ASSERT_FALSE(app.jigsaw.board);
+  app.update(msg::Back{});
+  EXPECT_FALSE(app.jigsaw.page_open);
+  EXPECT_EQ(app.page, Page::Games);
+}
+
 // Opening the product whose page already shows starts no second wipe.
 TEST_F(AppTest, OpeningTheProductAlreadyShownStartsNoWipe) {
   App app = make(true);
