@@ -13,10 +13,10 @@
 #include "capture/script.h"
 #include "catalog/parse.h"
 #include "checklists/progress/file.h"
-#include "main/checklist_cache.h"
 #include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/checklist_cache.h"
 #include "main/dates.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
@@ -51,11 +51,10 @@ Task updated_notice(App& app) {
   const catalog::Version stored = catalog::Version::parse(stored_text);
   if (!(stored < current)) return Task::none();
 
-  const apps::AppsFeed feed = apps::default_feed(app.real_data);
-  const auto own = std::find_if(feed.apps.begin(), feed.apps.end(), [](const auto& a) { return a.key == "tarnwick"; });
+  const apps::WorkshopApp* own = app.workshop.app(apps::own_key);
   ui::Color color = app.palette[8];
   std::string body = "You were on " + stored.to_string() + ".";
-  if (own != feed.apps.end()) {
+  if (own) {
     color = own->color;
     const std::string notes{text::trim(own->notes)};
     if (own->version == current && !notes.empty()) body = notes;
@@ -122,7 +121,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   app.account = account::initial_state(shots ? std::nullopt : api::load_token());
   app.games_unlocked = app.prefs.games_unlocked || service_set;
   // The boxes of the last jigsaws feed, before the page counts its boxes.
-  if (!shots || app.real_data) jigsaw::list::store_cached();
+  if (!shots) jigsaw::list::store_cached();
   app.jigsaw = jigsaw::Jigsaw::create(shots, service_set);
   app.jigsaw.background = app.prefs.backdrop;
   app.tower = tower::Tower::create(shots);

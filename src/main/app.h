@@ -203,8 +203,7 @@ struct App {
   bool settings_open = false;
   std::optional<Instant> about_opened_at;
   bool about_notes = false;
-  std::optional<std::string> about_art;
-  std::shared_ptr<const about::Grid> about_grid;    // built at the first opening
+  std::shared_ptr<const about::Grid> about_art;     // built at the first opening
   std::optional<catalog::Version> own_app_version;  // the apps feed's entry of this program
   msg::AboutEvent about_event = msg::AboutEvent::Auto;
   bool update_overlay_open = false;

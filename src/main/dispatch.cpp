@@ -103,11 +103,25 @@ std::optional<Message> window_event_map(const ui::window::Event& event) {
 }
 
 namespace {
-// The digits 1, 2 and 3 of the main row or the keypad, without Ctrl or Alt.
+// The keys 1, 2 and 3 of the main row or the keypad, without Ctrl or Alt. The
+// key's place counts, not its character: Shift or a layout whose top row
+// types "&é\"" picks the same slot.
 std::optional<std::size_t> upgrade_slot_key(const ui::keyboard::KeyPressed& press, bool captured) {
   if (captured || press.modifiers.control || press.modifiers.alt) return std::nullopt;
-  if (press.text == "1" || press.text == "2" || press.text == "3") return static_cast<std::size_t>(press.text[0] - '1');
-  return std::nullopt;
+  using P = ui::keyboard::Physical;
+  switch (press.physical) {
+    case P::Digit1:
+    case P::Numpad1:
+      return 0;
+    case P::Digit2:
+    case P::Numpad2:
+      return 1;
+    case P::Digit3:
+    case P::Numpad3:
+      return 2;
+    default:
+      return std::nullopt;
+  }
 }
 }  // namespace
 

@@ -11,9 +11,9 @@
 #include "main/catalog_media.h"
 #include "main/dates.h"
 #include "main/helpers.h"
-#include "product/order.h"
 #include "main/media_tasks.h"
 #include "news/pictures.h"
+#include "product/order.h"
 #include "widgets/routines.h"
 
 namespace {
@@ -190,5 +190,8 @@ std::vector<library::VisitNote> since_last_visit(const App& app, std::int64_t to
     if (!app.articles.saved.seen.contains(a.slug)) ++unseen;
   if (unseen == 1) notes.push_back({"1 new article", VisitKind::Articles, std::nullopt});
   if (unseen > 1) notes.push_back({std::to_string(unseen) + " new articles", VisitKind::Articles, std::nullopt});
+  for (const apps::WorkshopApp& a : app.workshop.apps)
+    if (app.workshop.update_available(a) && in_range(a.released))
+      notes.push_back({a.name + " " + a.version.to_string(), VisitKind::App, a.key});
   return notes;
 }

@@ -334,26 +334,28 @@ struct Tower {
 };
 }  // namespace msg
 
+// In the order of the variants' numbers; the last three (the screenshot
+// scripts' sign-in switch and dead link, the rail's Downloads rows) come after.
 using MessageVariant = std::variant<
     msg::Navigate, msg::CloseSettings, msg::OpenAbout, msg::CloseAbout, msg::ShowReleaseNotes, msg::OpenWhatsNew,
     msg::CheckForUpdates, msg::UpdateOfferFetched, msg::StartSelfUpdate, msg::ShowAppPage, msg::OpenUrl,
     msg::ToggleRailCompact, msg::SetTheme, msg::SetSimulator, msg::ShowDemoNotices, msg::DismissNotice, msg::Tick,
     msg::WindowResized, msg::ScaleFactorChanged, msg::MonitorMeasured, msg::SetZoom, msg::WindowFocused,
     msg::DragWindow, msg::MinimizeWindow, msg::ToggleMaximize, msg::CloseWindow, msg::DragResize, msg::MaximizedChanged,
-    msg::ResizeWindow, msg::ShotTaken, msg::WindowMoved, msg::PlacementRead, msg::Escape, msg::Back,
-    msg::WindowUnfocused, msg::Account, msg::Workshop, msg::Checklists, msg::JigsawPictureLoaded, msg::AboutArtClicked,
-    msg::UnlockGames, msg::SpacePressed, msg::Contact, msg::News, msg::AppsFetched, msg::JigsawsFetched,
-    msg::NewsFetched, msg::Articles, msg::ArticlesFetched, msg::ArticleFetched, msg::PageScrolled, msg::Scroll,
-    msg::TogglePin, msg::LeaveCompactWindow, msg::ScrollWorkshopTo, msg::ScrollChecklistTo, msg::ScrollArticleTo,
-    msg::WatchPurchase, msg::ScrollChangelogTo, msg::ScrollProductTo, msg::ScrollPageTo, msg::SetFadeOverride,
-    msg::BackdropShot, msg::CaptureTick, msg::GalleryAdvance, msg::FeaturedRotate, msg::AccountRecheck, msg::CycleStep,
-    msg::BackdropReady, msg::GalleryPictureBlurred, msg::GalleryPictureLoaded, msg::CatalogFetched, msg::Nothing,
-    msg::ToggleDemoLibrary, msg::SelectSimulator, msg::WipeShotTaken, msg::WipePictureReady, msg::PickCommunityFolder,
-    msg::CommunityFolderPicked, msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct,
-    msg::ClearCommunityFolder, msg::SetSoundVolume, msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent,
-    msg::SetDetection, msg::ArrowKey, msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache,
-    msg::BackdropFileBlurred, msg::Jigsaw, msg::Library, msg::Tower, msg::Product, msg::ToggleSignedIn,
-    msg::LeaveLinkDead, msg::OpenDownloads>;
+    msg::ResizeWindow, msg::ShotTaken, msg::Library, msg::WindowMoved, msg::PlacementRead, msg::Escape, msg::Back,
+    msg::WindowUnfocused, msg::Account, msg::Workshop, msg::Checklists, msg::Tower, msg::Jigsaw,
+    msg::JigsawPictureLoaded, msg::AboutArtClicked, msg::UnlockGames, msg::SpacePressed, msg::Contact, msg::News,
+    msg::AppsFetched, msg::JigsawsFetched, msg::NewsFetched, msg::Articles, msg::ArticlesFetched, msg::ArticleFetched,
+    msg::PageScrolled, msg::Scroll, msg::TogglePin, msg::LeaveCompactWindow, msg::ScrollWorkshopTo,
+    msg::ScrollChecklistTo, msg::ScrollArticleTo, msg::WatchPurchase, msg::ScrollChangelogTo, msg::ScrollProductTo,
+    msg::ScrollPageTo, msg::SetFadeOverride, msg::BackdropShot, msg::CaptureTick, msg::GalleryAdvance,
+    msg::FeaturedRotate, msg::AccountRecheck, msg::CycleStep, msg::BackdropReady, msg::GalleryPictureBlurred,
+    msg::GalleryPictureLoaded, msg::CatalogFetched, msg::Nothing, msg::ToggleDemoLibrary, msg::SelectSimulator,
+    msg::Product, msg::WipeShotTaken, msg::WipePictureReady, msg::PickCommunityFolder, msg::CommunityFolderPicked,
+    msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct, msg::ClearCommunityFolder, msg::SetSoundVolume,
+    msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent, msg::SetDetection, msg::ArrowKey, msg::BytesFetched,
+    msg::CoverBlurred, msg::ReloadFromCache, msg::BackdropFileBlurred, msg::ToggleSignedIn, msg::LeaveLinkDead,
+    msg::OpenDownloads>;
 
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around

@@ -83,9 +83,9 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
   }
   if (update.outcome) {
     if (auto* toast = std::get_if<jigsaw::outcome::Toast>(&*update.outcome)) {
-      // A failure is an alert: it stays until dismissed.
-      notify(app, toast->text, toast->detail, toast->is_error ? app.palette[12] : ui::Color{0, 0, 0, 0},
-             toast->is_error);
+      // A failure stays until dismissed; good news slides in the accent colour.
+      const bool sticky = toast->is_error;
+      notify(app, toast->text, toast->detail, sticky ? ui::Color{0, 0, 0, 0} : app.palette[8], sticky);
     } else if (auto* background = std::get_if<jigsaw::outcome::SetBackground>(&*update.outcome)) {
       app.prefs.backdrop = background->slug;
       schedule_save(app);
@@ -105,6 +105,8 @@ jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
   if (page.board && page.board->paused)
     return page.board->pause_card == jigsaw::PauseCard::Menu ? jigsaw::Message(jm::Resume{})
                                                              : jigsaw::Message(jm::CancelConfirm{});
+  // From the boxes themselves, back to the games.
+  if (page.mode == jigsaw::Mode::Boxes) return jm::Close{};
   return jm::ClearSelection{};
 }
 

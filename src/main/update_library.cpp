@@ -72,7 +72,6 @@ Task pick_folder(App& app, const effect::PickFolder& e) {
         }));
   return tasks::to_task(tasks::folder_dialog_task(
       std::move(title), e.start, [slug = e.slug, sim = e.sim](std::optional<std::filesystem::path> path) -> Message {
-        if (!path) return msg::Nothing{};
         return msg::ProductFolderPicked{slug, std::move(path), sim};
       }));
 }
@@ -87,8 +86,9 @@ Task run_library_effects(App& app, Effects effects) {
     } else if (auto* a = std::get_if<effect::App>(&e)) {
       batch.push_back(perform(app, a->request));
     } else if (auto* w = std::get_if<effect::AwaitPurchase>(&e)) {
-      app.purchase_watch = PurchaseWatch{w->slug, now_instant()};
-      batch.push_back(app.update(msg::AccountRecheck{app.recheck_generation}));
+      // The claim goes on in the browser: the re-checks start when the user
+      // comes back to the window, so the minute they run is not spent away.
+      app.purchase_watch = PurchaseWatch{w->slug, std::nullopt};
     } else if (auto* f = std::get_if<effect::PickFolder>(&e)) {
       batch.push_back(pick_folder(app, *f));
     } else if (auto* s = std::get_if<effect::SetAddonFolder>(&e)) {

@@ -49,6 +49,10 @@ Task page_hooks(App& app, Page target) {
   }
   return ui::batch<Message>(std::move(batch));
 }
+Task close_library_layer(App& app) {
+  if (!library_has_open_layer(app.library)) return Task::none();
+  return app.update(msg::Library{library::msg::Back{}});
+}
 }  // namespace
 
 Task handle(App& app, msg::Navigate m) {
@@ -142,8 +146,8 @@ Task handle(App& app, msg::BackdropShot m) {
         } else if constexpr (std::is_same_v<R, overlay::About>) {
           app.about_opened_at = now_instant();
           app.update_check_at.reset();
-          if (!app.about_grid)
-            if (auto grid = about::ascii_art()) app.about_grid = std::make_shared<const about::Grid>(std::move(*grid));
+          if (!app.about_art)
+            if (auto grid = about::ascii_art()) app.about_art = std::make_shared<const about::Grid>(std::move(*grid));
         } else if constexpr (std::is_same_v<R, overlay::UpdateOffer>) {
           app.update_overlay_open = true;
         } else if constexpr (std::is_same_v<R, overlay::News>) {
@@ -179,23 +183,27 @@ Task handle(App& app, msg::Escape) {
     app.settings_open = false;
     return Task::none();
   }
-  if (library_has_open_layer(app.library)) return app.update(msg::Library{library::msg::Back{}});
-  if (tower_game_shown(app)) {
-    return app.tower.on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
-  }
   if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
-  if (app.page == Page::Workshop && app.workshop.overlay_key())
-    return app.update(msg::Workshop{workshop::msg::Dismiss{}});
-  if (app.page == Page::Games && app.jigsaw.page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
   if (app.page == Page::Articles && !app.open_product) {
     if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
     if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);
-    return Task::none();
+    return close_library_layer(app);
   }
+  if (tower_game_shown(app)) {
+    return app.tower.on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
+  }
+  if (app.page == Page::Games && app.jigsaw.page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
   if (app.page == Page::Checklists) {
     if (app.checklists.confirm_new_flight) return app.update(msg::Checklists{checklists::msg::CancelNewFlight{}});
     if (app.checklists.open_key) return app.update(msg::Checklists{checklists::msg::Back{}});
   }
+  if (app.page == Page::Workshop) {
+    if (app.workshop.overlay_key()) return app.update(msg::Workshop{workshop::msg::Dismiss{}});
+    // An open app page closes the way it opened, with its wipe.
+    if (app.workshop.selected && app.workshop.app(*app.workshop.selected))
+      return request_window_shot(app, WipeKind::App, std::nullopt);
+  }
+  if (library_has_open_layer(app.library)) return close_library_layer(app);
   if (app.open_product) return start_backdrop(app, std::nullopt);
   return Task::none();
 }
@@ -264,6 +272,8 @@ Task handle(App&, msg::OpenUrl m) { return open_url(std::move(m.url)); }
 Task handle(App& app, msg::OpenProduct m) {
   app.settings_open = false;
   (void)app.update(msg::SetSimulator{m.sim});
+  // The product already shows: a second wipe into it would only flash.
+  if (app.open_product == m.product && library_overlay_page(app.page)) return Task::none();
   if (app.wipe || app.shot_pending) return Task::none();
   return start_backdrop(app, std::move(m.product));
 }

@@ -55,7 +55,13 @@ Task handle(App& app, msg::Tick m) {
 
   if (app.page == Page::Games) {
     app.jigsaw.frame_tick(now);
-    if (!app.jigsaw.page_open) app.jigsaw.tick_demo(now);
+    // The menu's demo stands still while something covers it, and its clock
+    // starts afresh when the menu shows again.
+    if (games_list_shown(app)) {
+      app.jigsaw.tick_demo(now);
+    } else if (app.jigsaw.demo) {
+      app.jigsaw.demo->last_tick.reset();
+    }
   }
   end_after(app.page_switched_at, now, milliseconds(160));
   end_after(app.rail_slide_at, now, milliseconds(250));
@@ -177,7 +183,8 @@ Task handle(App& app, msg::WipePictureReady m) {
       if (const auto* p = app.library.product(key ? *key : app.open_product.value_or(""))) color = p->color;
       break;
     case WipeKind::App:
-      if (const apps::WorkshopApp* a = key ? app.workshop.app(*key) : nullptr) color = a->color;
+      if (const apps::WorkshopApp* a = app.workshop.app(key ? *key : app.workshop.selected.value_or("")))
+        color = a->color;
       break;
     case WipeKind::Checklist:
       color = key ? checklists::product_color(app.library.products, *key)
@@ -215,7 +222,7 @@ Task handle(App& app, msg::WipePictureReady m) {
       return Task::none();
     }
     case WipeKind::App:
-      if (key && app.page != Page::Workshop) switch_page(app, Page::Workshop);
+      switch_page(app, Page::Workshop);
       return ui::batch<Message>({ui::snap_to<Message>("workshop", ui::RelativeOffset{0, 0}),
                                  workshop::select_app(app.workshop, key).map([](workshop::Message m) -> Message {
                                    return msg::Workshop{std::move(m)};

@@ -15,7 +15,11 @@ void play_sounds(App& app) {
 
 }  // namespace
 
-bool games_list_shown(const App& app) { return app.page == Page::Games && app.games_unlocked && !app.tower.shown; }
+// The games menu with its moving demos: nothing opened over it, in the full window.
+bool games_list_shown(const App& app) {
+  return app.page == Page::Games && app.games_unlocked && !app.tower.shown && !app.jigsaw.page_open &&
+         app.window_mode == WindowMode::Full;
+}
 
 bool tower_game_shown(const App& app) { return app.page == Page::Games && app.tower.shown; }
 

@@ -238,9 +238,9 @@ Task handle(App& app, msg::ShowDemoNotices) {
 }
 
 Task handle(App& app, msg::AboutArtClicked m) {
-  if (!app.about_opened_at || !app.about_grid) return Task::none();
+  if (!app.about_opened_at || !app.about_art) return Task::none();
   const float elapsed = seconds_between(*app.about_opened_at, app.last_tick);
-  if (!about::ray_hit(*app.about_grid, m.column, m.row, elapsed)) return Task::none();
+  if (!about::ray_hit(*app.about_art, m.column, m.row, elapsed)) return Task::none();
   unlock_games(app);
   sfx::play(6);
   return Task::none();

@@ -99,19 +99,19 @@ ui::Element<Message> status_box(const App& app, const Palette& p) {
 
 ui::Element<Message> picture(const App& app, const Palette& p) {
   AsciiCanvas<Message> art;
-  art.grid = app.about_grid;
+  art.grid = app.about_art;
   const Instant since = *app.about_opened_at;
   art.clock.since_open = seconds_between(since, app.last_tick);
   if (app.games_unlocked_at && *app.games_unlocked_at >= since)
     art.clock.since_unlock = seconds_between(*app.games_unlocked_at, app.last_tick);
   art.colours = {p[4], p[8], p.dark};
   art.on_press = [](Cell cell) -> Message { return msg::AboutArtClicked{cell.column, cell.row}; };
-  return ui::canvas_widget(std::move(art)).width(art_width).height(row_height * app.about_grid->rows);
+  return ui::canvas_widget(std::move(art)).width(art_width).height(row_height * app.about_art->rows);
 }
 
 ui::Element<Message> about_card(const App& app, const Palette& p, float progress) {
   auto column = ui::column().spacing(6).align_x(ui::Horizontal::Center);
-  if (app.about_grid) column.push(picture(app, p));
+  if (app.about_art) column.push(picture(app, p));
   column.push(ui::text(caption(app))
                   .font(ui::Font{"Verdana", ui::Weight::Regular, ui::FontStyle::Italic})
                   .size(11)

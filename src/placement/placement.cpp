@@ -6,7 +6,7 @@ std::optional<Rect> read_normal_rect(NativeHandle window) { return platform::nor
 
 std::optional<AreaSize> area_size(const std::optional<platform::ScreenRect>& area) {
   if (!area || area->width() <= 0 || area->height() <= 0) return std::nullopt;
-  return AreaSize{area->width(), area->height()};
+  return AreaSize{static_cast<std::uint32_t>(area->width()), static_cast<std::uint32_t>(area->height())};
 }
 
 std::optional<AreaSize> work_area(NativeHandle window) { return area_size(platform::work_area(window)); }

@@ -11,7 +11,7 @@ namespace placement {
 using platform::NativeHandle;
 
 struct AreaSize {
-  std::int32_t width = 0, height = 0;
+  std::uint32_t width = 0, height = 0;
   friend bool operator==(const AreaSize&, const AreaSize&) = default;
 };
 

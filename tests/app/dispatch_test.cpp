@@ -3,6 +3,8 @@
 
 #include "app_fixture.h"
 #include "capture/builders.h"
+#include "main/dates.h"
+#include "workshop/state.h"
 
 namespace {
 namespace k = ui::keyboard;
@@ -106,4 +108,32 @@ TEST_F(AppTest, SinceYourLastVisitCountsWhatIsNew) {
       std::none_of(quiet.begin(), quiet.end(), [](const auto& n) { return n.kind == library::VisitKind::News; }));
 }
 
+// An app is listed when it has an update and was released between the
+// previous visit and today, both days included.
+TEST_F(AppTest, SinceYourLastVisitListsAppUpdatesReleasedMeanwhile) {
+  App app = make(true);
+  const std::int64_t visit = app.previous_visit, today = visit + 3;
+  ASSERT_EQ(visit, days_from_civil(2026, 10, 15));
+  struct Case {
+    std::optional<std::int64_t> released;  // days after the previous visit
+    bool update;
+    bool listed;
+  };
+  const Case cases[] = {{-1, true, false}, {0, true, true},   {3, true, true},
+                        {4, true, false},  {0, false, false}, {std::nullopt, true, false}};
+  ASSERT_FALSE(app.workshop.apps.empty());
+  apps::WorkshopApp& a = app.workshop.apps.front();
+  a.version = catalog::Version{4, 5, 6};
+  for (const Case& c : cases) {
+    a.released.reset();
+    if (c.released) a.released = "2026-10-" + std::to_string(15 + *c.released);
+    app.workshop.installed.insert_or_assign(
+        a.key, workshop::InstalledApp{std::nullopt, c.update ? catalog::Version{4, 5, 5} : a.version});
+    const auto notes = since_last_visit(app, today);
+    const auto line = std::find_if(notes.begin(), notes.end(),
+                                   [&](const auto& n) { return n.kind == library::VisitKind::App && n.key == a.key; });
+    ASSERT_EQ(line != notes.end(), c.listed) << c.released.value_or(-99) << " update " << c.update;
+    if (c.listed) EXPECT_EQ(line->text, a.name + " 4.5.6");
+  }
+}
 }  // namespace

@@ -9,6 +9,7 @@
 #include "api/cache.h"
 #include "app_fixture.h"
 #include "catalog/parse.h"
+#include "jigsaw/list/list.h"
 #include "main/app_tasks.h"
 #include "media/paths.h"
 #include "product/load.h"
@@ -87,6 +88,26 @@ TEST_F(FeedCacheTest, AStartAfterABadAnswerShowsTheEarlierCatalog) {
   App app = App::create(BootOptions{}).first;
   ASSERT_EQ(app.library.products.size(), 1u) << "the start did not show the cached catalog";
   EXPECT_EQ(app.library.products.front().slug, catalog::parse_products(good, {}).value().front().slug);
+}
+
+// A screenshot run plays the demo jigsaws even with the service at hand: a
+// cached jigsaws feed is taken up by normal starts only.
+TEST_F(FeedCacheTest, OnlyANormalStartTakesTheCachedJigsawList) {
+  const std::filesystem::path dir = media::cache_dir().value();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "jigsaws.json") << R"({"jigsaws":[{"slug":"harbour-dawn","title":"Harbour Dawn",)"
+                                         R"("image":"","thumb":"","cols":9,"rows":5,"seed":77,"level":"easy"}]})";
+  const std::size_t builtin = jigsaw::list::builtin().size();
+  ASSERT_EQ(jigsaw::list::boxes().size(), builtin);
+  TempDir roaming, shots;
+  ScopedEnv appdata("APPDATA", roaming.path().string());
+  BootOptions boot;
+  boot.shots = ShotsArgs{shots.path(), std::string("none-of-ours")};
+  (void)App::create(std::move(boot));
+  EXPECT_EQ(jigsaw::list::boxes().size(), builtin);
+  (void)App::create(BootOptions{});
+  EXPECT_EQ(jigsaw::list::boxes().size(), 1u);
+  jigsaw::list::store(std::vector<jigsaw::JigsawBox>(jigsaw::list::builtin().begin(), jigsaw::list::builtin().end()));
 }
 
 }  // namespace

@@ -188,6 +188,32 @@ TEST_F(AppTest, ComingBackToTheWindowStartsTheFirstRecheckOnly) {
   EXPECT_EQ(*app.purchase_watch->started, started);
 }
 
+// A free claim opens the browser: the watch waits for the user to come back
+// before its minute of re-checks starts.
+TEST_F(AppTest, AFreeClaimWatchesThePurchaseFromTheReturnToTheWindow) {
+  App app = make();
+  product::Product free;
+  free.slug = "free-one";
+  free.name = "Free One";
+  free.available = true;
+  free.price_cents = 0;
+  free.buy_url = "https://example.com/claim";
+  app.library.set_products({free});
+  app.library.set_owned(std::set<std::string>{});
+  const std::string slug = free.slug;
+  const std::uint32_t generation = app.recheck_generation;
+  app.update(msg::Library{library::msg::ClaimFree{slug}});
+  ASSERT_TRUE(app.purchase_watch);
+  EXPECT_EQ(app.purchase_watch->product, slug);
+  EXPECT_FALSE(app.purchase_watch->started);
+  EXPECT_EQ(app.recheck_generation, generation);
+  app.update(msg::WindowUnfocused{});
+  app.unfocused_at = now_instant() - std::chrono::seconds(30);
+  app.update(msg::WindowFocused{});
+  ASSERT_TRUE(app.purchase_watch->started);
+  EXPECT_NE(app.recheck_generation, generation);
+}
+
 TEST_F(AppTest, TheProductPageSwitchesItsModeWithAnAnimationOnlyOnAChange) {
   App app = make();
   app.open_product = "corvane";

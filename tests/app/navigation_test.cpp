@@ -98,6 +98,71 @@ TEST_F(AppTest, EscapeClosesOneThingAtATime) {
   EXPECT_TRUE(app.settings_open) << "the compact window ignores Escape";
 }
 
+// Escape on an open app page closes it with the wipe it opened with, in
+// the app's colour; its viewer is closed first.
+TEST_F(AppTest, EscapeClosesAnOpenAppPageWithItsWipe) {
+  App app = make(true);
+  ASSERT_FALSE(app.workshop.apps.empty());
+  const apps::WorkshopApp& shown = app.workshop.apps.front();
+  app.update(msg::Navigate{Page::Workshop});
+  app.workshop.selected = shown.key;
+  app.workshop.viewer = 0;
+  app.update(msg::Escape{});
+  EXPECT_FALSE(app.workshop.viewer);
+  EXPECT_FALSE(app.shot_pending);
+  EXPECT_FALSE(is_none(app.update(msg::Escape{})));
+  ASSERT_TRUE(app.shot_pending);
+  app.update(msg::WipePictureReady{{WipeKind::App, std::nullopt}, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 0})});
+  ASSERT_TRUE(app.wipe);
+  EXPECT_EQ(app.wipe->color, shown.color);
+  EXPECT_FALSE(app.wipe->opening);
+  EXPECT_EQ(app.page, Page::Workshop);
+}
+
+// A library dialog is closed after what the page itself holds open: on the
+// Workshop page Escape goes to the app page, not to a dialog left behind.
+TEST_F(AppTest, EscapeLeavesTheLibraryDialogForLast) {
+  App app = make(true);
+  app.update(msg::Navigate{Page::Workshop});
+  app.workshop.selected = app.workshop.apps.front().key;
+  app.workshop.viewer = 0;
+  app.library.menu = "corvane";
+  app.update(msg::Escape{});
+  EXPECT_FALSE(app.workshop.viewer);
+  EXPECT_TRUE(app.library.menu);
+  app.update(msg::Navigate{Page::Library});
+  app.update(msg::Escape{});
+  EXPECT_FALSE(app.library.menu);
+}
+
+// On the jigsaw boxes Escape goes back to the games; on a board it stays.
+TEST_F(AppTest, EscapeLeavesTheJigsawBoxesButNotABoard) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+  ASSERT_TRUE(app.jigsaw.board);
+  app.update(msg::Escape{});
+  EXPECT_TRUE(app.jigsaw.page_open);
+  EXPECT_TRUE(app.jigsaw.board);
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Close{}});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  ASSERT_FALSE(app.jigsaw.board);
+  app.update(msg::Back{});
+  EXPECT_FALSE(app.jigsaw.page_open);
+  EXPECT_EQ(app.page, Page::Games);
+}
+
+// Opening the product whose page already shows starts no second wipe.
+TEST_F(AppTest, OpeningTheProductAlreadyShownStartsNoWipe) {
+  App app = make(true);
+  app.open_product = "corvane";
+  EXPECT_TRUE(is_none(app.update(msg::OpenProduct{"corvane", app.simulator})));
+  EXPECT_FALSE(app.shot_pending);
+  EXPECT_FALSE(is_none(app.update(msg::OpenProduct{"vantor", app.simulator})));
+  EXPECT_TRUE(app.shot_pending);
+}
+
 TEST_F(AppTest, WhatsNewWaitsUntilNothingElseIsOpen) {
   App app = make(true);
   app.settings_open = true;

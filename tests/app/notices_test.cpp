@@ -36,6 +36,25 @@ TEST_F(AppTest, DemoNoticesSlideInOneAfterAnother) {
   EXPECT_EQ(app.notices[2].title, "Merrow \u2014 download failed");
 }
 
+// The jigsaw's notices: a success in the accent colour that slides away, a
+// failure without colour that stays until dismissed.
+TEST_F(AppTest, JigsawNoticesTakeTheAccentOrStay) {
+  App app = make(true);
+  struct Case {
+    jigsaw::msg::PictureSaved answer;
+    bool sticky;
+  };
+  const Case cases[] = {{{"/tmp/x.jpg", std::nullopt}, false}, {{std::nullopt, "The disk is full."}, true}};
+  for (const Case& c : cases) {
+    app.notices.clear();
+    app.update(msg::Jigsaw{c.answer});
+    ASSERT_EQ(app.notices.size(), 1u);
+    EXPECT_EQ(app.notices[0].sticky, c.sticky);
+    const ui::Color none{0, 0, 0, 0};
+    EXPECT_EQ(app.notices[0].color, c.sticky ? none : app.palette[8]);
+  }
+}
+
 TEST_F(AppTest, TheUpdatedNoticeFollowsTheStoredVersion) {
   struct Case {
     std::string stored;
@@ -51,6 +70,11 @@ TEST_F(AppTest, TheUpdatedNoticeFollowsTheStoredVersion) {
     if (c.notice) {
       EXPECT_EQ(app.notices[0].title, "Tarnwick updated to 1.2.0");
       EXPECT_FALSE(app.notices[0].sticky);
+      // The built-in feed has no entry of the program's own: the version it
+      // came from, in the palette's colour 8.
+      ASSERT_FALSE(app.workshop.app(apps::own_key));
+      EXPECT_EQ(app.notices[0].body, "You were on 1.1.0.");
+      EXPECT_EQ(app.notices[0].color, app.palette[8]);
     }
   }
 }

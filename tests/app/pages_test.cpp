@@ -211,7 +211,7 @@ class AboutTest : public PagesTest {
     App app = make(shots);
     app.last_tick = now_instant();
     app.about_opened_at = app.last_tick;
-    app.about_grid = std::make_shared<const about::Grid>(*about::ascii_art());
+    app.about_art = std::make_shared<const about::Grid>(*about::ascii_art());
     return app;
   }
   static void at(App& app, float seconds) {

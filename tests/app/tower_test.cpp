@@ -7,23 +7,44 @@
 namespace {
 namespace k = ui::keyboard;
 
-std::optional<Message> key(std::string text, ui::Modifiers mods, bool captured = false) {
-  return key_filter(ui::Event{k::Event{k::KeyPressed{k::Named::None, k::Physical::Unknown, std::move(text), mods}}},
+std::optional<Message> key(k::Physical physical, std::string text, ui::Modifiers mods, bool captured = false) {
+  return key_filter(ui::Event{k::Event{k::KeyPressed{k::Named::None, physical, std::move(text), mods}}},
                     captured ? ui::EventStatus::Captured : ui::EventStatus::Ignored);
 }
 
-TEST(TowerKeys, DigitsChooseUpgradeSlotsUnlessModifiedOrTyped) {
-  const ui::Modifiers none{}, ctrl{false, true, false};
-  for (const auto& [text, slot] : {std::pair{"1", 0u}, {"2", 1u}, {"3", 2u}}) {
-    const auto m = key(text, none);
-    ASSERT_TRUE(m && std::holds_alternative<msg::Tower>(*m)) << text;
-    const auto& inner = std::get<msg::Tower>(*m).message;
-    ASSERT_TRUE(std::holds_alternative<tower::msg::ChooseUpgrade>(inner));
-    EXPECT_EQ(std::get<tower::msg::ChooseUpgrade>(inner).slot, slot);
+// The slot follows the key's place: Shift, a French layout's "&é\"" and the
+// keypad choose as the plain digits do.
+TEST(TowerKeys, DigitKeysChooseUpgradeSlotsByTheirPlace) {
+  using P = k::Physical;
+  const ui::Modifiers none{}, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true};
+  struct Case {
+    P physical;
+    std::string text;
+    ui::Modifiers mods;
+    bool captured;
+    std::optional<std::size_t> slot;
+  };
+  const Case cases[] = {
+      {P::Digit1, "1", none, false, 0},
+      {P::Digit2, "2", none, false, 1},
+      {P::Digit3, "3", none, false, 2},
+      {P::Digit1, "!", shift, false, 0},
+      {P::Digit1, "&", none, false, 0},
+      {P::Digit2, "\xc3\xa9", none, false, 1},
+      {P::Numpad3, "3", none, false, 2},
+      {P::Unknown, "1", none, false, std::nullopt},
+      {P::Digit1, "1", ctrl, false, std::nullopt},
+      {P::Digit1, "1", alt, false, std::nullopt},
+      {P::Digit2, "2", none, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto m = key(c.physical, c.text, c.mods, c.captured);
+    const tower::msg::ChooseUpgrade* choice = nullptr;
+    if (m)
+      if (const auto* t = std::get_if<msg::Tower>(&*m)) choice = std::get_if<tower::msg::ChooseUpgrade>(&t->message);
+    ASSERT_EQ(choice != nullptr, c.slot.has_value()) << "'" << c.text << "'";
+    if (choice) EXPECT_EQ(choice->slot, *c.slot) << "'" << c.text << "'";
   }
-  EXPECT_FALSE(key("1", ctrl));
-  EXPECT_FALSE(key("2", none, true));
-  EXPECT_FALSE(key("4", none));
 }
 
 TEST_F(AppTest, OpeningTheGameShowsTheGamesPageAndARunWantsFrames) {
@@ -44,6 +65,26 @@ TEST_F(AppTest, OpeningTheGameShowsTheGamesPageAndARunWantsFrames) {
   app.update(msg::Escape{});
   EXPECT_TRUE(app.tower.paused);
   EXPECT_FALSE(app.tower.held);
+}
+
+// The games menu's demos run only while the menu itself shows in the full
+// window: not under the opened jigsaws, and their clocks start afresh.
+TEST_F(AppTest, TheGamesMenuDemosStandStillUnderTheJigsaws) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.update(msg::Navigate{Page::Games});
+  EXPECT_TRUE(games_list_shown(app));
+  app.update(msg::Tick{now_instant()});
+  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+  ASSERT_TRUE(app.jigsaw.page_open);
+  EXPECT_FALSE(games_list_shown(app));
+  app.update(msg::Tick{now_instant()});
+  if (app.jigsaw.demo) EXPECT_FALSE(app.jigsaw.demo->last_tick);
+  if (app.tower.demo) EXPECT_FALSE(app.tower.demo->last_tick);
+  app.jigsaw.page_open = false;
+  EXPECT_TRUE(games_list_shown(app));
+  app.window_mode = WindowMode::Compact;
+  EXPECT_FALSE(games_list_shown(app));
 }
 
 // Opening the tower game puts an open jigsaw board away (its play is saved) so the game shows.

@@ -59,6 +59,29 @@ TEST_F(AppTest, NavigatingToTheWorkshopOpensItsList) {
   EXPECT_FALSE(app.workshop.selected);
 }
 
+// The offer covers the window only when the running 1.2.0 is below its
+// minimum and its version is above 1.2.0.
+TEST_F(AppTest, TheUpdateOfferShowsOnlyBelowItsMinimumVersion) {
+  using V = catalog::Version;
+  struct Case {
+    std::optional<V> min;
+    V version;
+    bool shown;
+  };
+  const Case cases[] = {{std::nullopt, {2, 0, 0}, false}, {V{1, 2, 0}, {1, 3, 0}, false},
+                        {V{1, 2, 1}, {1, 3, 0}, true},    {V{1, 3, 0}, {1, 2, 0}, false},
+                        {V{1, 3, 0}, {1, 2, 1}, true},    {V{2, 0, 0}, {2, 0, 0}, true}};
+  for (const Case& c : cases) {
+    App app = make(true);
+    apps::UpdateManifest offer;
+    offer.min_version = c.min;
+    offer.version = c.version;
+    app.update(msg::UpdateOfferFetched{offer});
+    EXPECT_EQ(app.update_offer.has_value(), c.shown) << c.version.to_string();
+    EXPECT_EQ(app.pending_overlay.has_value(), c.shown) << c.version.to_string();
+  }
+}
+
 TEST_F(AppTest, OwnUpdateStartsFromTheOffer) {
   App app = make(true);
   app.update(msg::StartSelfUpdate{});  // no offer: nothing

@@ -61,7 +61,8 @@ TEST_F(WindowFixture, RestoreHiddenThenClampKeepsTheWindowOnItsMonitor) {
   window->showMaximized();
   settle();
   EXPECT_EQ(placement::read_normal_rect(handle), *want);
-  EXPECT_EQ(placement::work_area(handle), (placement::AreaSize{area->width(), area->height()}));
+  EXPECT_EQ(placement::work_area(handle), (placement::AreaSize{static_cast<std::uint32_t>(area->width()),
+                                                               static_cast<std::uint32_t>(area->height())}));
 }
 
 TEST_F(WindowFixture, RestoreShownAppliesTheRectangleAsItIs) {

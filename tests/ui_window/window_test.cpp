@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -199,6 +200,47 @@ TEST(Window, ZoomTurnsEventsAndSizesIntoLayoutUnits) {
   qt::run_window(client, settings({400, 240}), {}, qt::Renderer::Software);
   EXPECT_TRUE(client.checked);
 }
+
+#ifndef _WIN32
+// The digit keys are known by their place (their X key codes): Shift, a
+// French layout's top row and the keypad name the same keys as the digits.
+TEST(Window, DigitKeysAreKnownByTheirPlace) {
+  ASSERT_TRUE(qt::ensure_application());
+  SceneClient client;
+  client.check = [](SceneClient& c) {
+    using P = keyboard::Physical;
+    struct Case {
+      int key;
+      Qt::KeyboardModifiers mods;
+      quint32 scan;
+      const char* text;
+      P physical;
+    };
+    const Case cases[] = {
+        {Qt::Key_1, Qt::NoModifier, 10, "1", P::Digit1},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 10, "!", P::Digit1},
+        {Qt::Key_Ampersand, Qt::NoModifier, 10, "&", P::Digit1},
+        {Qt::Key_Eacute, Qt::NoModifier, 11, "\xc3\xa9", P::Digit2},
+        {Qt::Key_3, Qt::KeypadModifier, 89, "3", P::Numpad3},
+        {Qt::Key_N, Qt::NoModifier, 57, "n", P::KeyN},
+        {Qt::Key_2, Qt::NoModifier, 0, "2", P::Digit2},  // no scan code: by the key
+    };
+    auto* core = dynamic_cast<qt::WindowCore*>(c.control);
+    for (const Case& k : cases) {
+      c.events.clear();
+      QKeyEvent press(QEvent::KeyPress, k.key, k.mods, k.scan, 0, 0, QString::fromUtf8(k.text));
+      QCoreApplication::sendEvent(core->window(), &press);
+      std::optional<P> seen;
+      for (auto& e : c.events)
+        if (auto* kb = std::get_if<keyboard::Event>(&e))
+          if (auto* p = std::get_if<keyboard::KeyPressed>(kb)) seen = p->physical;
+      EXPECT_EQ(seen, k.physical) << k.text;
+    }
+  };
+  qt::run_window(client, settings({400, 240}), {}, qt::Renderer::Software);
+  EXPECT_TRUE(client.checked);
+}
+#endif
 
 TEST(Window, JobsPostedFromOtherThreadsRunOnTheWindowThread) {
   ASSERT_TRUE(qt::ensure_application());

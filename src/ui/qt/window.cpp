@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <clocale>
 #include <iostream>
+#include <optional>
 
 #include "platform/window_native.h"
 #include "ui/qt/offscreen.h"
@@ -98,8 +99,28 @@ keyboard::Named named_of(int key) {
   }
 }
 
+// The digit keys by their place on the keyboard, whatever they type (Shift,
+// other layouts): the scan codes of the main row and the keypad.
+std::optional<keyboard::Physical> physical_digit(const QKeyEvent& e) {
+  using P = keyboard::Physical;
+#ifdef Q_OS_WIN
+  constexpr quint32 row[3] = {0x02, 0x03, 0x04}, pad[3] = {0x4F, 0x50, 0x51};
+#else
+  constexpr quint32 row[3] = {10, 11, 12}, pad[3] = {87, 88, 89};  // X11 and Wayland key codes
+#endif
+  constexpr P row_keys[3] = {P::Digit1, P::Digit2, P::Digit3}, pad_keys[3] = {P::Numpad1, P::Numpad2, P::Numpad3};
+  const quint32 code = e.nativeScanCode();
+  for (int i = 0; i < 3; ++i) {
+    if (code == row[i]) return row_keys[i];
+    if (code == pad[i]) return pad_keys[i];
+  }
+  return std::nullopt;
+}
+
 keyboard::Physical physical_of(const QKeyEvent& e) {
   using P = keyboard::Physical;
+  if (e.nativeScanCode() != 0)
+    if (auto digit = physical_digit(e)) return *digit;
   const bool keypad = e.modifiers() & Qt::KeypadModifier;
   switch (e.key()) {
     case Qt::Key_1:
