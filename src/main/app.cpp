@@ -80,7 +80,6 @@ std::pair<App, Task> App::create(BootOptions boot) {
     const std::int64_t today = today_day_number();
     app.previous_visit = prefs.last_visit.value_or(today);
     prefs.last_visit = today;
-    prefs.save();
     sfx::set_volume(std::clamp(prefs.sfx_volume, 0.0f, 1.0f));
     media::set_mirror_mode(false);
   } else {
@@ -141,10 +140,17 @@ std::pair<App, Task> App::create(BootOptions boot) {
     apps::remove_update_leftover();
     batch.push_back(update_manifest_task());
     batch.push_back(updated_notice(app));
-    if (app.prefs.last_version != app_version) {
-      app.prefs.last_version = app_version;
-      app.prefs.save();
-    }
+    app.prefs.last_version = app_version;
+    // One write for the visit and the version, on a thread of its own: a
+    // durable write waits for the disk, which the first frame need not do.
+    if (auto job = app.prefs.save_job())
+      batch.push_back(ui::perform(
+                          [job = std::move(job)] {
+                            job();
+                            return std::monostate{};
+                          },
+                          [](std::monostate done) { return done; })
+                          .discard<Message>());
     app.library.set_owned(std::nullopt);
   } else {
     batch.push_back(capture::tick());

@@ -234,7 +234,6 @@ struct App {
   std::optional<Instant> resize_due;
   std::uint64_t cycle_step = 0;
   std::optional<Instant> cycle_at;
-  bool cycle_paused = false;  // the rail's cycle waits for the window's focus
   std::uint32_t featured_generation = 0;
   std::uint32_t recheck_generation = 0;
   std::vector<FadeEntry> backdrop_fades;

@@ -11,10 +11,6 @@ bool blocked_by_update_overlay(const Message& m) {
          std::holds_alternative<msg::Escape>(m) || std::holds_alternative<msg::Scroll>(m) ||
          std::holds_alternative<msg::ArrowKey>(m);
 }
-
-bool older_than(const std::optional<Instant>& at, Instant now, std::chrono::milliseconds limit) {
-  return at && now - *at < limit;
-}
 }  // namespace
 
 Task App::dispatch(Message message) {
@@ -34,7 +30,7 @@ Task App::dispatch(Message message) {
 bool wants_frames(const App& app, Instant now) {
   using std::chrono::milliseconds;
   if (app.page_switched_at || app.rail_slide_at) return true;
-  if (older_than(app.cycle_at, now, milliseconds(400))) return true;
+  // The rail's Catalog icon cross-fades by itself (it repaints only itself).
   if (app.sim_switch_anim || app.mode_switch_anim) return true;
   if (app.gallery && now - app.gallery->switched_at < milliseconds(1200)) return true;
   if (!app.backdrop_fades.empty()) {

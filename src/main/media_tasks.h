@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "main/dialog_tasks.h"
@@ -21,6 +22,26 @@ template <class Make>
 auto fetch_media_list_task(std::vector<std::string> urls, Make make) {
   return blocking_task([urls = std::move(urls)]() mutable { return fetch_media_list_worker(std::move(urls)); },
                        [make = std::move(make)](std::optional<std::uint64_t> n) { return make(n.value_or(0)); });
+}
+
+// The address of a video's preview picture on the video host (a setting:
+// TARNWICK_PREVIEW_HOST, else the video service's own picture host).
+std::string video_preview_url(std::string_view video_id);
+
+// The worker: the bytes at `url` by a plain GET, the media cache neither read
+// nor written; in mirror mode the mirror's copy, never the network. Nothing
+// on any failure (no answer, an error status, a body over 10 MiB).
+std::optional<std::vector<std::uint8_t>> get_bytes_worker(const std::string& url);
+
+// Downloads the bytes at `url` and answers `make(key, bytes)`; the bytes are
+// absent when the download failed or the worker died.
+template <class Make>
+auto get_bytes_task(std::string key, std::string url, Make make) {
+  return blocking_task(
+      [url = std::move(url)] { return get_bytes_worker(url); },
+      [key = std::move(key), make = std::move(make)](std::optional<std::optional<std::vector<std::uint8_t>>> bytes) {
+        return make(std::string(key), bytes ? std::move(*bytes) : std::nullopt);
+      });
 }
 
 // The outcome of saving a picture: saved (the path as shown), failed (the

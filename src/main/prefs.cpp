@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "json/state_file.h"
 #include "placement/zoom.h"
@@ -112,10 +113,34 @@ std::string Prefs::to_json() const {
   return state_json(j);
 }
 
+namespace {
+std::mutex save_order;
+std::uint64_t saves_asked = 0;    // under save_order
+std::uint64_t saves_written = 0;  // under save_order
+
+// Writes the settings asked for as save number `asked`, unless a later
+// save is already on disk.
+void write_in_order(const fs::path& file, const std::string& text, std::uint64_t asked) {
+  std::lock_guard lock(save_order);
+  if (asked <= saves_written) return;
+  write_state_file(file, text);
+  saves_written = asked;
+}
+
+std::uint64_t ask_for_save() {
+  std::lock_guard lock(save_order);
+  return ++saves_asked;
+}
+}  // namespace
+
 void Prefs::save() const {
+  if (auto job = save_job()) job();
+}
+
+std::function<void()> Prefs::save_job() const {
   auto p = path();
-  if (!p) return;
-  write_state_file(*p, to_json());
+  if (!p) return nullptr;
+  return [file = *p, text = to_json(), asked = ask_for_save()] { write_in_order(file, text, asked); };
 }
 
 float Prefs::effective_zoom() const {

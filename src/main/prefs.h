@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct Prefs {
   static Prefs load();
   // Writes the whole record; a failure leaves the file as it was.
   void save() const;
+  // The same write as a job for another thread, so that its wait for the
+  // disk comes after the first frame. Saves are written in the order they
+  // were asked for: a job that runs after a later save is dropped, so an
+  // older state never replaces a newer one.
+  std::function<void()> save_job() const;
   // The record from a prefs.json text; absent (with nothing changed on disk)
   // when the text is not a valid settings document.
   static std::optional<Prefs> read_map(std::string_view text);

@@ -39,7 +39,11 @@ class FirstFrameGate final : public ui::runtime::WindowClient {
     // Posted, so the frame is flushed to the screen first.
     window_->post([] { curl::release_opening(); });
   }
+  void draw_area(ui::Painter& painter, ui::Size viewport, ui::Rect area) override {
+    inner_.draw_area(painter, viewport, area);
+  }
   bool wants_frames() const override { return inner_.wants_frames(); }
+  std::optional<ui::Repaint> next_repaint() const override { return inner_.next_repaint(); }
 
  private:
   ui::runtime::WindowClient& inner_;

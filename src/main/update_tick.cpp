@@ -117,15 +117,12 @@ Task handle(App& app, msg::AccountRecheck m) {
 }
 
 Task handle(App& app, msg::CycleStep) {
-  // A window in the background does not animate its rail: the cycle waits
-  // for the focus to come back, so an idle program wakes for nothing.
-  if (app.unfocused_at) {
-    app.cycle_paused = true;
-    return Task::none();
-  }
+  // The step starts the rail icon's clock, which turns on by itself every
+  // two seconds from here: the icon repaints itself alone, where a chain of
+  // steps would rebuild and redraw the whole window each time.
   app.cycle_step = (app.cycle_step + 1) % 5;
   app.cycle_at = now_instant();
-  return delay(std::chrono::seconds(2), msg::CycleStep{});
+  return Task::none();
 }
 
 Task handle(App& app, msg::GalleryAdvance m) {

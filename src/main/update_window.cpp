@@ -114,9 +114,11 @@ Task handle(App& app, msg::WindowFocused) {
     apply_theme(app);
   const auto since = std::exchange(app.unfocused_at, std::nullopt);
   const Instant now = now_instant();
-  Task cycle = std::exchange(app.cycle_paused, false) ? delay(std::chrono::seconds(2), msg::CycleStep{}) : Task::none();
-  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return cycle;
-  std::vector<Task> batch{std::move(cycle)};
+  // The rail's cycle stood still in the background: it goes on where it
+  // stopped.
+  if (since && app.cycle_at) *app.cycle_at += now - *since;
+  if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return Task::none();
+  std::vector<Task> batch;
   if (app.purchase_watch && !app.purchase_watch->started) {
     app.purchase_watch->started = now;
     ++app.recheck_generation;

@@ -55,6 +55,20 @@ Message rail_message(rail::Event event) {
 
 }  // namespace
 
+namespace {
+std::uint64_t steady_ns(Instant at) {
+  return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count());
+}
+}  // namespace
+
+ui::ImageCycle catalog_cycle(const App& app) {
+  ui::ImageCycle cycle;
+  cycle.first = app.cycle_step;
+  if (app.cycle_at) cycle.origin_ns = steady_ns(*app.cycle_at);
+  if (app.unfocused_at) cycle.frozen_ns = steady_ns(*app.unfocused_at);
+  return cycle;
+}
+
 rail::Model rail_model(const App& app) {
   rail::Model m;
   m.palette = app.palette;
@@ -69,8 +83,7 @@ rail::Model rail_model(const App& app) {
   m.compact_chosen = app.rail_compact;
   m.chevron_shown = app.window_size.width >= 1000;
   m.highlight = highlight_position(app);
-  m.catalog_frame = app.cycle_step;
-  m.catalog_fade = app.cycle_at ? std::min(seconds_between(*app.cycle_at, app.last_tick) / 0.4f, 1.f) : 1.f;
+  m.catalog_cycle = catalog_cycle(app);
   return m;
 }
 

@@ -3,7 +3,9 @@
 #include "atc/render.h"
 #include "blur/picture.h"
 #include "main/app_tasks.h"
+#include "main/blur_tasks.h"
 #include "main/helpers.h"
+#include "main/media_tasks.h"
 
 Task request_window_shot(App& app, WipeKind kind, std::optional<std::string> key) {
   if (app.wipe || app.shot_pending) return Task::none();
@@ -21,6 +23,23 @@ namespace {
 std::uint32_t next_gallery_generation() {
   static std::uint32_t opened = 0;
   return ++opened << 20;
+}
+}  // namespace
+
+namespace {
+// The preview picture of each of the product's videos not yet in the
+// library's preview map, stored under the video's id when it arrives.
+Task fetch_video_previews(const App& app, const product::Product& p) {
+  std::vector<Task> batch;
+  for (const catalog::Video& v : p.videos) {
+    if (v.youtube.empty() || app.library.preview_pictures.contains(v.youtube)) continue;
+    batch.push_back(tasks::to_task(
+        tasks::get_bytes_task(v.youtube, tasks::video_preview_url(v.youtube),
+                              [](std::string key, std::optional<std::vector<std::uint8_t>> bytes) -> Message {
+                                return msg::BytesFetched{std::move(key), std::move(bytes)};
+                              })));
+  }
+  return ui::batch<Message>(std::move(batch));
 }
 }  // namespace
 
@@ -46,6 +65,7 @@ Task start_backdrop(App& app, std::optional<std::string> key) {
         batch.push_back(load_gallery_picture(app, 1));
         batch.push_back(delay(std::chrono::seconds(7), msg::GalleryAdvance{app.gallery->generation}));
       }
+      batch.push_back(fetch_video_previews(app, *p));
     }
   }
   app.shot_pending = false;
@@ -60,11 +80,10 @@ Task load_gallery_picture(App& app, std::size_t index) {
   if (!app.gallery->requested.insert(index).second) return Task::none();
   const std::filesystem::path file = p->hero_paths[index];
   const std::string key = app.gallery->key;
-  Task blurred = tasks::to_task(
-      tasks::blocking_task([file] { return blur::load_blurred(file, 8, 6); },
-                           [key, index](std::optional<std::optional<blur::BlurredPicture>> r) -> Message {
-                             return msg::GalleryPictureBlurred{r ? std::move(*r) : std::nullopt, key, index};
-                           }));
+  Task blurred = tasks::to_task(tasks::blur_backdrop_media_task(
+      key, index, file, [](std::optional<blur::BlurredPicture> picture, std::string slug, std::uint64_t at) -> Message {
+        return msg::GalleryPictureBlurred{std::move(picture), std::move(slug), at};
+      }));
   Task loaded = ui::done<Message>(msg::GalleryPictureLoaded{key, ui::ImageHandle::from_path(file)});
   return ui::batch<Message>({blurred, loaded});
 }

@@ -12,6 +12,7 @@
 #include "palette/palette.h"
 #include "rail/downloads.h"
 #include "rail/page.h"
+#include "ui/widget/image.h"
 
 namespace rail {
 
@@ -32,9 +33,8 @@ struct Model {
   bool chevron_shown = false;
   // Where the selection highlight stands, in entries from the top.
   std::optional<float> highlight;
-  // The Catalog icon's animation frame and its 0..1 fade.
-  std::uint64_t catalog_frame = 0;
-  float catalog_fade = 1;
+  // The Catalog icon's cycle: its step and the clock it turns on.
+  ui::ImageCycle catalog_cycle;
 
   std::size_t badge(Page p) const { return badges[static_cast<std::size_t>(p)]; }
 };

@@ -37,7 +37,7 @@ bool own_background(const Model& m, Page page) {
 }
 
 ui::AnyElement entry_icon(const Model& m, Page page, ui::Color colour) {
-  if (page == Page::Catalog) return widgets::icon_cached(m.catalog_frame, m.catalog_fade, 20, colour);
+  if (page == Page::Catalog) return widgets::icon_cached(m.catalog_cycle, 20, colour);
   return widgets::icon(icon_body(page), 20, colour);
 }
 

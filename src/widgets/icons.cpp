@@ -46,10 +46,6 @@ std::optional<IconFrame> decode_frame(std::span<const std::uint8_t> bytes) {
   return frame;
 }
 
-ui::AnyElement frame_image(const ui::ImageHandle& handle, float size, float opacity) {
-  return ui::image(handle).width(size).height(size).opacity(opacity);
-}
-
 }  // namespace
 
 std::string icon_document(std::string_view body) {
@@ -102,13 +98,10 @@ std::vector<ui::ImageHandle> tinted_frames(const ui::Color& color) {
   return it->second;
 }
 
-ui::AnyElement icon_cached(std::uint64_t frame, float fade, float size, const ui::Color& color) {
-  const auto handles = tinted_frames(color);
-  const std::uint64_t k = handles.size();
-  if (k == 0) return icon(kBagIcon, size, color);
-  if (fade >= 1) return frame_image(handles[frame % k], size, color.a);
-  return ui::stack({frame_image(handles[(frame + k - 1) % k], size, (1 - fade) * color.a),
-                    frame_image(handles[frame % k], size, fade * color.a)});
+ui::AnyElement icon_cached(const ui::ImageCycle& cycle, float size, const ui::Color& color) {
+  auto handles = tinted_frames(color);
+  if (handles.empty()) return icon(kBagIcon, size, color);
+  return ui::AnyElement(ui::image_cycle(std::move(handles), cycle, size, color.a));
 }
 
 }  // namespace widgets

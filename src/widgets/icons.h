@@ -9,6 +9,7 @@
 
 #include "ui/core/image.h"
 #include "ui/style/svg.h"
+#include "ui/widget/image.h"
 #include "ui/widget/widget.h"
 
 namespace widgets {
@@ -37,9 +38,10 @@ IconKey icon_key(const ui::Color& color);
 // The frames tinted to `color`, tinted once per key for the whole run.
 std::vector<ui::ImageHandle> tinted_frames(const ui::Color& color);
 
-// The silhouette at `frame` (cycling), cross-fading from the one before it
-// while `fade` < 1.
-ui::AnyElement icon_cached(std::uint64_t frame, float fade, float size, const ui::Color& color);
+// The silhouettes shown in turn on `cycle`'s clock, each cross-fading from
+// the one before; the icon repaints itself, so the cycle needs no frames of
+// the whole window.
+ui::AnyElement icon_cached(const ui::ImageCycle& cycle, float size, const ui::Color& color);
 
 }  // namespace widgets
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "run_task.h"
 #include "service.h"
 #include "test_env.h"
@@ -40,6 +42,29 @@ TEST(FeedTasks, AnswerWithTheCachedResponse) {
   const auto before = service.server().requests().size();
   EXPECT_EQ(run_task(api::fetch_article_task({}, count)), 0u);
   EXPECT_EQ(service.server().requests().size(), before) << "no slugs, no request";
+}
+
+// A worker that dies (here its reader throws) still answers, with the
+// failure "thread", and leaves the cached copy alone.
+TEST(FeedTasks, AWorkerThatDiesAnswersThreadForEveryFeed) {
+  Service service;
+  TempDir local;
+  ScopedEnv api("TARNWICK_API", service.base_url());
+  ScopedEnv appdata("LOCALAPPDATA", local.path().string());
+  auto throwing = [](std::string_view) -> bool { throw std::runtime_error("reader broke"); };
+  for (const char* feed : {"catalog", "apps", "news", "articles", "jigsaws"}) {
+    SCOPED_TRACE(feed);
+    service.set_feed(feed, "{}");
+    const FeedMessage got = run_task(api::fetch_feed_task(
+        feed,
+        [feed](api::CachedResponse r) {
+          return FeedMessage{feed, std::move(r)};
+        },
+        throwing));
+    EXPECT_EQ(got.feed, feed);
+    EXPECT_EQ(got.response, api::CachedResponse(api::Failed{"thread"}));
+    EXPECT_FALSE(api::read_cache(feed)) << "nothing was cached";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The window's size, zoom and monitor, and when settings reach prefs.json.
 #include <fstream>
+#include <thread>
 
 #include "app_fixture.h"
+#include "main/dispatch.h"
+#include "main/view_rail.h"
 
 namespace {
 
@@ -170,18 +173,38 @@ TEST_F(AppTest, HidingTheSelectedSimulatorMovesToTheOtherWithAFolder) {
 
 namespace {
 
-TEST_F(AppTest, TheRailCycleRestsWhileTheWindowIsInTheBackground) {
-  App app = make();
-  EXPECT_FALSE(is_none(app.update(msg::CycleStep{})));
-  EXPECT_EQ(app.cycle_step, 1u);
+std::uint64_t ns(Instant at) {
+  return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count());
+}
 
-  app.update(msg::WindowUnfocused{});
-  EXPECT_TRUE(is_none(app.update(msg::CycleStep{}))) << "no timer keeps running in the background";
+// The rail's cycle turns on the icon's own clock: a step asks for no frames
+// of the window and arms no timer, and the clock stands still in the
+// background, going on where it stopped when the focus returns.
+TEST_F(AppTest, TheRailCycleTurnsOnTheIconsClockAndRestsInTheBackground) {
+  App app = make();
+  app.page_switched_at.reset();
+  app.rail_slide_at.reset();
+  EXPECT_TRUE(is_none(app.update(msg::CycleStep{}))) << "no chain of steps";
   EXPECT_EQ(app.cycle_step, 1u);
-  EXPECT_FALSE(is_none(app.update(msg::WindowFocused{}))) << "the focus arms the cycle again";
-  EXPECT_TRUE(is_none(app.update(msg::WindowFocused{}))) << "only once";
-  app.update(msg::CycleStep{});
-  EXPECT_EQ(app.cycle_step, 2u);
+  EXPECT_FALSE(wants_frames(app, now_instant())) << "the cross-fade draws no frames of the window";
+  const ui::ImageCycle running = catalog_cycle(app);
+  EXPECT_EQ(running.first, 1u);
+  EXPECT_EQ(running.origin_ns, ns(*app.cycle_at));
+  EXPECT_FALSE(running.frozen_ns);
+
+  const Instant stepped = *app.cycle_at;
+  app.update(msg::WindowUnfocused{});
+  const ui::ImageCycle resting = catalog_cycle(app);
+  ASSERT_TRUE(resting.frozen_ns);
+  EXPECT_FALSE(ui::cycle_frame(resting, ns(now_instant()) + 60'000'000'000ull).next_change_ns)
+      << "no repaint in the background";
+  const Instant left = *app.unfocused_at;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  app.update(msg::WindowFocused{});
+  ASSERT_TRUE(app.cycle_at);
+  EXPECT_GE(*app.cycle_at - stepped, std::chrono::milliseconds(20)) << "the clock moved on by the time away";
+  EXPECT_LE(*app.cycle_at - stepped, now_instant() - left);
+  EXPECT_FALSE(catalog_cycle(app).frozen_ns);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(Boot, AppStartRecordsTheVisitAndVersion) {
   EXPECT_EQ(app.prefs.last_visit, today_day_number());
   EXPECT_EQ(app.prefs.last_version, "1.2.0");
   EXPECT_FLOAT_EQ(sfx::volume(), 0.4f);
-  EXPECT_EQ(Prefs::load().last_version, "1.2.0");
+  EXPECT_FALSE(Prefs::load().last_version == "1.2.0") << "the write is a job of the start, not done on the spot";
 
   BootOptions first;
   App fresh = App::create(first).first;

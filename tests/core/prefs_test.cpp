@@ -172,3 +172,26 @@ TEST(Prefs, DataFolderFollowsAppData) {
   EXPECT_EQ(Prefs::path(), fs::path("/x/config/Quillmoor/Tarnwick/prefs.json"));
   unsetenv("XDG_CONFIG_HOME");
 }
+
+// A save written off the window's thread keeps the order of the saves: run
+// after a later save, it is dropped, so an older state never replaces a newer.
+TEST(Prefs, ASaveJobNeverWritesOverALaterSave) {
+  DataFolder data;
+  Prefs older;
+  older.last_version = "1.1.0";
+  auto job = older.save_job();
+  ASSERT_TRUE(job);
+  EXPECT_FALSE(std::filesystem::exists(Prefs::path().value())) << "nothing written before the job runs";
+
+  Prefs newer;
+  newer.last_version = "1.2.0";
+  newer.save();
+  job();
+  EXPECT_EQ(Prefs::load().last_version, "1.2.0") << "the older job ran last but did not win";
+
+  Prefs later;
+  later.last_version = "1.3.0";
+  auto in_turn = later.save_job();
+  in_turn();
+  EXPECT_EQ(Prefs::load().last_version, "1.3.0") << "a job with no later save writes";
+}

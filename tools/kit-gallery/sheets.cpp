@@ -151,10 +151,10 @@ void sheet_icons(ui::Painter& p, const Palette& pal) {
   draw_view(p, {24, 324}, {1100, 220}, [&]() -> Element<Msg> {
     std::vector<ui::AnyElement> big, small;
     for (std::uint64_t f = 0; f < 5; ++f) {
-      big.push_back(widgets::icon_cached(f, 1, 96, pal[4]));
-      small.push_back(widgets::icon_cached(f, 1, 20, pal[8]));
+      big.push_back(widgets::icon_cached(ui::still_cycle(f, 1), 96, pal[4]));
+      small.push_back(widgets::icon_cached(ui::still_cycle(f, 1), 20, pal[8]));
     }
-    for (float fade : {0.25f, 0.5f, 0.75f}) big.push_back(widgets::icon_cached(1, fade, 96, pal[4]));
+    for (float fade : {0.25f, 0.5f, 0.75f}) big.push_back(widgets::icon_cached(ui::still_cycle(1, fade), 96, pal[4]));
     return ui::column({ui::row(std::move(big)).spacing(16), ui::row(std::move(small)).spacing(16)}).spacing(16);
   });
 }

@@ -53,6 +53,11 @@ struct Rect {
   }
   Rect translate(Vector v) const { return {x + v.x, y + v.y, width, height}; }
   Rect shrink(float d) const { return {x + d, y + d, std::max(0.f, width - 2 * d), std::max(0.f, height - 2 * d)}; }
+  // The smallest rectangle holding both.
+  Rect union_with(const Rect& o) const {
+    const float l = std::min(x, o.x), t = std::min(y, o.y);
+    return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+  }
   Rect expand(float d) const { return {x - d, y - d, width + 2 * d, height + 2 * d}; }
 };
 

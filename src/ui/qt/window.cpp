@@ -278,14 +278,22 @@ bool WindowCore::handle(QEvent* event) {
   }
 }
 
-void WindowCore::paint(QPainter& painter) {
+void WindowCore::paint(QPainter& painter, std::optional<QRect> dirty) {
   send(window::Event{window::RedrawRequested{now_ns()}});
   const Size layout = size();
-  painter.fillRect(QRectF(0, 0, window_->width(), window_->height()), Qt::white);
+  const QRect whole(0, 0, window_->width(), window_->height());
+  // A part of the window alone: the rest keeps the pixels of the last frame.
+  const bool partial = dirty && !dirty->contains(whole) && frames_ > 0;
+  painter.fillRect(partial ? QRectF(*dirty) : QRectF(whole), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, app_.antialiasing);
   painter.scale(zoom_, zoom_);
   render::QPainterPainter p(painter, os_scale_factor() * zoom_, context_);
-  client_.draw(p, layout);
+  if (partial)
+    client_.draw_area(p, layout,
+                      Rect{float(dirty->x() / zoom_), float(dirty->y() / zoom_), float(dirty->width() / zoom_),
+                           float(dirty->height() / zoom_)});
+  else
+    client_.draw(p, layout);
   ++frames_;
   if (frames_ == 1 && qEnvironmentVariableIsSet("TARNWICK_EXIT_AT_FIRST_FRAME")) {
     // Start-up measurements: the program ends once its first frame is out.
@@ -293,7 +301,10 @@ void WindowCore::paint(QPainter& painter) {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     return;
   }
-  if (!client_.wants_frames()) return;
+  if (!client_.wants_frames()) {
+    schedule_repaint();
+    return;
+  }
   // Without a vsync (software windows, virtual displays) update requests
   // come every few milliseconds: animations are paced at 60 frames a second.
   const std::uint64_t since = now_ns() - last_frame_ns_;
@@ -306,6 +317,27 @@ void WindowCore::paint(QPainter& painter) {
   std::weak_ptr<bool> alive = alive_;
   QTimer::singleShot(int((frame_ns - since) / 1'000'000) + 1, Qt::PreciseTimer, qApp, [this, alive] {
     if (alive.lock()) request_redraw();
+  });
+}
+
+void WindowCore::schedule_repaint() {
+  // Each frame replaces the timer of the one before.
+  const std::uint64_t generation = ++repaint_generation_;
+  const auto next = client_.next_repaint();
+  if (!next) return;
+  const std::uint64_t now = now_ns();
+  const int ms = next->at_ns > now ? int((next->at_ns - now + 999'999) / 1'000'000) : 0;
+  const Rect a = next->area;
+  // Whole pixels around the part, a pixel wider for antialiased edges.
+  const QRect area =
+      QRectF(a.x * zoom_, a.y * zoom_, a.width * zoom_, a.height * zoom_).toAlignedRect().adjusted(-1, -1, 1, 1);
+  std::weak_ptr<bool> alive = alive_;
+  QTimer::singleShot(ms, Qt::PreciseTimer, qApp, [this, alive, generation, area] {
+    if (!alive.lock() || generation != repaint_generation_) return;
+    if (auto* w = qobject_cast<QPaintDeviceWindow*>(window_))
+      w->update(area);
+    else
+      request_redraw();
   });
 }
 
@@ -451,9 +483,9 @@ void WindowCore::close() {
   if (window_) window_->close();
 }
 
-void RasterWindow::paintEvent(QPaintEvent*) {
+void RasterWindow::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  core_.paint(p);
+  core_.paint(p, event->rect());
 }
 
 bool RasterWindow::event(QEvent* e) {

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "ui/qt/run.h"
 #include "ui/render/qpainter_painter.h"
@@ -22,8 +23,9 @@ class WindowCore final : public runtime::WindowControl {
   QWindow* window() const { return window_; }
   // Qt events of the window; true when taken.
   bool handle(QEvent* event);
-  // Draws one frame with `painter` on the window's device.
-  void paint(QPainter& painter);
+  // Draws one frame with `painter` on the window's device; with `dirty`
+  // (device-independent pixels) only that part, over the last frame.
+  void paint(QPainter& painter, std::optional<QRect> dirty = std::nullopt);
   std::uint64_t frames_drawn() const { return frames_; }
   void rescaled();  // the window moved to a screen of another scale
 
@@ -56,6 +58,8 @@ class WindowCore final : public runtime::WindowControl {
  private:
   void send(const Event& event);
   void apply_min_size();
+  // Arms one timer for the next part of the window that animates by itself.
+  void schedule_repaint();
 
   runtime::WindowClient& client_;
   AppSettings app_;
@@ -67,6 +71,7 @@ class WindowCore final : public runtime::WindowControl {
   Modifiers modifiers_;
   std::uint64_t frames_ = 0;
   std::uint64_t last_frame_ns_ = 0;
+  std::uint64_t repaint_generation_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What widgets draw into. The QPainter implementation lives in
 // render/qpainter_painter.*; widgets never see Qt.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,13 @@ class Geometry;  // recorded canvas drawing, see ui/canvas
 
 enum class ContentFit : std::uint8_t { Contain, Cover, Fill, None, ScaleDown };
 enum class FilterMethod : std::uint8_t { Linear, Nearest };
+
+// A part of the window that a widget will draw differently at `at_ns` (the
+// draw clock) without any message: the window repaints only that part then.
+struct Repaint {
+  Rect area;
+  std::uint64_t at_ns = 0;
+};
 
 struct ImageDraw {
   ContentFit fit = ContentFit::Contain;

@@ -74,8 +74,16 @@ class WindowClient {
   virtual void attach(WindowControl& window) = 0;
   virtual void on_event(const Event& event) = 0;  // positions in layout units
   virtual void draw(Painter& painter, Size viewport) = 0;
+  // Draws only `area` of the window (layout units) over the last frame.
+  virtual void draw_area(Painter& painter, Size viewport, Rect area) {
+    (void)area;
+    draw(painter, viewport);
+  }
   // True while a frame subscription or a widget wants the next frame.
   virtual bool wants_frames() const = 0;
+  // The part of the window that changes by itself next, and when: widgets
+  // animating on the draw clock, between frames that nothing else asks for.
+  virtual std::optional<Repaint> next_repaint() const { return std::nullopt; }
 };
 
 }  // namespace ui::runtime

@@ -302,7 +302,11 @@ void Runtime::update_cursor() {
   window_->set_cursor(m == MouseInteraction::None ? MouseInteraction::Idle : m);
 }
 
-void Runtime::draw(Painter& painter, Size viewport) {
+void Runtime::draw(Painter& painter, Size viewport) { draw_frame(painter, viewport, std::nullopt); }
+
+void Runtime::draw_area(Painter& painter, Size viewport, Rect area) { draw_frame(painter, viewport, area); }
+
+void Runtime::draw_frame(Painter& painter, Size viewport, std::optional<Rect> area) {
   // Pictures that were still decoding at the last layout may have a size now.
   if (unknown_images_ > 0) layout_dirty_ = true;
   if (viewport != size_) {
@@ -317,7 +321,16 @@ void Runtime::draw(Painter& painter, Size viewport) {
     });
   }
   const Theme& theme = app_.theme();
-  DrawContext ctx(painter, theme, theme.palette.text, Rect{0, 0, size_.width, size_.height});
+  const Rect window{0, 0, size_.width, size_.height};
+  DrawContext ctx(painter, theme, theme.palette.text, area ? window.intersection(*area) : window);
+  ctx.now_ns = monotonic_ns();
+  // A partial frame keeps the requests of the parts it did not draw.
+  std::vector<Repaint> asked;
+  if (area)
+    for (const Repaint& r : repaints_)
+      if (!r.area.intersects(ctx.viewport)) asked.push_back(r);
+  ctx.repaints = &asked;
+  if (area) painter.push_clip(ctx.viewport);
   const Layout root(node_);
   Cursor base = cursor_;
   std::unique_ptr<Overlay> overlay = root_->overlay(tree_, root, services_);
@@ -328,7 +341,20 @@ void Runtime::draw(Painter& painter, Size viewport) {
   }
   root_->draw(tree_, ctx, root, base);
   if (overlay) overlay->draw(ctx, Layout(on), cursor_);
-  frame_stale_ = false;
+  if (area) painter.pop_clip();
+  repaints_ = std::move(asked);
+  if (!area) frame_stale_ = false;
+}
+
+std::optional<Repaint> Runtime::next_repaint() const {
+  if (repaints_.empty()) return std::nullopt;
+  // One repaint at the earliest instant covers every part that asked.
+  Repaint next = repaints_.front();
+  for (const Repaint& r : repaints_) {
+    next.area = next.area.union_with(r.area);
+    next.at_ns = std::min(next.at_ns, r.at_ns);
+  }
+  return next;
 }
 
 bool Runtime::wants_frames() const {

@@ -67,7 +67,9 @@ class Runtime : public WindowClient {
   void attach(WindowControl& window) override;
   void on_event(const Event& event) override;
   void draw(Painter& painter, Size viewport) override;
+  void draw_area(Painter& painter, Size viewport, Rect area) override;
   bool wants_frames() const override;
+  std::optional<Repaint> next_repaint() const override;
 
   // Feeds a message to update as if a widget had sent it.
   void send(std::any message) {
@@ -96,6 +98,7 @@ class Runtime : public WindowClient {
   void rebuild();
   void ensure_layout();
   void after_layout();
+  void draw_frame(Painter& painter, Size viewport, std::optional<Rect> area);
   EventStatus dispatch(const Event& event, bool sync = false);
   void refresh_subscriptions();
   void deliver_to_subscriptions(const Event& event, EventStatus status);
@@ -120,7 +123,8 @@ class Runtime : public WindowClient {
   std::map<std::size_t, sub_detail::Recipe> subs_;
   std::size_t subs_started_ = 0;
   bool redraw_requested_ = false;
-  bool frame_stale_ = false;  // something changed since the last frame was drawn
+  std::vector<Repaint> repaints_;  // asked for by the widgets of the last frames
+  bool frame_stale_ = false;       // something changed since the last frame was drawn
   bool exited_ = false;
   bool processing_ = false;
   std::size_t rebuilds_ = 0, layouts_ = 0;

@@ -60,6 +60,53 @@ class Image {
 
 inline Image image(ImageHandle handle) { return Image(std::move(handle)); }
 
+// Pictures shown in turn, each cross-fading over the one before, on the draw
+// clock: the widget repaints only itself, so a cycle costs no messages and
+// no rebuilds of the view. Step `first` shows until `origin_ns`; then every
+// `period_ns` the next picture fades in over `fade_ns`.
+struct ImageCycle {
+  std::uint64_t first = 0;
+  std::uint64_t origin_ns = 0;
+  std::uint64_t period_ns = 2'000'000'000;
+  std::uint64_t fade_ns = 400'000'000;
+  std::uint64_t frame_ns = 40'000'000;  // 25 frames a second while fading
+  // The cycle stands still at this instant (a window in the background).
+  std::optional<std::uint64_t> frozen_ns;
+};
+
+// What the cycle shows at `now_ns`: the step, its fade-in progress 0..1, and
+// when it next looks different (none while frozen).
+struct CycleFrame {
+  std::uint64_t step = 0;
+  float progress = 1;
+  std::optional<std::uint64_t> next_change_ns;
+};
+CycleFrame cycle_frame(const ImageCycle& cycle, std::uint64_t now_ns);
+// A cycle standing still at `step`, `progress` (0..1) into its fade.
+ImageCycle still_cycle(std::uint64_t step, float progress);
+
+class CycleImageWidget : public Widget {
+ public:
+  std::vector<ImageHandle> frames;
+  ImageCycle cycle;
+  Length width = Length::shrink(), height = Length::shrink();
+  float opacity = 1;
+
+  SizeHint size() const override { return {width, height}; }
+  Node layout(Tree& tree, const Limits& limits, const Services& services) override;
+  void draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor& cursor) const override;
+};
+
+inline std::shared_ptr<Widget> image_cycle(std::vector<ImageHandle> frames, ImageCycle cycle, float size,
+                                           float opacity) {
+  auto w = std::make_shared<CycleImageWidget>();
+  w->frames = std::move(frames);
+  w->cycle = cycle;
+  w->width = w->height = Length::fixed(size);
+  w->opacity = opacity;
+  return w;
+}
+
 // Without a size an SVG fills the width and is as high as it is wide.
 class SvgWidget : public Widget {
  public:

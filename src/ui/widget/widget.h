@@ -2,8 +2,10 @@
 // The widget interface. Widgets are untyped: their handlers produce
 // type-erased messages; `Element<M>` (element.h) is the typed handle.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "ui/core/event.h"
 #include "ui/layout/limits.h"
@@ -38,8 +40,21 @@ struct DrawContext {
   Painter& painter() const { return *painter_; }
   const Theme& theme() const { return *theme_; }
 
-  DrawContext with_text_color(Color c) const { return {*painter_, *theme_, c, viewport}; }
-  DrawContext with_viewport(Rect v) const { return {*painter_, *theme_, text_color, v}; }
+  DrawContext with_text_color(Color c) const {
+    DrawContext d = *this;
+    d.text_color = c;
+    return d;
+  }
+  DrawContext with_viewport(Rect v) const {
+    DrawContext d = *this;
+    d.viewport = v;
+    return d;
+  }
+  // Asks for `area` to be drawn again at `at_ns`; dropped where nobody asked
+  // for repaints (screenshots).
+  void repaint_at(Rect area, std::uint64_t at) const {
+    if (repaints) repaints->push_back({area, at});
+  }
 
  private:
   Painter* painter_;
@@ -48,6 +63,10 @@ struct DrawContext {
  public:
   Color text_color;  // for texts without a colour of their own
   Rect viewport;     // the visible part of the window, in window coordinates
+  // The instant of this frame, on the steady clock, for widgets that animate
+  // by themselves; 0 when the drawer gives none.
+  std::uint64_t now_ns = 0;
+  std::vector<Repaint>* repaints = nullptr;
 };
 
 // Layers drawn above every widget (pick-list menus, displaced float layers).
