@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "ui/widget/container.h"
 #include "ui/widget/image.h"
@@ -131,11 +132,10 @@ ui::Vector menu_fit_offset(ui::Rect menu, ui::Rect window, float flip) {
 }
 
 ui::AnyElement icon_tile(std::string_view body, const Palette& palette) {
-  return ui::container(icon(body, 16, palette[5]))
-      .width(32)
-      .height(32)
-      .center()
-      .style(style::icon_tile(palette[2], palette[6]));
+  return icon_tile(body, palette[5], style::icon_tile(palette[2], palette[6]));
+}
+ui::AnyElement icon_tile(std::string_view body, ui::Color colour, ui::ContainerStyleFn box) {
+  return ui::container(icon(body, 16, colour)).width(32).height(32).center().style(std::move(box));
 }
 
 }  // namespace widgets

@@ -46,7 +46,10 @@ ui::Rect cover_crop(ui::Size source, float width, float top, float height);
 ui::AnyElement cover_band(const ui::ImageHandle& picture, ui::Size source, ui::Size available, float top, float height,
                           ui::Radius radii, float opacity);
 
+// A 32-square tile with a 16-pixel icon centred in it: muted on the card
+// colours, or in the caller's colour on the caller's box.
 ui::AnyElement icon_tile(std::string_view body, const Palette& palette);
+ui::AnyElement icon_tile(std::string_view body, ui::Color colour, ui::ContainerStyleFn box);
 
 // Where a pop-up menu whose box is `menu` goes so it stays in the window:
 // where it is when it fits, else moved up by `flip` (opening above its

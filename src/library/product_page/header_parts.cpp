@@ -7,6 +7,7 @@
 #include "ui/canvas/frame.h"
 #include "ui/canvas/path.h"
 #include "ui/widget/canvas.h"
+#include "widgets/button_styles.h"
 #include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/sim_switch.h"
@@ -216,7 +217,7 @@ Element hero_dots(std::size_t count, std::size_t current) {
                   ui::container(ui::space()).width(on ? 26 : 14).height(3).style(style::fill(white(on ? 1 : 0.35f), 2)))
                   .on_press(Message(pmsg::ShowHero{i}))
                   .padding({6, 0})
-                  .style(ui::style::bare_button));
+                  .style(style::text_button()));
   }
   return dots.spacing(5).align_y(ui::Vertical::Center);
 }

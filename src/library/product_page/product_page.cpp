@@ -66,7 +66,7 @@ ui::Element<Message> mode_tab(ProductMode mode, ui::Color selected, ui::Color un
       .on_press(Message(pmsg::SetMode{index}))
       .width(170)
       .padding({10, 0})
-      .style(ui::style::bare_button);
+      .style(style::text_button());
 }
 
 ui::Element<Message> page_view(const PageInputs& in) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "library/showcase/showcase.h"
+#include "widgets/button_styles.h"
 #include "widgets/chips.h"
 #include "widgets/fills.h"
 #include "widgets/icons.h"
@@ -65,7 +66,7 @@ Element picture_card(const ui::ImageHandle& picture, float height, const Overlay
         }
       },
       overlay);
-  return ui::button(stack).on_press(std::move(message)).padding(0).style(ui::style::bare_button);
+  return ui::button(stack).on_press(std::move(message)).padding(0).style(style::text_button());
 }
 
 }  // namespace product
@@ -188,7 +189,7 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                   .on_press(Message(lm::SelectShowcaseTab{c, bar.position, static_cast<float>(i)}))
                   .width(kTabWidth)
                   .padding({4, 0})
-                  .style(ui::style::bare_button));
+                  .style(style::text_button()));
   }
   auto indicator = ui::row({ui::space().width(bar.x).height(2),
                             ui::container(ui::space()).width(bar.width).height(2).style(style::fill(palette[8], 0))});
@@ -210,10 +211,7 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                        .content_fit(ui::ContentFit::Contain)
                        .border_radius(ui::Radius(8)));
     else {
-      picture.push(ui::container(ui::space())
-                       .width(Length::fill())
-                       .height(118)
-                       .style(style::bordered(palette[2], palette[6], 8)));
+      picture.push(ui::container(ui::space()).width(Length::fill()).height(118).style(style::raised_card(palette)));
       if (!palette.dark) badge = palette[5];
     }
     picture.push(product::play_icon(118, badge).any());
@@ -223,8 +221,7 @@ std::optional<Element> videos_section(const library::LibraryState& state, const 
                                          .align_y(ui::Vertical::Center)})
                     .spacing(6);
     row.push(
-        cell(
-            ui::button(card).on_press(Message(lm::OpenLink{watch_address(v)})).padding(0).style(ui::style::bare_button))
+        cell(ui::button(card).on_press(Message(lm::OpenLink{watch_address(v)})).padding(0).style(style::text_button()))
             .any());
     if (++in_row == 3) {
       grid.push(row.spacing(12));

@@ -18,6 +18,7 @@
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/scroll_styles.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace {
@@ -215,8 +216,7 @@ Element checklist_card(const library::LibraryState& state, const product::Produc
   bars.spacing(4);
   for (std::size_t i = 0; i < s.group_count; ++i) {
     const bool done = s.complete || i < s.group_index;
-    bars.push(
-        ui::container(ui::space()).width(22).height(3).style(style::fill(white.with_alpha(done ? 0.95f : 0.25f), 2)));
+    bars.push(ui::container(ui::space()).width(22).height(3).style(style::dot(done)));
   }
   auto row = ui::row({widgets::icon(kChecklistIcon, 34, white),
                       ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 18, white),
@@ -480,11 +480,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     col.spacing(4);
     if (!p.checklists.empty()) {
       const ui::Color a = Palette::accent(palette, p.color);
-      auto row = ui::row({ui::container(widgets::icon(kChecklistIcon, 16, a))
-                              .width(32)
-                              .height(32)
-                              .center()
-                              .style(style::tinted(a, 0.16f, 8)),
+      auto row = ui::row({widgets::icon_tile(kChecklistIcon, a, style::tinted(a, 0.16f, 8)),
                           ui::column({widgets::kit_text("Interactive checklist", widgets::jost(), 13, palette[4]),
                                       widgets::plain_text("Opens in the Tarnwick", 11, palette[5])})
                               .spacing(1)
