@@ -490,16 +490,11 @@ std::optional<Element> status_block(const LibraryState& state, const product::Pr
                       .spacing(5)
                       .align_y(ui::Vertical::Center)});
   col.spacing(7);
-  const Simulator other = sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
-  const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
   const auto mono = [](std::string t, ui::Color c) {
     return widgets::kit_text(std::move(t), widgets::courier_bold(), 12, c);
   };
-  for (Simulator s : {sim, other}) {
+  for (Simulator s : listed_sims(state, p, sim)) {
     const Installed* record = state.installed(s, p.slug);
-    if (state.hidden[LibraryState::index(s)]) continue;
-    if (!state.install_root(s) && !no_roots) continue;
-    if (p.level(s) == product::SimLevel::Unlisted && !record) continue;
     const catalog::Build* build = p.build_for(s);
     const catalog::Version target =
         build && build->version ? catalog::Version::parse(*build->version) : catalog::Version{};
@@ -552,15 +547,10 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
           .spacing(6)
           .align_y(ui::Vertical::Center);
   const bool released = std::any_of(p.builds.begin(), p.builds.end(), [](auto& b) { return b.version.has_value(); });
-  const Simulator other = sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
-  const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
   ui::Column lines;
   lines.spacing(6);
-  for (Simulator s : {sim, other}) {
+  for (Simulator s : listed_sims(state, p, sim)) {
     const Installed* record = state.installed(s, p.slug);
-    if (state.hidden[LibraryState::index(s)]) continue;
-    if (!state.install_root(s) && !no_roots) continue;
-    if (p.level(s) == product::SimLevel::Unlisted && !record) continue;
     const catalog::Build* build = p.build_for(s);
     const catalog::Version latest = p.version_for(s);
     std::string text;

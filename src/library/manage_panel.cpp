@@ -134,7 +134,7 @@ Element sim_card(const LibraryState& state, const product::Product& p, Simulator
 
 }  // namespace
 
-std::vector<Simulator> manage_listed(const LibraryState& state, const product::Product& p, Simulator sim) {
+std::vector<Simulator> listed_sims(const LibraryState& state, const product::Product& p, Simulator sim) {
   std::vector<Simulator> out;
   const bool no_roots = !state.install_root(Simulator::fs2020) && !state.install_root(Simulator::fs2024);
   for (Simulator s : {sim, other_of(sim)}) {
@@ -154,7 +154,7 @@ Element manage_panel(const LibraryState& state, const product::Product& p, Simul
                     ui::space().width(Length::fill()), widgets::close_button<Message>(15, palette, msg::Back{}).any()})
                .align_y(ui::Vertical::Center))
            .padding({14, 20})});
-  for (Simulator s : manage_listed(state, p, sim)) {
+  for (Simulator s : listed_sims(state, p, sim)) {
     content.push(divider(palette));
     content.push(ui::container(sim_card(state, p, s, palette).any()).width(Length::fill()).padding({14, 20}));
   }

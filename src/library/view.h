@@ -108,8 +108,9 @@ Element owned_card(const LibraryState& state, const product::Product& p, Simulat
 // another folder for it alone (when `editable`) and the loading advice.
 Element install_target(const LibraryState& state, std::string_view slug, Simulator sim, bool editable,
                        const Palette& palette);
-// The simulators the manage panel lists for the add-on, `sim` first.
-std::vector<Simulator> manage_listed(const LibraryState& state, const product::Product& p, Simulator sim);
+// The simulators the manage panel, the status block and the owned card list
+// for the add-on, `sim` first.
+std::vector<Simulator> listed_sims(const LibraryState& state, const product::Product& p, Simulator sim);
 Element manage_panel(const LibraryState& state, const product::Product& p, Simulator sim, const Palette& palette,
                      float progress, const widgets::SharedSnapshot& glass);
 

@@ -433,14 +433,14 @@ TEST(ManagePanel, ListsTheSimulatorsTheAddonCanLiveInSelectedFirst) {
   product::Product& p = s.products[0];
   p.sims.erase("fs2020");  // made for FS2024 only
   using V = std::vector<Simulator>;
-  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  EXPECT_EQ(library::listed_sims(s, p, Simulator::fs2020), V{Simulator::fs2024});
   s.installed_map[{Simulator::fs2020, "vantor"}] = {"fs2024", std::nullopt, {}, catalog::Version::parse("1.0.0")};
-  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), (V{Simulator::fs2020, Simulator::fs2024}));
+  EXPECT_EQ(library::listed_sims(s, p, Simulator::fs2020), (V{Simulator::fs2020, Simulator::fs2024}));
   s.folders[1].addons = std::filesystem::path("/addons/2024");  // only FS2024 has a folder
-  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  EXPECT_EQ(library::listed_sims(s, p, Simulator::fs2020), V{Simulator::fs2024});
   s.folders[1].addons.reset();
   s.hidden[0] = true;
-  EXPECT_EQ(library::manage_listed(s, p, Simulator::fs2020), V{Simulator::fs2024});
+  EXPECT_EQ(library::listed_sims(s, p, Simulator::fs2020), V{Simulator::fs2024});
 }
 
 TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {

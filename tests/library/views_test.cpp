@@ -495,3 +495,53 @@ TEST(MoveProgress, TheAmountIsSizesOrAPercentage) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The simulators each view lists ----
+
+// The status block and the owned card list a simulator by its name, in the
+// order and by the rule of the manage panel.
+std::vector<std::string> sims_shown(const ui::AnyElement& view) {
+  std::vector<std::string> out;
+  for (const std::string& t : walk::texts(view))
+    if (t == "FS2020" || t == "FS2024") out.push_back(t);
+  return out;
+}
+
+TEST(ListedSimulators, StatusBlockAndOwnedCardListWhatTheManagePanelLists) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool fs2024_only;
+    bool hidden_fs2020;
+    bool root_fs2024_only;
+    bool installed_fs2020;
+    V listed;
+  };
+  const Case cases[] = {
+      {"both simulators, selected first", false, false, false, true, {"FS2020", "FS2024"}},
+      {"made for FS2024 only", true, false, false, false, {"FS2024"}},
+      {"made for FS2024 only, but installed in FS2020", true, false, false, true, {"FS2020", "FS2024"}},
+      {"FS2020 hidden", false, true, false, true, {"FS2024"}},
+      {"only FS2024 has a folder", false, false, true, true, {"FS2024"}},
+  };
+  for (const Case& c : cases) {
+    LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0", {"fs2024"})});
+    product::Product& p = s.products[0];
+    if (c.fs2024_only) p.sims.erase("fs2020");
+    s.hidden[0] = c.hidden_fs2020;
+    if (c.root_fs2024_only) s.folders[1].addons = fs::path("/addons/2024");
+    s.owned = {"vantor"};
+    s.installed_map[{Simulator::fs2024, "vantor"}] = record("fs2024", "1.0.0");
+    if (c.installed_fs2020) s.installed_map[{Simulator::fs2020, "vantor"}] = record("fs2024", "1.0.0");
+    const auto block = library::status_block(s, p, Simulator::fs2020);
+    ASSERT_TRUE(block) << c.what;
+    EXPECT_EQ(sims_shown(block->any()), c.listed) << c.what;
+    EXPECT_EQ(sims_shown(library::owned_card(s, p, Simulator::fs2020, palette(), "me@example.com").any()), c.listed)
+        << c.what;
+    EXPECT_EQ(library::listed_sims(s, p, Simulator::fs2020).size(), c.listed.size()) << c.what;
+  }
+}
+
+}  // namespace
