@@ -409,7 +409,17 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
   if (state.viewer) {
     const product::Product* p = lookup(*state.viewer);
     if (!p) return std::nullopt;
-    return viewer_view(state, *p, palette, width, height, progress, glass);
+    auto viewer = viewer_view(state, *p, palette, width, height, progress, glass);
+    if (!state.confirm) return viewer;
+    // The viewer's own backdrop stays clear and takes the press; a confirmation
+    // waiting under it dims the page as the confirmation would.
+    auto dim = ui::container(ui::space())
+                   .width(Length::fill())
+                   .height(Length::fill())
+                   .style(style::overlay_dim(progress, false, base.dark));
+    ui::Stack stack({dim, viewer});
+    stack.width(Length::fill()).height(Length::fill());
+    return Element(stack);
   } else if (state.changelog) {
     const product::Product* p = lookup(*state.changelog);
     if (!p) return std::nullopt;

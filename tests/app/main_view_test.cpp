@@ -9,6 +9,8 @@
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
+#include "ui/widget/container.h"
+#include "ui/widget/mouse_area.h"
 #include "widget_walk.h"
 #include "widgets/text.h"
 #include "workshop/views.h"
@@ -87,6 +89,59 @@ TEST_F(AppTest, TheChangelogManagePanelAndViewerAreDetailsOfTheLibraryPages) {
     EXPECT_FALSE(has_open_detail(app)) << static_cast<int>(page);
     app.library.confirm.reset();
   }
+}
+
+// The alpha of the black the library's overlay lays over the page, read
+// from the lowest layer of its stack: none (-1) without an overlay, 0 for a
+// clear layer that only takes the press.
+float library_backdrop_alpha(const App& app) {
+  const auto view = library::overlays_view(app.library, app.palette, Simulator::fs2024, 1200, 800, nullptr, 1);
+  if (!view) return -1;
+  const auto layers = view->any()->children();
+  if (layers.empty()) return -1;
+  const ui::Widget* lowest = layers.front().widget().get();
+  if (const auto* area = dynamic_cast<const ui::MouseAreaWidget*>(lowest)) lowest = area->content.widget().get();
+  const auto* box = dynamic_cast<const ui::ContainerWidget*>(lowest);
+  if (!box || !box->style) return 0;
+  const ui::Background background = box->style(ui::Theme{}).background;
+  const auto* colour = std::get_if<ui::Color>(&background);
+  return colour ? colour->a : 0.f;
+}
+
+// Under the changelog, the manage panel or the picture viewer the window's
+// veil dims the page and the overlay's backdrop stays clear; an uninstall
+// confirmation of its own dims the page itself. The page is dimmed once, in
+// its theme's strength, and over the manage panel the confirmation dims the
+// panel as well.
+TEST_F(AppTest, ALibraryOverlayDimsThePageOnceInItsThemesStrength) {
+  struct Case {
+    const char* what;
+    bool manage, changelog, viewer, confirm;
+    bool veil;
+    float backdrop_dark, backdrop_light;
+  };
+  const Case cases[] = {
+      {"manage panel", true, false, false, false, true, 0, 0},
+      {"changelog", false, true, false, false, true, 0, 0},
+      {"picture viewer", false, false, true, false, true, 0, 0},
+      {"uninstall confirmation", false, false, false, true, false, 0.6f, 0.45f},
+      {"confirmation over the manage panel", true, false, false, true, true, 0.6f, 0.45f},
+      {"picture viewer with a confirmation waiting", false, false, true, true, true, 0.6f, 0.45f},
+  };
+  App app = make(true);
+  app.page = Page::Library;
+  ASSERT_TRUE(app.library.product("vantor"));
+  for (const Case& c : cases)
+    for (const bool dark : {true, false}) {
+      app.palette = dark ? Palette::dark_table() : Palette::light();
+      app.library.manage = c.manage ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library.changelog = c.changelog ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library.viewer = c.viewer ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library.confirm = c.confirm ? std::optional<std::string>("vantor") : std::nullopt;
+      const std::string what = std::string(c.what) + (dark ? ", dark" : ", light");
+      EXPECT_EQ(dims_page(app), c.veil) << what;
+      EXPECT_FLOAT_EQ(library_backdrop_alpha(app), dark ? c.backdrop_dark : c.backdrop_light) << what;
+    }
 }
 
 // An app's page is a detail, read as a page: it is not dimmed and the keys
