@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalog/records.h"
-#include "json/read.h"
+#include "json/fields.h"
 
 namespace about {
 

@@ -1,4 +1,4 @@
-#include "account/account.h"
+#include "account/message.h"
 
 namespace account {
 

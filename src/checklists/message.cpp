@@ -1,4 +1,4 @@
-#include "checklists/screen.h"
+#include "checklists/message.h"
 
 namespace checklists {
 

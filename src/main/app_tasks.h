@@ -14,6 +14,11 @@
 #include "tasks/delay_task.h"
 #include "ui/runtime/window.h"
 
+// Everything the App starts with: the window's queries, the feeds and the
+// update check, or in screenshot mode the capture's first step. `real_disk`:
+// the screenshots read the real Community folders.
+Task startup_tasks(App& app, bool shots, bool real_disk);
+
 // Answers `message` once the time has passed.
 Task delay(std::chrono::nanoseconds after, Message message);
 

@@ -12,13 +12,13 @@
 #include <variant>
 #include <vector>
 
-#include "account/account.h"
+#include "account/message.h"
 #include "api/cache.h"
 #include "apps/update.h"
 #include "articles/message.h"
 #include "blur/picture.h"
 #include "catalog/simulator.h"
-#include "checklists/screen.h"
+#include "checklists/message.h"
 #include "contact/contact.h"
 #include "jigsaw/message.h"
 #include "library/message.h"
