@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/fresh_profile.h"
 #include "capture/script.h"
 #include "main/startup.h"
 #include "ui/qt/run.h"
@@ -25,7 +26,6 @@
 #include "ui/runtime/headless.h"
 #include "ui/ui.h"
 
-extern char** environ;
 
 namespace {
 
@@ -38,19 +38,8 @@ double ms_since(Clock::time_point t) { return std::chrono::duration<double, std:
 double run_to_first_frame(const char* bin) {
   const std::filesystem::path profile = std::filesystem::temp_directory_path() / ("tw-bench-" + std::to_string(rand()));
   std::filesystem::create_directories(profile);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view v(*e);
-    if (!v.starts_with("QT_QPA_PLATFORM=") && !v.starts_with("HOME=") && !v.starts_with("APPDATA=") &&
-        !v.starts_with("LOCALAPPDATA=") && !v.starts_with("XDG_"))
-      env.emplace_back(v);
-  }
-  for (const char* key :
-       {"HOME=", "APPDATA=", "LOCALAPPDATA=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "XDG_DATA_HOME="})
-    env.push_back(key + (profile / "p").string());
-  env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<std::string> env = bench::fresh_profile_env(profile);
   env.push_back("TARNWICK_EXIT_AT_FIRST_FRAME=1");
-  env.push_back("TARNWICK_API=http://127.0.0.1:9");  // the service unreachable
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "../support/fresh_profile.h"
+
 
 namespace {
 
@@ -29,19 +30,8 @@ std::size_t peak_of(std::vector<std::string> args) {
       std::filesystem::temp_directory_path() / ("tw-tower-memory-" + std::to_string(::getpid()));
   std::filesystem::remove_all(profile);
   std::filesystem::create_directories(profile / "shots");
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view v(*e);
-    if (!v.starts_with("QT_QPA_PLATFORM=") && !v.starts_with("HOME=") && !v.starts_with("APPDATA=") &&
-        !v.starts_with("LOCALAPPDATA=") && !v.starts_with("XDG_") && !v.starts_with("TARNWICK_"))
-      env.emplace_back(v);
-  }
-  for (const char* key :
-       {"HOME=", "APPDATA=", "LOCALAPPDATA=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "XDG_DATA_HOME="})
-    env.push_back(key + (profile / "p").string());
-  env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<std::string> env = bench::fresh_profile_env(profile);
   env.push_back("TARNWICK_RENDERER=software");
-  env.push_back("TARNWICK_API=http://127.0.0.1:9");  // the service unreachable
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
