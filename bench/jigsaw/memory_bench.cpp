@@ -133,7 +133,8 @@ std::size_t board_peak(bool plain) {
     }
     decoded.reset();
     auto peek = pieces::peek_image(*picture);
-    b.peek_picture = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
+    b.peek_picture = plain ? ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels))
+                           : pieces::premultiplied_handle(peek);
     for (std::uint16_t r = 0; r < b.cut->rows; ++r)
       for (std::uint16_t c = 0; c < b.cut->cols; ++c) {
         const Cell cell{r, c};

@@ -177,6 +177,13 @@ std::optional<Picture> decode_picture(const std::filesystem::path& path, float s
   return decode_picture(bytes, scale);
 }
 
+ui::ImageHandle premultiplied_handle(const ui::ImageHandle::Rgba& picture) {
+  const std::size_t n = std::min(std::size_t(picture.width) * picture.height, picture.pixels.size() / 4);
+  std::vector<std::uint32_t> words(n);
+  for (std::size_t i = 0; i < n; ++i) words[i] = premultiplied(&picture.pixels[i * 4]);
+  return ui::ImageHandle::from_premultiplied(picture.width, picture.height, std::move(words));
+}
+
 ui::ImageHandle::Rgba peek_image(const Picture& picture) {
   ui::ImageHandle::Rgba out;
   out.width = picture.width / 2;

@@ -90,6 +90,17 @@ TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
   EXPECT_LT(bmp->piece_w * bmp->piece_h, 0.75f * bmp->width * bmp->height);
 }
 
+// Pictures are handed to the renderer premultiplied, rounded as the renderer
+// rounds its own conversion; opaque pixels keep their colour exactly.
+TEST(PremultipliedHandle, WordsAreTheRenderersPremultipliedArgb) {
+  const ui::ImageHandle::Rgba straight{4, 1, {255, 128, 0, 255, 200, 100, 50, 128, 10, 20, 30, 0, 1, 2, 3, 255}};
+  const auto handle = pieces::premultiplied_handle(straight);
+  const auto& pm = std::get<ui::ImageHandle::Premultiplied>(*handle.source());
+  EXPECT_EQ(pm.width, 4u);
+  EXPECT_EQ(pm.height, 1u);
+  EXPECT_EQ(*pm.pixels, (std::vector<std::uint32_t>{0xffff8000u, 0x80643219u, 0u, 0xff010203u}));
+}
+
 TEST(RenderPiece, MergedGroupHasNoSeamBetweenItsCells) {
   const cut::Cut cut = cut::Cut::make(8, 5, 1001);
   const pieces::Picture pic = gradient();
