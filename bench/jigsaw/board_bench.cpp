@@ -80,6 +80,10 @@ struct Fixture {
 };
 
 QImage to_qimage(const ui::ImageHandle& h) {
+  if (const auto* pm = std::get_if<ui::ImageHandle::Premultiplied>(h.source()))
+    return QImage(reinterpret_cast<const uchar*>(pm->pixels->data()), int(pm->width), int(pm->height),
+                  int(pm->width) * 4, QImage::Format_ARGB32_Premultiplied)
+        .copy();
   const auto& rgba = std::get<ui::ImageHandle::Rgba>(*h.source());
   QImage img(rgba.pixels.data(), int(rgba.width), int(rgba.height), int(rgba.width) * 4, QImage::Format_RGBA8888);
   return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -1,10 +1,12 @@
 // The memory a board of the largest box takes: its picture (a feed picture
 // of 4000 x 2250 brought to the board at full scale), the peek copy and the
 // 510 piece bitmaps, then one frame of the whole table drawn through the
-// toolkit's painter, so the renderer holds its own copies of every piece.
+// toolkit's painter. Pieces are handed over premultiplied, so the renderer
+// draws them where they are.
 // Reported as the rise of the peak resident size, against the plain way of
 // the same work in the same run: a float copy of the whole picture for the
-// resize and every piece bitmap kept at its full margin.
+// resize and every piece bitmap kept at its full margin, as straight RGBA the
+// renderer copies.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -83,15 +86,20 @@ std::vector<std::uint8_t> plain_resize(const pieces::Picture& p, std::uint32_t n
 // A bitmap with its full margin: the trimmed piece image put back into the
 // whole rect.
 pieces::PieceBitmap untrimmed(pieces::PieceBitmap b, float s) {
-  const auto& rgba = std::get<ui::ImageHandle::Rgba>(*b.piece.source());
+  const auto& trimmed = std::get<ui::ImageHandle::Premultiplied>(*b.piece.source());
   const auto W = static_cast<std::uint32_t>(std::lround(b.width * s));
   const auto H = static_cast<std::uint32_t>(std::lround(b.height * s));
   const auto ox = static_cast<std::uint32_t>(std::lround((b.piece_x - b.x) * s));
   const auto oy = static_cast<std::uint32_t>(std::lround((b.piece_y - b.y) * s));
+  // The plain way also hands the renderer straight RGBA, which it copies.
   std::vector<std::uint8_t> full(std::size_t(W) * H * 4, 0);
-  for (std::uint32_t y = 0; y < rgba.height && oy + y < H; ++y)
-    std::copy_n(&rgba.pixels[std::size_t(y) * rgba.width * 4], std::min(rgba.width, W - ox) * 4,
-                &full[(std::size_t(oy + y) * W + ox) * 4]);
+  for (std::uint32_t y = 0; y < trimmed.height && oy + y < H; ++y)
+    for (std::uint32_t x = 0; x < trimmed.width && ox + x < W; ++x) {
+      const std::uint32_t v = (*trimmed.pixels)[std::size_t(y) * trimmed.width + x], a = v >> 24;
+      std::uint8_t* o = &full[(std::size_t(oy + y) * W + ox + x) * 4];
+      for (int c = 0; c < 3; ++c) o[c] = std::uint8_t(a ? std::min(255u, ((v >> (16 - 8 * c)) & 0xff) * 255 / a) : 0);
+      o[3] = std::uint8_t(a);
+    }
   b.piece = ui::ImageHandle::from_rgba(W, H, std::move(full));
   b.piece_x = b.x, b.piece_y = b.y, b.piece_w = b.width, b.piece_h = b.height;
   return b;
@@ -125,7 +133,8 @@ std::size_t board_peak(bool plain) {
     }
     decoded.reset();
     auto peek = pieces::peek_image(*picture);
-    b.peek_picture = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
+    b.peek_picture = plain ? ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels))
+                           : pieces::premultiplied_handle(peek);
     for (std::uint16_t r = 0; r < b.cut->rows; ++r)
       for (std::uint16_t c = 0; c < b.cut->cols; ++c) {
         const Cell cell{r, c};

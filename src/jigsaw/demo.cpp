@@ -26,7 +26,7 @@ std::optional<DemoBoard> build(std::uint64_t seed, std::span<const std::uint8_t>
       if (!bitmap) return std::nullopt;
       board.pieces.push_back(std::move(*bitmap));
     }
-  board.picture = ui::ImageHandle::from_rgba(picture->width, picture->height, std::move(picture->rgba));
+  board.picture = pieces::premultiplied_handle({picture->width, picture->height, std::move(picture->rgba)});
   return board;
 }
 

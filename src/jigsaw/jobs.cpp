@@ -20,8 +20,7 @@ std::optional<RenderedPieces> render_pieces(std::size_t box, std::shared_ptr<con
   auto picture = pieces::fit_to_board(std::move(*decoded), scale);
   if (!picture) return std::nullopt;
   out.full = ui::ImageHandle::from_bytes(std::move(*bytes));
-  auto peek = pieces::peek_image(*picture);
-  out.peek = ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels));
+  out.peek = pieces::premultiplied_handle(pieces::peek_image(*picture));
   out.pieces.reserve(cut->cols * cut->rows);
   for (std::uint16_t r = 0; r < cut->rows; ++r)
     for (std::uint16_t c = 0; c < cut->cols; ++c) {

@@ -28,6 +28,17 @@ std::uint32_t saturate_u32(float v) {
 
 std::uint8_t clamp_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
+// One straight RGBA pixel as the renderer's premultiplied ARGB32 word, rounded
+// as the renderer rounds its own conversion.
+std::uint32_t premultiplied(const std::uint8_t* rgba) {
+  const std::uint32_t a = rgba[3];
+  const auto times_alpha = [a](std::uint32_t c) {
+    const std::uint32_t v = c * a;
+    return (v + (v >> 8) + 0x80) >> 8;
+  };
+  return a << 24 | times_alpha(rgba[0]) << 16 | times_alpha(rgba[1]) << 8 | times_alpha(rgba[2]);
+}
+
 float catmull_rom(float x) {
   x = std::fabs(x);
   if (x < 1) return 1.5f * x * x * x - 2.5f * x * x + 1;
@@ -166,6 +177,13 @@ std::optional<Picture> decode_picture(const std::filesystem::path& path, float s
   return decode_picture(bytes, scale);
 }
 
+ui::ImageHandle premultiplied_handle(const ui::ImageHandle::Rgba& picture) {
+  const std::size_t n = std::min(std::size_t(picture.width) * picture.height, picture.pixels.size() / 4);
+  std::vector<std::uint32_t> words(n);
+  for (std::size_t i = 0; i < n; ++i) words[i] = premultiplied(&picture.pixels[i * 4]);
+  return ui::ImageHandle::from_premultiplied(picture.width, picture.height, std::move(words));
+}
+
 ui::ImageHandle::Rgba peek_image(const Picture& picture) {
   ui::ImageHandle::Rgba out;
   out.width = picture.width / 2;
@@ -267,9 +285,11 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
       if (cover(x, y) > 0) bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x + 1), by1 = y + 1;
   if (bx0 >= bx1 || by0 >= by1) bx0 = by0 = 0, bx1 = by1 = 1;
   const std::uint32_t Wp = bx1 - bx0, Hp = by1 - by0;
-  std::vector<std::uint8_t> kept(std::size_t(Wp) * Hp * 4);
+  // Handed over premultiplied, so the renderer draws these pixels and keeps no copy.
+  std::vector<std::uint32_t> kept(std::size_t(Wp) * Hp);
   for (std::uint32_t y = 0; y < Hp; ++y)
-    std::copy_n(&image[(std::size_t(by0 + y) * W + bx0) * 4], std::size_t(Wp) * 4, &kept[std::size_t(y) * Wp * 4]);
+    for (std::uint32_t x = 0; x < Wp; ++x)
+      kept[std::size_t(y) * Wp + x] = premultiplied(&image[(std::size_t(by0 + y) * W + bx0 + x) * 4]);
   image = {};
 
   const std::uint32_t Wq = (W + 3) / 4, Hq = (H + 3) / 4;
@@ -298,12 +318,12 @@ std::optional<PieceBitmap> render_piece(const Picture& picture, const cut::Cut& 
       blur(Wq, [&](std::size_t i) -> float& { return q[std::size_t(y) * Wq + i]; });
     for (std::uint32_t x = 0; x < Wq; ++x) blur(Hq, [&](std::size_t i) -> float& { return q[i * Wq + x]; });
   }
-  std::vector<std::uint8_t> shadow(std::size_t(Wq) * Hq * 4, 0);
-  for (std::size_t i = 0; i < q.size(); ++i) shadow[i * 4 + 3] = clamp_byte(std::round(q[i] * 255));
+  std::vector<std::uint32_t> shadow(std::size_t(Wq) * Hq, 0);  // black: only the alpha word is set
+  for (std::size_t i = 0; i < q.size(); ++i) shadow[i] = std::uint32_t(clamp_byte(std::round(q[i] * 255))) << 24;
 
   PieceBitmap out;
-  out.piece = ui::ImageHandle::from_rgba(Wp, Hp, std::move(kept));
-  out.shadow = ui::ImageHandle::from_rgba(Wq, Hq, std::move(shadow));
+  out.piece = ui::ImageHandle::from_premultiplied(Wp, Hp, std::move(kept));
+  out.shadow = ui::ImageHandle::from_premultiplied(Wq, Hq, std::move(shadow));
   out.shadow_w = Wq;
   out.shadow_h = Hq;
   out.x = static_cast<float>(x0) / s;

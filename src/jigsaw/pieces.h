@@ -39,6 +39,9 @@ std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::
                                        std::uint32_t nw, std::uint32_t nh);
 
 // Half size, every second pixel, keeping 25 % of the saturation.
+// A straight RGBA picture handed to the renderer premultiplied, so it is drawn
+// from these pixels and not kept a second time.
+ui::ImageHandle premultiplied_handle(const ui::ImageHandle::Rgba& picture);
 ui::ImageHandle::Rgba peek_image(const Picture& picture);
 
 // The outlines of `cells` in pixel space relative to the origin.

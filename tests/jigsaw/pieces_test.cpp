@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "jigsaw/jobs.h"
@@ -28,9 +30,28 @@ pieces::Picture gradient(float scale = 0.125f) {
   return p;
 }
 
-const std::uint8_t* pixel(const ui::ImageHandle& h, std::uint32_t x, std::uint32_t y) {
-  const auto& rgba = std::get<ui::ImageHandle::Rgba>(*h.source());
-  return &rgba.pixels[(std::size_t(y) * rgba.width + x) * 4];
+// A piece's pixels as straight RGBA (pieces are handed over premultiplied).
+ui::ImageHandle::Rgba straight(const ui::ImageHandle& h) {
+  if (const auto* rgba = std::get_if<ui::ImageHandle::Rgba>(h.source())) return *rgba;
+  const auto& pm = std::get<ui::ImageHandle::Premultiplied>(*h.source());
+  ui::ImageHandle::Rgba out{pm.width, pm.height, std::vector<std::uint8_t>(pm.pixels->size() * 4)};
+  for (std::size_t i = 0; i < pm.pixels->size(); ++i) {
+    const std::uint32_t v = (*pm.pixels)[i], a = v >> 24;
+    const auto unmul = [a](std::uint32_t c) {
+      return std::uint8_t(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+    };
+    out.pixels[i * 4] = unmul((v >> 16) & 0xff);
+    out.pixels[i * 4 + 1] = unmul((v >> 8) & 0xff);
+    out.pixels[i * 4 + 2] = unmul(v & 0xff);
+    out.pixels[i * 4 + 3] = std::uint8_t(a);
+  }
+  return out;
+}
+
+std::array<std::uint8_t, 4> pixel(const ui::ImageHandle& h, std::uint32_t x, std::uint32_t y) {
+  const auto rgba = straight(h);
+  const std::uint8_t* p = &rgba.pixels[(std::size_t(y) * rgba.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
 }
 
 TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
@@ -39,13 +60,14 @@ TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
   const std::vector<Cell> cells{{2, 3}};
   auto bmp = pieces::render_piece(pic, cut, cells);
   ASSERT_TRUE(bmp);
-  const auto& rgba = std::get<ui::ImageHandle::Rgba>(*bmp->piece.source());
+  const auto rgba = straight(bmp->piece);
+  const auto at = [&](std::uint32_t x, std::uint32_t y) { return &rgba.pixels[(std::size_t(y) * rgba.width + x) * 4]; };
   // The image keeps only the outline's bounds: its first and last rows and
   // columns each hold a covered pixel, and the fully transparent margin
   // around them is not stored.
   const auto covered = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t dx, std::uint32_t dy) {
     for (std::uint32_t x = x0, y = y0; x < rgba.width && y < rgba.height; x += dx, y += dy)
-      if (pixel(bmp->piece, x, y)[3] > 0) return true;
+      if (at(x, y)[3] > 0) return true;
     return false;
   };
   EXPECT_TRUE(covered(0, 0, 1, 0));
@@ -56,7 +78,7 @@ TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
   const float s = pic.scale;
   const std::uint32_t cx = static_cast<std::uint32_t>((3.5f * cut.cell_w) * s - bmp->piece_x * s);
   const std::uint32_t cy = static_cast<std::uint32_t>((2.5f * cut.cell_h) * s - bmp->piece_y * s);
-  const std::uint8_t* c = pixel(bmp->piece, cx, cy);
+  const std::uint8_t* c = at(cx, cy);
   const std::uint8_t* src = &pic.rgba[(std::size_t(cy + std::uint32_t(std::lround(bmp->piece_y * s))) * pic.width +
                                        (cx + std::uint32_t(std::lround(bmp->piece_x * s)))) *
                                       4];
@@ -66,6 +88,17 @@ TEST(RenderPiece, TransparentOutsideAndPictureColoursInsideAwayFromTheRim) {
   EXPECT_EQ(bmp->shadow_w, (static_cast<std::uint32_t>(std::lround(bmp->width * s)) + 3) / 4);
   EXPECT_FLOAT_EQ(bmp->piece_w, static_cast<float>(rgba.width) / s);
   EXPECT_LT(bmp->piece_w * bmp->piece_h, 0.75f * bmp->width * bmp->height);
+}
+
+// Pictures are handed to the renderer premultiplied, rounded as the renderer
+// rounds its own conversion; opaque pixels keep their colour exactly.
+TEST(PremultipliedHandle, WordsAreTheRenderersPremultipliedArgb) {
+  const ui::ImageHandle::Rgba straight{4, 1, {255, 128, 0, 255, 200, 100, 50, 128, 10, 20, 30, 0, 1, 2, 3, 255}};
+  const auto handle = pieces::premultiplied_handle(straight);
+  const auto& pm = std::get<ui::ImageHandle::Premultiplied>(*handle.source());
+  EXPECT_EQ(pm.width, 4u);
+  EXPECT_EQ(pm.height, 1u);
+  EXPECT_EQ(*pm.pixels, (std::vector<std::uint32_t>{0xffff8000u, 0x80643219u, 0u, 0xff010203u}));
 }
 
 TEST(RenderPiece, MergedGroupHasNoSeamBetweenItsCells) {
@@ -160,7 +193,7 @@ TEST(Decode, PicturesOfEverySizeAreCutUnderTheirCells) {
       ASSERT_TRUE(bmp);
       // The cell's centre, in board units, and where it lands in the bitmap.
       const float bx = (cell.col + 0.5f) * cut.cell_w, by = (cell.row + 0.5f) * cut.cell_h;
-      const auto& rgba = std::get<ui::ImageHandle::Rgba>(*bmp->piece.source());
+      const auto rgba = straight(bmp->piece);
       const auto x = static_cast<std::uint32_t>((bx - bmp->piece_x) * pic->scale);
       const auto y = static_cast<std::uint32_t>((by - bmp->piece_y) * pic->scale);
       const std::uint8_t* px = &rgba.pixels[(std::size_t(y) * rgba.width + x) * 4];

@@ -202,6 +202,47 @@ TEST(Image, PicturesMadeInMemoryGoWithTheirLastHandle) {
   EXPECT_EQ(store.decodes(), file_decodes);
 }
 
+// A premultiplied picture made in memory is drawn from the handle's own
+// pixels, not a second copy; a copy still being drawn keeps them after the
+// last handle goes, and a change to it never writes into them.
+TEST(Image, PremultipliedPicturesAreDrawnFromTheHandlesPixels) {
+  test::app();
+  auto& store = ui::render::ImageStore::instance();
+  const std::size_t bytes_before = store.bytes();
+  std::vector<std::uint32_t> px(64 * 32, 0x80400000u);  // red at half alpha, premultiplied
+  for (int x = 32; x < 64; ++x) px[x] = 0xff0000ffu;    // first row's right half opaque blue
+  auto handle = std::make_optional(ui::ImageHandle::from_premultiplied(64, 32, std::move(px)));
+  const auto* kept = std::get<ui::ImageHandle::Premultiplied>(*handle->source()).pixels.get();
+  auto image = store.get(*handle);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(image->constBits(), reinterpret_cast<const uchar*>(kept->data()));
+  EXPECT_EQ(store.bytes(), bytes_before + 64 * 32 * 4);
+  EXPECT_EQ(image->pixel(40, 0), 0xff0000ffu);
+  EXPECT_EQ(QColor::fromRgba(image->pixel(5, 5)).alpha(), 0x80);
+
+  handle.reset();  // the store forgets it; the copy drawn from still reads
+  EXPECT_EQ(store.bytes(), bytes_before);
+  EXPECT_EQ(image->pixel(40, 0), 0xff0000ffu);
+  QImage changed = *image;
+  changed.setPixel(40, 0, 0xff00ff00u);
+  EXPECT_EQ(image->pixel(40, 0), 0xff0000ffu);
+
+  // Pixels short of the size draw nothing.
+  EXPECT_FALSE(store.get(ui::ImageHandle::from_premultiplied(8, 8, std::vector<std::uint32_t>(10))));
+  // And it draws as the straight picture it stands for.
+  std::vector<std::uint32_t> blue(40 * 20, 0x80000080u);  // blue at half alpha
+  std::vector<std::uint8_t> straight(40 * 20 * 4);
+  for (std::size_t i = 0; i < 40 * 20; ++i) straight[i * 4 + 2] = 255, straight[i * 4 + 3] = 128;
+  const auto draw = [](const ui::ImageHandle& h) {
+    return test::draw(40, 20, [&](ui::Painter& p) { p.draw_image(h, {0, 0, 40, 20}, ui::ImageDraw{}); });
+  };
+  const QImage a = draw(ui::ImageHandle::from_premultiplied(40, 20, std::move(blue)));
+  const QImage b = draw(ui::ImageHandle::from_rgba(40, 20, std::move(straight)));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(at(a, 20, 10).a, 128);
+}
+
 // Thousands of pictures of one size, scaled alike: each scaled copy is its
 // own picture's, never one cached for another with a similar id.
 TEST(Image, ScaledCopiesBelongToTheirOwnPicture) {

@@ -40,6 +40,15 @@ ImageHandle ImageHandle::from_rgba(std::uint32_t width, std::uint32_t height, st
   return h;
 }
 
+ImageHandle ImageHandle::from_premultiplied(std::uint32_t width, std::uint32_t height,
+                                            std::vector<std::uint32_t> pixels) {
+  ImageHandle h;
+  h.id_ = next_image_id();
+  h.source_ = released_with_id(
+      h.id_, Premultiplied{width, height, std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels))});
+  return h;
+}
+
 ImageHandle ImageHandle::from_bytes(std::vector<std::uint8_t> bytes) {
   ImageHandle h;
   h.id_ = next_image_id();

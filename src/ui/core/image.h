@@ -26,6 +26,13 @@ class ImageHandle {
     std::uint32_t width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
   };
+  // Premultiplied ARGB32 as the renderer draws it: one native-order
+  // 0xAARRGGBB word a pixel, rows packed. The renderer draws these pixels
+  // where they are, so a large picture made in memory lives once, not twice.
+  struct Premultiplied {
+    std::uint32_t width = 0, height = 0;
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels;
+  };
   struct Bytes {  // an encoded picture (PNG, JPEG, WebP, GIF) in memory
     std::shared_ptr<const std::vector<std::uint8_t>> owned;
     std::span<const std::uint8_t> data;  // points into `owned` or static bytes
@@ -33,10 +40,11 @@ class ImageHandle {
   struct Path {
     std::filesystem::path path;
   };
-  using Source = std::variant<Rgba, Bytes, Path>;
+  using Source = std::variant<Rgba, Bytes, Path, Premultiplied>;
 
   ImageHandle() = default;
   static ImageHandle from_rgba(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels);
+  static ImageHandle from_premultiplied(std::uint32_t width, std::uint32_t height, std::vector<std::uint32_t> pixels);
   static ImageHandle from_bytes(std::vector<std::uint8_t> bytes);
   // Refers to bytes that live for the whole run (embedded pictures), no copy.
   static ImageHandle from_static_bytes(std::span<const std::uint8_t> bytes);

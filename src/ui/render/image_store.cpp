@@ -7,6 +7,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <climits>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -113,6 +114,19 @@ QImage ImageStore::decode(const ImageHandle::Source& source) {
     QImage view(rgba->pixels.data(), int(rgba->width), int(rgba->height), int(rgba->width * 4),
                 QImage::Format_RGBA8888);
     return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  if (auto pm = std::get_if<ImageHandle::Premultiplied>(&source)) {
+    if (pm->width == 0 || pm->height == 0 || pm->width > INT_MAX / 4 || pm->height > INT_MAX || !pm->pixels ||
+        pm->pixels->size() < std::size_t(pm->width) * pm->height)
+      return {};
+    // The picture over the handle's own pixels, read-only (a change detaches
+    // a copy). Each copy of the picture holds the buffer, so one still being
+    // drawn outlives the handle's last owner.
+    auto* owner = new std::shared_ptr<const std::vector<std::uint32_t>>(pm->pixels);
+    return QImage(
+        reinterpret_cast<const uchar*>(pm->pixels->data()), int(pm->width), int(pm->height), qsizetype(pm->width) * 4,
+        QImage::Format_ARGB32_Premultiplied,
+        [](void* info) { delete static_cast<std::shared_ptr<const std::vector<std::uint32_t>>*>(info); }, owner);
   }
   if (auto bytes = std::get_if<ImageHandle::Bytes>(&source)) {
     QByteArray data =
