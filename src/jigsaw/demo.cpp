@@ -85,12 +85,17 @@ void draw(ui::canvas::Frame& frame, const DemoState& s, bool dark) {
       dx = 0.5f, dy = 1, opacity = d * 0.5f;
     else if (h <= 0)
       dx = 1.5f, dy = 2.5f;
+    // Pieces at rest sit on whole pixels, which draws them as plain copies;
+    // only the ones in flight need their partial edge pixels.
+    const bool resting = h >= 1 || h <= 0;
     ui::canvas::Image shadow;
     shadow.handle = b.shadow;
     shadow.opacity = opacity;
+    shadow.snap = resting;
     frame.draw_image({at.x + dx, at.y + dy, at.width, at.height}, shadow);
     ui::canvas::Image piece;
     piece.handle = b.piece;
+    piece.snap = resting;
     frame.draw_image(pieces::piece_place(b, at), piece);
   }
   if (s.clock > 17.179998f) {

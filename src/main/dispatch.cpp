@@ -27,7 +27,9 @@ Task App::dispatch(Message message) {
   return task;
 }
 
-bool wants_frames(const App& app, Instant now) {
+namespace {
+// Every animation but the games menu's demos.
+bool wants_frames_besides_demos(const App& app, Instant now) {
   using std::chrono::milliseconds;
   if (app.page_switched_at || app.rail_slide_at) return true;
   // The rail's Catalog icon cross-fades by itself (it repaints only itself).
@@ -50,15 +52,25 @@ bool wants_frames(const App& app, Instant now) {
   if (app.pending_overlay || app.detail_snapshot_due || app.detail_snapshot != SnapshotState::Idle) return true;
   return app.page_fade_mark.has_value();
 }
+}  // namespace
+
+bool wants_frames(const App& app, Instant now) { return frame_interval(app, now).has_value(); }
+
+std::optional<std::chrono::nanoseconds> frame_interval(const App& app, Instant now) {
+  if (wants_frames_besides_demos(app, now)) return std::chrono::nanoseconds(0);
+  if (games_list_shown(app)) return games_demo_frame_interval;
+  return std::nullopt;
+}
 
 ui::Subscription<Message> subscription(const App& app) {
   std::vector<ui::Subscription<Message>> subs{
       ui::subscription::window_resized([](ui::Size s) -> Message { return msg::WindowResized{s}; }),
       ui::subscription::window_events(window_event_map), ui::subscription::key_presses(scroll_key_map),
       ui::subscription::events(key_filter)};
-  if (wants_frames(app, now_instant()))
-    subs.push_back(ui::subscription::frames(
-        [](std::uint64_t ns) -> Message { return msg::Tick{Instant(std::chrono::nanoseconds(ns))}; }));
+  if (const auto interval = frame_interval(app, now_instant()))
+    subs.push_back(ui::subscription::frames_every(std::uint64_t(interval->count()), [](std::uint64_t ns) -> Message {
+      return msg::Tick{Instant(std::chrono::nanoseconds(ns))};
+    }));
   return ui::Subscription<Message>::batch(std::move(subs));
 }
 

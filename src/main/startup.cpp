@@ -43,6 +43,7 @@ class FirstFrameGate final : public ui::runtime::WindowClient {
     inner_.draw_area(painter, viewport, area);
   }
   bool wants_frames() const override { return inner_.wants_frames(); }
+  std::uint64_t frame_interval_ns() const override { return inner_.frame_interval_ns(); }
   std::optional<ui::Repaint> next_repaint() const override { return inner_.next_repaint(); }
 
  private:

@@ -9,6 +9,7 @@ bool games_list_shown(const App& app);
 bool tower_game_shown(const App& app);
 void tower_tick(App& app, Instant now);
 Task tower_map_jobs(App& app);
+// A tower run that plays, or the menu's hover fades (the list's demos aside).
 bool tower_wants_frames(const App& app, Instant now);
 // Runs one tower message and plays the sound cues it left.
 Task run_tower(App& app, tower::Message message);

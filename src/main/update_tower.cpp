@@ -68,5 +68,5 @@ Task tower_map_jobs(App& app) {
 bool tower_wants_frames(const App& app, Instant now) {
   if (app.page != Page::Games) return false;
   if (app.tower.shown && app.tower.in_run && !app.tower.held && !app.tower.paused && !app.tower.last_run) return true;
-  return app.tower.is_animating(now) || games_list_shown(app);
+  return app.tower.is_animating(now);
 }

@@ -87,6 +87,26 @@ TEST_F(AppTest, TheGamesMenuDemosStandStillUnderTheJigsaws) {
   EXPECT_FALSE(games_list_shown(app));
 }
 
+// The menu's demos alone draw at their own slower pace; any other animation
+// on top of them brings every frame back, and without them there are none.
+TEST_F(AppTest, TheGamesMenuDemosAloneAskForPacedFrames) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.update(msg::Navigate{Page::Games});
+  const Instant later = now_instant() + std::chrono::seconds(5);
+  app.page_switched_at.reset();
+  app.rail_slide_at.reset();
+  app.page_fade_mark.reset();
+  ASSERT_TRUE(games_list_shown(app));
+  EXPECT_EQ(frame_interval(app, later), std::optional<std::chrono::nanoseconds>(games_demo_frame_interval));
+  app.page_switched_at = later;
+  EXPECT_EQ(frame_interval(app, later), std::optional<std::chrono::nanoseconds>(0));
+  app.page_switched_at.reset();
+  app.window_mode = WindowMode::Compact;
+  EXPECT_EQ(frame_interval(app, later), std::nullopt);
+  EXPECT_FALSE(wants_frames(app, later));
+}
+
 // Opening the tower game puts an open jigsaw board away (its play is saved) so the game shows.
 TEST_F(AppTest, OpeningTheTowerClosesAnOpenJigsawBoard) {
   App app = make(true);

@@ -46,4 +46,21 @@ TEST(Demo, LandedPiecesAreDrawnFirstAndPiecesInFlightLast) {
   EXPECT_TRUE(std::equal(waiting.begin(), waiting.end(), order.begin()));
 }
 
+// Pieces at rest are drawn on whole pixels (plain copies, cheap on every
+// frame); the two in flight keep their partial edge pixels as they move.
+TEST(Demo, OnlyPiecesInFlightAreDrawnBetweenPixels) {
+  auto board = demo::build(1, thumbnail());
+  ASSERT_TRUE(board);
+  demo::DemoState state = demo::shuffle(*board, 1);
+  state.clock = 1.0f;  // position 0 has landed, 1 and 2 fly, the rest wait
+  ui::canvas::Frame frame({760, 300});
+  demo::draw(frame, state, true);
+  const ui::canvas::Geometry drawn = std::move(frame).into_geometry();
+  std::size_t snapped = 0, free = 0;
+  for (const auto& command : drawn.commands())
+    if (const auto* image = std::get_if<ui::canvas::op::DrawImage>(&command)) ++(image->image.snap ? snapped : free);
+  EXPECT_EQ(free, 2u * 2u);  // a shadow and a piece each
+  EXPECT_EQ(snapped, 38u * 2u);
+}
+
 }  // namespace

@@ -124,6 +124,39 @@ TEST(Subscriptions, AFrameSubscriptionRunsWhileItExists) {
   EXPECT_GT(h.window().redraw_requests, asked) << "input asks for a frame";
 }
 
+// The window may wait between frames as long as every frame subscription
+// allows: the shortest interval wins, one that wants every frame gives 0,
+// and mapping a subscription keeps its interval.
+TEST(Subscriptions, FramesComeAsOftenAsTheFastestSubscriptionNeeds) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Harness<Counter, Msg> h(
+      app(
+          [](Counter& c, Msg m) {
+            c.key = std::stoi(m);
+            return ui::Task<Msg>::none();
+          },
+          [](const Counter& c) {
+            const auto tick = [](std::uint64_t now) { return std::to_string(now); };
+            std::vector<ui::Subscription<Msg>> subs;
+            if (c.key & 1) subs.push_back(ui::subscription::frames_every(80, tick).with_key(1));
+            if (c.key & 2)
+              subs.push_back(
+                  ui::subscription::frames_every(50, tick).map([](Msg m) { return "mapped " + m; }).with_key(2));
+            if (c.key & 4) subs.push_back(ui::subscription::frames(tick).with_key(4));
+            return ui::Subscription<Msg>::batch(std::move(subs));
+          }),
+      {100, 100}, {&engine, nullptr});
+  struct Case {
+    int key;
+    std::uint64_t interval;
+  };
+  for (const Case c : {Case{1, 80}, Case{3, 50}, Case{2, 50}, Case{7, 0}, Case{5, 0}}) {
+    h.send(std::to_string(c.key));
+    EXPECT_TRUE(h.runtime().wants_frames()) << c.key;
+    EXPECT_EQ(h.runtime().frame_interval_ns(), c.interval) << c.key;
+  }
+}
+
 TEST(Subscriptions, AreDiffedByIdentity) {
   fixtures::MonoTextEngine engine;
   ui::runtime::Harness<Counter, Msg> h(

@@ -139,6 +139,51 @@ TEST(Window, ARedrawRequestRepaintsASoftwareWindow) {
   EXPECT_GT(after, before) << "the request drew no frame";
 }
 
+// A client whose every frame tick changes what it shows, as an animation
+// does: the runtime asks for a redraw while the tick is handled.
+struct TickingClient : runtime::WindowClient {
+  runtime::WindowControl* control = nullptr;
+  std::uint64_t interval_ns = 0;
+  int draws = 0;
+  void attach(runtime::WindowControl& w) override { control = &w; }
+  void on_event(const Event& e) override {
+    if (const auto* w = std::get_if<window::Event>(&e); w && std::holds_alternative<window::RedrawRequested>(*w))
+      control->request_redraw();
+  }
+  bool wants_frames() const override { return true; }
+  std::uint64_t frame_interval_ns() const override { return interval_ns; }
+  void draw(Painter& p, Size viewport) override {
+    ++draws;
+    p.fill_quad({0, 0, viewport.width, viewport.height}, Color::rgb(0.2f, 0.3f, 0.4f), {}, {});
+  }
+};
+
+// Frames come at the pace the client asks for, also when each tick asks for
+// a redraw, and at no more than 60 a second when it asks for every frame.
+TEST(Window, FramesKeepThePaceTheClientAsksFor) {
+  ASSERT_TRUE(qt::ensure_application());
+  struct Case {
+    std::uint64_t interval_ms;
+    int most;  // frames in one second, with room for a slow machine's jitter
+  };
+  for (const Case c : {Case{100, 12}, Case{0, 66}}) {
+    TickingClient client;
+    client.interval_ns = c.interval_ms * 1'000'000;
+    int counted = 0;
+    QTimer::singleShot(300, [&] {
+      const int start = client.draws;
+      QTimer::singleShot(1000, [&, start] {
+        counted = client.draws - start;
+        client.control->close();
+      });
+    });
+    auto outcome = qt::run_window(client, settings({200, 120}), {}, qt::Renderer::Software);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_LE(counted, c.most) << "interval " << c.interval_ms << " ms";
+    EXPECT_GE(counted, 4) << "interval " << c.interval_ms << " ms";
+  }
+}
+
 TEST(Window, ScreenshotCoversAWindowLargerThanTheScreen) {
   ASSERT_TRUE(qt::ensure_application());
   SceneClient client;

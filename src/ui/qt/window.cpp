@@ -279,7 +279,11 @@ bool WindowCore::handle(QEvent* event) {
 }
 
 void WindowCore::paint(QPainter& painter, std::optional<QRect> dirty) {
-  send(window::Event{window::RedrawRequested{now_ns()}});
+  // What the frame's tick changes is drawn just below: a redraw asked for
+  // meanwhile would only draw the same frame again, unpaced.
+  painting_ = true;
+  const std::uint64_t started_ns = now_ns();
+  send(window::Event{window::RedrawRequested{started_ns}});
   const Size layout = size();
   const QRect whole(0, 0, window_->width(), window_->height());
   // A part of the window alone: the rest keeps the pixels of the last frame.
@@ -294,6 +298,7 @@ void WindowCore::paint(QPainter& painter, std::optional<QRect> dirty) {
                            float(dirty->height() / zoom_)});
   else
     client_.draw(p, layout);
+  painting_ = false;
   ++frames_;
   if (frames_ == 1 && qEnvironmentVariableIsSet("TARNWICK_EXIT_AT_FIRST_FRAME")) {
     // Start-up measurements: the program ends once its first frame is out.
@@ -306,10 +311,11 @@ void WindowCore::paint(QPainter& painter, std::optional<QRect> dirty) {
     return;
   }
   // Without a vsync (software windows, virtual displays) update requests
-  // come every few milliseconds: animations are paced at 60 frames a second.
-  const std::uint64_t since = now_ns() - last_frame_ns_;
-  last_frame_ns_ = now_ns();
-  constexpr std::uint64_t frame_ns = 16'000'000;
+  // come every few milliseconds: animations are paced at 60 frames a second,
+  // or slower where every subscription asks for less.
+  // The next frame is due one interval after this one began.
+  const std::uint64_t since = now_ns() - started_ns;
+  const std::uint64_t frame_ns = std::max<std::uint64_t>(16'000'000, client_.frame_interval_ns());
   if (since >= frame_ns) {
     request_redraw();
     return;
@@ -351,6 +357,7 @@ void WindowCore::post(std::function<void()> job) {
 }
 
 void WindowCore::request_redraw() {
+  if (painting_) return;
   // A paint-device window repaints only a region marked dirty: a bare
   // update request leaves software windows showing their last frame.
   if (auto* w = qobject_cast<QPaintDeviceWindow*>(window_))

@@ -70,7 +70,7 @@ class WindowCore final : public runtime::WindowControl {
   QSize requested_;
   Modifiers modifiers_;
   std::uint64_t frames_ = 0;
-  std::uint64_t last_frame_ns_ = 0;
+  bool painting_ = false;  // between a frame's tick and the end of its drawing
   std::uint64_t repaint_generation_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

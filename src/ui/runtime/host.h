@@ -81,6 +81,8 @@ class WindowClient {
   }
   // True while a frame subscription or a widget wants the next frame.
   virtual bool wants_frames() const = 0;
+  // While frames are wanted: the least time between two of them (0: every frame).
+  virtual std::uint64_t frame_interval_ns() const { return 0; }
   // The part of the window that changes by itself next, and when: widgets
   // animating on the draw clock, between frames that nothing else asks for.
   virtual std::optional<Repaint> next_repaint() const { return std::nullopt; }

@@ -364,4 +364,13 @@ bool Runtime::wants_frames() const {
   return false;
 }
 
+std::uint64_t Runtime::frame_interval_ns() const {
+  // A redraw asked for by a widget, or one subscription wanting every frame, wins.
+  if (redraw_requested_) return 0;
+  std::optional<std::uint64_t> least;
+  for (const auto& [id, r] : subs_)
+    if (r.kind == sub_detail::Kind::Frames) least = std::min(least.value_or(r.frame_interval_ns), r.frame_interval_ns);
+  return least.value_or(0);
+}
+
 }  // namespace ui::runtime

@@ -69,6 +69,7 @@ class Runtime : public WindowClient {
   void draw(Painter& painter, Size viewport) override;
   void draw_area(Painter& painter, Size viewport, Rect area) override;
   bool wants_frames() const override;
+  std::uint64_t frame_interval_ns() const override;
   std::optional<Repaint> next_repaint() const override;
 
   // Feeds a message to update as if a widget had sent it.

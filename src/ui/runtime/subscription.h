@@ -21,6 +21,8 @@ struct Recipe {
   Kind kind;
   std::size_t identity;
   std::function<std::any(const Event&, EventStatus)> handler;  // empty result: nothing to send
+  // Frames only: the least time between two frames it needs (0: every frame).
+  std::uint64_t frame_interval_ns = 0;
 };
 
 inline std::size_t mix(std::size_t a, std::size_t b) { return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)); }
@@ -72,7 +74,8 @@ class Subscription {
                        if (auto* p = std::any_cast<T>(&v)) return std::any(R((*shared)(std::move(*p))));
                        report_message_mismatch(typeid(T), v.type());
                        return {};
-                     }});
+                     },
+                     r.frame_interval_ns});
     }
     return Subscription<R>(std::move(out));
   }
@@ -150,6 +153,17 @@ auto frames(F f) {
       if (auto r = std::get_if<window::RedrawRequested>(w)) return sub_detail::call_optional<R>(f, r->now_ns);
     return {};
   })});
+}
+
+// As `frames`, for motion that looks the same at a lower rate: the window
+// draws at most one frame every `interval_ns` while no other subscription
+// or widget wants frames sooner.
+template <class F>
+auto frames_every(std::uint64_t interval_ns, F f) {
+  auto sub = frames(std::move(f));
+  auto recipes = sub.recipes();
+  for (auto& r : recipes) r.frame_interval_ns = interval_ns;
+  return decltype(sub)(std::move(recipes));
 }
 
 }  // namespace subscription
