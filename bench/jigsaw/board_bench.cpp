@@ -93,10 +93,10 @@ Fixture& fixture() {
   static Fixture* f = [] {
     auto* fx = new Fixture;
     Board& b = fx->board;
-    b.cut = std::make_shared<const cut::Cut>(cut::Cut::make(kCells, kCells, 1013));
-    b.outlines = std::make_shared<const std::vector<cut::Outline>>(cut::outlines(*b.cut));
-    b.groups = play::scatter(*b.cut, 1013).groups;
-    b.piece_images = render_all(picture(), *b.cut);
+    b.geometry = std::make_shared<const cut::Cut>(cut::Cut::make(kCells, kCells, 1013));
+    b.piece_polygons = std::make_shared<const std::vector<cut::Outline>>(cut::outlines(*b.geometry));
+    b.groups = play::scatter(*b.geometry, 1013).groups;
+    b.piece_images = render_all(picture(), *b.geometry);
     b.loading = false;
     *b.view_size = {float(kW), float(kH)};
     b.held = b.groups.size() - 1;

@@ -115,9 +115,9 @@ std::size_t board_peak(bool plain) {
   reset_peak();
   {
     Board b;
-    b.cut = std::make_shared<const cut::Cut>(cut::Cut::make(largest->cols, largest->rows, largest->seed));
-    b.outlines = std::make_shared<const std::vector<cut::Outline>>(cut::outlines(*b.cut));
-    b.groups = play::scatter(*b.cut, largest->seed).groups;
+    b.geometry = std::make_shared<const cut::Cut>(cut::Cut::make(largest->cols, largest->rows, largest->seed));
+    b.piece_polygons = std::make_shared<const std::vector<cut::Outline>>(cut::outlines(*b.geometry));
+    b.groups = play::scatter(*b.geometry, largest->seed).groups;
     auto decoded = pieces::decode_unscaled(feed_picture());
     const float scale = largest->cols * largest->rows >= 500 ? 1.0f : 0.75f;
     std::optional<pieces::Picture> picture;
@@ -135,10 +135,10 @@ std::size_t board_peak(bool plain) {
     auto peek = pieces::peek_image(*picture);
     b.peek_picture = plain ? ui::ImageHandle::from_rgba(peek.width, peek.height, std::move(peek.pixels))
                            : pieces::premultiplied_handle(peek);
-    for (std::uint16_t r = 0; r < b.cut->rows; ++r)
-      for (std::uint16_t c = 0; c < b.cut->cols; ++c) {
+    for (std::uint16_t r = 0; r < b.geometry->rows; ++r)
+      for (std::uint16_t c = 0; c < b.geometry->cols; ++c) {
         const Cell cell{r, c};
-        auto bmp = pieces::render_piece(*picture, *b.cut, std::span<const Cell>(&cell, 1));
+        auto bmp = pieces::render_piece(*picture, *b.geometry, std::span<const Cell>(&cell, 1));
         if (bmp && plain) bmp = untrimmed(std::move(*bmp), scale);
         b.piece_images.push_back(std::move(bmp));
       }

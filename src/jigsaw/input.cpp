@@ -70,7 +70,7 @@ Offset combined_clearance(const std::vector<const Group*>& groups, const cut::Cu
 
 void tidy_selection(Board& b, cut::Point p, std::optional<std::vector<std::pair<Cell, Offset>>>& targets) {
   if (!b.multi_drag) return;
-  const float cw = b.cut->cell_w, ch = b.cut->cell_h;
+  const float cw = b.geometry->cell_w, ch = b.geometry->cell_h;
   if (!targets) {
     std::vector<play::GroupBox> boxes;
     std::vector<Cell> firsts;
@@ -103,7 +103,7 @@ void tidy_selection(Board& b, cut::Point p, std::optional<std::vector<std::pair<
 Update Jigsaw::board_input(Message message, Instant t) {
   Board* b = board ? &*board : nullptr;
   auto solved_or_saved = [&](Update& u) {
-    if (board && play::is_solved(board->groups, board->cut->cols, board->cut->rows)) {
+    if (board && play::is_solved(board->groups, board->geometry->cols, board->geometry->rows)) {
       record_solved();
       u.sounds.push_back({5, false});
     } else {
@@ -119,7 +119,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
           if (!b || b->paused || b->loading || b->solved) return {};
           const Camera cam = camera_for(*b, m.canvas);
           const cut::Point p = screen_to_table(cam, m.canvas, m.pointer);
-          const auto hit = play::hit_test(b->groups, *b->cut, *b->outlines, p.x, p.y);
+          const auto hit = play::hit_test(b->groups, *b->geometry, *b->piece_polygons, p.x, p.y);
           if (hit) {
             const Cell first = b->groups[*hit].cells.front();
             if (m.toggle) {
@@ -197,7 +197,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
                         y1 = std::max(p.y, q.y);
             for (const Group& g : b->groups) {
               if (g.placed) continue;
-              for (const play::Rect& r : play::cell_rects(g, b->cut->cell_w, b->cut->cell_h))
+              for (const play::Rect& r : play::cell_rects(g, b->geometry->cell_w, b->geometry->cell_h))
                 if (r.x1 > x0 && r.x0 < x1 && r.y1 > y0 && r.y0 < y1) {
                   b->selection.insert(g.cells.front());
                   break;
@@ -210,7 +210,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
             std::vector<const Group*> dragged;
             for (const auto& [first, off] : *drag)
               if (auto i = play::group_by_first(b->groups, first)) dragged.push_back(&b->groups[*i]);
-            const Offset shift = combined_clearance(dragged, *b->cut, cam, m.canvas, box);
+            const Offset shift = combined_clearance(dragged, *b->geometry, cam, m.canvas, box);
             if (shift[0] != 0 || shift[1] != 0)
               for (const auto& [first, off] : *drag)
                 if (auto i = play::group_by_first(b->groups, first))
@@ -221,12 +221,12 @@ Update Jigsaw::board_input(Message message, Instant t) {
           if (!b->held) return {};
           std::size_t index = *b->held;
           b->held.reset();
-          if (auto shift = corner_clearance(b->groups[index], *b->cut, cam, m.canvas, box)) {
+          if (auto shift = corner_clearance(b->groups[index], *b->geometry, cam, m.canvas, box)) {
             b->groups[index].off[0] += (*shift)[0];
             b->groups[index].off[1] += (*shift)[1];
           }
           Update u;
-          if (play::snap(b->groups, index, 16 / cam.zoom, b->cut->cols, b->cut->rows) > 0)
+          if (play::snap(b->groups, index, 16 / cam.zoom, b->geometry->cols, b->geometry->rows) > 0)
             u.sounds.push_back({0, true});
           solved_or_saved(u);
           u.task = group_image_tasks();
@@ -245,7 +245,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
           if (!b) return {};
           const Camera cam = camera_for(*b, m.canvas);
           const float zoom =
-              std::clamp(cam.zoom * std::pow(1.15f, m.steps), fit_zoom(m.canvas), max_zoom(*b->cut, m.canvas));
+              std::clamp(cam.zoom * std::pow(1.15f, m.steps), fit_zoom(m.canvas), max_zoom(*b->geometry, m.canvas));
           const cut::Point under = screen_to_table(cam, m.canvas, m.pointer);
           b->camera = clamped(Camera{under.x - (m.pointer.x - m.canvas.width / 2) / zoom,
                                      under.y - (m.pointer.y - m.canvas.height / 2) / zoom, zoom});
@@ -261,10 +261,10 @@ Update Jigsaw::board_input(Message message, Instant t) {
             if (!i || b->groups[*i].placed) continue;
             b->groups[*i].off = {0, 0};
             std::size_t index = *i;
-            play::snap(b->groups, index, 1, b->cut->cols, b->cut->rows);
+            play::snap(b->groups, index, 1, b->geometry->cols, b->geometry->rows);
           }
           Update u;
-          if (play::is_solved(b->groups, b->cut->cols, b->cut->rows)) {
+          if (play::is_solved(b->groups, b->geometry->cols, b->geometry->rows)) {
             record_solved();
             u.sounds.push_back({5, false});
           }
@@ -277,7 +277,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
             if (!i || b->groups[*i].placed) continue;
             b->groups[*i].off = m.to;
             std::size_t index = play::bring_to_top(b->groups, *i);
-            play::snap(b->groups, index, 1, b->cut->cols, b->cut->rows);
+            play::snap(b->groups, index, 1, b->geometry->cols, b->geometry->rows);
           }
           return {group_image_tasks(), std::nullopt, {}};
         } else if constexpr (std::is_same_v<M, msg::GrabCell>) {
@@ -285,7 +285,7 @@ Update Jigsaw::board_input(Message message, Instant t) {
           auto i = play::group_of_cell(b->groups, m.cell);
           if (!i) return {};
           const std::size_t top = play::bring_to_top(b->groups, *i);
-          const float cw = b->cut->cell_w, ch = b->cut->cell_h;
+          const float cw = b->geometry->cell_w, ch = b->geometry->cell_h;
           b->grab = {(m.cell.col + 0.5f) * cw, (m.cell.row + 0.5f) * ch};
           const cut::Point p = screen_to_table(camera_for(*b, m.canvas), m.canvas, m.pointer);
           b->groups[top].off = {p.x - b->grab[0], p.y - b->grab[1]};

@@ -253,7 +253,7 @@ bool Jigsaw::is_animating(Instant at) const {
 Task Jigsaw::board_ready_task() {
   if (!page_open || mode != Mode::Board || !board || board->paused || board->loading || board->solved || nudge_pending)
     return Task::none();
-  if (play::buried_groups(board->groups, *board->cut).empty()) return Task::none();
+  if (play::buried_groups(board->groups, *board->geometry).empty()) return Task::none();
   nudge_pending = true;
   return delay(std::chrono::seconds(1), msg::Nudged{});
 }
@@ -336,14 +336,14 @@ Task Jigsaw::group_image_tasks() {
   for (const CellList& cells : merged) {
     if (b.group_images.contains(cells) || b.pending_images.contains(cells)) continue;
     b.pending_images.insert(cells);
-    batch.push_back(
-        ui::perform([picture = b.picture, cut = b.cut, cells] { return pieces::render_piece(*picture, *cut, cells); },
-                    [cells, box = b.box_index](std::optional<pieces::PieceBitmap> image) {
-                      return Message(msg::GroupImagesReady{std::move(image), cells, box});
-                    },
-                    [cells, box = b.box_index] {
-                      return Message(msg::GroupImagesReady{std::nullopt, cells, box});
-                    }));
+    batch.push_back(ui::perform(
+        [picture = b.picture, cut = b.geometry, cells] { return pieces::render_piece(*picture, *cut, cells); },
+        [cells, box = b.box_index](std::optional<pieces::PieceBitmap> image) {
+          return Message(msg::GroupImagesReady{std::move(image), cells, box});
+        },
+        [cells, box = b.box_index] {
+          return Message(msg::GroupImagesReady{std::nullopt, cells, box});
+        }));
   }
   return Task::batch(std::move(batch));
 }
@@ -376,9 +376,9 @@ Task Jigsaw::open_board(std::size_t index) {
   const JigsawBox& box = boxes[index];
   Board b;
   b.box_index = index;
-  b.cut = std::make_shared<const cut::Cut>(cut::Cut::make(box.cols, box.rows, box.seed));
-  b.outlines = std::make_shared<const std::vector<cut::Outline>>(cut::outlines(*b.cut));
-  Play p = resumable_play(index).value_or(play::scatter(*b.cut, box.seed));
+  b.geometry = std::make_shared<const cut::Cut>(cut::Cut::make(box.cols, box.rows, box.seed));
+  b.piece_polygons = std::make_shared<const std::vector<cut::Outline>>(cut::outlines(*b.geometry));
+  Play p = resumable_play(index).value_or(play::scatter(*b.geometry, box.seed));
   b.groups = std::move(p.groups);
   b.camera = p.cam;
   b.elapsed = p.elapsed;
@@ -391,7 +391,7 @@ Task Jigsaw::open_board(std::size_t index) {
   minimap_left_at.reset();
   hovered_box.reset();
   last_hover_left_at.reset();
-  return ui::perform([index, cut = board->cut] { return jobs::render_pieces(index, cut); },
+  return ui::perform([index, cut = board->geometry] { return jobs::render_pieces(index, cut); },
                      [index](std::optional<RenderedPieces> r) {
                        return Message(msg::PiecesReady{std::move(r), index});
                      },

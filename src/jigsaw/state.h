@@ -46,8 +46,8 @@ struct Pan {
 
 struct Board {
   std::size_t box_index = 0;
-  std::shared_ptr<const cut::Cut> cut;
-  std::shared_ptr<const std::vector<cut::Outline>> outlines;
+  std::shared_ptr<const cut::Cut> geometry;
+  std::shared_ptr<const std::vector<cut::Outline>> piece_polygons;
   std::vector<Group> groups;
   std::optional<Camera> camera;
   float elapsed = 0;

@@ -34,7 +34,8 @@ ui::Point on_screen(const Jigsaw& j, cut::Point p) { return table_to_screen(came
 ui::Point over_cell(const Jigsaw& j, Cell cell) {
   const Board& b = *j.board;
   const Group& g = b.groups[*play::group_of_cell(b.groups, cell)];
-  return on_screen(j, {(cell.col + 0.5f) * b.cut->cell_w + g.off[0], (cell.row + 0.5f) * b.cut->cell_h + g.off[1]});
+  return on_screen(
+      j, {(cell.col + 0.5f) * b.geometry->cell_w + g.off[0], (cell.row + 0.5f) * b.geometry->cell_h + g.off[1]});
 }
 
 TEST(JigsawBoard, OpensWithTheSameDealEveryTimeAndWaitsForItsPieces) {
@@ -62,7 +63,7 @@ TEST(JigsawBoard, DraggedPieceSnapsHomeAndTheLastOneSolvesTheBoard) {
   const ui::Point start = over_cell(j, corner);
   auto r = j.update(msg::PointerDown{start, kView, false});
   ASSERT_TRUE(b.held);
-  const ui::Point home = on_screen(j, {0.5f * b.cut->cell_w + 20, 0.5f * b.cut->cell_h});
+  const ui::Point home = on_screen(j, {0.5f * b.geometry->cell_w + 20, 0.5f * b.geometry->cell_h});
   j.update(msg::PointerMove{home, kView});
   r = j.update(msg::PointerUp{kView});
   ASSERT_EQ(r.sounds.size(), 1u);
@@ -111,7 +112,7 @@ TEST(JigsawBoard, SolvingSetsTheNewBestFlagsByTheOldRecord) {
 TEST(JigsawBoard, APieceDroppedUnderTheBoxPreviewMovesClearOfIt) {
   Jigsaw j = opened();
   Board& b = *j.board;
-  const float z = fit_zoom(kView), cw = b.cut->cell_w * z, ch = b.cut->cell_h * z;
+  const float z = fit_zoom(kView), cw = b.geometry->cell_w * z, ch = b.geometry->cell_h * z;
   // The reserved corner starts at (1200 - 200 - 20, 800 - 112.5 - 20) = (980, 667.5).
   struct Case {
     ui::Point bottom_right;
@@ -180,8 +181,8 @@ TEST(JigsawBoard, LassoSelectsAndAShakenSelectionTidiesUp) {
   auto spread = [&](const std::vector<Group>& groups) {
     float x0 = 1e9f, x1 = -1e9f;
     for (const Group& g : groups)
-      x0 = std::min(x0, g.off[0] + g.cells[0].col * b.cut->cell_w),
-      x1 = std::max(x1, g.off[0] + g.cells[0].col * b.cut->cell_w);
+      x0 = std::min(x0, g.off[0] + g.cells[0].col * b.geometry->cell_w),
+      x1 = std::max(x1, g.off[0] + g.cells[0].col * b.geometry->cell_w);
     return x1 - x0;
   };
   EXPECT_LT(spread(b.groups), spread(before));
@@ -208,7 +209,7 @@ TEST(JigsawBoard, WheelZoomsUnderThePointerWithinItsLimitsAndTheMinimapMovesTheC
   j.update(msg::Wheel{pointer, kView, -50});
   EXPECT_FLOAT_EQ(b.camera->zoom, fit);
   j.update(msg::Wheel{pointer, kView, 500});
-  EXPECT_FLOAT_EQ(b.camera->zoom, max_zoom(*b.cut, kView));
+  EXPECT_FLOAT_EQ(b.camera->zoom, max_zoom(*b.geometry, kView));
   j.update(msg::MinimapJump{0.5f, 2.0f});
   EXPECT_FLOAT_EQ(b.camera->x, (1.66f * 0.5f - 0.33f) * 3840);
   EXPECT_FLOAT_EQ(b.camera->y, (2.14f - 0.15f) * 2160);

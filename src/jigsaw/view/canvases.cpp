@@ -50,7 +50,7 @@ void draw_group(Frame& frame, const Board& b, const Group& g, bool lifted, bool 
   }
   for (const Cell& c : g.cells) {
     if (!drawn.empty() && std::find(drawn.begin(), drawn.end(), c) != drawn.end()) continue;
-    const std::size_t i = std::size_t(c.row) * b.cut->cols + c.col;
+    const std::size_t i = std::size_t(c.row) * b.geometry->cols + c.col;
     if (i < b.piece_images.size() && b.piece_images[i])
       pieces::draw_piece(frame, *b.piece_images[i], g.off, look, view, base);
   }
@@ -88,7 +88,7 @@ void draw_table(Frame& frame, const Board& b, const Palette& palette) {
   const Color accent = palette[8];
   for (const Group& g : b.groups) {
     if (g.cells.empty() || !b.selection.contains(g.cells.front())) continue;
-    const Path outline = group_outline(*b.cut, g, cam, size);
+    const Path outline = group_outline(*b.geometry, g, cam, size);
     frame.stroke(outline, Stroke().with_color(accent.with_alpha(accent.a * 0.45f)).with_width(6));
     frame.stroke(outline, Stroke().with_color(accent).with_width(2.2f));
   }
@@ -163,14 +163,14 @@ ui::MouseInteraction TableCanvas::mouse_interaction(const bool&, const ui::Rect&
   if (!at || !bounds.contains(*at) || b.paused || b.loading || b.solved) return ui::MouseInteraction::None;
   const cut::Point p = screen_to_table(b.camera.value_or(default_camera(bounds.size())), bounds.size(),
                                        {at->x - bounds.x, at->y - bounds.y});
-  const auto hit = play::hit_test(b.groups, *b.cut, *b.outlines, p.x, p.y);
+  const auto hit = play::hit_test(b.groups, *b.geometry, *b.piece_polygons, p.x, p.y);
   return hit && !b.groups[*hit].placed ? ui::MouseInteraction::Grab : ui::MouseInteraction::None;
 }
 
 std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const ui::Theme&, const ui::Rect& bounds,
                                                     const ui::Cursor&) const {
   const Board& b = *board;
-  const auto buried = play::buried_groups(b.groups, *b.cut);
+  const auto buried = play::buried_groups(b.groups, *b.geometry);
   std::vector<ui::canvas::Geometry> out;
   if (buried.empty()) return out;
   Frame frame(bounds.size());
@@ -180,10 +180,10 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
     const Group& g = b.groups[i];
     Path tint, lines;
     for (const Cell& c : g.cells) {
-      const std::size_t k = std::size_t(c.row) * b.cut->cols + c.col;
-      if (k >= b.outlines->size()) continue;
+      const std::size_t k = std::size_t(c.row) * b.geometry->cols + c.col;
+      if (k >= b.piece_polygons->size()) continue;
       std::vector<ui::Point> polygon;
-      for (const cut::Point& p : (*b.outlines)[k])
+      for (const cut::Point& p : (*b.piece_polygons)[k])
         polygon.push_back(table_to_screen(cam, bounds.size(), {p.x + g.off[0], p.y + g.off[1]}));
       if (polygon.empty()) continue;
       tint.move_to(polygon.front());
@@ -199,7 +199,7 @@ std::vector<ui::canvas::Geometry> HatchCanvas::draw(const std::monostate&, const
     }
     frame.fill(tint, Fill(red.with_alpha(red.a * 0.16f)));
     frame.stroke(lines, Stroke().with_color(red.with_alpha(red.a * 0.75f)).with_width(1.5f));
-    frame.stroke(group_outline(*b.cut, g, cam, bounds.size()), Stroke().with_color(red).with_width(2));
+    frame.stroke(group_outline(*b.geometry, g, cam, bounds.size()), Stroke().with_color(red).with_width(2));
   }
   out.push_back(std::move(frame).into_geometry());
   return out;
@@ -217,11 +217,12 @@ std::vector<ui::canvas::Geometry> MinimapCanvas::draw(const bool&, const ui::The
              Fill(palette[1].with_alpha(palette[1].a * 0.94f)));
   const ui::Point o = map(0, 0);
   frame.fill_rectangle(o, {W * sx, H * sy}, Fill(ink.with_alpha(ink.a * 0.06f)));
-  const ui::Size block{std::max(b.cut->cell_w * sx, 1.0f), std::max(b.cut->cell_h * sy, 1.0f)};
+  const ui::Size block{std::max(b.geometry->cell_w * sx, 1.0f), std::max(b.geometry->cell_h * sy, 1.0f)};
   for (const Group& g : b.groups) {
     const Fill fill(ink.with_alpha(ink.a * (g.placed ? 0.22f : 0.5f)));
     for (const Cell& c : g.cells)
-      frame.fill_rectangle(map(c.col * b.cut->cell_w + g.off[0], c.row * b.cut->cell_h + g.off[1]), block, fill);
+      frame.fill_rectangle(map(c.col * b.geometry->cell_w + g.off[0], c.row * b.geometry->cell_h + g.off[1]), block,
+                           fill);
   }
   frame.stroke(Path::make_rectangle(o, {W * sx, H * sy}), Stroke().with_color(ink.with_alpha(ink.a * 0.45f)));
   const ui::Size view = *b.view_size;
