@@ -61,7 +61,12 @@ float modal_progress(const App& app, Instant now) {
 const ui::ImageHandle* backdrop_picture(const App& app) {
   if (!app.jigsaw_picture || !app.prefs.backdrop) return nullptr;
   const JigsawPicture& picture = *app.jigsaw_picture;
-  if (picture.key.slug != *app.prefs.backdrop || picture.key.dark != app.palette.dark) return nullptr;
+  if (picture.key.slug != *app.prefs.backdrop) return nullptr;
+  // After a theme change the picture made for the other theme stays until
+  // this theme's arrives, so the backdrop doesn't blink away meanwhile.
+  if (picture.key.dark != app.palette.dark &&
+      app.jigsaw_picture_key != JigsawPictureKey{*app.prefs.backdrop, app.palette.dark})
+    return nullptr;
   if (!backdrop_allowed_on_page(app)) return nullptr;
   return &picture.image;
 }

@@ -168,10 +168,17 @@ TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
                                          << (c.checklist_open ? " checklist" : "");
     if (shown) EXPECT_EQ(shown->id(), picture.id());
   }
-  app.jigsaw_picture.reset();
   app.prefs.backdrop = "harbour";
   app.page = Page::Library;
   app.open_product.reset();
+  app.checklists.open(std::nullopt);
+  app.jigsaw_picture = JigsawPicture{picture, {"harbour", !dark}};
+  app.jigsaw_picture_key = JigsawPictureKey{"harbour", dark};
+  EXPECT_NE(backdrop_picture(app), nullptr) << "the other theme's picture stays while this theme's loads";
+  app.jigsaw_picture_key = JigsawPictureKey{"meadow", dark};
+  EXPECT_EQ(backdrop_picture(app), nullptr) << "but not while another box's loads";
+  app.jigsaw_picture_key.reset();
+  app.jigsaw_picture.reset();
   EXPECT_EQ(backdrop_picture(app), nullptr) << "no picture yet";
 }
 
