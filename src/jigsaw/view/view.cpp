@@ -11,6 +11,7 @@
 #include "widgets/button_styles.h"
 #include "widgets/container_styles.h"
 #include "widgets/event_mappers.h"
+#include "widgets/fills.h"
 #include "widgets/game_styles.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
@@ -122,16 +123,12 @@ std::uint16_t thousandths(float v) {
 }
 
 // A bar of two parts side by side, `filled` : `rest` of its width.
-E bar(std::uint16_t filled, std::uint16_t rest, float height, ui::ContainerStyle fill, ui::ContainerStyle track,
+E bar(std::uint16_t filled, std::uint16_t rest, float height, ui::ContainerStyleFn fill, ui::ContainerStyleFn track,
       float width) {
   return ui::container(
              ui::row({ui::container(ui::space()).width(Length::fill_portion(filled)).height(height).style(fill),
                       ui::container(ui::space()).width(Length::fill_portion(rest)).height(height).style(track)}))
       .width(width);
-}
-
-ui::ContainerStyle flat(Color c, float radius = 0) {
-  return {.background = c, .border = {Color::transparent(), 0, ui::Radius(radius)}};
 }
 
 E panel_button(std::string label, const Palette& p, Message m, bool accent) {
@@ -213,7 +210,9 @@ E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
                            mono(std::to_string(placed) + " / " + std::to_string(total), 15, p[4])})
                       .spacing(14)
                       .align_y(ui::Vertical::Center);
-  if (wide) progress.push(bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, flat(p[8], 2), flat(hairline(p), 2), 90));
+  if (wide)
+    progress.push(
+        bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, style::fill(p[8], 2), style::fill(hairline(p), 2), 90));
   const Instant now = Clock::now();
   auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
                         jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
@@ -470,8 +469,8 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
     pic.push(ui::container(row).width(Length::fill()).padding(10));
   } else if (play) {
     const float r = static_cast<float>(play::placed_cells(play->groups)) / static_cast<float>(box.cols * box.rows);
-    pic.push(ui::container(
-                 bar(thousandths(r), thousandths(1 - r), 4, flat(p[8]), flat(Color::black().with_alpha(0.5f)), tile_w))
+    pic.push(ui::container(bar(thousandths(r), thousandths(1 - r), 4, style::fill(p[8], 0),
+                               style::fill(Color::black().with_alpha(0.5f), 0), tile_w))
                  .width(Length::fill())
                  .height(Length::fill())
                  .align_y(ui::Vertical::Bottom));
@@ -487,15 +486,15 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   if (locked) {
     const float q = lock->needed ? static_cast<float>(lock->solved) / static_cast<float>(lock->needed) : 0;
     status =
-        ui::column(
-            {ui::row({widgets::icon(lock_icon, 12, p[5]), plain(list::unlock_hint(boxes, box.level), 12, p[5])})
-                 .spacing(6)
-                 .align_y(ui::Vertical::Center),
-             ui::row({ui::container(bar(thousandths(q), thousandths(1 - q), 4, flat(p[8].with_alpha(p[8].a * 0.7f), 2),
-                                        flat(p[4].with_alpha(p[4].a * 0.08f)), tile_w - 80)),
-                      mono(std::to_string(lock->solved) + "/" + std::to_string(lock->needed), 12, p[5])})
-                 .spacing(8)
-                 .align_y(ui::Vertical::Center)})
+        ui::column({ui::row({widgets::icon(lock_icon, 12, p[5]), plain(list::unlock_hint(boxes, box.level), 12, p[5])})
+                        .spacing(6)
+                        .align_y(ui::Vertical::Center),
+                    ui::row({ui::container(bar(thousandths(q), thousandths(1 - q), 4,
+                                               style::fill(p[8].with_alpha(p[8].a * 0.7f), 2),
+                                               style::fill(p[4].with_alpha(p[4].a * 0.08f), 0), tile_w - 80)),
+                             mono(std::to_string(lock->solved) + "/" + std::to_string(lock->needed), 12, p[5])})
+                        .spacing(8)
+                        .align_y(ui::Vertical::Center)})
             .spacing(6);
   } else if (solved) {
     auto row = ui::row({plain("Best " + time_text(solved->secs), 11, p[11])}).spacing(6);
