@@ -152,6 +152,8 @@ struct CaptureRun {
   capture::Script steps;
   Instant last_step_at;
   std::size_t next_step = 0;
+  // Since when the steps wait for an opening modal's backdrop.
+  std::optional<Instant> held_since;
 };
 
 enum class WindowMode : std::uint8_t { Compact = 0, CompactPinned = 1, Full = 2 };

@@ -1,4 +1,5 @@
 // The arms of a screenshot run: the pacing tick and the shots it asks for.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -16,6 +17,19 @@ Task run_capture_step(App& app, Instant now) {
   if (!app.capture) return Task::none();
   CaptureRun& run = *app.capture;
   if (run.next_step >= run.steps.size()) return Task::none();
+  // An opening modal first waits a few frames for the picture of the window
+  // under its glass; a slow machine can take longer than a step's delay. The
+  // script's clock stands still meanwhile, so a shot timed after an overlay
+  // opens catches it at that moment of its rise, not before it shows.
+  if (app.pending_overlay) {
+    if (!run.held_since) run.held_since = now;
+    if (now - *run.held_since < std::chrono::seconds(2)) {
+      run.last_step_at = std::max(run.last_step_at, now);
+      return Task::none();
+    }
+  } else {
+    run.held_since.reset();
+  }
   const capture::Step& step = run.steps[run.next_step];
   if (now - run.last_step_at < std::chrono::milliseconds(step.delay_ms)) return Task::none();
   ++run.next_step;

@@ -21,6 +21,12 @@ bool is(const Task& task) {
   return std::holds_alternative<Kind>(task.node()->kind);
 }
 
+// The window's picture under an opening modal, as its frames would take it.
+void backdrop_arrives(App& app) {
+  app.overlay_capture_armed = false;
+  (void)app.update(msg::BackdropShot{});
+}
+
 // A short script: theme, navigation, an overlay, a shot, End.
 capture::Script own_script() {
   using namespace capture;
@@ -57,6 +63,8 @@ TEST_F(AppTest, CaptureStepsRunOnePerTickEachCountedFromTheOneBefore) {
   };
   for (const Tick& t : ticks) {
     const std::size_t before = app.capture->next_step;
+    // The About overlay opens at once here: no window takes its backdrop.
+    if (app.pending_overlay) backdrop_arrives(app);
     const Task task = run_capture_step(app, t0 + milliseconds(t.at_ms));
     EXPECT_EQ(app.capture->next_step, t.next_after) << "tick at " << t.at_ms << " ms";
     const bool ran = app.capture->next_step != before;
@@ -77,8 +85,41 @@ TEST_F(AppTest, CaptureStepsRunOnePerTickEachCountedFromTheOneBefore) {
   EXPECT_TRUE(app.palette.dark);
   EXPECT_EQ(app.page, Page::News);
   EXPECT_TRUE(app.rail_compact);
-  EXPECT_TRUE(app.pending_overlay || app.about_opened_at) << "the About overlay is on its way";
+  EXPECT_TRUE(app.about_opened_at) << "the About overlay is open";
   EXPECT_FALSE(app.save_deadline) << "a script's changes are never saved";
+}
+
+TEST_F(AppTest, CaptureStepsWaitForAnOpeningModalsBackdropButNotForever) {
+  App app = make(true);
+  const Instant t0 = now_instant();
+  app.capture->steps = {capture::message(0, msg::OpenAbout{}), capture::shot(160, "rising"), capture::end()};
+  app.capture->last_step_at = t0;
+  (void)run_capture_step(app, t0);
+  ASSERT_TRUE(app.pending_overlay) << "the About overlay waits for the window's picture";
+
+  // A slow machine: the backdrop takes 400 ms. The shot's 160 ms count from
+  // the moment the overlay shows.
+  for (int ms = 16; ms <= 400; ms += 16) (void)run_capture_step(app, t0 + milliseconds(ms));
+  EXPECT_EQ(app.capture->next_step, 1u) << "no step runs while the overlay is on its way";
+  backdrop_arrives(app);
+  ASSERT_TRUE(app.about_opened_at);
+  (void)run_capture_step(app, t0 + milliseconds(500));
+  EXPECT_EQ(app.capture->next_step, 1u) << "only 100 ms since the overlay opened";
+  (void)run_capture_step(app, t0 + milliseconds(560));
+  EXPECT_EQ(app.capture->next_step, 2u);
+
+  // A backdrop that never comes holds the script two seconds at most.
+  app.capture->steps = {capture::message(0, msg::OpenAbout{}), capture::message(0, msg::ToggleRailCompact{}),
+                        capture::end()};
+  app.capture->next_step = 0;
+  app.about_opened_at.reset();
+  (void)run_capture_step(app, t0 + milliseconds(1000));
+  ASSERT_TRUE(app.pending_overlay);
+  (void)run_capture_step(app, t0 + milliseconds(1016));
+  (void)run_capture_step(app, t0 + milliseconds(3000));
+  EXPECT_EQ(app.capture->next_step, 1u);
+  (void)run_capture_step(app, t0 + milliseconds(3030));
+  EXPECT_EQ(app.capture->next_step, 2u) << "the script goes on without the overlay";
 }
 
 TEST_F(AppTest, CaptureTicksRearmThemselvesOnlyInACaptureRun) {
