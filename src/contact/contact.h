@@ -13,18 +13,11 @@
 #include "api/client.h"
 #include "api/records.h"
 #include "contact/editor.h"
+#include "contact/message.h"
+#include "contact/settings.h"
 #include "ui/core/compiled_once.h"
 
 namespace contact {
-
-// Addresses the page offers; settings of the product.
-struct Settings {
-  std::string contact_email = "support@quillmoor.example";
-  std::string web_form_url = "https://www.quillmoor.example/contact";
-  std::string privacy_url = "https://www.quillmoor.example/privacy";
-  std::string chat_invite_url = "https://chat.quillmoor.example/invite";
-};
-const Settings& settings();
 
 struct State {
   std::vector<api::Topic> topics;
@@ -45,43 +38,6 @@ struct State {
 // A new state with the built-in topics, the first of them chosen, and the name.
 State new_state(std::string name);
 api::Topic topic_from_pair(std::string key, std::string label);
-
-struct FormLoaded {
-  std::optional<api::ContactForm> form;
-};
-struct TopicPicked {
-  api::Topic topic;
-};
-struct FromPicked {
-  std::string address;
-  std::string label;
-};
-struct NameChanged {
-  std::string text;
-};
-struct Edit {
-  EditorAction action;
-};
-struct Send {};
-struct Sent {
-  api::ContactResult result;
-};
-struct WriteAnother {};
-struct Open {
-  std::string url;
-};
-struct CopyAddress {};
-struct SignIn {};
-struct BackToLibrary {};
-struct ShowSent {
-  std::string address;
-};
-using MessageVariant = std::variant<FormLoaded, TopicPicked, FromPicked, NameChanged, Edit, Send, Sent, WriteAnother,
-                                    Open, CopyAddress, SignIn, BackToLibrary, ShowSent>;
-struct Message : MessageVariant {
-  using MessageVariant::MessageVariant;
-  TW_COMPILED_ONCE_MEMBERS(Message);
-};
 
 struct OpenAccount {
   bool operator==(const OpenAccount&) const = default;

@@ -1,4 +1,4 @@
-#include "contact/contact.h"
+#include "contact/message.h"
 
 namespace contact {
 

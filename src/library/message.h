@@ -8,11 +8,13 @@
 #include <variant>
 
 #include "catalog/simulator.h"
-#include "library/state.h"
+#include "library/requests.h"
 #include "product/order.h"
 #include "ui/core/compiled_once.h"
 
 namespace library {
+
+struct Message;
 
 namespace msg {
 struct Select {

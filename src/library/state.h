@@ -22,6 +22,7 @@
 #include "catalog/version.h"
 #include "checklists/summary.h"
 #include "library/queue.h"
+#include "library/requests.h"
 #include "mover/mover.h"
 #include "product/order.h"
 #include "product/product.h"
@@ -101,30 +102,6 @@ struct MoveJob {
   std::optional<std::string> hint;
   float sim_progress = 0;
 };
-
-// Requests only the App can carry out.
-namespace request {
-struct OpenNewsPage {};
-struct OpenChecklistsPage {};
-struct OpenChecklist {
-  std::string key;
-};
-struct OpenAccount {};
-struct OpenProduct {
-  std::string slug;
-};
-struct ManageInstalls {
-  std::string slug;
-  Simulator sim = Simulator::fs2020;
-};
-struct OpenArticlesPage {};
-struct CompanionApp {
-  std::string key;
-};
-}  // namespace request
-using AppRequest =
-    std::variant<request::OpenNewsPage, request::OpenChecklistsPage, request::OpenChecklist, request::OpenAccount,
-                 request::OpenProduct, request::ManageInstalls, request::OpenArticlesPage, request::CompanionApp>;
 
 // What `update` and `poll` ask the App to do, in order.
 namespace effect {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "library/message.h"
+#include "library/state.h"
 #include "platform/processes.h"
 #include "transfer/install.h"
 #include "transfer/sims.h"

@@ -3,19 +3,29 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "account/account.h"
 #include "api/cache.h"
 #include "api/token_store.h"
 #include "articles/list.h"
+#include "articles/state.h"
+#include "atc/scene.h"
 #include "capture/fixtures.h"
 #include "capture/script.h"
 #include "checklists/progress/file.h"
+#include "checklists/screen.h"
+#include "contact/contact.h"
 #include "jigsaw/list/list.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/dates.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
 #include "media/paths.h"
+#include "news/state.h"
 #include "platform/paths.h"
+#include "tower/game/tower.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -81,7 +91,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
 
   app.library = library::demo_installed(app.real_data);
   app.workshop = Workshop::create(!shots || service_set, !shots || real_disk);
-  app.checklists.progress = checklists::progress::load(app.persist);
+  app.checklists->progress = checklists::progress::load(app.persist);
   app.contact = contact::new_state(shots ? capture::demo_contact_name : prefs.contact_name);
   app.news = news::load(app.real_data, app.persist);
   app.articles = articles::load(app.real_data, app.persist);
@@ -91,7 +101,7 @@ std::pair<App, Task> App::create(BootOptions boot) {
   // The boxes of the last jigsaws feed, before the page counts its boxes.
   if (!shots) jigsaw::list::store_cached();
   app.jigsaw = jigsaw::Jigsaw::create(shots, service_set);
-  app.jigsaw.background = app.prefs.backdrop;
+  app.jigsaw->background = app.prefs.backdrop;
   app.tower = tower::Tower::create(shots);
 
   Task start = startup_tasks(app, shots, real_disk);

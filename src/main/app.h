@@ -14,36 +14,60 @@
 #include <vector>
 
 #include "about/grid.h"
-#include "account/account.h"
 #include "apps/update.h"
-#include "articles/state.h"
-#include "atc/scene.h"
 #include "blur/picture.h"
 #include "capture/step.h"
-#include "checklists/screen.h"
-#include "contact/contact.h"
-#include "jigsaw/state.h"
-#include "library/state.h"
+#include "catalog/version.h"
 #include "main/boot.h"
+#include "main/boxed.h"
 #include "main/message.h"
 #include "main/prefs.h"
-#include "news/state.h"
 #include "palette/palette.h"
 #include "placement/placement.h"
-#include "tower/game/tower.h"
 #include "ui/canvas/cache.h"
 #include "ui/core/color.h"
 #include "ui/core/geometry.h"
 #include "ui/core/image.h"
 #include "ui/runtime/task.h"
 #include "widgets/tween.h"
-#include "workshop/state.h"
 
 inline constexpr const char* app_version = TARNWICK_VERSION;
 // Height of the custom title strip in layout units.
 inline constexpr float title_strip_height = 38;
 
 using Task = ui::Task<Message>;
+
+// The screens' states, named only: a file that reads one includes its header.
+namespace checklists {
+struct Checklists;
+}
+namespace news {
+struct News;
+}
+namespace articles {
+struct Articles;
+}
+namespace workshop {
+struct Workshop;
+}
+namespace library {
+struct LibraryState;
+}
+namespace contact {
+struct State;
+}
+namespace account {
+struct State;
+}
+namespace atc {
+struct Scene;
+}
+namespace jigsaw {
+struct Jigsaw;
+}
+namespace tower {
+struct Tower;
+}
 
 // One toast over the pages.
 struct Notice {
@@ -162,17 +186,17 @@ enum class UpdateCheck : std::uint8_t { Failed = 0, Reachable = 1, Checking = 2 
 
 struct App {
   // Screens and shared data.
-  checklists::Checklists checklists;
-  news::News news;
-  articles::Articles articles;
-  Workshop workshop;
+  Boxed<checklists::Checklists> checklists;
+  Boxed<news::News> news;
+  Boxed<articles::Articles> articles;
+  Boxed<workshop::Workshop> workshop;
   Prefs prefs;
-  library::LibraryState library;
-  contact::State contact;
-  account::State account;
-  atc::Scene radar;
-  jigsaw::Jigsaw jigsaw;
-  tower::Tower tower;
+  Boxed<library::LibraryState> library;
+  Boxed<contact::State> contact;
+  Boxed<account::State> account;
+  Boxed<atc::Scene> radar;
+  Boxed<jigsaw::Jigsaw> jigsaw;
+  Boxed<tower::Tower> tower;
   Palette palette;
   std::vector<Notice> notices;
   std::uint64_t next_notice_id = 1;

@@ -8,10 +8,13 @@
 #include "capture/script.h"
 #include "catalog/parse.h"
 #include "checklists/progress/file.h"
+#include "checklists/screen.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/checklist_cache.h"
 #include "main/helpers.h"
 #include "text/white_space.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ Task updated_notice(App& app) {
   const catalog::Version stored = catalog::Version::parse(stored_text);
   if (!(stored < current)) return Task::none();
 
-  const apps::WorkshopApp* own = app.workshop.app(apps::own_key);
+  const apps::WorkshopApp* own = app.workshop->app(apps::own_key);
   ui::Color color = app.palette[8];
   std::string body = "You were on " + stored.to_string() + ".";
   if (own) {
@@ -68,12 +71,12 @@ Task startup_tasks(App& app, bool shots, bool real_disk) {
                           },
                           [](std::monostate done) { return done; })
                           .discard<Message>());
-    app.library.set_owned(std::nullopt);
+    app.library->set_owned(std::nullopt);
   } else {
     batch.push_back(capture::tick());
     if (app.real_data) batch.push_back(cached_media_urls(app, 0));
-    std::vector<product::Product>& products = app.library.products;
-    checklists::seed_demo_progress(app.checklists.progress, products);
+    std::vector<product::Product>& products = app.library->products;
+    checklists::seed_demo_progress(app.checklists->progress, products);
   }
 
   refresh_checklist_cache(app);

@@ -1,8 +1,14 @@
 #include "main/dispatch.h"
 
+#include "articles/state.h"
+#include "checklists/screen.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/dates.h"
-#include "main/helpers.h"
+#include "main/results_library.h"
 #include "main/tower_steps.h"
+#include "news/state.h"
+#include "workshop/state.h"
 
 namespace {
 // While the update offer covers the window, nothing underneath may move.
@@ -18,7 +24,7 @@ Task App::dispatch(Message message) {
   Task task = update(std::move(message));
   task = ui::batch<Message>({std::move(task), jigsaw_after_dispatch(*this)});
   task = ui::batch<Message>({std::move(task), tower_map_jobs(*this)});
-  library.since_last_visit = since_last_visit(*this, today_day_number());
+  library->since_last_visit = since_last_visit(*this, today_day_number());
   auto key = compute_overlay_key(*this);
   if (key != overlay_key) {
     overlay_key = std::move(key);
@@ -41,12 +47,12 @@ bool wants_frames_besides_demos(const App& app, Instant now) {
   }
   if (app.overlay_key && now - app.overlay_key_at < milliseconds(180)) return true;
   if (app.wipe || notices_animating(app) || app.resize_due || app.save_deadline) return true;
-  if (app.checklists.is_animating(now)) return true;
-  if (app.workshop.is_animating(now)) return true;
-  if (app.page == Page::Games && app.jigsaw.is_animating(now)) return true;
-  if (app.library.is_animating(now)) return true;
-  if (app.page == Page::News && now - app.news.backdrop.changed_at < milliseconds(1600)) return true;
-  if (app.page == Page::Articles && app.articles.is_animating(now)) return true;
+  if (app.checklists->is_animating(now)) return true;
+  if (app.workshop->is_animating(now)) return true;
+  if (app.page == Page::Games && app.jigsaw->is_animating(now)) return true;
+  if (app.library->is_animating(now)) return true;
+  if (app.page == Page::News && now - app.news->backdrop.changed_at < milliseconds(1600)) return true;
+  if (app.page == Page::Articles && app.articles->is_animating(now)) return true;
   if (app.about_opened_at) return true;
   if (tower_wants_frames(app, now)) return true;
   if (app.pending_overlay || app.detail_snapshot_due || app.detail_snapshot != SnapshotState::Idle) return true;

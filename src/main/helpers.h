@@ -9,7 +9,6 @@
 
 #include "main/app.h"
 #include "widgets/routines.h"
-#include "workshop/update.h"
 
 Instant now_instant();
 
@@ -62,8 +61,6 @@ void open_modal(App& app, OverlayRequest request);
 std::string scroll_target(const App& app);
 bool snapshot_gate(App& app, Instant now);
 std::optional<std::string> compute_overlay_key(const App& app);
-Task run_library_effects(App& app, library::Effects effects);
-bool library_has_open_layer(const library::LibraryState& library);
 bool library_overlay_page(Page page);
 Task poll_library(App& app, Instant now);
 
@@ -98,18 +95,11 @@ void follow_category_filter(App& app);
 float fade_opacity(const FadeEntry& entry, Instant now);
 std::pair<bool, std::size_t> index_of(const std::vector<std::string>& list, std::string_view text);
 void sync_owned_products(App& app);
-std::vector<library::VisitNote> since_last_visit(const App& app, std::int64_t today);
 
 // The four feeds a refresh asks for again: apps, news, catalog, articles.
 Task refresh_feeds();
 
 // ---- Screens ----
 Task account_refresh(App& app);
-Task run_account_outcome(App& app, account::Outcome outcome);
-Task apply_news_outcome(App& app, news::Outcome outcome);
-Task apply_articles_outcome(App& app, articles::Outcome outcome);
-Task apply_checklists_update(App& app, checklists::Update update);
-Task run_contact_command(App& app, contact::Command command);
-// The companion-apps page: its effects, its share of a frame tick.
-Task apply_workshop_update(App& app, workshop::Update update);
+// The companion-apps page's share of a frame tick.
 Task workshop_tick(App& app, Instant now);

@@ -1,20 +1,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "account/account.h"
 #include "api/cache.h"
 #include "apps/workshop_app.h"
 #include "articles/list.h"
+#include "articles/state.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/pictures.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/blur_tasks.h"
 #include "main/catalog_media.h"
 #include "main/dates.h"
-#include "main/helpers.h"
 #include "main/media_tasks.h"
+#include "main/results_library.h"
 #include "news/pictures.h"
+#include "news/state.h"
 #include "product/order.h"
 #include "widgets/routines.h"
+#include "workshop/state.h"
 
 namespace {
 using Waves = std::pair<std::vector<std::string>, std::vector<std::string>>;
@@ -74,9 +79,9 @@ prefetch::BlurJobSequence catalog_blur_jobs(const App& app, std::vector<std::fil
 
 Task prefetch_catalog_media(App& app) {
   std::vector<std::filesystem::path> covers, backdrops;
-  for (const auto& p : app.library.products)
-    if (p.cover_path && !app.library.blurred_covers.contains(*p.cover_path)) covers.push_back(*p.cover_path);
-  for (const auto& p : app.library.products)
+  for (const auto& p : app.library->products)
+    if (p.cover_path && !app.library->blurred_covers.contains(*p.cover_path)) covers.push_back(*p.cover_path);
+  for (const auto& p : app.library->products)
     if (p.backdrop_path) backdrops.push_back(*p.backdrop_path);
 
   std::vector<Task> batch;
@@ -99,7 +104,7 @@ Task prefetch_catalog_media(App& app) {
 
 std::vector<std::string> featured_keys(const App& app) {
   std::vector<std::string> keys;
-  for (const product::Product& p : app.library.sorted_products(catalog::Sort::Featured))
+  for (const product::Product& p : app.library->sorted_products(catalog::Sort::Featured))
     if (app.featured_pictures.contains(p.slug)) keys.push_back(p.slug);
   return keys;
 }
@@ -140,7 +145,7 @@ void select_featured(App& app, const std::string& key, Instant now) {
 
 // The backdrop follows the catalog card under the pointer when its picture is ready.
 void follow_category_filter(App& app) {
-  const auto slug = catalog::hovered_catalog_slug(app.library.selected);
+  const auto slug = catalog::hovered_catalog_slug(app.library->selected);
   if (!slug) return;
   const auto keys = featured_keys(app);
   if (index_of(keys, *slug).first) select_featured(app, *slug, now_instant());
@@ -151,7 +156,7 @@ Task start_featured(App& app) {
   if (app.backdrop_fades.empty())
     if (const auto keys = featured_keys(app); !keys.empty()) select_featured(app, keys.front(), now_instant());
   std::vector<Task> batch;
-  for (const product::Product& p : app.library.sorted_products(catalog::Sort::Featured))
+  for (const product::Product& p : app.library->sorted_products(catalog::Sort::Featured))
     if (p.backdrop_path && !app.featured_pictures.contains(p.slug))
       batch.push_back(tasks::to_task(tasks::blur_backdrop_task(
           p.slug, *p.backdrop_path, [](std::optional<ui::ImageHandle> picture, std::string slug) -> Message {
@@ -163,13 +168,13 @@ Task start_featured(App& app) {
 
 void sync_owned_products(App& app) {
   if (app.capturing()) return;
-  if (std::holds_alternative<account::SignedIn>(app.account.sign_in)) {
-    if (!app.account.me) return;
+  if (std::holds_alternative<account::SignedIn>(app.account->sign_in)) {
+    if (!app.account->me) return;
     std::set<std::string> keys;
-    for (const auto& o : app.account.me->owned) keys.insert(o.slug);
-    app.library.set_owned(std::move(keys));
+    for (const auto& o : app.account->me->owned) keys.insert(o.slug);
+    app.library->set_owned(std::move(keys));
   } else {
-    app.library.set_owned(std::nullopt);
+    app.library->set_owned(std::nullopt);
   }
 }
 
@@ -181,17 +186,17 @@ std::vector<library::VisitNote> since_last_visit(const App& app, std::int64_t to
     const auto day = parse_date(*date);
     return day && *day >= app.previous_visit && *day <= today;
   };
-  for (const product::Product& p : app.library.sorted_products(catalog::Sort::Featured))
+  for (const product::Product& p : app.library->sorted_products(catalog::Sort::Featured))
     if (p.available && in_range(p.released)) notes.push_back({p.name + " is out", VisitKind::Product, p.slug});
-  if (const std::size_t unread = app.news.unread_count(); unread > 0)
+  if (const std::size_t unread = app.news->unread_count(); unread > 0)
     notes.push_back({std::to_string(unread) + " studio news", VisitKind::News, std::nullopt});
   std::size_t unseen = 0;
-  for (const auto& a : app.articles.articles)
-    if (!app.articles.saved.seen.contains(a.slug)) ++unseen;
+  for (const auto& a : app.articles->articles)
+    if (!app.articles->saved.seen.contains(a.slug)) ++unseen;
   if (unseen == 1) notes.push_back({"1 new article", VisitKind::Articles, std::nullopt});
   if (unseen > 1) notes.push_back({std::to_string(unseen) + " new articles", VisitKind::Articles, std::nullopt});
-  for (const apps::WorkshopApp& a : app.workshop.apps)
-    if (app.workshop.update_available(a) && in_range(a.released))
+  for (const apps::WorkshopApp& a : app.workshop->apps)
+    if (app.workshop->update_available(a) && in_range(a.released))
       notes.push_back({a.name + " " + a.version.to_string(), VisitKind::App, a.key});
   return notes;
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "account/account.h"
+#include "library/state.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
 
@@ -32,13 +34,13 @@ void prune_notices(std::vector<Notice>& notices, Instant tick) {
 
 Task notify_purchase_found(App& app) {
   if (!app.purchase_watch || !app.purchase_watch->product) return Task::none();
-  if (!app.account.me) return Task::none();
+  if (!app.account->me) return Task::none();
   const std::string& key = *app.purchase_watch->product;
-  const auto& owned = app.account.me->owned;
+  const auto& owned = app.account->me->owned;
   const auto entry = std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.slug == key; });
   if (entry == owned.end()) return Task::none();
   std::string body = "Bought with " + entry->bought_with;
-  if (const product::Product* p = app.library.product(key)) {
+  if (const product::Product* p = app.library->product(key)) {
     notify(app, p->name + " is in your library", std::move(body), p->color, false);
     sfx::play(13);
   }

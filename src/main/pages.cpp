@@ -1,7 +1,13 @@
 #include <algorithm>
 
+#include "articles/state.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/helpers.h"
 #include "main/tower_steps.h"
+#include "news/state.h"
+#include "tower/game/tower.h"
+#include "workshop/state.h"
 
 bool has_open_detail(const App& app) {
   if (app.update_overlay_open || app.about_opened_at) return true;
@@ -9,13 +15,13 @@ bool has_open_detail(const App& app) {
   if (library_overlay_page(app.page) && (l.changelog || l.manage || l.viewer)) return true;
   switch (app.page) {
     case Page::News:
-      return app.news.viewer.open;
+      return app.news->viewer.open;
     case Page::Articles:
-      return app.articles.open.has_value();
+      return app.articles->open.has_value();
     case Page::Workshop:
-      return app.workshop.selected && app.workshop.app(*app.workshop.selected);
+      return app.workshop->selected && app.workshop->app(*app.workshop->selected);
     case Page::Games:
-      return app.jigsaw.page_open && app.jigsaw.card_shown();
+      return app.jigsaw->page_open && app.jigsaw->card_shown();
     default:
       return false;
   }
@@ -25,9 +31,9 @@ bool has_open_detail(const App& app) {
 // one: only what opens over it (or a window overlay) dims it.
 bool reading_detail(const App& app) {
   if (app.update_overlay_open || app.about_opened_at) return false;
-  if (app.page == Page::Articles) return app.articles.open && !app.articles.viewer;
+  if (app.page == Page::Articles) return app.articles->open && !app.articles->viewer;
   if (app.page == Page::Workshop)
-    return has_open_detail(app) && !app.workshop.viewer && !app.workshop.confirm_uninstall;
+    return has_open_detail(app) && !app.workshop->viewer && !app.workshop->confirm_uninstall;
   return false;
 }
 
@@ -72,7 +78,7 @@ void switch_page(App& app, Page page) {
 }
 
 void pause_tower_run(App& app) {
-  auto& t = app.tower;
+  auto& t = *app.tower;
   if (!t.in_run) return;
   // A live run stops under whatever now covers it, and the aircraft chosen
   // for an order is let go.
@@ -103,17 +109,17 @@ std::string scroll_target(const App& app) {
       app.page == Page::Library || app.page == Page::Catalog || app.page == Page::News || app.page == Page::Account;
   if (app.open_product && product_page) return "product";
   if (app.page == Page::News) return "news";
-  if (app.page == Page::Workshop && app.workshop.selected && app.workshop.app(*app.workshop.selected))
+  if (app.page == Page::Workshop && app.workshop->selected && app.workshop->app(*app.workshop->selected))
     return "workshop";
-  if (app.page == Page::Articles && app.articles.open) return "article";
+  if (app.page == Page::Articles && app.articles->open) return "article";
   return "page";
 }
 
 bool snapshot_gate(App& app, Instant now) {
   // The Games page holds captures back while its map pictures are outdated,
   // for a second at most.
-  const bool waiting =
-      (tower_game_shown(app) && app.tower.map_pending(false)) || (games_list_shown(app) && app.tower.map_pending(true));
+  const bool waiting = (tower_game_shown(app) && app.tower->map_pending(false)) ||
+                       (games_list_shown(app) && app.tower->map_pending(true));
   if (!waiting) {
     app.snapshot_gate_since.reset();
     return true;
@@ -128,10 +134,10 @@ std::optional<std::string> compute_overlay_key(const App& app) {
   if (app.update_overlay_open) return "tarnwick-block";
   if (app.settings_open) return "settings";
   if (app.about_opened_at) return "about";
-  if (app.page == Page::News && app.news.viewer.open) return app.news.viewer_key();
-  if (app.page == Page::Articles) return app.articles.viewer_key();
-  if (app.page == Page::Workshop) return app.workshop.overlay_key();
-  if (library_overlay_page(app.page)) return app.library.overlay_key();
-  if (app.page == Page::Games) return app.jigsaw.card_key();
+  if (app.page == Page::News && app.news->viewer.open) return app.news->viewer_key();
+  if (app.page == Page::Articles) return app.articles->viewer_key();
+  if (app.page == Page::Workshop) return app.workshop->overlay_key();
+  if (library_overlay_page(app.page)) return app.library->overlay_key();
+  if (app.page == Page::Games) return app.jigsaw->card_key();
   return std::nullopt;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The views of the window's own pages: the Settings panel with its
-// simulator detection cards, the About card, the account pages and the
-// contact page. Each is a pure function of the state.
+// simulator detection cards, and the About card (the account and
+// contact pages have headers of their own). Each is a pure function of the state.
 #include <optional>
 #include <string>
 
+#include "apps/workshop_app.h"
 #include "dates/dates.h"
 #include "main/app.h"
 #include "ui/widget/element.h"
@@ -36,21 +37,3 @@ LocalTime seasonal_clock(const App& app, std::int64_t now);
 float notes_height(float window_height);
 std::string caption(const App& app);
 }  // namespace about
-
-namespace account {
-// The account area below the page header: sign-in, waiting, or the account.
-ui::Element<::Message> page(const App& app, const Palette& palette, float width);
-ui::Element<::Message> header_view(const App& app, const Palette& palette);
-std::string freshness_text(const State& state, Clock::time_point now);
-std::uint64_t minutes_left(Clock::time_point deadline, Clock::time_point now);
-std::size_t card_columns(float width);
-std::string count_text(std::uint64_t n);
-std::vector<ui::AnyElement> owned_cards(const api::Me& me, const App& app, const Palette& p);
-}  // namespace account
-
-namespace contact {
-ui::Element<::Message> view(const State& state, const std::optional<api::Me>& me, const Palette& palette, float width);
-ui::Element<::Message> header_note(const Palette& palette);
-// The toolkit editor's action, taken on `before`, as the form's own action.
-EditorAction editor_action(const ui::editor::Content& before, const ui::editor::Action& action);
-}  // namespace contact

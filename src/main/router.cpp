@@ -5,15 +5,20 @@
 #include <numbers>
 #include <variant>
 
+#include "account/account.h"
+#include "jigsaw/state.h"
 #include "jigsaw/view/view.h"
 #include "library/catalog/catalog_page.h"
 #include "library/product_page/header_parts.h"
 #include "library/product_page/product_page.h"
+#include "library/state.h"
 #include "library/view.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
 #include "main/router_checklists.h"
 #include "main/router_reading.h"
+#include "main/view_account.h"
+#include "main/view_contact.h"
 #include "main/view_parts.h"
 #include "ui/ui.h"
 #include "widgets/buttons.h"
@@ -25,6 +30,7 @@
 #include "widgets/sim_switch.h"
 #include "widgets/text.h"
 #include "widgets/washes.h"
+#include "workshop/state.h"
 #include "workshop/views.h"
 
 product::PurchaseWait purchase_wait(const App& app) {
@@ -43,8 +49,8 @@ Message wrap_workshop(workshop::Message m) { return msg::Workshop{std::move(m)};
 
 // The app whose details page the workshop shows, if any.
 const apps::WorkshopApp* shown_app(const App& app) {
-  if (app.page != Page::Workshop || !app.workshop.selected) return nullptr;
-  return app.workshop.app(*app.workshop.selected);
+  if (app.page != Page::Workshop || !app.workshop->selected) return nullptr;
+  return app.workshop->app(*app.workshop->selected);
 }
 
 ui::Element<Message> workshop_page(const App& app, const apps::WorkshopApp& shown, const Palette& palette) {
@@ -135,13 +141,13 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 
 std::optional<ui::Element<Message>> product_page(const App& app, const Palette& palette) {
   if (!app.open_product) return std::nullopt;
-  const product::Product* p = app.library.product(*app.open_product);
+  const product::Product* p = app.library->product(*app.open_product);
   if (!p)
     return product::missing_page(page_title(app.page), palette).map([](product::Message m) -> Message {
       return msg::Product{std::move(m)};
     });
   product::PageInputs in;
-  in.library = &app.library;
+  in.library = &*app.library;
   in.product = p;
   in.fs2024 = app.simulator == Simulator::fs2024;
   in.show_sim_switch = simulator_switch_shown(app.library);
@@ -160,7 +166,7 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
     const double elapsed = std::max(std::chrono::duration<double>(now - g.switched_at).count(), 0.0);
     in.heroes = product::hero_rotation(g.previous, g.current, elapsed, g.blurred);
   }
-  in.signed_in = app.library.owned_known;
+  in.signed_in = app.library->owned_known;
   in.purchase = purchase_wait(app);
   in.page_title = page_title(app.page);
   return product::page_view(in).map([](product::Message m) -> Message { return msg::Product{std::move(m)}; });
@@ -168,13 +174,13 @@ std::optional<ui::Element<Message>> product_page(const App& app, const Palette& 
 
 ui::Element<Message> page_body(const App& app, const Palette& palette) {
   if (app.page == Page::Account) {
-    if (std::holds_alternative<account::SignedIn>(app.account.sign_in) && !app.account.me)
+    if (std::holds_alternative<account::SignedIn>(app.account->sign_in) && !app.account->me)
       return account_body(app, palette);
     return account::page(app, palette, content_width(app));
   }
   if (app.page == Page::Contact) {
-    const bool signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
-    return contact::view(app.contact, signed_in ? app.account.me : std::nullopt, palette, content_width(app));
+    const bool signed_in = std::holds_alternative<account::SignedIn>(app.account->sign_in);
+    return contact::view(app.contact, signed_in ? app.account->me : std::nullopt, palette, content_width(app));
   }
   if (app.page == Page::Workshop)
     return workshop::app_list(app.workshop, palette, content_width(app), now_instant()).map(wrap_workshop);
@@ -185,7 +191,7 @@ ui::Element<Message> page_body(const App& app, const Palette& palette) {
                 })})
         .spacing(20);
   // An open product outside the catalog leaves the page as it was.
-  const bool no_product = !app.open_product || !app.library.product(*app.open_product);
+  const bool no_product = !app.open_product || !app.library->product(*app.open_product);
   if (app.page == Page::Library && no_product)
     return library::page_view(app.library, palette, app.simulator, content_width(app))
         .map([](library::Message m) -> Message { return msg::Library{std::move(m)}; });
@@ -236,7 +242,7 @@ ui::Element<Message> catalog_backdrop(const App& app, const Palette& palette) {
                    .height(fill)
                    .content_fit(ui::ContentFit::Cover)
                    .opacity(alpha * palette[4].a));
-    const product::Product* product = app.library.product(layer.key);
+    const product::Product* product = app.library->product(layer.key);
     tints.push_back({product ? product->color : app.palette[8], alpha});
   }
   if (tints.empty()) return ui::space();
@@ -310,14 +316,14 @@ ui::Element<Message> page_view(const App& app) {
   // The games fill the page area themselves, without the opening wipe; the
   // tower game wins when the jigsaw boxes are open too.
   if (auto tower = tower_page(app, palette)) return *tower;
-  if (app.page == Page::Games && app.jigsaw.page_open) {
+  if (app.page == Page::Games && app.jigsaw->page_open) {
     const ui::Size size{app.window_size.width - rail_width(app), app.window_size.height - title_strip_height};
     return jigsaw::page_view(app.jigsaw, palette, size).map([](jigsaw::Message m) -> Message {
       return msg::Jigsaw{std::move(m)};
     });
   }
   // A product opened from a news post is drawn over the News page.
-  const bool product_over_news = app.page == Page::News && app.open_product && app.library.product(*app.open_product);
+  const bool product_over_news = app.page == Page::News && app.open_product && app.library->product(*app.open_product);
   if (!product_over_news)
     if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
   auto page = page_layout(app, palette, fade);

@@ -1,6 +1,7 @@
 #include "main/router_checklists.h"
 
 #include "checklists/view/views.h"
+#include "library/state.h"
 #include "main/router.h"
 
 namespace {
@@ -19,13 +20,13 @@ ui::Element<Message> checklists_subtitle(const App& app, const Palette& palette)
 
 std::optional<ui::Element<Message>> checklist_page(const App& app, const Palette& palette) {
   if (app.page != Page::Checklists) return std::nullopt;
-  auto page = checklists::page_view(app.checklists, app.library.products, palette, content_width(app));
+  auto page = checklists::page_view(app.checklists, app.library->products, palette, content_width(app));
   if (!page) return std::nullopt;
   return wrapped(*page);
 }
 
 std::optional<ui::Element<Message>> checklists_mini(const App& app) {
-  auto mini = checklists::mini_view(app.checklists, app.library.products, app.palette);
+  auto mini = checklists::mini_view(app.checklists, app.library->products, app.palette);
   if (!mini) return std::nullopt;
   return wrapped(*mini);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "articles/view.h"
+#include "library/state.h"
 #include "main/helpers.h"
 #include "main/router.h"
 #include "main/view_parts.h"
@@ -20,7 +21,7 @@ Message wrap_articles(articles::Message m) { return msg::Articles{std::move(m)};
 
 std::uint8_t news_install_state(const App& app, const news::Subject& subject) {
   const auto app_state = [&app](std::string_view key) { return workshop::update_state(app.workshop, key); };
-  const auto product_state = [&app](std::string_view slug) { return app.library.update_state(slug); };
+  const auto product_state = [&app](std::string_view slug) { return app.library->update_state(slug); };
   return static_cast<std::uint8_t>(
       widgets::update_state_lookup({subject.key, subject.is_app}, app_state, product_state));
 }
@@ -30,13 +31,13 @@ namespace {
 news::Lookups news_lookups(const App& app) {
   return {[&app](const news::Subject& s) { return news_install_state(app, s); },
           [&app](const news::Subject& s, std::string_view text) {
-            return widgets::title_text_lookup(app.library.products, s.key, text);
+            return widgets::title_text_lookup(app.library->products, s.key, text);
           }};
 }
 
 articles::ProductTitle article_titles(const App& app) {
   return [&app](std::string_view key, std::string_view text) {
-    return widgets::title_text_lookup(app.library.products, key, text);
+    return widgets::title_text_lookup(app.library->products, key, text);
   };
 }
 

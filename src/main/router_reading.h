@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "main/app.h"
+#include "news/item.h"
 #include "ui/ui.h"
 
 // What a post's subject line says: 0 installed and up to date, 1 installed

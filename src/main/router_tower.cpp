@@ -3,6 +3,7 @@
 #include "main/helpers.h"
 #include "main/router.h"
 #include "main/tower_steps.h"
+#include "tower/game/tower.h"
 #include "tower/game/views.h"
 
 namespace {
@@ -12,7 +13,7 @@ Message wrap(tower::Message m) { return msg::Tower{std::move(m)}; }
 std::optional<ui::Element<Message>> tower_page(const App& app, const Palette& palette) {
   if (!tower_game_shown(app)) return std::nullopt;
   const float width = app.window_size.width - rail_width(app);
-  if (!app.tower.in_run) return tower::menu_view(app.tower, palette, width, app.last_tick).map(wrap);
+  if (!app.tower->in_run) return tower::menu_view(app.tower, palette, width, app.last_tick).map(wrap);
   return tower::view(app.tower, palette, width).map(wrap);
 }
 

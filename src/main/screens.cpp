@@ -2,12 +2,19 @@
 // back become tasks, and their navigation requests become wipes.
 #include "account/tasks.h"
 #include "articles/preload.h"
+#include "articles/state.h"
+#include "checklists/screen.h"
 #include "contact/tasks.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/blur_tasks.h"
-#include "main/helpers.h"
 #include "main/media_tasks.h"
 #include "main/open_tasks.h"
+#include "main/results_account.h"
+#include "main/results_articles.h"
+#include "main/results_checklists.h"
+#include "main/results_contact.h"
+#include "main/results_news.h"
 #include "main/sfx.h"
 
 namespace {
@@ -100,7 +107,7 @@ Task apply_articles_outcome(App& app, articles::Outcome outcome) {
         command);
   }
   for (auto& target : outcome.navigation) {
-    if (target && !app.articles.open) app.article_return_scroll = app.page_scroll;
+    if (target && !app.articles->open) app.article_return_scroll = app.page_scroll;
     batch.push_back(request_window_shot(app, WipeKind::Article, std::move(target)));
   }
   return ui::batch<Message>(std::move(batch));
@@ -115,7 +122,7 @@ Task apply_checklists_update(App& app, checklists::Update update) {
         [&](auto& o) {
           using O = std::decay_t<decltype(o)>;
           if constexpr (std::is_same_v<O, checklists::outcome::Open>) {
-            app.checklists.back_label.reset();
+            app.checklists->back_label.reset();
             if (o.key) {
               app.checklist_return.reset();
               batch.push_back(request_window_shot(app, WipeKind::Checklist, std::move(o.key)));
@@ -130,7 +137,7 @@ Task apply_checklists_update(App& app, checklists::Update update) {
             app.page_switched_at = now_instant();
           } else if constexpr (std::is_same_v<O, checklists::outcome::EnterCompact>) {
             if (app.window_mode != WindowMode::Full) return;
-            app.checklists.focus_current(app.library.products);
+            app.checklists->focus_current(app.library->products);
             app.settings_open = false;
             app.about_opened_at.reset();
             app.compact_saved_maximized = app.maximized;
@@ -153,7 +160,7 @@ Task apply_checklists_update(App& app, checklists::Update update) {
             float compact_height = 560;
             if (const auto rect = app.prefs.mini_place)
               compact_height = static_cast<float>(rect->height()) / std::max(app.scale_factor, 0.1f);
-            steps.push_back(checklists::scroll_to_cursor(app.checklists.cursor, compact_height - title_strip_height)
+            steps.push_back(checklists::scroll_to_cursor(app.checklists->cursor, compact_height - title_strip_height)
                                 .map([](checklists::Message m) -> Message { return msg::Checklists{std::move(m)}; }));
             batch.push_back(ui::batch<Message>(std::move(steps)));
           }

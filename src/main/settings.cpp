@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/state.h"
 #include "main/helpers.h"
 #include "main/sfx.h"
 #include "platform/paths.h"
@@ -86,8 +87,8 @@ float mode_switch_value(const App& app, Instant now) {
 }
 
 void keep_visible_simulator(App& app) {
-  const auto& hidden = app.library.hidden;
-  const bool folder[2] = {app.library.has_folder(Simulator::fs2020), app.library.has_folder(Simulator::fs2024)};
+  const auto& hidden = app.library->hidden;
+  const bool folder[2] = {app.library->has_folder(Simulator::fs2020), app.library->has_folder(Simulator::fs2024)};
   const std::size_t c = index(app.simulator), o = 1 - c;
   const bool neither = !folder[0] && !folder[1];
   if (!hidden[c] && (folder[c] || neither)) return;
@@ -104,7 +105,7 @@ void set_sim_entry(Prefs& prefs, Simulator sim, const std::string& key, const st
 }
 
 void rebuild_product_folders(App& app) {
-  auto& map = app.library.product_folders;
+  auto& map = app.library->product_folders;
   map.clear();
   for (const auto& [key, folder] : app.prefs.aircraft_fs2020) map[{0, key}] = std::filesystem::path(folder);
   for (const auto& [key, folder] : app.prefs.aircraft_fs2024) map[{1, key}] = std::filesystem::path(folder);
@@ -150,9 +151,9 @@ void community_folders(App& app) {
       app.sim_detect_failures = {};
     }
   }
-  app.library.second_folder = second;
+  app.library->second_folder = second;
   rebuild_product_folders(app);
-  app.library.hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
-  app.library.set_folders({library::SimFolders{a[0], c[0]}, library::SimFolders{a[1], c[1]}});
+  app.library->hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
+  app.library->set_folders({library::SimFolders{a[0], c[0]}, library::SimFolders{a[1], c[1]}});
   keep_visible_simulator(app);
 }

@@ -1,5 +1,7 @@
 #include "main/title_strip.h"
 
+#include "checklists/screen.h"
+#include "library/state.h"
 #include "ui/ui.h"
 #include "widgets/button_styles.h"
 #include "widgets/fills.h"
@@ -55,7 +57,7 @@ ui::Element<Message> title_strip(const App& app) {
 ui::Element<Message> compact_title_bar(const App& app) {
   const Palette& p = app.palette;
   auto name = ui::row({widgets::kit_text("QM", widgets::jost(), 12, p[8])}).spacing(8);
-  if (const product::Product* open = checklists::open_product(app.checklists, app.library.products))
+  if (const product::Product* open = checklists::open_product(app.checklists, app.library->products))
     name.push(widgets::kit_text(widgets::upper(open->name), widgets::jost(), 11.5f, Palette::readable(p, open->color)));
   auto drag =
       ui::mouse_area(ui::container(name).width(Length::fill()).height(Length::fill()).padding({0, 10}).center_y())

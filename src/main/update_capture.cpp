@@ -7,6 +7,7 @@
 #include "capture/demo_disk.h"
 #include "capture/script.h"
 #include "capture/shot_file.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/capture_step.h"
@@ -78,16 +79,16 @@ Task handle(App& app, msg::LeaveLinkDead m) {
     return Task::none();
   }
   // The throw-away disk stands for the demo disk: its folders show as the demo's.
-  if (app.library.shown_folders.empty()) {
+  if (app.library->shown_folders.empty()) {
     const sims::TestFolders layout = sims::test_folders(base);
     for (std::size_t s = 0; s < 2; ++s) {
-      if (const auto& demo = app.library.folders[s].addons)
-        app.library.shown_folders.emplace_back(layout.addons[s], *demo);
-      if (const auto& demo = app.library.folders[s].community)
-        app.library.shown_folders.emplace_back(layout.community[s], *demo);
+      if (const auto& demo = app.library->folders[s].addons)
+        app.library->shown_folders.emplace_back(layout.addons[s], *demo);
+      if (const auto& demo = app.library->folders[s].community)
+        app.library->shown_folders.emplace_back(layout.community[s], *demo);
     }
   }
-  app.library.second_folder.reset();
-  app.library.set_folders(std::get<capture::DemoFolders>(std::move(written)));
+  app.library->second_folder.reset();
+  app.library->set_folders(std::get<capture::DemoFolders>(std::move(written)));
   return Task::none();
 }

@@ -5,15 +5,21 @@
 #include "api/cache.h"
 #include "apps/workshop_app.h"
 #include "articles/list.h"
+#include "articles/state.h"
 #include "checklists/doc.h"
 #include "jigsaw/list/list.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/checklist_cache.h"
-#include "main/helpers.h"
+#include "main/results_articles.h"
+#include "main/results_news.h"
 #include "media/fetch.h"
+#include "news/state.h"
 #include "product/load.h"
 #include "product/service_sources.h"
+#include "workshop/state.h"
 
 namespace {
 const std::string* fresh_body(const api::CachedResponse& r) {
@@ -26,7 +32,7 @@ Task apps_feed_task() {
 bool load_catalog(App& app, std::string_view body) {
   auto products = catalog::products_from_bytes(body, product::service_sources(checklists::read_checklist));
   if (!products) return false;
-  app.library.set_products(std::move(*products));
+  app.library->set_products(std::move(*products));
   refresh_checklist_cache(app);
   return true;
 }
@@ -65,7 +71,7 @@ Task handle(App& app, msg::AppsFetched m) {
     if (auto feed = apps::parse_feed(*body)) {
       for (const apps::WorkshopApp& entry : feed->apps)
         if (entry.key == "tarnwick") app.own_app_version = entry.version;
-      app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
+      app.workshop->set_feed(std::move(feed->groups), std::move(feed->apps));
     } else {
       std::fprintf(stderr, "applis illisibles (%zu octets)\n", body->size());
     }
@@ -81,7 +87,7 @@ Task handle(App& app, msg::JigsawsFetched m) {
     if (!boxes)
       std::fprintf(stderr, "jigsaws illisibles ou vides (%zu octets)\n", body->size());
     else
-      app.jigsaw.set_boxes(std::move(*boxes));
+      app.jigsaw->set_boxes(std::move(*boxes));
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "jigsaws injoignables : %s\n", f->description.c_str());
   }
@@ -91,7 +97,7 @@ Task handle(App& app, msg::JigsawsFetched m) {
 Task handle(App& app, msg::NewsFetched m) {
   std::vector<Task> batch;
   if (const std::string* body = fresh_body(m.response)) {
-    batch.push_back(apply_news_outcome(app, {app.news.apply_feed(*body), {}}));
+    batch.push_back(apply_news_outcome(app, {app.news->apply_feed(*body), {}}));
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "annonces injoignables : %s\n", f->description.c_str());
   }
@@ -101,7 +107,7 @@ Task handle(App& app, msg::NewsFetched m) {
 
 Task handle(App& app, msg::ArticlesFetched m) {
   if (const std::string* body = fresh_body(m.response)) {
-    app.articles.apply_list_json(*body);
+    app.articles->apply_list_json(*body);
   } else if (const auto* f = std::get_if<api::Failed>(&m.response)) {
     std::fprintf(stderr, "articles injoignables : %s\n", f->description.c_str());
   }
@@ -113,18 +119,18 @@ Task handle(App& app, msg::ArticlesFetched m) {
 }
 
 Task handle(App& app, msg::ArticleFetched m) {
-  if (m.fresh != 0) app.articles.load_bodies();
+  if (m.fresh != 0) app.articles->load_bodies();
   return Task::none();
 }
 
 Task handle(App& app, msg::CatalogFetched m) {
   std::vector<Task> batch;
   if (std::holds_alternative<api::NotModified>(m.response)) {
-    app.library.catalog_confirmed_at = now_instant();
+    app.library->catalog_confirmed_at = now_instant();
   } else if (const std::string* body = fresh_body(m.response)) {
     if (load_catalog(app, *body)) {
       // A fresh copy was checked just now as much as an unchanged one.
-      app.library.catalog_confirmed_at = now_instant();
+      app.library->catalog_confirmed_at = now_instant();
       batch.push_back(prefetch_catalog_media(app));
     } else
       std::fprintf(stderr, "catalogue illisible (%zu octets)\n", body->size());
@@ -142,10 +148,10 @@ Task handle(App& app, msg::ReloadFromCache m) {
     if (const auto body = api::read_cache("catalog"); body && load_catalog(app, *body))
       batch.push_back(prefetch_catalog_media(app));
     if (const auto body = api::read_cache("news"))
-      batch.push_back(apply_news_outcome(app, {app.news.apply_feed(*body), {}}));
-    batch.push_back(apply_articles_outcome(app, {app.articles.reload_list(), {}}));
+      batch.push_back(apply_news_outcome(app, {app.news->apply_feed(*body), {}}));
+    batch.push_back(apply_articles_outcome(app, {app.articles->reload_list(), {}}));
     if (const auto body = api::read_cache("apps"))
-      if (auto feed = apps::parse_feed(*body)) app.workshop.set_feed(std::move(feed->groups), std::move(feed->apps));
+      if (auto feed = apps::parse_feed(*body)) app.workshop->set_feed(std::move(feed->groups), std::move(feed->apps));
   }
   if (m.wave == 0) {
     batch.push_back(cached_media_urls(app, 1));
@@ -158,11 +164,11 @@ Task handle(App& app, msg::ReloadFromCache m) {
 }
 
 Task handle(App& app, msg::BytesFetched m) {
-  if (m.bytes) app.library.store_picture(std::move(m.key), ui::ImageHandle::from_bytes(std::move(*m.bytes)));
+  if (m.bytes) app.library->store_picture(std::move(m.key), ui::ImageHandle::from_bytes(std::move(*m.bytes)));
   return Task::none();
 }
 Task handle(App& app, msg::CoverBlurred m) {
-  if (m.picture) app.library.store_blurred_picture(std::move(m.path), std::move(*m.picture));
+  if (m.picture) app.library->store_blurred_picture(std::move(m.path), std::move(*m.picture));
   return Task::none();
 }
 Task handle(App& app, msg::BackdropFileBlurred m) {

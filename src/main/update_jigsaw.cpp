@@ -5,10 +5,12 @@
 #include "jigsaw/jobs.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/sources.h"
+#include "jigsaw/state.h"
 #include "main/arms.h"
 #include "main/helpers.h"
 #include "main/media_tasks.h"
 #include "main/sfx.h"
+#include "tower/game/tower.h"
 
 namespace {
 
@@ -56,8 +58,8 @@ Task load_backdrop(App& app) {
 Task handle(App& app, msg::Jigsaw m) {
   // A card opens over a still picture of the board: freeze the page now, take the picture,
   // then deliver the message (BackdropShot).
-  if (jigsaw::Jigsaw::opens_card(m.message) && !app.jigsaw.card_shown()) {
-    app.jigsaw.suspend(m.message);
+  if (jigsaw::Jigsaw::opens_card(m.message) && !app.jigsaw->card_shown()) {
+    app.jigsaw->suspend(m.message);
     open_modal(app, overlay::Jigsaw{std::move(m.message)});
     return Task::none();
   }
@@ -70,11 +72,11 @@ Task deliver_jigsaw(App& app, jigsaw::Message message) {
   if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.page != Page::Games)
     batch.push_back(app.update(msg::Navigate{Page::Games}));
   // The jigsaws take the page: a tower game open there pauses and is put away.
-  if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.tower.shown) {
+  if (std::holds_alternative<jigsaw::msg::Open>(m.message) && app.tower->shown) {
     pause_tower_run(app);
-    app.tower.shown = false;
+    app.tower->shown = false;
   }
-  jigsaw::Update update = app.jigsaw.update(std::move(m.message));
+  jigsaw::Update update = app.jigsaw->update(std::move(m.message));
   for (const jigsaw::Sound& s : update.sounds) {
     if (s.varied)
       sfx::play_varied();
@@ -114,8 +116,8 @@ Task jigsaw_after_dispatch(App& app) {
   std::vector<Task> batch{load_backdrop(app)};
   if (app.page == Page::Games) {
     // Locked games show no boxes, so nothing is fetched for them.
-    if (app.games_unlocked) batch.push_back(map_task(app.jigsaw.next_fetch(app.palette.dark)));
-    batch.push_back(map_task(app.jigsaw.board_ready_task()));
+    if (app.games_unlocked) batch.push_back(map_task(app.jigsaw->next_fetch(app.palette.dark)));
+    batch.push_back(map_task(app.jigsaw->board_ready_task()));
   }
   return ui::batch<Message>(std::move(batch));
 }

@@ -1,11 +1,13 @@
 // The library's arms: its messages, the folder answers, the newcomer switch,
 // the per-tick poll and the runner of the effects the library asks for.
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/checklist_cache.h"
 #include "main/dialog_tasks.h"
-#include "main/helpers.h"
+#include "main/results_library.h"
 #include "main/sfx.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ Task perform(App& app, const library::AppRequest& r) {
 }
 
 Task pick_folder(App& app, const effect::PickFolder& e) {
-  const product::Product* p = app.library.product(e.slug);
+  const product::Product* p = app.library->product(e.slug);
   const std::string name = p ? p->name : e.slug;
   const bool fs2024 = e.sim == Simulator::fs2024;
   std::string title = tasks::product_folder_title(name, fs2024, e.for_move);
@@ -93,7 +95,7 @@ Task run_library_effects(App& app, Effects effects) {
       batch.push_back(pick_folder(app, *f));
     } else if (auto* s = std::get_if<effect::SetAddonFolder>(&e)) {
       set_product_folder(app, s->sim, s->slug, s->folder);
-      if (app.library.folders_known) app.library.rescan();
+      if (app.library->folders_known) app.library->rescan();
     } else if (auto* o = std::get_if<effect::Open>(&e)) {
       batch.push_back(o->folder ? open_folder(std::move(o->address)) : open_url(std::move(o->address)));
     } else if (std::holds_alternative<effect::QueueDone>(e)) {
@@ -104,34 +106,34 @@ Task run_library_effects(App& app, Effects effects) {
 }
 
 Task poll_library(App& app, Instant now) {
-  Task task = run_library_effects(app, app.library.poll(now));
+  Task task = run_library_effects(app, app.library->poll(now));
   // The self-update must not start its installer and end the program under
   // a running download, install, uninstall or folder move.
-  app.library_busy = app.library.moving || std::any_of(app.library.downloads.begin(), app.library.downloads.end(),
-                                                       [](auto& e) { return !e.paused; });
+  app.library_busy = app.library->moving || std::any_of(app.library->downloads.begin(), app.library->downloads.end(),
+                                                        [](auto& e) { return !e.paused; });
   return task;
 }
 
 Task handle(App& app, msg::Library m) {
   const library::Message& inner = library::innermost(m.message);
   if (std::holds_alternative<library::msg::Refresh>(inner)) {
-    if (app.library.folders_known) app.library.rescan();
-    app.workshop.scan_installed();  // companion apps installed or removed meanwhile
+    if (app.library->folders_known) app.library->rescan();
+    app.workshop->scan_installed();  // companion apps installed or removed meanwhile
     // Demo runs show the fixtures and ask the service for nothing.
     return app.real_data ? refresh_feeds() : Task::none();
   }
-  const auto& lib = app.library;
+  const auto& lib = *app.library;
   if (opens_overlay(m.message) && !lib.changelog && !lib.manage && !lib.viewer) {
     open_modal(app, overlay::Library{std::move(m.message)});
     return Task::none();
   }
-  Task task = run_library_effects(app, app.library.update(m.message, app.simulator));
+  Task task = run_library_effects(app, app.library->update(m.message, app.simulator));
   if (app.page == Page::Catalog) follow_category_filter(app);
   return task;
 }
 
 Task handle(App& app, msg::MoveTargetPicked m) {
-  if (m.path) app.library.start_move(m.sim, m.product, *m.path);
+  if (m.path) app.library->start_move(m.sim, m.product, *m.path);
   return Task::none();
 }
 

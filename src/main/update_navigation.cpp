@@ -2,11 +2,22 @@
 #include <cmath>
 #include <limits>
 
+#include "articles/state.h"
+#include "checklists/screen.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
-#include "main/helpers.h"
+#include "main/results_articles.h"
+#include "main/results_contact.h"
+#include "main/results_library.h"
+#include "main/results_news.h"
+#include "main/results_workshop.h"
 #include "main/sfx.h"
 #include "main/tower_steps.h"
+#include "news/state.h"
+#include "tower/game/tower.h"
+#include "workshop/state.h"
 
 namespace {
 constexpr sfx::Sfx page_cue = 10;
@@ -22,7 +33,7 @@ Task page_hooks(App& app, Page target) {
   std::vector<Task> batch;
   switch (target) {
     case Page::Checklists:
-      app.checklists.close();
+      app.checklists->close();
       break;
     case Page::Contact:
       if (auto command = contact::load_once(app.contact))
@@ -31,7 +42,7 @@ Task page_hooks(App& app, Page target) {
     case Page::News:
       if (app.page != Page::News) {
         news::Outcome entered;
-        entered.commands = app.news.enter(app.window_size.height - title_strip_height);
+        entered.commands = app.news->enter(app.window_size.height - title_strip_height);
         batch.push_back(apply_news_outcome(app, std::move(entered)));
       }
       break;
@@ -41,7 +52,7 @@ Task page_hooks(App& app, Page target) {
       }));
       break;
     case Page::Articles:
-      if (app.page != Page::Articles) app.articles.mark_all_seen();
+      if (app.page != Page::Articles) app.articles->mark_all_seen();
       batch.push_back(apply_articles_outcome(app, {articles::open(app.articles, std::nullopt), {}}));
       break;
     default:
@@ -75,7 +86,7 @@ Task handle(App& app, msg::Navigate m) {
   app.checklist_return_mode = 2;
   app.open_product.reset();
   if (m.page != Page::Games) pause_tower_run(app);
-  if (app.page == Page::Games && m.page != Page::Games && app.jigsaw.page_open) app.jigsaw.leave_board();
+  if (app.page == Page::Games && m.page != Page::Games && app.jigsaw->page_open) app.jigsaw->leave_board();
   std::vector<Task> batch{page_hooks(app, m.page)};
   if (m.page != app.page) {
     sfx::play(page_cue);
@@ -111,7 +122,7 @@ Task handle(App& app, msg::ShowReleaseNotes m) {
 Task handle(App& app, msg::OpenWhatsNew) {
   if (has_open_detail(app) || app.pending_overlay || app.settings_open) return Task::none();
   // Nor over a game in play.
-  if (app.tower.shown || app.jigsaw.page_open) return Task::none();
+  if (app.tower->shown || app.jigsaw->page_open) return Task::none();
   open_modal(app, overlay::About{});
   app.about_notes = true;
   return Task::none();
@@ -158,7 +169,7 @@ Task handle(App& app, msg::BackdropShot m) {
           return apply_workshop_update(
               app, workshop::update(app.workshop, std::move(r.message), app.page == Page::Workshop));
         } else if constexpr (std::is_same_v<R, overlay::Library>) {
-          return run_library_effects(app, app.library.update(r.message, app.simulator));
+          return run_library_effects(app, app.library->update(r.message, app.simulator));
         } else if constexpr (std::is_same_v<R, overlay::Jigsaw>) {
           return deliver_jigsaw(app, std::move(r.message));
         }
@@ -183,24 +194,24 @@ Task handle(App& app, msg::Escape) {
     app.settings_open = false;
     return Task::none();
   }
-  if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::CloseViewer{}});
+  if (app.page == Page::News && app.news->viewer.open) return app.update(msg::News{news::CloseViewer{}});
   if (app.page == Page::Articles && !app.open_product) {
-    if (app.articles.viewer) return app.update(msg::Articles{articles::CloseImage{}});
-    if (app.articles.open) return request_window_shot(app, WipeKind::Article, std::nullopt);
+    if (app.articles->viewer) return app.update(msg::Articles{articles::CloseImage{}});
+    if (app.articles->open) return request_window_shot(app, WipeKind::Article, std::nullopt);
     return close_library_layer(app);
   }
   if (tower_game_shown(app)) {
-    return app.tower.on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
+    return app.tower->on_escape().map([](tower::Message m) -> Message { return msg::Tower{std::move(m)}; });
   }
-  if (app.page == Page::Games && app.jigsaw.page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
+  if (app.page == Page::Games && app.jigsaw->page_open) return app.update(msg::Jigsaw{jigsaw_escape(app.jigsaw)});
   if (app.page == Page::Checklists) {
-    if (app.checklists.confirm_new_flight) return app.update(msg::Checklists{checklists::msg::CancelNewFlight{}});
-    if (app.checklists.open_key) return app.update(msg::Checklists{checklists::msg::Back{}});
+    if (app.checklists->confirm_new_flight) return app.update(msg::Checklists{checklists::msg::CancelNewFlight{}});
+    if (app.checklists->open_key) return app.update(msg::Checklists{checklists::msg::Back{}});
   }
   if (app.page == Page::Workshop) {
-    if (app.workshop.overlay_key()) return app.update(msg::Workshop{workshop::msg::Dismiss{}});
+    if (app.workshop->overlay_key()) return app.update(msg::Workshop{workshop::msg::Dismiss{}});
     // An open app page closes the way it opened, with its wipe.
-    if (app.workshop.selected && app.workshop.app(*app.workshop.selected))
+    if (app.workshop->selected && app.workshop->app(*app.workshop->selected))
       return request_window_shot(app, WipeKind::App, std::nullopt);
   }
   if (library_has_open_layer(app.library)) return close_library_layer(app);
@@ -214,21 +225,21 @@ Task handle(App& app, msg::SpacePressed) {
 }
 
 Task handle(App& app, msg::ArrowKey m) {
-  if (app.page == Page::News && app.news.viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});
-  if (app.page == Page::Workshop && app.workshop.viewer)
+  if (app.page == Page::News && app.news->viewer.open) return app.update(msg::News{news::GalleryStep{m.direction}});
+  if (app.page == Page::Workshop && app.workshop->viewer)
     return app.update(msg::Workshop{workshop::msg::StepViewer{m.direction}});
-  if (app.page == Page::Articles && app.articles.viewer)
+  if (app.page == Page::Articles && app.articles->viewer)
     return app.update(msg::Articles{articles::StepImage{m.direction}});
   // The arrows step through the solved pictures, unless a play-again question is up.
   const jigsaw::Jigsaw& j = app.jigsaw;
   if (app.page == Page::Games && j.page_open && j.mode == jigsaw::Mode::Picture && !j.pressed_box)
     return app.update(msg::Jigsaw{jigsaw::msg::StepPicture{m.direction}});
-  if (app.library.viewer) return app.update(msg::Library{library::msg::ViewerStep{m.direction}});
+  if (app.library->viewer) return app.update(msg::Library{library::msg::ViewerStep{m.direction}});
   return Task::none();
 }
 
 Task handle(App& app, msg::Scroll m) {
-  if (m.kind == msg::ScrollKind::Lines && app.page == Page::Checklists && app.checklists.open_key) {
+  if (m.kind == msg::ScrollKind::Lines && app.page == Page::Checklists && app.checklists->open_key) {
     std::int32_t count = 0;
     if (!std::isnan(m.amount))
       count = static_cast<std::int32_t>(std::clamp<double>(m.amount, std::numeric_limits<std::int32_t>::min(),

@@ -3,6 +3,7 @@
 // simulator selection.
 #include <variant>
 
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/helpers.h"
@@ -51,6 +52,6 @@ Task handle(App& app, msg::Product m) {
 
 // Screenshot scripts show a page as the signed-out user sees it and back.
 Task handle(App& app, msg::ToggleSignedIn) {
-  app.library.owned_known = !app.library.owned_known;
+  app.library->owned_known = !app.library->owned_known;
   return Task::none();
 }

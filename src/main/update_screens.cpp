@@ -1,14 +1,23 @@
 // Arms of the update: the screens' own messages, passed to their handlers
 // with the App's steps that follow each of them.
+#include "account/account.h"
+#include "articles/state.h"
+#include "checklists/screen.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
-#include "main/checklist_cache.h"
 #include "main/arms.h"
-#include "main/helpers.h"
+#include "main/checklist_cache.h"
+#include "main/results_account.h"
+#include "main/results_articles.h"
+#include "main/results_checklists.h"
+#include "main/results_contact.h"
+#include "main/results_news.h"
 #include "main/sfx.h"
+#include "news/state.h"
 
 namespace {
 std::optional<std::string> signed_in_token(const App& app) {
-  if (const auto* s = std::get_if<account::SignedIn>(&app.account.sign_in)) return s->token;
+  if (const auto* s = std::get_if<account::SignedIn>(&app.account->sign_in)) return s->token;
   return std::nullopt;
 }
 // The checklist keys that act on the shown checklist only.
@@ -29,11 +38,11 @@ Task handle(App& app, msg::Account m) {
 
 Task handle(App& app, msg::Checklists m) {
   if (is_keyboard_kind(m.message)) {
-    const bool ready = app.page == Page::Checklists && app.checklists.open_key &&
-                       checklists::find_checklist(app.library.products, *app.checklists.open_key);
+    const bool ready = app.page == Page::Checklists && app.checklists->open_key &&
+                       checklists::find_checklist(app.library->products, *app.checklists->open_key);
     if (!ready || app.settings_open || app.about_opened_at) return Task::none();
   }
-  auto update = checklists::update(app.checklists, std::move(m.message), app.library.products,
+  auto update = checklists::update(app.checklists, std::move(m.message), app.library->products,
                                    app.window_size.height - title_strip_height);
   refresh_checklist_cache(app);
   return apply_checklists_update(app, std::move(update));
@@ -41,7 +50,7 @@ Task handle(App& app, msg::Checklists m) {
 
 Task handle(App& app, msg::Contact m) {
   std::optional<std::string> address;
-  if (signed_in_token(app) && app.account.me) address = app.account.me->email;
+  if (signed_in_token(app) && app.account->me) address = app.account->me->email;
   contact::Outcome outcome = contact::update(app.contact, std::move(m.message), signed_in_token(app), address);
   std::vector<Task> batch;
   if (outcome.sound) sfx::play(static_cast<sfx::Sfx>(*outcome.sound));
@@ -58,7 +67,7 @@ Task handle(App& app, msg::Contact m) {
 }
 
 Task handle(App& app, msg::News m) {
-  if (std::holds_alternative<news::OpenViewer>(m.message) && !app.news.viewer.open) {
+  if (std::holds_alternative<news::OpenViewer>(m.message) && !app.news->viewer.open) {
     open_modal(app, overlay::News{std::move(m.message)});
     return Task::none();
   }
@@ -66,7 +75,7 @@ Task handle(App& app, msg::News m) {
 }
 
 Task handle(App& app, msg::Articles m) {
-  if (std::holds_alternative<articles::OpenImage>(m.message) && !app.articles.viewer) {
+  if (std::holds_alternative<articles::OpenImage>(m.message) && !app.articles->viewer) {
     open_modal(app, overlay::Articles{std::move(m.message)});
     return Task::none();
   }

@@ -1,11 +1,17 @@
 // Arms of the update driven by time: the frame tick, the delay cycles and the
 // page wipe.
+#include "articles/state.h"
+#include "checklists/screen.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
-#include "main/helpers.h"
+#include "main/results_articles.h"
 #include "main/sfx.h"
 #include "main/tower_steps.h"
+#include "news/state.h"
 #include "product/order.h"
+#include "workshop/update.h"
 
 namespace {
 using std::chrono::milliseconds;
@@ -54,13 +60,13 @@ Task handle(App& app, msg::Tick m) {
   }
 
   if (app.page == Page::Games) {
-    app.jigsaw.frame_tick(now);
+    app.jigsaw->frame_tick(now);
     // The menu's demo stands still while something covers it, and its clock
     // starts afresh when the menu shows again.
     if (games_list_shown(app)) {
-      app.jigsaw.tick_demo(now);
-    } else if (app.jigsaw.demo) {
-      app.jigsaw.demo->last_tick.reset();
+      app.jigsaw->tick_demo(now);
+    } else if (app.jigsaw->demo) {
+      app.jigsaw->demo->last_tick.reset();
     }
   }
   end_after(app.page_switched_at, now, milliseconds(160));
@@ -93,7 +99,7 @@ Task handle(App& app, msg::Tick m) {
 Task handle(App& app, msg::FeaturedRotate m) {
   if (m.generation != app.featured_generation || app.page != Page::Catalog) return Task::none();
   // A hovered card holds its own backdrop until the pointer leaves.
-  if (!app.open_product && !catalog::hovered_catalog_slug(app.library.selected)) {
+  if (!app.open_product && !catalog::hovered_catalog_slug(app.library->selected)) {
     const auto keys = featured_keys(app);
     if (!keys.empty()) {
       const std::string current = app.backdrop_fades.empty() ? std::string() : app.backdrop_fades.back().key;
@@ -128,7 +134,7 @@ Task handle(App& app, msg::CycleStep) {
 Task handle(App& app, msg::GalleryAdvance m) {
   if (!app.gallery || app.gallery->generation != m.generation || app.gallery->key != app.open_product)
     return Task::none();
-  const product::Product* p = app.library.product(app.gallery->key);
+  const product::Product* p = app.library->product(app.gallery->key);
   const std::size_t count = std::max<std::size_t>(p ? p->hero_paths.size() : 1, 1);
   return gallery_show(app, (app.gallery->current + 1) % count);
 }
@@ -177,19 +183,19 @@ Task handle(App& app, msg::WipePictureReady m) {
   std::optional<ui::Color> color;
   switch (m.target.kind) {
     case WipeKind::Product:
-      if (const auto* p = app.library.product(key ? *key : app.open_product.value_or(""))) color = p->color;
+      if (const auto* p = app.library->product(key ? *key : app.open_product.value_or(""))) color = p->color;
       break;
     case WipeKind::App:
-      if (const apps::WorkshopApp* a = app.workshop.app(key ? *key : app.workshop.selected.value_or("")))
+      if (const apps::WorkshopApp* a = app.workshop->app(key ? *key : app.workshop->selected.value_or("")))
         color = a->color;
       break;
     case WipeKind::Checklist:
-      color = key ? checklists::product_color(app.library.products, *key)
-                  : checklists::open_color(app.checklists, app.library.products);
+      color = key ? checklists::product_color(app.library->products, *key)
+                  : checklists::open_color(app.checklists, app.library->products);
       break;
     case WipeKind::Article:
-      color = key ? app.articles.color_of(*key) : std::nullopt;
-      if (!color) color = app.articles.open_color();
+      color = key ? app.articles->color_of(*key) : std::nullopt;
+      if (!color) color = app.articles->open_color();
       break;
   }
   if (key) sfx::play(11);
@@ -207,14 +213,14 @@ Task handle(App& app, msg::WipePictureReady m) {
       }
       if (app.checklist_return_mode != 2) {
         switch_page(app, app.checklist_return_page);
-        app.checklists.close();
+        app.checklists->close();
         app.product_view_mode = app.checklist_return_mode;
       }
       app.checklist_return_mode = 2;
       if (key && app.page != Page::Library && app.page != Page::Catalog && app.page != Page::News &&
           app.page != Page::Account)
         switch_page(app, Page::Library);
-      if (!key && app.page == Page::News) app.news.arm_restore();
+      if (!key && app.page == Page::News) app.news->arm_restore();
       app.open_product = key;
       return Task::none();
     }
@@ -229,7 +235,7 @@ Task handle(App& app, msg::WipePictureReady m) {
         switch_page(app, Page::Checklists);
         app.open_product.reset();
       }
-      app.checklists.open(key);
+      app.checklists->open(key);
       return Task::none();
     case WipeKind::Article: {
       if (!key) app.pending_page_scroll = app.article_return_scroll;

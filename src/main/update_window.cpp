@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/dialog_tasks.h"
@@ -165,7 +166,7 @@ Task handle(App& app, msg::SetSoundVolume m) {
 Task handle(App& app, msg::SetSimulatorShown m) {
   (m.sim == Simulator::fs2024 ? app.prefs.hide_fs2024 : app.prefs.hide_fs2020) = !m.shown;
   save_prefs(app);
-  app.library.hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
+  app.library->hidden = {app.prefs.hide_fs2020, app.prefs.hide_fs2024};
   keep_visible_simulator(app);
   return Task::none();
 }
@@ -174,18 +175,18 @@ Task handle(App& app, msg::SetAboutEvent m) {
   return Task::none();
 }
 Task handle(App& app, msg::ToggleDemoLibrary) {
-  app.library.demo = !app.library.demo;
-  app.library.set_newcomer_view(app.library.demo);
+  app.library->demo = !app.library->demo;
+  app.library->set_newcomer_view(app.library->demo);
   return Task::none();
 }
 Task handle(App& app, msg::HideInstalled m) {
-  app.library.apply_scan(m.hide);
+  app.library->apply_scan(m.hide);
   return Task::none();
 }
 
 Task handle(App& app, msg::PickCommunityFolder m) {
   // The dialog opens where add-ons go now: the chosen folder, else the suggested one.
-  const auto& start = app.library.install_root(m.sim);
+  const auto& start = app.library->install_root(m.sim);
   return tasks::to_task(tasks::folder_dialog_task(tasks::community_folder_title(m.sim == Simulator::fs2024), start,
                                                   [sim = m.sim](std::optional<std::filesystem::path> path) -> Message {
                                                     return msg::CommunityFolderPicked{std::move(path), sim};
@@ -206,15 +207,15 @@ Task handle(App& app, msg::ClearCommunityFolder m) {
 }
 Task handle(App& app, msg::ProductFolderPicked m) {
   if (!m.path) return Task::none();
-  set_product_folder(app, m.sim, m.product, app.library.chosen_folder(m.sim, m.product, *m.path));
-  if (app.library.folders_known) app.library.rescan();
+  set_product_folder(app, m.sim, m.product, app.library->chosen_folder(m.sim, m.product, *m.path));
+  if (app.library->folders_known) app.library->rescan();
   return Task::none();
 }
 // A forged detection result stands for a simulator whose folders were not
 // found, so the folders found before are forgotten with it.
 Task handle(App& app, msg::SetDetection m) {
   const auto s = static_cast<std::size_t>(m.sim);
-  app.library.folders[s] = {};
+  app.library->folders[s] = {};
   app.sim_detect_failures[s] = std::move(m.detection);
   keep_visible_simulator(app);
   return Task::none();

@@ -2,8 +2,9 @@
 // its share of the frame tick, and the program's own update it carries out.
 #include "apps/update.h"
 #include "main/arms.h"
-#include "main/helpers.h"
+#include "main/results_workshop.h"
 #include "main/sfx.h"
+#include "workshop/state.h"
 
 namespace {
 Message wrap(workshop::Message m) { return msg::Workshop{std::move(m)}; }
@@ -27,7 +28,7 @@ Task apply_workshop_update(App& app, workshop::Update update) {
 
 Task handle(App& app, msg::Workshop m) {
   // The viewer opens over a blurred picture of the window: it waits for it.
-  if (std::holds_alternative<workshop::msg::OpenViewer>(m.message) && !app.workshop.viewer) {
+  if (std::holds_alternative<workshop::msg::OpenViewer>(m.message) && !app.workshop->viewer) {
     open_modal(app, overlay::Workshop{std::move(m.message)});
     return Task::none();
   }
@@ -36,7 +37,7 @@ Task handle(App& app, msg::Workshop m) {
 
 Task handle(App& app, msg::StartSelfUpdate) {
   if (!app.update_offer) return Task::none();
-  app.workshop.start_self_update(*app.update_offer, now_instant());
+  app.workshop->start_self_update(*app.update_offer, now_instant());
   return Task::none();
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "api/base.h"
+#include "jigsaw/state.h"
 #include "jigsaw/view/view.h"
 #include "library/view.h"
 #include "main/helpers.h"
@@ -117,7 +118,7 @@ std::optional<ui::Element<Message>> page_overlay(const App& app, const Palette& 
   if (app.page == Page::Workshop)
     if (auto layer = workshop::overlay_view(app.workshop, palette, width, height, overlay_snapshot(app), p))
       return layer->map([](workshop::Message m) -> Message { return msg::Workshop{std::move(m)}; });
-  if (app.page == Page::Games && app.jigsaw.page_open)
+  if (app.page == Page::Games && app.jigsaw->page_open)
     if (auto layer = jigsaw::how_to_play(app.jigsaw, palette, overlay_snapshot(app), p, rail_width(app)))
       return layer->map([](jigsaw::Message m) -> Message { return msg::Jigsaw{std::move(m)}; });
   return reading_overlay(app, palette, p);

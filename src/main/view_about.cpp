@@ -7,7 +7,7 @@
 #include "about/release_notes.h"
 #include "apps/update.h"
 #include "capture/fixtures.h"
-#include "contact/contact.h"
+#include "contact/settings.h"
 #include "dates/dates.h"
 #include "main/pages_view.h"
 #include "main/view_parts.h"
@@ -29,6 +29,7 @@
 #include "widgets/scroll_styles.h"
 #include "widgets/seasonal.h"
 #include "widgets/text.h"
+#include "workshop/state.h"
 
 namespace about {
 namespace {
@@ -209,8 +210,8 @@ std::string caption(const App& app) {
 }
 
 const apps::WorkshopApp* offered_update(const App& app) {
-  const apps::WorkshopApp* own = app.workshop.app(apps::own_key);
-  return own && app.workshop.update_available(*own) ? own : nullptr;
+  const apps::WorkshopApp* own = app.workshop->app(apps::own_key);
+  return own && app.workshop->update_available(*own) ? own : nullptr;
 }
 
 Status status(const App& app) {

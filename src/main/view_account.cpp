@@ -1,11 +1,14 @@
 // The account screens: SIGN IN, CHECK YOUR INBOX, the header line of a
 // signed-in user, and the account page with its add-ons, addresses,
 // invoices, update notices and devices.
+#include "main/view_account.h"
+
 #include <cmath>
 #include <functional>
 
 #include "api/base.h"
 #include "dates/dates.h"
+#include "library/state.h"
 #include "library/view.h"
 #include "main/pages_view.h"
 #include "main/view_parts.h"
@@ -327,7 +330,7 @@ ui::Element<::Message> account_view(const App& app, const api::Me& me, const Pal
 std::vector<ui::AnyElement> owned_cards(const api::Me& me, const App& app, const Palette& p) {
   std::vector<ui::AnyElement> cards;
   for (const api::Owned& owned : me.owned) {
-    const product::Product* product = product::find_product(app.library.products, owned.slug);
+    const product::Product* product = product::find_product(app.library->products, owned.slug);
     if (!product) continue;
     cards.push_back(library::owned_card(app.library, *product, app.simulator, p, owned.bought_with)
                         .map([](library::Message m) -> ::Message { return msg::Library{std::move(m)}; })

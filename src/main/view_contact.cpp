@@ -1,5 +1,7 @@
 // The Contact page: the ways to reach the maker, and for a signed-in user
 // the message form with its sent state and, on a wide page, its notes.
+#include "main/view_contact.h"
+
 #include <algorithm>
 #include <numbers>
 

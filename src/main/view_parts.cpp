@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checklists/screen.h"
+#include "library/state.h"
+
 namespace {
 
 constexpr float overlay_seconds = 0.18f;
@@ -15,7 +18,7 @@ bool backdrop_allowed_on_page(const App& app) {
     case Page::Account:
       return !app.open_product;
     case Page::Checklists:
-      return checklists::open_product(app.checklists, app.library.products) == nullptr;
+      return checklists::open_product(app.checklists, app.library->products) == nullptr;
     default:
       return true;
   }

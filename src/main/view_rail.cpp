@@ -4,26 +4,31 @@
 
 #include <algorithm>
 
+#include "account/account.h"
+#include "articles/state.h"
+#include "library/state.h"
 #include "main/helpers.h"
 #include "main/view_parts.h"
+#include "news/state.h"
 #include "rail/entries.h"
 #include "rail/view.h"
+#include "workshop/state.h"
 
 namespace {
 
 std::size_t badge_count(const App& app, Page page) {
   switch (page) {
     case Page::News:
-      return app.news.unread_count();
+      return app.news->unread_count();
     case Page::Articles:
       return static_cast<std::size_t>(
-          std::count_if(app.articles.articles.begin(), app.articles.articles.end(),
-                        [&](const auto& a) { return !app.articles.saved.seen.contains(a.slug); }));
+          std::count_if(app.articles->articles.begin(), app.articles->articles.end(),
+                        [&](const auto& a) { return !app.articles->saved.seen.contains(a.slug); }));
     case Page::Workshop:
-      return static_cast<std::size_t>(std::count_if(app.workshop.apps.begin(), app.workshop.apps.end(),
-                                                    [&](const auto& a) { return app.workshop.update_available(a); }));
+      return static_cast<std::size_t>(std::count_if(app.workshop->apps.begin(), app.workshop->apps.end(),
+                                                    [&](const auto& a) { return app.workshop->update_available(a); }));
     case Page::Library:
-      return app.library.update_count(app.simulator);
+      return app.library->update_count(app.simulator);
     default:
       return 0;
   }
@@ -76,9 +81,9 @@ rail::Model rail_model(const App& app) {
   m.page = app.page;
   m.settings_open = app.settings_open;
   m.about_open = app.about_opened_at.has_value();
-  m.signed_in = std::holds_alternative<account::SignedIn>(app.account.sign_in);
+  m.signed_in = std::holds_alternative<account::SignedIn>(app.account->sign_in);
   for (std::size_t i = 0; i < m.badges.size(); ++i) m.badges[i] = badge_count(app, static_cast<Page>(i));
-  m.downloads = rail::download_rows(app.library.downloads, app.library);
+  m.downloads = rail::download_rows(app.library->downloads, app.library);
   m.compact = rail_width(app) < rail::wide_width;
   m.compact_chosen = app.rail_compact;
   m.chevron_shown = app.window_size.width >= 1000;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "library/state.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
 #include "main/view_parts.h"
@@ -95,7 +96,7 @@ ui::Element<Message> event_button(const App& app, const Palette& p, std::string 
 }
 
 bool shown(const App& app, Simulator sim) {
-  const auto& lib = app.library;
+  const auto& lib = *app.library;
   const bool any = lib.folders[0].addons || lib.folders[1].addons;
   return !lib.hidden[at(sim)] && (lib.folders[at(sim)].addons || !any);
 }
@@ -168,7 +169,7 @@ ui::Element<Message> toggler(bool on, std::optional<std::function<Message(bool)>
 }
 
 ui::Element<Message> dev_block(const App& app, const Palette& p) {
-  const bool on = app.library.demo;
+  const bool on = app.library->demo;
   auto line = ui::row({toggler(
                            on, [](bool) -> Message { return msg::ToggleDemoLibrary{}; }, p),
                        text("Nothing installed, nothing bought", 13, p[4])})
@@ -197,7 +198,7 @@ bool large_fits(const App& app) {
 float anchor_left(const App& app) { return rail_width(app) + 10; }
 
 std::optional<std::string> advice_line(const App& app) {
-  const auto& lib = app.library;
+  const auto& lib = *app.library;
   const auto& c2020 = lib.folders[0].community;
   const auto& c2024 = lib.folders[1].community;
   if (lib.second_folder && c2020 && sims::same_path(*lib.second_folder, *c2020))
@@ -211,7 +212,7 @@ std::optional<std::string> advice_line(const App& app) {
 
 ui::Element<Message> detection_card(const App& app, const Palette& p, Simulator sim) {
   const std::size_t s = at(sim), o = 1 - s;
-  const auto& lib = app.library;
+  const auto& lib = *app.library;
   const bool chosen = (sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020).has_value();
   const auto& addons = lib.folders[s].addons;
   const auto& community = lib.folders[s].community;

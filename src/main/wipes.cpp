@@ -2,6 +2,7 @@
 
 #include "atc/render.h"
 #include "blur/picture.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/blur_tasks.h"
 #include "main/helpers.h"
@@ -32,7 +33,7 @@ namespace {
 Task fetch_video_previews(const App& app, const product::Product& p) {
   std::vector<Task> batch;
   for (const catalog::Video& v : p.videos) {
-    if (v.youtube.empty() || app.library.preview_pictures.contains(v.youtube)) continue;
+    if (v.youtube.empty() || app.library->preview_pictures.contains(v.youtube)) continue;
     batch.push_back(tasks::to_task(
         tasks::get_bytes_task(v.youtube, tasks::video_preview_url(v.youtube),
                               [](std::string key, std::optional<std::vector<std::uint8_t>> bytes) -> Message {
@@ -49,7 +50,7 @@ Task start_backdrop(App& app, std::optional<std::string> key) {
   std::vector<Task> batch;
   app.gallery.reset();
   if (key) {
-    if (const product::Product* p = app.library.product(*key)) {
+    if (const product::Product* p = app.library->product(*key)) {
       if (p->backdrop_path && !app.backdrop_pictures.contains(*p->backdrop_path))
         if (auto blurred = blur::load_blurred(*p->backdrop_path, 8, 6))
           app.backdrop_pictures.insert_or_assign(*p->backdrop_path, std::move(*blurred));
@@ -75,7 +76,7 @@ Task start_backdrop(App& app, std::optional<std::string> key) {
 
 Task load_gallery_picture(App& app, std::size_t index) {
   if (!app.gallery) return Task::none();
-  const product::Product* p = app.library.product(app.gallery->key);
+  const product::Product* p = app.library->product(app.gallery->key);
   if (!p || index >= p->hero_paths.size()) return Task::none();
   if (!app.gallery->requested.insert(index).second) return Task::none();
   const std::filesystem::path file = p->hero_paths[index];
@@ -95,7 +96,7 @@ Task gallery_show(App& app, std::size_t index) {
   g.switched_at = now_instant();
   g.current = index;
   ++g.generation;
-  const product::Product* p = app.library.product(g.key);
+  const product::Product* p = app.library->product(g.key);
   const std::size_t count = std::max<std::size_t>(p ? p->hero_paths.size() : 1, 1);
   const std::uint32_t generation = g.generation;
   return ui::batch<Message>({load_gallery_picture(app, index), load_gallery_picture(app, (index + 1) % count),

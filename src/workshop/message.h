@@ -9,7 +9,7 @@
 
 #include "ui/core/compiled_once.h"
 #include "ui/core/image.h"
-#include "workshop/state.h"
+#include "workshop/notice.h"
 
 namespace workshop {
 

@@ -22,6 +22,7 @@
 #include "setup/elevated.h"
 #include "ui/core/color.h"
 #include "ui/core/image.h"
+#include "workshop/notice.h"
 
 namespace workshop {
 
@@ -80,16 +81,6 @@ struct JobStatus {
   bool measured = false;  // false: the views draw a moving, full bar
   float fraction = 0;
 };
-
-struct WorkshopNotice {
-  std::string title;
-  std::string body;
-  ui::Color color{0, 0, 0, 0};
-  bool sticky = false;
-  std::optional<std::uint8_t> sound;  // a clip the application plays with it
-  friend bool operator==(const WorkshopNotice&, const WorkshopNotice&) = default;
-};
-using Notices = std::vector<WorkshopNotice>;
 
 struct Workshop {
   std::vector<apps::Group> groups;

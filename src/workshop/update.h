@@ -6,6 +6,7 @@
 
 #include "ui/runtime/task.h"
 #include "workshop/message.h"
+#include "workshop/state.h"
 
 namespace workshop {
 

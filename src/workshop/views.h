@@ -16,6 +16,7 @@
 #include "widgets/veil.h"
 #include "widgets/view_callbacks.h"
 #include "workshop/message.h"
+#include "workshop/state.h"
 
 namespace workshop {
 

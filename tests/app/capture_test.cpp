@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "capture/builders.h"
+#include "library/state.h"
 #include "main/boot.h"
 #include "main/capture_step.h"
 #include "main/startup.h"
@@ -226,13 +227,13 @@ std::size_t task_count(const Task& task) {
 
 TEST_F(AppTest, ThePicturePrefetchBlursOnlyWhatIsNotBlurredYetCoversFirst) {
   App app = make(true);
-  app.library.products.resize(3);
+  app.library->products.resize(3);
   for (std::size_t i = 0; i < 3; ++i) {
-    app.library.products[i].cover_path = folder / ("cover" + std::to_string(i));
-    app.library.products[i].backdrop_path = folder / ("backdrop" + std::to_string(i));
+    app.library->products[i].cover_path = folder / ("cover" + std::to_string(i));
+    app.library->products[i].backdrop_path = folder / ("backdrop" + std::to_string(i));
   }
-  app.library.products[2].backdrop_path.reset();
-  app.library.blurred_covers[folder / "cover1"] = {};
+  app.library->products[2].backdrop_path.reset();
+  app.library->blurred_covers[folder / "cover1"] = {};
   app.backdrop_pictures[folder / "backdrop0"] = {};
 
   auto jobs = catalog_blur_jobs(app, {folder / "c", folder / "c"}, {folder / "backdrop0", folder / "b"});
@@ -244,7 +245,7 @@ TEST_F(AppTest, ThePicturePrefetchBlursOnlyWhatIsNotBlurredYetCoversFirst) {
 
   // Covers 0 and 2, backdrop 1: three jobs.
   EXPECT_EQ(task_count(prefetch_catalog_media(app)), 3u);
-  app.library.products.clear();
+  app.library->products.clear();
   EXPECT_TRUE(is_none(prefetch_catalog_media(app)));
 }
 

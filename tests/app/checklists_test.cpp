@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "checklists/screen.h"
 #include "checklists/summary.h"
+#include "library/state.h"
 
 namespace {
 
@@ -29,16 +31,16 @@ product::Product aircraft() {
 }
 
 const std::vector<checklists::Phase>& phases_of(const App& app) {
-  return checklists::phases_of(app.library.products.at(0).checklists.at(0));
+  return checklists::phases_of(app.library->products.at(0).checklists.at(0));
 }
 
 class AppChecklists : public AppTest {
  protected:
   App open_app() {
     App app = make();
-    app.library.products = {aircraft()};
+    app.library->products = {aircraft()};
     app.page = Page::Checklists;
-    app.checklists.open("kestrel");
+    app.checklists->open("kestrel");
     return app;
   }
 };
@@ -47,14 +49,14 @@ TEST_F(AppChecklists, KeysTickTheShownPhaseAndTheTicksSurviveARestart) {
   App app = open_app();
   // No phase shown: Space does nothing.
   app.update(msg::SpacePressed{});
-  EXPECT_TRUE(app.checklists.progress.flight("kestrel").phases.empty());
+  EXPECT_TRUE(app.checklists->progress.flight("kestrel").phases.empty());
 
   app.update(msg::Checklists{cm::SelectPhase{0}});
   app.update(msg::SpacePressed{});
   app.update(msg::Checklists{cm::CheckCursor{}});
-  EXPECT_EQ(app.checklists.cursor, 2u);
-  EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
-  EXPECT_EQ(app.library.checklist_summaries.at("kestrel").checked, 2u);  // the other views' copy follows
+  EXPECT_EQ(app.checklists->cursor, 2u);
+  EXPECT_EQ(app.checklists->progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
+  EXPECT_EQ(app.library->checklist_summaries.at("kestrel").checked, 2u);  // the other views' copy follows
 
   // Another page, or an open panel, keeps the keys away from the checklist.
   app.page = Page::Library;
@@ -63,41 +65,41 @@ TEST_F(AppChecklists, KeysTickTheShownPhaseAndTheTicksSurviveARestart) {
   app.settings_open = true;
   app.update(msg::Checklists{cm::CheckCursor{}});
   app.settings_open = false;
-  EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
+  EXPECT_EQ(app.checklists->progress.flight("kestrel").checked_count(phases_of(app)[0]), 2u);
 
   app.update(msg::Checklists{cm::CheckCursor{}});
   app.update(msg::Checklists{cm::NextPhase{}});
-  EXPECT_EQ(app.checklists.phase, 1u);
+  EXPECT_EQ(app.checklists->phase, 1u);
 
   App again = make();
-  again.library.products = {aircraft()};
-  const auto& flight = again.checklists.progress.flight("kestrel");
+  again.library->products = {aircraft()};
+  const auto& flight = again.checklists->progress.flight("kestrel");
   EXPECT_TRUE(flight.is_complete(phases_of(again)[0]));
-  EXPECT_EQ(checklists::summary(again.library.products[0].checklists[0], flight).group_index, 1u);
+  EXPECT_EQ(checklists::summary(again.library->products[0].checklists[0], flight).group_index, 1u);
 
   // A new flight starts clean, on disk too.
   again.page = Page::Checklists;
-  again.checklists.open("kestrel");
+  again.checklists->open("kestrel");
   again.update(msg::Checklists{cm::AskNewFlight{}});
   again.update(msg::Checklists{cm::ConfirmNewFlight{}});
   App third = make();
-  EXPECT_TRUE(third.checklists.progress.flight("kestrel").phases.empty());
+  EXPECT_TRUE(third.checklists->progress.flight("kestrel").phases.empty());
 }
 
 TEST_F(AppChecklists, TheCompactWindowShowsTheCurrentPhaseAndStaysClosedAfterLeaving) {
   App app = open_app();
-  app.checklists.progress.flight_mut("kestrel").set_phase(phases_of(app), 0, true);
+  app.checklists->progress.flight_mut("kestrel").set_phase(phases_of(app), 0, true);
   app.maximized = true;
   EXPECT_FALSE(is_none(app.update(msg::Checklists{cm::Compact{}})));
   EXPECT_EQ(app.window_mode, WindowMode::CompactPinned);
-  EXPECT_EQ(app.checklists.phase, 1u);  // the overview went to its current phase
+  EXPECT_EQ(app.checklists->phase, 1u);  // the overview went to its current phase
   EXPECT_FALSE(app.maximized);
   EXPECT_TRUE(app.compact_saved_maximized);
 
   app.update(msg::TogglePin{});
   EXPECT_EQ(app.window_mode, WindowMode::Compact);
   app.update(msg::Checklists{cm::ToggleItem{0}});
-  EXPECT_EQ(app.checklists.progress.flight("kestrel").checked_count(phases_of(app)[1]), 1u);
+  EXPECT_EQ(app.checklists->progress.flight("kestrel").checked_count(phases_of(app)[1]), 1u);
 
   EXPECT_FALSE(is_none(app.update(msg::LeaveCompactWindow{})));
   EXPECT_EQ(app.window_mode, WindowMode::Full);
@@ -137,12 +139,12 @@ TEST_F(AppChecklists, TheCompactListOpensWithTheCursorRowCentred) {
   App app = open_app();
   checklists::Phase long_phase{"long", "Long phase", "", std::nullopt, {}};
   for (int i = 0; i < 20; ++i) long_phase.items.push_back({"line " + std::to_string(i), "SET", ""});
-  auto& list = app.library.products.at(0).checklists.at(0);
+  auto& list = app.library->products.at(0).checklists.at(0);
   list.doc = std::make_shared<const checklists::ChecklistDoc>(checklists::ChecklistDoc{{long_phase}});
-  for (std::size_t i = 0; i < 9; ++i) app.checklists.progress.flight_mut("kestrel").toggle(phases_of(app), 0, i);
+  for (std::size_t i = 0; i < 9; ++i) app.checklists->progress.flight_mut("kestrel").toggle(phases_of(app), 0, i);
   app.window_size = {1440, 920};
   const Task task = app.update(msg::Checklists{cm::Compact{}});
-  ASSERT_EQ(app.checklists.cursor, 9u);
+  ASSERT_EQ(app.checklists->cursor, 9u);
   ScrollRecord mini;
   scrolls_of(task.node(), "checklist-mini", mini);
   ASSERT_TRUE(mini.to);
@@ -167,13 +169,13 @@ TEST_F(AppTest, AChecklistOpenedFromAProductPageKeepsTheWayBack) {
   EXPECT_EQ(app.checklist_return->product, "corvane");
   EXPECT_EQ(app.checklist_return->page, Page::Library);
   EXPECT_EQ(app.checklist_return->mode, 1);
-  EXPECT_TRUE(app.checklists.back_label);
+  EXPECT_TRUE(app.checklists->back_label);
 
   app.open_product.reset();
   app.page = Page::Settings;
   app.update(msg::Library{library::msg::App{library::request::OpenChecklist{"corvane"}}});
   EXPECT_FALSE(app.checklist_return);
-  EXPECT_FALSE(app.checklists.back_label);
+  EXPECT_FALSE(app.checklists->back_label);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "main/pages_view.h"
+#include "main/view_contact.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
 #include "ui/widget/pick_list.h"

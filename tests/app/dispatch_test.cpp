@@ -4,6 +4,8 @@
 #include "app_fixture.h"
 #include "capture/builders.h"
 #include "main/dates.h"
+#include "main/results_library.h"
+#include "news/state.h"
 #include "workshop/state.h"
 
 namespace {
@@ -97,12 +99,12 @@ TEST_F(AppTest, AnIdleWindowDrawsNoFrames) {
 TEST_F(AppTest, SinceYourLastVisitCountsWhatIsNew) {
   App app = make(true);
   const auto notes = since_last_visit(app, app.previous_visit + 1);
-  const std::size_t unread = app.news.unread_count();
+  const std::size_t unread = app.news->unread_count();
   const bool has_news_line =
       std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.kind == library::VisitKind::News; });
   EXPECT_EQ(has_news_line, unread > 0);
-  app.news.read.ids.clear();
-  for (const auto& item : app.news.items) app.news.read.insert(item.id);
+  app.news->read.ids.clear();
+  for (const auto& item : app.news->items) app.news->read.insert(item.id);
   const auto quiet = since_last_visit(app, app.previous_visit + 1);
   EXPECT_TRUE(
       std::none_of(quiet.begin(), quiet.end(), [](const auto& n) { return n.kind == library::VisitKind::News; }));
@@ -121,13 +123,13 @@ TEST_F(AppTest, SinceYourLastVisitListsAppUpdatesReleasedMeanwhile) {
   };
   const Case cases[] = {{-1, true, false}, {0, true, true},   {3, true, true},
                         {4, true, false},  {0, false, false}, {std::nullopt, true, false}};
-  ASSERT_FALSE(app.workshop.apps.empty());
-  apps::WorkshopApp& a = app.workshop.apps.front();
+  ASSERT_FALSE(app.workshop->apps.empty());
+  apps::WorkshopApp& a = app.workshop->apps.front();
   a.version = catalog::Version{4, 5, 6};
   for (const Case& c : cases) {
     a.released.reset();
     if (c.released) a.released = "2026-10-" + std::to_string(15 + *c.released);
-    app.workshop.installed.insert_or_assign(
+    app.workshop->installed.insert_or_assign(
         a.key, workshop::InstalledApp{std::nullopt, c.update ? catalog::Version{4, 5, 5} : a.version});
     const auto notes = since_last_visit(app, today);
     const auto line = std::find_if(notes.begin(), notes.end(),

@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "catalog/parse.h"
 #include "jigsaw/list/list.h"
+#include "library/state.h"
 #include "main/app_tasks.h"
 #include "media/paths.h"
 #include "product/load.h"
@@ -86,8 +87,8 @@ TEST_F(FeedCacheTest, AStartAfterABadAnswerShowsTheEarlierCatalog) {
   TempDir roaming;
   ScopedEnv appdata("APPDATA", roaming.path().string());
   App app = App::create(BootOptions{}).first;
-  ASSERT_EQ(app.library.products.size(), 1u) << "the start did not show the cached catalog";
-  EXPECT_EQ(app.library.products.front().slug, catalog::parse_products(good, {}).value().front().slug);
+  ASSERT_EQ(app.library->products.size(), 1u) << "the start did not show the cached catalog";
+  EXPECT_EQ(app.library->products.front().slug, catalog::parse_products(good, {}).value().front().slug);
 }
 
 // A screenshot run plays the demo jigsaws even with the service at hand: a

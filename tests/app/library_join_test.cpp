@@ -4,15 +4,19 @@
 
 #include "app_fixture.h"
 #include "catalog/parse.h"
+#include "library/state.h"
 #include "main/arms.h"
 #include "main/dispatch.h"
 #include "main/helpers.h"
 #include "main/pages_view.h"
 #include "main/router.h"
 #include "main/router_reading.h"
+#include "main/view_account.h"
+#include "news/item.h"
 #include "platform/registry.h"
 #include "ui/widget/button.h"
 #include "ui/widget/text.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -20,15 +24,15 @@ namespace lm = library::msg;
 
 TEST_F(AppTest, AnInstallQueuedFromTheLibraryEndsInANoticeAfterTicks) {
   App app = make(true);
-  ASSERT_FALSE(app.library.folders_known);  // screenshot runs keep the demo library
+  ASSERT_FALSE(app.library->folders_known);  // screenshot runs keep the demo library
   app.update(msg::Library{lm::Install{"747-tallow"}});
-  ASSERT_EQ(app.library.downloads.size(), 1u);
+  ASSERT_EQ(app.library->downloads.size(), 1u);
   EXPECT_TRUE(wants_frames(app, now_instant()));
   Instant t = now_instant();
-  for (int i = 0; i < 200 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
+  for (int i = 0; i < 200 && !app.library->downloads.empty(); ++i, t += std::chrono::milliseconds(100))
     app.update(msg::Tick{t});
-  EXPECT_TRUE(app.library.downloads.empty());
-  EXPECT_NE(app.library.installed(app.simulator, "747-tallow"), nullptr);
+  EXPECT_TRUE(app.library->downloads.empty());
+  EXPECT_NE(app.library->installed(app.simulator, "747-tallow"), nullptr);
   ASSERT_FALSE(app.notices.empty());
   EXPECT_NE(app.notices.back().title.find("installed"), std::string::npos);
   EXPECT_FALSE(app.library_busy);
@@ -38,21 +42,21 @@ TEST_F(AppTest, BackClosesTheLibraryLayerBeforeAnythingElse) {
   App app = make(true);
   app.update(msg::Library{lm::ToggleMenu{"corvane"}});
   app.update(msg::Library{lm::AskUninstall{"merrow"}});
-  EXPECT_FALSE(app.library.menu) << "asking to uninstall closes the menu";
-  ASSERT_TRUE(app.library.confirm);
+  EXPECT_FALSE(app.library->menu) << "asking to uninstall closes the menu";
+  ASSERT_TRUE(app.library->confirm);
   EXPECT_EQ(compute_overlay_key(app), "confirm:merrow");
   app.update(msg::Back{});
-  EXPECT_FALSE(app.library.confirm);
+  EXPECT_FALSE(app.library->confirm);
   EXPECT_EQ(compute_overlay_key(app), std::nullopt);
 }
 
 TEST_F(AppTest, AMoveTargetOpensTheMoveDialog) {
   App app = make(true);
   app.update(msg::MoveTargetPicked{"vantor", std::filesystem::path("E:\\Elsewhere"), Simulator::fs2024});
-  ASSERT_TRUE(app.library.move_dialog);
-  EXPECT_EQ(app.library.move_dialog->to, std::filesystem::path("E:\\Elsewhere"));
+  ASSERT_TRUE(app.library->move_dialog);
+  EXPECT_EQ(app.library->move_dialog->to, std::filesystem::path("E:\\Elsewhere"));
   app.update(msg::MoveTargetPicked{"vantor", std::nullopt, Simulator::fs2024});  // a cancelled dialog
-  EXPECT_TRUE(app.library.move_dialog);
+  EXPECT_TRUE(app.library->move_dialog);
 }
 
 // Every text of a card, and the library messages of its buttons in drawing
@@ -87,18 +91,18 @@ TEST_F(AppTest, TheAccountListsTheLibrarysCardOfEachOwnedProductTheCatalogKnows)
   ASSERT_NE(replace, nullptr);
   EXPECT_EQ(replace->sim, Simulator::fs2024);
   app.update(msg::Library{first_presses.front()});
-  ASSERT_EQ(app.library.downloads.size(), 1u);
-  EXPECT_EQ(app.library.downloads.front().slug, "vantor");
-  EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2024);
+  ASSERT_EQ(app.library->downloads.size(), 1u);
+  EXPECT_EQ(app.library->downloads.front().slug, "vantor");
+  EXPECT_EQ(app.library->downloads.front().sim, Simulator::fs2024);
 }
 
 TEST_F(AppTest, RefreshReadsTheInstalledCompanionAppsAgain) {
   App app = make(true);
-  app.workshop.real = true;  // as outside screenshot runs, over an empty registry
+  app.workshop->real = true;  // as outside screenshot runs, over an empty registry
   platform::install_fake_registry(platform::FakeRegistry{});
-  ASSERT_GT(app.workshop.installed.size(), 1u);  // the demo's made-up installs
+  ASSERT_GT(app.workshop->installed.size(), 1u);  // the demo's made-up installs
   app.update(msg::Library{lm::Refresh{}});
-  EXPECT_EQ(app.workshop.installed.size(), 1u);  // the program itself alone
+  EXPECT_EQ(app.workshop->installed.size(), 1u);  // the program itself alone
   platform::install_fake_registry(std::nullopt);
 }
 
@@ -106,28 +110,28 @@ TEST_F(AppTest, RefreshReadsTheInstalledCompanionAppsAgain) {
 // selected one) and whether an update can be applied; apps ask the workshop.
 TEST_F(AppTest, ANewsSubjectFollowsTheLibraryInEitherSimulatorAndTheWorkshop) {
   App app = make(true);
-  app.library.installed_map.clear();
-  app.library.owned_known = false;
-  const product::Product* corvane = app.library.product("corvane");
+  app.library->installed_map.clear();
+  app.library->owned_known = false;
+  const product::Product* corvane = app.library->product("corvane");
   ASSERT_NE(corvane, nullptr);
   const Simulator other = app.simulator == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
   const catalog::Build* build = corvane->build_for(other);
   ASSERT_NE(build, nullptr);
   const news::Subject subject{"corvane", "Corvane C-22", false};
   EXPECT_EQ(news_install_state(app, subject), 2);
-  app.library.installed_map[{other, "corvane"}] = {build->sim, std::nullopt, {}, catalog::Version::parse("0.0.1")};
+  app.library->installed_map[{other, "corvane"}] = {build->sim, std::nullopt, {}, catalog::Version::parse("0.0.1")};
   EXPECT_EQ(news_install_state(app, subject), 1) << "installed, older, in the simulator not selected";
-  app.library.installed_map[{other, "corvane"}].version = catalog::Version::parse("999.0.0");
+  app.library->installed_map[{other, "corvane"}].version = catalog::Version::parse("999.0.0");
   EXPECT_EQ(news_install_state(app, subject), 0);
-  app.library.installed_map[{other, "no-such-product"}] = {build->sim, std::nullopt, {}, {}};
+  app.library->installed_map[{other, "no-such-product"}] = {build->sim, std::nullopt, {}, {}};
   EXPECT_EQ(news_install_state(app, {"no-such-product", "?", false}), 2) << "not in the catalog";
   EXPECT_EQ(news_install_state(app, {"corvane", "Corvane C-22", true}), 2) << "an app of that key is not installed";
-  ASSERT_FALSE(app.workshop.apps.empty());
-  const std::string key = app.workshop.apps.front().key;
-  app.workshop.installed.erase(key);
+  ASSERT_FALSE(app.workshop->apps.empty());
+  const std::string key = app.workshop->apps.front().key;
+  app.workshop->installed.erase(key);
   EXPECT_EQ(news_install_state(app, {key, "app", true}), 2);
-  app.workshop.installed[key] = {};
-  EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop.install_state(key)));
+  app.workshop->installed[key] = {};
+  EXPECT_EQ(news_install_state(app, {key, "app", true}), static_cast<std::uint8_t>(app.workshop->install_state(key)));
   EXPECT_NE(news_install_state(app, {key, "app", true}), 2);
 }
 
@@ -198,8 +202,8 @@ TEST_F(AppTest, AFreeClaimWatchesThePurchaseFromTheReturnToTheWindow) {
   free.available = true;
   free.price_cents = 0;
   free.buy_url = "https://example.com/claim";
-  app.library.set_products({free});
-  app.library.set_owned(std::set<std::string>{});
+  app.library->set_products({free});
+  app.library->set_owned(std::set<std::string>{});
   const std::string slug = free.slug;
   const std::uint32_t generation = app.recheck_generation;
   app.update(msg::Library{library::msg::ClaimFree{slug}});
@@ -228,10 +232,10 @@ TEST_F(AppTest, TheProductPageSwitchesItsModeWithAnAnimationOnlyOnAChange) {
 TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPagePausesResumesAndEndsInstalledThere) {
   App app = make(true);
   app.open_product = "vantor";
-  ASSERT_EQ(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
+  ASSERT_EQ(app.library->installed(Simulator::fs2020, "vantor"), nullptr);
   app.update(msg::Product{pm::Library{library::for_sim(Simulator::fs2020, lm::Install{"vantor"})}});
-  ASSERT_EQ(app.library.downloads.size(), 1u);
-  EXPECT_EQ(app.library.downloads.front().sim, Simulator::fs2020);
+  ASSERT_EQ(app.library->downloads.size(), 1u);
+  EXPECT_EQ(app.library->downloads.front().sim, Simulator::fs2020);
   Instant t = now_instant();
   const auto fs2020 = [&](library::Message m) {
     app.update(msg::Product{pm::Library{library::for_sim(Simulator::fs2020, std::move(m))}});
@@ -239,13 +243,13 @@ TEST_F(AppTest, AnInstallForTheOtherSimulatorFromTheProductPagePausesResumesAndE
   for (int i = 0; i < 3; ++i, t += std::chrono::milliseconds(100)) app.update(msg::Tick{t});
   fs2020(lm::TogglePause{"vantor"});
   for (int i = 0; i < 30; ++i, t += std::chrono::milliseconds(100)) app.update(msg::Tick{t});
-  ASSERT_FALSE(app.library.downloads.empty());
-  EXPECT_TRUE(app.library.downloads.front().paused);
+  ASSERT_FALSE(app.library->downloads.empty());
+  EXPECT_TRUE(app.library->downloads.front().paused);
   fs2020(lm::TogglePause{"vantor"});
-  for (int i = 0; i < 600 && !app.library.downloads.empty(); ++i, t += std::chrono::milliseconds(100))
+  for (int i = 0; i < 600 && !app.library->downloads.empty(); ++i, t += std::chrono::milliseconds(100))
     app.update(msg::Tick{t});
-  EXPECT_TRUE(app.library.downloads.empty());
-  EXPECT_NE(app.library.installed(Simulator::fs2020, "vantor"), nullptr);
+  EXPECT_TRUE(app.library->downloads.empty());
+  EXPECT_NE(app.library->installed(Simulator::fs2020, "vantor"), nullptr);
 }
 
 // The manage panel asked for with the product page opens once the page's
@@ -256,7 +260,7 @@ TEST_F(AppTest, ManageInstallsOpensItsPanelOverTheProductPageAfterTheWipe) {
   App app = make(true, prefs);
   app.update(msg::Library{lm::App{library::request::ManageInstalls{"corvane", Simulator::fs2024}}});
   EXPECT_EQ(app.simulator, Simulator::fs2024);
-  EXPECT_FALSE(app.library.manage) << "not over the page being left";
+  EXPECT_FALSE(app.library->manage) << "not over the page being left";
   EXPECT_FALSE(app.pending_overlay);
   ASSERT_TRUE(app.shot_pending);
 
@@ -274,8 +278,8 @@ TEST_F(AppTest, ManageInstallsOpensItsPanelOverTheProductPageAfterTheWipe) {
   for (int i = 0; i < 3; ++i) app.update(msg::Tick{now_instant()});  // the capture's two frames, then the shot
   auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
   app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
-  EXPECT_EQ(app.library.manage, "corvane");
-  EXPECT_EQ(app.library.manage_sim, Simulator::fs2024);
+  EXPECT_EQ(app.library->manage, "corvane");
+  EXPECT_EQ(app.library->manage_sim, Simulator::fs2024);
   EXPECT_TRUE(app.overlay_backdrop);
 }
 
@@ -304,7 +308,7 @@ void collect_app(const ui::Widget& w, std::string& texts, std::vector<Message>& 
 // folder, and its folder button opens that add-on's manage panel there.
 TEST_F(AppTest, TheSettingsFolderTableListsAnAddonInstalledElsewhereAndManagesIt) {
   App app = make(true);
-  library::Installed& record = app.library.installed_map.at({Simulator::fs2024, "vantor"});
+  library::Installed& record = app.library->installed_map.at({Simulator::fs2024, "vantor"});
   record.folder = std::filesystem::path("E:\\Elsewhere") / "quillmoor-aircraft-vantor";
   const auto panel = settings::panel(app, Palette::dark_table(), 1);
   std::string texts;
@@ -346,10 +350,10 @@ TEST_F(AppTest, TheWorkshopSeesTheLibraryBusyOnTheSameTick) {
   for (const Case& c : cases) {
     App app = make(true);
     if (c.download) app.update(msg::Library{lm::Install{"747-tallow"}});
-    if (c.move) app.library.moving = library::MoveJob{"vantor", {Simulator::fs2020}, folder / "moved"};
+    if (c.move) app.library->moving = library::MoveJob{"vantor", {Simulator::fs2020}, folder / "moved"};
     app.update(msg::Tick{now_instant()});
     EXPECT_EQ(app.library_busy, c.busy) << c.what;
-    EXPECT_EQ(app.workshop.other_installs_busy, c.busy) << c.what << ": the workshop read last tick's flag";
+    EXPECT_EQ(app.workshop->other_installs_busy, c.busy) << c.what << ": the workshop read last tick's flag";
   }
 }
 
@@ -378,9 +382,9 @@ TEST_F(AppTest, RefreshFetchesTheFeedsAndAFreshCatalogIsChecked) {
   };
   for (const Case& c : cases) {
     App app = make(false);
-    app.library.catalog_confirmed_at.reset();
+    app.library->catalog_confirmed_at.reset();
     app.update(msg::CatalogFetched{c.answer});
-    EXPECT_EQ(app.library.catalog_confirmed_at.has_value(), c.checked) << c.what;
+    EXPECT_EQ(app.library->catalog_confirmed_at.has_value(), c.checked) << c.what;
   }
 }
 
@@ -392,16 +396,16 @@ namespace {
 TEST_F(AppTest, HideInstalledSetsTheInstalledAddonsAsideAndBack) {
   App app = make(true);
   const Simulator sim = app.simulator;
-  const auto list = app.library.installed_list(sim);
+  const auto list = app.library->installed_list(sim);
   ASSERT_FALSE(list.empty()) << "the demo library installs some add-ons";
   const std::string slug = list.front().get().slug;
   app.update(msg::HideInstalled{true});
-  EXPECT_EQ(app.library.installed(sim, slug), nullptr);
-  EXPECT_TRUE(app.library.installed_list(sim).empty());
+  EXPECT_EQ(app.library->installed(sim, slug), nullptr);
+  EXPECT_TRUE(app.library->installed_list(sim).empty());
   app.update(msg::HideInstalled{true});
   app.update(msg::HideInstalled{false});
-  EXPECT_NE(app.library.installed(sim, slug), nullptr) << "twice hidden, once shown again";
-  EXPECT_EQ(app.library.installed_list(sim).size(), list.size());
+  EXPECT_NE(app.library->installed(sim, slug), nullptr) << "twice hidden, once shown again";
+  EXPECT_EQ(app.library->installed_list(sim).size(), list.size());
 }
 
 }  // namespace

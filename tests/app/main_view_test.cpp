@@ -1,10 +1,15 @@
 // The main window's layers as laid out at a real window size.
 #include "app_fixture.h"
+#include "articles/state.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
 #include "main/notices_view.h"
 #include "main/pages_view.h"
 #include "main/router.h"
 #include "main/view.h"
 #include "main/view_parts.h"
+#include "news/state.h"
+#include "tower/game/tower.h"
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
@@ -13,6 +18,7 @@
 #include "ui/widget/mouse_area.h"
 #include "widget_walk.h"
 #include "widgets/text.h"
+#include "workshop/state.h"
 #include "workshop/views.h"
 
 namespace {
@@ -50,32 +56,32 @@ TEST_F(AppTest, NoticeCardsHugTheirTextAtTheBottomRight) {
 TEST_F(AppTest, AnOpenArticleIsNotDimmedButItsPictureViewerAndTheNewsViewerAre) {
   App app = make(true);
   app.page = Page::Articles;
-  ASSERT_FALSE(app.articles.articles.empty());
-  app.articles.open = app.articles.articles.front().slug;
+  ASSERT_FALSE(app.articles->articles.empty());
+  app.articles->open = app.articles->articles.front().slug;
   EXPECT_TRUE(has_open_detail(app));
   EXPECT_FALSE(dims_page(app)) << "the reader alone";
-  app.articles.viewer = 0;
+  app.articles->viewer = 0;
   EXPECT_TRUE(dims_page(app)) << "under the picture viewer";
-  app.articles.viewer.reset();
+  app.articles->viewer.reset();
   app.update_overlay_open = true;
   EXPECT_TRUE(dims_page(app)) << "under the update dialog";
   app.update_overlay_open = false;
 
   app.page = Page::News;
   EXPECT_FALSE(dims_page(app));
-  app.news.viewer.open = true;
+  app.news->viewer.open = true;
   EXPECT_TRUE(dims_page(app));
 }
 
 TEST_F(AppTest, TheChangelogManagePanelAndViewerAreDetailsOfTheLibraryPages) {
   App app = make(true);
   const auto open = [&](int slot) {
-    app.library.changelog.reset();
-    app.library.manage.reset();
-    app.library.viewer.reset();
-    if (slot == 0) app.library.changelog = "vantor";
-    if (slot == 1) app.library.manage = "vantor";
-    if (slot == 2) app.library.viewer = "vantor";
+    app.library->changelog.reset();
+    app.library->manage.reset();
+    app.library->viewer.reset();
+    if (slot == 0) app.library->changelog = "vantor";
+    if (slot == 1) app.library->manage = "vantor";
+    if (slot == 2) app.library->viewer = "vantor";
   };
   for (Page page : {Page::Library, Page::Catalog, Page::News, Page::Account, Page::Checklists, Page::Contact}) {
     app.page = page;
@@ -85,9 +91,9 @@ TEST_F(AppTest, TheChangelogManagePanelAndViewerAreDetailsOfTheLibraryPages) {
       EXPECT_EQ(has_open_detail(app), library_page) << static_cast<int>(page) << " slot " << slot;
     }
     open(-1);
-    app.library.confirm = "vantor";  // drawn over the page, never alone
+    app.library->confirm = "vantor";  // drawn over the page, never alone
     EXPECT_FALSE(has_open_detail(app)) << static_cast<int>(page);
-    app.library.confirm.reset();
+    app.library->confirm.reset();
   }
 }
 
@@ -130,14 +136,14 @@ TEST_F(AppTest, ALibraryOverlayDimsThePageOnceInItsThemesStrength) {
   };
   App app = make(true);
   app.page = Page::Library;
-  ASSERT_TRUE(app.library.product("vantor"));
+  ASSERT_TRUE(app.library->product("vantor"));
   for (const Case& c : cases)
     for (const bool dark : {true, false}) {
       app.palette = dark ? Palette::dark_table() : Palette::light();
-      app.library.manage = c.manage ? std::optional<std::string>("vantor") : std::nullopt;
-      app.library.changelog = c.changelog ? std::optional<std::string>("vantor") : std::nullopt;
-      app.library.viewer = c.viewer ? std::optional<std::string>("vantor") : std::nullopt;
-      app.library.confirm = c.confirm ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library->manage = c.manage ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library->changelog = c.changelog ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library->viewer = c.viewer ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library->confirm = c.confirm ? std::optional<std::string>("vantor") : std::nullopt;
       const std::string what = std::string(c.what) + (dark ? ", dark" : ", light");
       EXPECT_EQ(dims_page(app), c.veil) << what;
       EXPECT_FLOAT_EQ(library_backdrop_alpha(app), dark ? c.backdrop_dark : c.backdrop_light) << what;
@@ -150,17 +156,17 @@ TEST_F(AppTest, AnOpenAppPageIsADetailThatIsReadAsAPage) {
   App app = make(true);
   app.page = Page::Workshop;
   EXPECT_FALSE(has_open_detail(app));
-  app.workshop.selected = "parlowen";
-  ASSERT_NE(app.workshop.app("parlowen"), nullptr);
+  app.workshop->selected = "parlowen";
+  ASSERT_NE(app.workshop->app("parlowen"), nullptr);
   EXPECT_TRUE(has_open_detail(app));
   EXPECT_TRUE(reading_detail(app));
   EXPECT_FALSE(dims_page(app));
   EXPECT_FALSE(is_none(app.update(msg::Scroll{msg::ScrollKind::Page, 1})));
-  app.workshop.viewer = 1;
+  app.workshop->viewer = 1;
   EXPECT_TRUE(dims_page(app));
   EXPECT_TRUE(is_none(app.update(msg::Scroll{msg::ScrollKind::Page, 1}))) << "the viewer holds the keys";
-  app.workshop.viewer.reset();
-  app.workshop.selected = "not-an-app";
+  app.workshop->viewer.reset();
+  app.workshop->selected = "not-an-app";
   EXPECT_FALSE(has_open_detail(app));
 }
 
@@ -172,7 +178,7 @@ TEST_F(AppTest, AResizeUnderTheChangelogTakesItsGlassAgain) {
   for (int i = 0; i < 3; ++i) app.update(msg::Tick{now_instant()});  // the capture's two frames, then the shot
   auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
   app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
-  ASSERT_EQ(app.library.changelog, "vantor");
+  ASSERT_EQ(app.library->changelog, "vantor");
   ASSERT_TRUE(app.overlay_backdrop);
 
   const Instant t0 = now_instant();
@@ -188,7 +194,7 @@ TEST_F(AppTest, AResizeUnderTheChangelogTakesItsGlassAgain) {
   app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
   EXPECT_TRUE(app.overlay_backdrop);
   EXPECT_EQ(app.detail_snapshot, SnapshotState::Idle);
-  EXPECT_EQ(app.library.changelog, "vantor");
+  EXPECT_EQ(app.library->changelog, "vantor");
 }
 
 }  // namespace
@@ -226,16 +232,16 @@ TEST_F(AppTest, AJigsawCardIsTheDetailOfTheGamesPage) {
   App app = make(true);
   for (const Case& c : cases) {
     app.page = Page::Games;
-    app.jigsaw.page_open = c.page_open;
-    app.jigsaw.mode = c.mode;
-    app.jigsaw.help_open = c.help;
-    app.jigsaw.board.reset();
+    app.jigsaw->page_open = c.page_open;
+    app.jigsaw->mode = c.mode;
+    app.jigsaw->help_open = c.help;
+    app.jigsaw->board.reset();
     if (c.board_paused) {
-      app.jigsaw.board.emplace();
-      app.jigsaw.board->paused = *c.board_paused;
-      app.jigsaw.board->interrupted = c.interrupted;
+      app.jigsaw->board.emplace();
+      app.jigsaw->board->paused = *c.board_paused;
+      app.jigsaw->board->interrupted = c.interrupted;
     }
-    app.jigsaw.pressed_box = c.pressed;
+    app.jigsaw->pressed_box = c.pressed;
     EXPECT_EQ(has_open_detail(app), c.detail) << c.what;
     EXPECT_FALSE(dims_page(app)) << c.what;
     app.about_opened_at = now_instant();
@@ -255,7 +261,7 @@ void pause_a_jigsaw_board(App& app) {
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::PiecesReady{jigsaw::RenderedPieces{}, 0}});
-  ASSERT_TRUE(app.jigsaw.board);
+  ASSERT_TRUE(app.jigsaw->board);
   app.dispatch(msg::Jigsaw{jigsaw::msg::Pause{}});
   ASSERT_TRUE(app.pending_overlay) << "the card waits for its picture";
   const Instant t0 = now_instant();
@@ -263,7 +269,7 @@ void pause_a_jigsaw_board(App& app) {
     app.update(msg::Tick{t0 + std::chrono::milliseconds(700 * frame)});
   auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
   app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
-  ASSERT_TRUE(app.jigsaw.board->paused);
+  ASSERT_TRUE(app.jigsaw->board->paused);
   ASSERT_TRUE(app.overlay_backdrop);
 }
 
@@ -293,12 +299,12 @@ TEST_F(AppTest, AResizeOrThemeChangeUnderAJigsawCardTakesItsGlassAgain) {
   app.update(msg::WindowResized{{1300, 820}});
   EXPECT_FALSE(app.overlay_backdrop);
   take_the_detail_picture(app);
-  EXPECT_TRUE(app.jigsaw.board->paused);
+  EXPECT_TRUE(app.jigsaw->board->paused);
 
   app.update(msg::SetTheme{app.palette.dark ? ThemeChoice::Light : ThemeChoice::Dark});
   EXPECT_FALSE(app.overlay_backdrop);
   take_the_detail_picture(app);
-  EXPECT_EQ(app.jigsaw.card_key(), "jigsaw-pause-2");
+  EXPECT_EQ(app.jigsaw->card_key(), "jigsaw-pause-2");
 }
 
 // "What's new" opens over the page only when nothing else is open on it, and never over a game.
@@ -321,7 +327,7 @@ TEST_F(AppTest, WhatsNewWaitsUntilTheTowerGameIsClosed) {
   App app = make(true);
   app.update(msg::UnlockGames{});
   app.dispatch(msg::Tower{tower::msg::Open{}});
-  ASSERT_TRUE(app.tower.shown);
+  ASSERT_TRUE(app.tower->shown);
   app.update(msg::OpenWhatsNew{});
   EXPECT_FALSE(app.pending_overlay);
   app.dispatch(msg::Tower{tower::msg::Quit{}});
@@ -349,12 +355,12 @@ bool holds_all(const std::vector<std::string>& big, const std::vector<std::strin
 TEST_F(AppTest, AtMostOneLayerLiesOverThePage) {
   App app = make(true);
   app.page = Page::News;
-  ASSERT_FALSE(app.news.items.empty());
-  app.news.viewer = news::Viewer{true, 0, 0};
-  const std::string viewer_title = widgets::upper(app.news.items[0].label);
+  ASSERT_FALSE(app.news->items.empty());
+  app.news->viewer = news::Viewer{true, 0, 0};
+  const std::string viewer_title = widgets::upper(app.news->items[0].label);
   EXPECT_TRUE(walk::shows(overlay_of(app), viewer_title));
 
-  app.library.changelog = "vantor";
+  app.library->changelog = "vantor";
   const std::vector<std::string> dialog = walk::texts(overlay_of(app));
   ASSERT_FALSE(dialog.empty());
   EXPECT_EQ(std::count(dialog.begin(), dialog.end(), viewer_title), 0) << "the news viewer waits under the dialog";
@@ -371,7 +377,7 @@ TEST_F(AppTest, AtMostOneLayerLiesOverThePage) {
 TEST_F(AppTest, SettingsOverTheChangelogKeepsTheChangelog) {
   App app = make(true);
   app.page = Page::Library;
-  app.library.changelog = "vantor";
+  app.library->changelog = "vantor";
   const ui::AnyElement dialog = overlay_of(app);
   const std::vector<std::string> dialog_texts = walk::texts(dialog);
   ASSERT_FALSE(dialog_texts.empty());
@@ -397,7 +403,7 @@ TEST_F(AppTest, TheLibraryHeaderOffersRefreshBeforeTheFirstCheck) {
   App app = make(true);
   app.page = Page::Library;
   app.page_switched_at.reset();
-  app.library.catalog_confirmed_at.reset();
+  app.library->catalog_confirmed_at.reset();
   ui::AnyElement page = page_view(app);
   EXPECT_TRUE(walk::shows(page, "Refresh"));
   EXPECT_FALSE(walk::text_starting(page, "Checked"));
@@ -411,7 +417,7 @@ TEST_F(AppTest, TheLibraryHeaderOffersRefreshBeforeTheFirstCheck) {
   }
   EXPECT_TRUE(refreshes);
 
-  app.library.catalog_confirmed_at = app.last_tick - 61s;
+  app.library->catalog_confirmed_at = app.last_tick - 61s;
   page = page_view(app);
   EXPECT_TRUE(walk::shows(page, "Checked 1 min ago"));
   EXPECT_TRUE(walk::shows(page, "Refresh"));
@@ -428,8 +434,8 @@ TEST_F(AppTest, OnGamesTheTowerGameWinsOverTheJigsawBoxes) {
   app.update(msg::UnlockGames{});
   app.page = Page::Games;
   app.page_switched_at.reset();
-  app.jigsaw.page_open = true;
-  app.tower.shown = true;
+  app.jigsaw->page_open = true;
+  app.tower->shown = true;
   app.wipe = Wipe{app.last_tick, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 255}), 0, 0, {800, 600}, {}, true};
   const Palette palette = faded_palette(app.palette, page_fade(app));
   const auto tower = tower_page(app, palette);
@@ -454,7 +460,7 @@ TEST_F(AppTest, TheUpdateDialogOffersThenFollowsTheJob) {
   EXPECT_TRUE(walk::shows(window, "Time to update Tarnwick"));
   EXPECT_TRUE(walk::shows(window, "UPDATE TO 1.3.0"));
 
-  app.workshop.start_self_update(offer, app.last_tick);
+  app.workshop->start_self_update(offer, app.last_tick);
   const auto status = workshop::job_status(app.workshop, apps::own_key);
   ASSERT_TRUE(status);
   window = window_view(app);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "library/state.h"
 #include "media/paths.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(FeaturedTest, TheCrossFadeFreezesRestartsAndDropsWhatIsCovered) {
 
 TEST_F(FeaturedTest, TheRotationStepsThroughReadyProductsAndStopsWhenStale) {
   std::vector<std::string> ordered;
-  for (const product::Product& p : app.library.sorted_products(catalog::Sort::Featured)) ordered.push_back(p.slug);
+  for (const product::Product& p : app.library->sorted_products(catalog::Sort::Featured)) ordered.push_back(p.slug);
   ASSERT_GE(ordered.size(), 3u);
   // Only the products with a ready picture take part, in Featured order.
   app.featured_pictures.emplace(ordered[2], ui::ImageHandle{});

@@ -1,6 +1,9 @@
 // Navigation, the rail, overlays and the keys that close them.
 #include "app_fixture.h"
 #include "jigsaw/list/list.h"
+#include "jigsaw/state.h"
+#include "library/state.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -102,13 +105,13 @@ TEST_F(AppTest, EscapeClosesOneThingAtATime) {
 // the app's colour; its viewer is closed first.
 TEST_F(AppTest, EscapeClosesAnOpenAppPageWithItsWipe) {
   App app = make(true);
-  ASSERT_FALSE(app.workshop.apps.empty());
-  const apps::WorkshopApp& shown = app.workshop.apps.front();
+  ASSERT_FALSE(app.workshop->apps.empty());
+  const apps::WorkshopApp& shown = app.workshop->apps.front();
   app.update(msg::Navigate{Page::Workshop});
-  app.workshop.selected = shown.key;
-  app.workshop.viewer = 0;
+  app.workshop->selected = shown.key;
+  app.workshop->viewer = 0;
   app.update(msg::Escape{});
-  EXPECT_FALSE(app.workshop.viewer);
+  EXPECT_FALSE(app.workshop->viewer);
   EXPECT_FALSE(app.shot_pending);
   EXPECT_FALSE(is_none(app.update(msg::Escape{})));
   ASSERT_TRUE(app.shot_pending);
@@ -124,15 +127,15 @@ TEST_F(AppTest, EscapeClosesAnOpenAppPageWithItsWipe) {
 TEST_F(AppTest, EscapeLeavesTheLibraryDialogForLast) {
   App app = make(true);
   app.update(msg::Navigate{Page::Workshop});
-  app.workshop.selected = app.workshop.apps.front().key;
-  app.workshop.viewer = 0;
-  app.library.menu = "corvane";
+  app.workshop->selected = app.workshop->apps.front().key;
+  app.workshop->viewer = 0;
+  app.library->menu = "corvane";
   app.update(msg::Escape{});
-  EXPECT_FALSE(app.workshop.viewer);
-  EXPECT_TRUE(app.library.menu);
+  EXPECT_FALSE(app.workshop->viewer);
+  EXPECT_TRUE(app.library->menu);
   app.update(msg::Navigate{Page::Library});
   app.update(msg::Escape{});
-  EXPECT_FALSE(app.library.menu);
+  EXPECT_FALSE(app.library->menu);
 }
 
 // On the jigsaw boxes Escape goes back to the games; on a board it stays.
@@ -141,15 +144,15 @@ TEST_F(AppTest, EscapeLeavesTheJigsawBoxesButNotABoard) {
   app.update(msg::UnlockGames{});
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
-  ASSERT_TRUE(app.jigsaw.board);
+  ASSERT_TRUE(app.jigsaw->board);
   app.update(msg::Escape{});
-  EXPECT_TRUE(app.jigsaw.page_open);
-  EXPECT_TRUE(app.jigsaw.board);
+  EXPECT_TRUE(app.jigsaw->page_open);
+  EXPECT_TRUE(app.jigsaw->board);
   app.dispatch(msg::Jigsaw{jigsaw::msg::Close{}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
-  ASSERT_FALSE(app.jigsaw.board);
+  ASSERT_FALSE(app.jigsaw->board);
   app.update(msg::Back{});
-  EXPECT_FALSE(app.jigsaw.page_open);
+  EXPECT_FALSE(app.jigsaw->page_open);
   EXPECT_EQ(app.page, Page::Games);
 }
 
@@ -182,10 +185,10 @@ TEST_F(AppTest, ArrowsStepThroughTheSolvedJigsawPictures) {
   app.update(msg::UnlockGames{});
   const auto boxes = jigsaw::list::boxes();
   ASSERT_GE(boxes.size(), 3u);
-  for (std::size_t i : {0u, 2u}) app.jigsaw.saves.record_solve(boxes[i].slug, 60, false);
+  for (std::size_t i : {0u, 2u}) app.jigsaw->saves.record_solve(boxes[i].slug, 60, false);
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
   app.update(msg::ArrowKey{1});
-  EXPECT_EQ(app.jigsaw.mode, jigsaw::Mode::Boxes) << "the box grid has no picture to step";
+  EXPECT_EQ(app.jigsaw->mode, jigsaw::Mode::Boxes) << "the box grid has no picture to step";
   app.dispatch(msg::Jigsaw{jigsaw::msg::OpenPicture{0}});
   struct Step {
     std::int32_t direction;
@@ -193,14 +196,14 @@ TEST_F(AppTest, ArrowsStepThroughTheSolvedJigsawPictures) {
     std::size_t shown;
   };
   for (const Step& s : {Step{1, false, 2}, Step{1, false, 0}, Step{-1, false, 2}, Step{1, true, 2}}) {
-    if (s.pressed) app.jigsaw.pressed_box = 0;
+    if (s.pressed) app.jigsaw->pressed_box = 0;
     app.update(msg::ArrowKey{s.direction});
-    EXPECT_EQ(app.jigsaw.picture_box, s.shown) << "arrow " << s.direction << (s.pressed ? " under the question" : "");
+    EXPECT_EQ(app.jigsaw->picture_box, s.shown) << "arrow " << s.direction << (s.pressed ? " under the question" : "");
   }
-  app.jigsaw.pressed_box.reset();
+  app.jigsaw->pressed_box.reset();
   app.page = Page::Library;
   app.update(msg::ArrowKey{1});
-  EXPECT_EQ(app.jigsaw.picture_box, 2u) << "only on the Games page";
+  EXPECT_EQ(app.jigsaw->picture_box, 2u) << "only on the Games page";
 }
 
 TEST_F(AppTest, ScrollTargetsTheScrollableOfThePage) {
@@ -258,7 +261,7 @@ TEST_F(AppTest, ScrollToMessagesScrollTheirScrollableToAPixelOffset) {
 // hero switch for its own and start on its second picture.
 TEST_F(AppTest, AHeroTimerOfAnEarlierProductPageDoesNotAdvanceTheNextOne) {
   App app = make(true);
-  for (product::Product& p : app.library.products)
+  for (product::Product& p : app.library->products)
     if (p.slug == "vantor" || p.slug == "corvane") p.hero_paths = {"/nowhere/hero-1.webp", "/nowhere/hero-2.webp"};
   start_backdrop(app, std::string("vantor"));
   ASSERT_TRUE(app.gallery);

@@ -1,5 +1,6 @@
 // Notices: ids, expiry, sticky alerts and dismissal.
 #include "app_fixture.h"
+#include "workshop/state.h"
 
 namespace {
 using std::chrono::milliseconds;
@@ -72,7 +73,7 @@ TEST_F(AppTest, TheUpdatedNoticeFollowsTheStoredVersion) {
       EXPECT_FALSE(app.notices[0].sticky);
       // The built-in feed has no entry of the program's own: the version it
       // came from, in the palette's colour 8.
-      ASSERT_FALSE(app.workshop.app(apps::own_key));
+      ASSERT_FALSE(app.workshop->app(apps::own_key));
       EXPECT_EQ(app.notices[0].body, "You were on 1.1.0.");
       EXPECT_EQ(app.notices[0].color, app.palette[8]);
     }

@@ -7,12 +7,16 @@
 #include "about/grid.h"
 #include "about/release_notes.h"
 #include "app_fixture.h"
+#include "library/state.h"
 #include "main/pages_view.h"
+#include "main/view_account.h"
+#include "main/view_contact.h"
 #include "main/view_parts.h"
 #include "tw_apps_fixtures_embedded.h"
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -77,13 +81,13 @@ TEST_F(PagesTest, PanelAnchorFollowsTheRail) {
 TEST_F(PagesTest, AdviceLineTakesTheFirstRuleThatApplies) {
   App app = make();
   const std::filesystem::path shared = folder / "Community";
-  app.library.folders[0].community = shared;
-  app.library.folders[1].community = shared;
-  app.library.second_folder = shared;
+  app.library->folders[0].community = shared;
+  app.library->folders[1].community = shared;
+  app.library->second_folder = shared;
   EXPECT_TRUE(settings::advice_line(app)->starts_with("MSFS 2024 also loads the MSFS 2020 Community folder."));
-  app.library.second_folder.reset();
+  app.library->second_folder.reset();
   EXPECT_TRUE(settings::advice_line(app)->starts_with("Both simulators load the same Community folder."));
-  app.library.folders[1].community = folder / "Other";
+  app.library->folders[1].community = folder / "Other";
   EXPECT_FALSE(settings::advice_line(app));
 }
 
@@ -101,10 +105,10 @@ TEST_F(PagesTest, VolumeAndFoldersAreSavedAtOnceAndAPickedFolderSurvivesARestart
   EXPECT_EQ(saved()->dir_fs2020, picked.string());
 
   App again = make(false, *saved());
-  EXPECT_EQ(again.library.folders[0].addons, picked);
+  EXPECT_EQ(again.library->folders[0].addons, picked);
   again.update(msg::ClearCommunityFolder{Simulator::fs2020});
   EXPECT_FALSE(saved()->dir_fs2020);
-  EXPECT_FALSE(again.library.folders[0].addons);
+  EXPECT_FALSE(again.library->folders[0].addons);
 }
 
 TEST_F(PagesTest, AThemeChangeDropsTheGlassOfTheOldColours) {
@@ -120,8 +124,8 @@ TEST_F(PagesTest, AThemeChangeDropsTheGlassOfTheOldColours) {
 
 TEST_F(PagesTest, HidingASimulatorIsSavedAndMovesTheSelection) {
   App app = make();
-  app.library.folders[0].addons = folder / "a";
-  app.library.folders[1].addons = folder / "b";
+  app.library->folders[0].addons = folder / "a";
+  app.library->folders[1].addons = folder / "b";
   app.simulator = Simulator::fs2024;
   app.update(msg::SetSimulatorShown{Simulator::fs2024, false});
   EXPECT_TRUE(saved()->hide_fs2024);
@@ -137,7 +141,7 @@ TEST_F(PagesTest, DetectionFactsComeFromTheUserCfgFiles) {
   const auto* unreadable = std::get_if<sims::Unreadable>(&*app.sim_detect_failures[0]);
   ASSERT_TRUE(unreadable);
   EXPECT_EQ(unreadable->file, store_usercfg());
-  EXPECT_FALSE(app.library.folders[0].addons);
+  EXPECT_FALSE(app.library->folders[0].addons);
 
   // One that reads but names no packages folder.
   std::filesystem::remove_all(store_usercfg());
@@ -152,18 +156,18 @@ TEST_F(PagesTest, DetectionFactsComeFromTheUserCfgFiles) {
   write(store_usercfg(), "InstalledPackagesPath \"" + packages.string() + "\"\n");
   community_folders(app);
   EXPECT_FALSE(app.sim_detect_failures[0]);
-  EXPECT_EQ(app.library.folders[0].community, packages / "Community");
-  EXPECT_EQ(app.library.folders[0].addons, packages / "Community");
+  EXPECT_EQ(app.library->folders[0].community, packages / "Community");
+  EXPECT_EQ(app.library->folders[0].addons, packages / "Community");
 }
 
 TEST_F(PagesTest, AForgedDetectionForgetsThatSimulatorsFolders) {
   App app = make(true);
-  app.library.folders[0] = {folder / "a", folder / "c"};
-  app.library.folders[1] = {folder / "b", folder / "d"};
+  app.library->folders[0] = {folder / "a", folder / "c"};
+  app.library->folders[1] = {folder / "b", folder / "d"};
   app.update(msg::SetDetection{sims::Unreadable{"C:\\x\\UserCfg.opt"}, Simulator::fs2020});
-  EXPECT_FALSE(app.library.folders[0].addons);
-  EXPECT_FALSE(app.library.folders[0].community);
-  EXPECT_EQ(app.library.folders[1].addons, folder / "b");
+  EXPECT_FALSE(app.library->folders[0].addons);
+  EXPECT_FALSE(app.library->folders[0].community);
+  EXPECT_EQ(app.library->folders[1].addons, folder / "b");
   EXPECT_TRUE(app.sim_detect_failures[0]);
 }
 
@@ -188,8 +192,8 @@ TEST_F(PagesTest, ALockedSimulatorToggleShowsItsGoldAtHalfStrength) {
   };
   for (const Case c : {Case{true, 1.0f}, Case{false, 0.55f}}) {
     App app = make();
-    app.library.folders[0].addons = folder / "a";
-    if (c.other_detected) app.library.folders[1].addons = folder / "b";
+    app.library->folders[0].addons = folder / "a";
+    if (c.other_detected) app.library->folders[1].addons = folder / "b";
     const Palette palette = app.palette;
     ui::runtime::Application<App, Message> card;
     card.state = std::make_shared<App>(std::move(app));
@@ -281,7 +285,7 @@ TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeastASecondAndAHalfThenItsOutcom
 TEST_F(AboutTest, TheOfferFollowsTheWorkshopsOwnEntry) {
   App app = open_about(false);
   app.own_app_version.reset();
-  std::vector<apps::WorkshopApp> list = app.workshop.apps;
+  std::vector<apps::WorkshopApp> list = app.workshop->apps;
   std::erase_if(list, [](const apps::WorkshopApp& a) { return a.key == "tarnwick"; });
   apps::WorkshopApp own;
   own.key = "tarnwick";
@@ -289,16 +293,16 @@ TEST_F(AboutTest, TheOfferFollowsTheWorkshopsOwnEntry) {
   own.version = catalog::Version::parse("9.1.0");
   auto with_own = list;
   with_own.push_back(own);
-  app.workshop.set_feed(app.workshop.groups, with_own);
+  app.workshop->set_feed(app.workshop->groups, with_own);
   EXPECT_EQ(about::status(app), about::Status::Offer);
   ASSERT_TRUE(about::offered_update(app));
   EXPECT_EQ(about::offered_update(app)->version.to_string(), "9.1.0");
 
   with_own.back().version = apps::running_version();
-  app.workshop.set_feed(app.workshop.groups, with_own);
+  app.workshop->set_feed(app.workshop->groups, with_own);
   EXPECT_NE(about::status(app), about::Status::Offer);
 
-  app.workshop.set_feed(app.workshop.groups, list);
+  app.workshop->set_feed(app.workshop->groups, list);
   app.own_app_version = catalog::Version::parse("9.9.9");
   EXPECT_NE(about::status(app), about::Status::Offer) << "no entry of this program in the list, no offer";
 }

@@ -1,6 +1,9 @@
 // The tower game inside the App: opening it from any page, the keys it
 // takes, and the frames it asks for.
+#include "tower/game/tower.h"
+
 #include "app_fixture.h"
+#include "jigsaw/state.h"
 #include "main/dispatch.h"
 #include "main/tower_steps.h"
 
@@ -55,16 +58,16 @@ TEST_F(AppTest, OpeningTheGameShowsTheGamesPageAndARunWantsFrames) {
   EXPECT_EQ(app.page, Page::Games);
   EXPECT_TRUE(tower_game_shown(app));
   app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
-  ASSERT_TRUE(app.tower.game);
+  ASSERT_TRUE(app.tower->game);
   EXPECT_TRUE(tower_wants_frames(app, now_instant()));
   // The run's map picture is asked for after the message.
-  EXPECT_TRUE(app.tower.game_map_pending);
+  EXPECT_TRUE(app.tower->game_map_pending);
   app.update(msg::SpacePressed{});
-  EXPECT_TRUE(app.tower.held);
+  EXPECT_TRUE(app.tower->held);
   EXPECT_FALSE(tower_wants_frames(app, now_instant()));
   app.update(msg::Escape{});
-  EXPECT_TRUE(app.tower.paused);
-  EXPECT_FALSE(app.tower.held);
+  EXPECT_TRUE(app.tower->paused);
+  EXPECT_FALSE(app.tower->held);
 }
 
 // The games menu's demos run only while the menu itself shows in the full
@@ -76,12 +79,12 @@ TEST_F(AppTest, TheGamesMenuDemosStandStillUnderTheJigsaws) {
   EXPECT_TRUE(games_list_shown(app));
   app.update(msg::Tick{now_instant()});
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
-  ASSERT_TRUE(app.jigsaw.page_open);
+  ASSERT_TRUE(app.jigsaw->page_open);
   EXPECT_FALSE(games_list_shown(app));
   app.update(msg::Tick{now_instant()});
-  if (app.jigsaw.demo) EXPECT_FALSE(app.jigsaw.demo->last_tick);
-  if (app.tower.demo) EXPECT_FALSE(app.tower.demo->last_tick);
-  app.jigsaw.page_open = false;
+  if (app.jigsaw->demo) EXPECT_FALSE(app.jigsaw->demo->last_tick);
+  if (app.tower->demo) EXPECT_FALSE(app.tower->demo->last_tick);
+  app.jigsaw->page_open = false;
   EXPECT_TRUE(games_list_shown(app));
   app.window_mode = WindowMode::Compact;
   EXPECT_FALSE(games_list_shown(app));
@@ -113,10 +116,10 @@ TEST_F(AppTest, OpeningTheTowerClosesAnOpenJigsawBoard) {
   app.update(msg::UnlockGames{});
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
-  ASSERT_TRUE(app.jigsaw.board);
+  ASSERT_TRUE(app.jigsaw->board);
   app.dispatch(msg::Tower{tower::msg::Open{}});
-  EXPECT_FALSE(app.jigsaw.board);
-  EXPECT_FALSE(app.jigsaw.page_open);
+  EXPECT_FALSE(app.jigsaw->board);
+  EXPECT_FALSE(app.jigsaw->page_open);
   EXPECT_TRUE(tower_game_shown(app));
 }
 
@@ -131,11 +134,11 @@ TEST_F(AppTest, JigsawCardsOpenOnlyOnceTheBoardIsPictured) {
   app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
   app.dispatch(msg::Jigsaw{jigsaw::msg::PiecesReady{jigsaw::RenderedPieces{}, 0}});
-  ASSERT_TRUE(app.jigsaw.board);
+  ASSERT_TRUE(app.jigsaw->board);
   app.dispatch(msg::Jigsaw{jigsaw::msg::Pause{}});
   EXPECT_TRUE(app.pending_overlay);
-  EXPECT_FALSE(app.jigsaw.board->paused);
-  EXPECT_TRUE(app.jigsaw.board->interrupted);
+  EXPECT_FALSE(app.jigsaw->board->paused);
+  EXPECT_TRUE(app.jigsaw->board->interrupted);
   // Frames until the capture leaves (the Games page may hold it back up to a second).
   const Instant t0 = now_instant();
   for (int frame = 0; frame < 8 && app.overlay_capture_armed; ++frame)
@@ -144,10 +147,10 @@ TEST_F(AppTest, JigsawCardsOpenOnlyOnceTheBoardIsPictured) {
   auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
   app.update(msg::BackdropShot{WindowShot{pixels, 64, 64, 1}});
   EXPECT_FALSE(app.pending_overlay);
-  EXPECT_TRUE(app.jigsaw.board->paused);
+  EXPECT_TRUE(app.jigsaw->board->paused);
   app.dispatch(msg::Jigsaw{jigsaw::msg::ShowHelp{}});
   EXPECT_FALSE(app.pending_overlay) << "a card already shows: no second capture";
-  EXPECT_TRUE(app.jigsaw.help_open);
+  EXPECT_TRUE(app.jigsaw->help_open);
 }
 
 namespace {
@@ -172,11 +175,11 @@ TEST_F(AppTest, ALiveTowerRunPausesWhenCoveredOrLeft) {
     app.update(msg::UnlockGames{});
     app.dispatch(msg::Tower{tower::msg::Open{}});
     app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
-    ASSERT_TRUE(app.tower.playable()) << c.what;
+    ASSERT_TRUE(app.tower->playable()) << c.what;
     app.dispatch(Message(c.message));
-    EXPECT_TRUE(app.tower.paused) << c.what;
-    EXPECT_FALSE(app.tower.playable()) << c.what;
-    EXPECT_EQ(app.tower.shown, c.shown_after) << c.what;
+    EXPECT_TRUE(app.tower->paused) << c.what;
+    EXPECT_FALSE(app.tower->playable()) << c.what;
+    EXPECT_EQ(app.tower->shown, c.shown_after) << c.what;
   }
 }
 
@@ -187,7 +190,7 @@ TEST_F(AppTest, TheGamesPageItselfLeavesTheRunGoing) {
   app.dispatch(msg::Tower{tower::msg::Open{}});
   app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
   app.dispatch(msg::Navigate{Page::Games});
-  EXPECT_TRUE(app.tower.playable());
+  EXPECT_TRUE(app.tower->playable());
 }
 
 }  // namespace
@@ -201,7 +204,7 @@ TEST_F(AppTest, LockedGamesFetchNoJigsawPictures) {
     if (unlocked) app.update(msg::UnlockGames{});
     app.page = Page::Games;
     app.dispatch(msg::Tick{now_instant()});
-    EXPECT_EQ(app.jigsaw.list_job_started, unlocked) << "unlocked " << unlocked;
+    EXPECT_EQ(app.jigsaw->list_job_started, unlocked) << "unlocked " << unlocked;
   }
 }
 

@@ -3,6 +3,8 @@
 // overlay palette, the notices' clocks, the Catalog tint and which pages show
 // the blurred backdrop picture.
 #include "app_fixture.h"
+#include "checklists/screen.h"
+#include "library/state.h"
 #include "main/router.h"
 #include "main/view_parts.h"
 
@@ -131,7 +133,7 @@ product::Product with_checklist(std::string key) {
 // theme's brightness, and on a page that allows it.
 TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
   App app = make(true);
-  app.library.products = {with_checklist("kestrel")};
+  app.library->products = {with_checklist("kestrel")};
   const auto picture = ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 255));
   struct Case {
     std::optional<std::string> setting;
@@ -161,7 +163,7 @@ TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
     app.jigsaw_picture = JigsawPicture{picture, {c.made_for, c.made_dark}};
     app.page = c.page;
     app.open_product = c.product_open ? std::optional<std::string>("kestrel") : std::nullopt;
-    app.checklists.open(c.checklist_open ? std::optional<std::string>("kestrel") : std::nullopt);
+    app.checklists->open(c.checklist_open ? std::optional<std::string>("kestrel") : std::nullopt);
     const ui::ImageHandle* shown = backdrop_picture(app);
     EXPECT_EQ(shown != nullptr, c.shown) << c.made_for << (c.made_dark ? " dark " : " light ") << page_title(c.page)
                                          << (c.product_open ? " product" : "")
@@ -171,7 +173,7 @@ TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
   app.prefs.backdrop = "harbour";
   app.page = Page::Library;
   app.open_product.reset();
-  app.checklists.open(std::nullopt);
+  app.checklists->open(std::nullopt);
   app.jigsaw_picture = JigsawPicture{picture, {"harbour", !dark}};
   app.jigsaw_picture_key = JigsawPictureKey{"harbour", dark};
   EXPECT_NE(backdrop_picture(app), nullptr) << "the other theme's picture stays while this theme's loads";

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "library/state.h"
 #include "main/dispatch.h"
 #include "main/view_rail.h"
 
@@ -160,8 +161,8 @@ TEST(Switch, ARestartHalfwayStartsFromWhereTheKnobIs) {
 
 TEST_F(AppTest, HidingTheSelectedSimulatorMovesToTheOtherWithAFolder) {
   App app = make();
-  app.library.folders[0].addons = folder / "a2020";
-  app.library.folders[1].addons.reset();
+  app.library->folders[0].addons = folder / "a2020";
+  app.library->folders[1].addons.reset();
   app.simulator = Simulator::fs2024;
   app.update(msg::SetSimulatorShown{Simulator::fs2024, false});
   EXPECT_EQ(app.simulator, Simulator::fs2020);

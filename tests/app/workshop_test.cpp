@@ -8,8 +8,10 @@
 
 #include "app_fixture.h"
 #include "apps/update.h"
+#include "library/state.h"
 #include "mover/mover.h"
 #include "setup/installer.h"
+#include "workshop/state.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ using namespace std::chrono_literals;
 // Frame ticks 50 ms apart until the page's queue is empty.
 void tick_until_idle(App& app) {
   Instant t = now_instant();
-  for (int i = 0; i < 200 && !app.workshop.jobs.empty(); ++i) app.update(msg::Tick{t += 50ms});
+  for (int i = 0; i < 200 && !app.workshop->jobs.empty(); ++i) app.update(msg::Tick{t += 50ms});
 }
 
 bool has_notice(const App& app, const std::string& title) {
@@ -28,35 +30,35 @@ bool has_notice(const App& app, const std::string& title) {
 
 TEST_F(AppTest, WorkshopInstallEndsWithItsNotice) {
   App app = make(true);  // demo mode: simulated jobs
-  ASSERT_FALSE(app.workshop.real);
+  ASSERT_FALSE(app.workshop->real);
   app.update(msg::Workshop{wm::Install{"parlowen"}});
-  ASSERT_EQ(app.workshop.jobs.size(), 1u);
+  ASSERT_EQ(app.workshop->jobs.size(), 1u);
   tick_until_idle(app);
-  EXPECT_TRUE(app.workshop.jobs.empty());
+  EXPECT_TRUE(app.workshop->jobs.empty());
   EXPECT_TRUE(has_notice(app, "Parlowen 2.2.0 installed"));
-  EXPECT_EQ(app.workshop.install_state("parlowen"), workshop::InstallState::UpToDate);
+  EXPECT_EQ(app.workshop->install_state("parlowen"), workshop::InstallState::UpToDate);
 }
 
 TEST_F(AppTest, WorkshopViewerWaitsForTheWindowPicture) {
   App app = make(true);
   app.update(msg::Navigate{Page::Workshop});
-  app.workshop.selected = "parlowen";
+  app.workshop->selected = "parlowen";
   app.update(msg::Workshop{wm::OpenViewer{1}});
-  EXPECT_FALSE(app.workshop.viewer);
+  EXPECT_FALSE(app.workshop->viewer);
   ASSERT_TRUE(app.pending_overlay);
   app.overlay_capture_armed = false;  // the capture was taken
   app.update(msg::BackdropShot{});
-  EXPECT_EQ(app.workshop.viewer, 1u);
+  EXPECT_EQ(app.workshop->viewer, 1u);
   app.dispatch(msg::Escape{});
-  EXPECT_FALSE(app.workshop.viewer);
+  EXPECT_FALSE(app.workshop->viewer);
 }
 
 TEST_F(AppTest, NavigatingToTheWorkshopOpensItsList) {
   App app = make(true);
-  app.workshop.selected = "caddry";
+  app.workshop->selected = "caddry";
   app.update(msg::Navigate{Page::Workshop});
   EXPECT_EQ(app.page, Page::Workshop);
-  EXPECT_FALSE(app.workshop.selected);
+  EXPECT_FALSE(app.workshop->selected);
 }
 
 // The offer covers the window only when the running 1.2.0 is below its
@@ -85,7 +87,7 @@ TEST_F(AppTest, TheUpdateOfferShowsOnlyBelowItsMinimumVersion) {
 TEST_F(AppTest, OwnUpdateStartsFromTheOffer) {
   App app = make(true);
   app.update(msg::StartSelfUpdate{});  // no offer: nothing
-  EXPECT_TRUE(app.workshop.jobs.empty());
+  EXPECT_TRUE(app.workshop->jobs.empty());
 
   apps::UpdateManifest offer;
   offer.version = {1, 3, 0};
@@ -96,17 +98,17 @@ TEST_F(AppTest, OwnUpdateStartsFromTheOffer) {
   ASSERT_TRUE(app.update_offer);
 
   app.update(msg::StartSelfUpdate{});
-  ASSERT_EQ(app.workshop.jobs.size(), 1u);
-  EXPECT_EQ(app.workshop.jobs[0].key, "tarnwick");
+  ASSERT_EQ(app.workshop->jobs.size(), 1u);
+  EXPECT_EQ(app.workshop->jobs[0].key, "tarnwick");
   EXPECT_TRUE(workshop::job_status(app.workshop, "tarnwick"));
   // Demo mode never starts an installer, so the running version stays the
   // one on screen and nothing claims the program was updated.
   tick_until_idle(app);
-  EXPECT_TRUE(app.workshop.jobs.empty());
-  EXPECT_EQ(app.workshop.installed.at("tarnwick").version, apps::running_version());
+  EXPECT_TRUE(app.workshop->jobs.empty());
+  EXPECT_EQ(app.workshop->installed.at("tarnwick").version, apps::running_version());
   EXPECT_FALSE(has_notice(app, "Tarnwick updated to 1.3.0"));
   app.update(msg::StartSelfUpdate{});  // the offer still stands
-  EXPECT_EQ(app.workshop.jobs.size(), 1u);
+  EXPECT_EQ(app.workshop->jobs.size(), 1u);
 }
 
 std::string zip_of(const std::string& name, const std::string& content) {
@@ -140,14 +142,14 @@ bool exits(const Task& task) {
 // result has been taken; the tick below is handed the flag that way.
 void flag_library(App& app) {
   app.library_busy =
-      app.library.moving.has_value() ||
-      std::any_of(app.library.downloads.begin(), app.library.downloads.end(), [](const auto& e) { return !e.paused; });
+      app.library->moving.has_value() || std::any_of(app.library->downloads.begin(), app.library->downloads.end(),
+                                                     [](const auto& e) { return !e.paused; });
 }
 
 TEST_F(AppTest, OwnUpdateWaitsUntilAFolderMoveHasFinishedWhole) {
   namespace fs = std::filesystem;
   App app = make(false);
-  app.workshop.real = true;
+  app.workshop->real = true;
 
   // A downloaded, checked installer that leaves a mark when it is started.
   const fs::path mark = folder / "installer-ran";
@@ -156,8 +158,8 @@ TEST_F(AppTest, OwnUpdateWaitsUntilAFolderMoveHasFinishedWhole) {
   std::ofstream(archive_path, std::ios::binary) << archive;
   apps::Installer installer;
   installer.sha256 = setup::sha256_hex(archive);
-  app.workshop.update_installer = installer;
-  app.workshop.jobs.push_back(workshop::WorkshopJob{
+  app.workshop->update_installer = installer;
+  app.workshop->jobs.push_back(workshop::WorkshopJob{
       "tarnwick", workshop::phase::Downloaded{archive_path}, workshop::JobAction::Install, {1, 3, 0}, now_instant()});
 
   // An add-on folder of several files on its way to another folder; the
@@ -170,7 +172,7 @@ TEST_F(AppTest, OwnUpdateWaitsUntilAFolderMoveHasFinishedWhole) {
   const std::vector<std::string> files = {"manifest.json", "layout.json", "model.bin", "textures.bin"};
   for (const auto& f : files) std::ofstream(source / f) << f;
   auto mover_job = std::make_shared<mover::Job>();
-  app.library.moving = library::MoveJob{"vantor", {Simulator::fs2020}, target, 4, mover_job, std::nullopt, 0};
+  app.library->moving = library::MoveJob{"vantor", {Simulator::fs2020}, target, 4, mover_job, std::nullopt, 0};
 
   Instant t = now_instant();
   std::size_t copied = 0;
@@ -196,7 +198,7 @@ TEST_F(AppTest, OwnUpdateWaitsUntilAFolderMoveHasFinishedWhole) {
     }
   }
   ASSERT_TRUE(exited);
-  EXPECT_FALSE(app.library.moving);
+  EXPECT_FALSE(app.library->moving);
   for (const auto& f : files) EXPECT_TRUE(fs::exists(target / f)) << f;
   EXPECT_FALSE(fs::exists(source));
   for (int i = 0; i < 200 && !fs::exists(mark); ++i) std::this_thread::sleep_for(10ms);
@@ -209,11 +211,11 @@ TEST_F(AppTest, AFreshAppsFeedReplacesTheList) {
   fresh.body =
       R"({"apps":[{"key":"solo","name":"Solo","version":"1.0.0","installer":{"url":"u","sha256":"s","registry_key":"k"}}]})";
   app.update(msg::AppsFetched{fresh});
-  ASSERT_EQ(app.workshop.apps.size(), 1u);
-  EXPECT_EQ(app.workshop.apps[0].key, "solo");
+  ASSERT_EQ(app.workshop->apps.size(), 1u);
+  EXPECT_EQ(app.workshop->apps[0].key, "solo");
   fresh.body = "not a feed";
   app.update(msg::AppsFetched{fresh});
-  EXPECT_EQ(app.workshop.apps.size(), 1u);  // the previous list stays
+  EXPECT_EQ(app.workshop->apps.size(), 1u);  // the previous list stays
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tower/game/tower.h"
+#include "tower/game/message.h"
 
 namespace tower {
 

@@ -10,24 +10,8 @@
 #include "blur/picture.h"
 #include "tower/airport/airport.h"
 #include "tower/map/render.h"
+#include "tower/map/request.h"
 #include "ui/core/image.h"
-
-namespace tower {
-
-// The key a map picture is drawn for; a picture answering another key is stale.
-struct MapRequest {
-  std::string code;
-  std::uint32_t width = 0, height = 0;  // logical pixels
-  std::uint32_t scale_pct = 0;          // interface scale x 100, rounded
-  bool dark = false;
-  friend bool operator==(const MapRequest&, const MapRequest&) = default;
-};
-
-// A logical size times the interface scale, rounded half away from zero and
-// saturated to 0 .. 4,294,967,295 (a negative or non-number product gives 0).
-std::uint32_t saturated_pixels(double logical_times_scale);
-
-}  // namespace tower
 
 namespace tower::map {
 
