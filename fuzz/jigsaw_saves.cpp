@@ -1,6 +1,7 @@
 // jigsaws.json as any bytes. Saves that read are written in a form that reads
 // back as the same saves, that form is written again byte for byte, and it is
 // compact (no line breaks).
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "check.h"

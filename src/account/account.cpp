@@ -48,8 +48,9 @@ void fail(State& s, std::string text) {
 }
 
 std::string purchase_count(const JsonOrError& result) {
-  const auto* value = std::get_if<api::Json>(&result);
-  if (!value || !value->is_object()) return {};
+  const auto* body = std::get_if<api::Body>(&result);
+  if (!body || !body->json().is_object()) return {};
+  const api::Json* value = &body->json();
   auto found = value->find("found");
   // Parsed answers hold non-negative integers as unsigned; values built in
   // code may hold them as signed.
@@ -211,7 +212,7 @@ Outcome update(State& s, Message message, Clock::time_point now) {
             }
             fail(s, e->text());
           } else {
-            const auto& v = std::get<api::Json>(m.result);
+            const auto& v = std::get<api::Body>(m.result).json();
             if (v.is_object()) {
               auto msg = v.find("message");
               if (msg != v.end() && msg->is_string()) {

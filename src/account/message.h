@@ -1,19 +1,19 @@
 #pragma once
 // The account screen's messages, apart from its state and commands so that a
 // change to the screen rebuilds only the files that read it. The answers of
-// the service they carry need its client's types.
+// the service they carry hold their bodies out of sight (api/answers.h).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 
-#include "api/client.h"
+#include "api/answers.h"
 #include "api/records.h"
 #include "ui/core/compiled_once.h"
 
 namespace account {
 
-using JsonOrError = std::variant<api::Json, api::ApiError>;
+using JsonOrError = api::BodyOrError;
 
 // Messages, in the order of the type's variants.
 struct EmailChanged {

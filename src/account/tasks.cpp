@@ -33,15 +33,17 @@ Task poll_sign_in_task(std::string request_id, std::uint32_t generation) {
 }
 
 Task account_post_task(std::string token, std::string path, api::Json body) {
-  return account_task<JsonOrError>([token = std::move(token), path = std::move(path),
-                                    body = std::move(body)] { return api::call("POST", path, token, body); },
-                                   [](auto r) -> Message { return ActionDone{std::move(r)}; });
+  return account_task<JsonOrError>(
+      [token = std::move(token), path = std::move(path), body = std::move(body)] {
+        return api::body_or_error(api::call("POST", path, token, body));
+      },
+      [](auto r) -> Message { return ActionDone{std::move(r)}; });
 }
 
 Task add_email_task(std::string token, std::string address) {
   return account_task<JsonOrError>(
       [token = std::move(token), address] {
-        return api::call("POST", "me/emails/add", token, api::Json{{"email", address}});
+        return api::body_or_error(api::call("POST", "me/emails/add", token, api::Json{{"email", address}}));
       },
       [address](auto r) -> Message {
         return CodeSent{std::move(r), address};
@@ -51,7 +53,8 @@ Task add_email_task(std::string token, std::string address) {
 Task verify_email_task(std::string token, std::string address, std::string code) {
   return account_task<JsonOrError>(
       [token = std::move(token), address, code = std::move(code)] {
-        return api::call("POST", "me/emails/verify", token, api::Json{{"code", code}, {"email", address}});
+        return api::body_or_error(
+            api::call("POST", "me/emails/verify", token, api::Json{{"code", code}, {"email", address}}));
       },
       [address](auto r) -> Message {
         return Verified{std::move(r), address};
@@ -60,7 +63,9 @@ Task verify_email_task(std::string token, std::string address, std::string code)
 
 Task find_purchases_task(std::string token, std::string address) {
   return account_task<JsonOrError>(
-      [token = std::move(token)] { return api::call("POST", "me/find-purchases", token, api::Json::object()); },
+      [token = std::move(token)] {
+        return api::body_or_error(api::call("POST", "me/find-purchases", token, api::Json::object()));
+      },
       [address = std::move(address)](auto r) -> Message {
         return PurchasesFound{std::move(r), address};
       });

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "api/answers.h"
 #include "api/base.h"
 #include "api/error.h"
 #include "api/json_value.h"
@@ -48,31 +49,8 @@ std::optional<std::string> get_bytes(std::string_view url);
 
 std::variant<AuthStart, ApiError> auth_start(std::string_view email, std::string_view device_name);
 
-// The token of an approved sign-in (empty when the answer has none).
-struct Token {
-  std::string value;
-  bool operator==(const Token&) const = default;
-};
-// The sign-in is not approved yet.
-struct NotYet {
-  bool operator==(const NotYet&) const = default;
-};
-using PollResult = std::variant<Token, NotYet, ApiError>;
 PollResult auth_poll(std::string_view request_id);
 
-struct ContactSent {
-  bool operator==(const ContactSent&) const = default;
-};
-// Field key and message, one per member of the answer's `fields`, by key.
-struct ContactInvalid {
-  std::vector<std::pair<std::string, std::string>> fields;
-  bool operator==(const ContactInvalid&) const = default;
-};
-struct ContactFailed {
-  ApiError error;
-  bool operator==(const ContactFailed&) const = default;
-};
-using ContactResult = std::variant<ContactSent, ContactInvalid, ContactFailed>;
 ContactResult send_contact(const std::optional<std::string>& token, const Json& body);
 
 }  // namespace api

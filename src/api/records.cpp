@@ -1,5 +1,6 @@
 #include "api/records.h"
 
+#include "api/json_value.h"
 #include "json/read.h"
 
 namespace api {

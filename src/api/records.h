@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "api/json_value.h"
+#include "api/json_fwd.h"
 #include "json/fields.h"
 
 namespace api {

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "api/client.h"
+#include "api/answers.h"
 #include "api/records.h"
 #include "contact/editor.h"
 #include "ui/core/compiled_once.h"

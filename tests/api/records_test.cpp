@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "api/json_value.h"
+
 namespace {
 
 using api::parse_json;
