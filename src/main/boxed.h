@@ -1,9 +1,10 @@
 #pragma once
 // A screen's state held by the App without its definition: the App's header
 // names the type only, so a change to one screen's state rebuilds the files
-// that read it, not every file that holds an App. A box always holds a value;
-// (once moved from, none) it is built, moved and destroyed where the type is complete (the App's own
-// members file), and reads as the value itself where a reference is taken.
+// that read it, not every file that holds an App. A box holds a value until
+// it is moved from; it is built, moved and destroyed where the type is
+// complete (the App's own members file), and reads as the value itself where
+// a reference is taken.
 #include <memory>
 #include <utility>
 
