@@ -4,7 +4,6 @@
 
 namespace api {
 
-Body::Body() : value_(std::make_shared<const Json>()) {}
 Body::Body(Json value) : value_(std::make_shared<const Json>(std::move(value))) {}
 
 BodyOrError body_or_error(std::variant<Json, ApiError> result) {

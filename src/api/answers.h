@@ -37,11 +37,9 @@ struct ContactFailed {
   bool operator==(const ContactFailed&) const = default;
 };
 using ContactResult = std::variant<ContactSent, ContactInvalid, ContactFailed>;
-// The body of an answer that passed the status rule; a null value when
-// built without one.
+// The body of an answer that passed the status rule.
 class Body {
  public:
-  Body();
   // Not explicit: where a message wants a body, a JSON value stands for one.
   Body(Json value);
   const Json& json() const { return *value_; }

@@ -1,5 +1,4 @@
 // The arms of a screenshot run: the pacing tick and the shots it asks for.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -25,7 +24,7 @@ Task run_capture_step(App& app, Instant now) {
   if (app.pending_overlay) {
     if (!run.held_since) run.held_since = now;
     if (now - *run.held_since < std::chrono::seconds(2)) {
-      run.last_step_at = std::max(run.last_step_at, now);
+      run.last_step_at = now;
       return Task::none();
     }
   } else {
