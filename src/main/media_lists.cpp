@@ -158,10 +158,10 @@ Task start_featured(App& app) {
   std::vector<Task> batch;
   for (const product::Product& p : app.library->sorted_products(catalog::Sort::Featured))
     if (p.backdrop_path && !app.featured_pictures.contains(p.slug))
-      batch.push_back(tasks::to_task(tasks::blur_backdrop_task(
+      batch.push_back(ui::awaited(tasks::to_task(tasks::blur_backdrop_task(
           p.slug, *p.backdrop_path, [](std::optional<ui::ImageHandle> picture, std::string slug) -> Message {
             return msg::BackdropReady{std::move(picture), std::move(slug)};
-          })));
+          }))));
   batch.push_back(delay(std::chrono::seconds(6), msg::FeaturedRotate{app.featured_generation}));
   return ui::batch<Message>(std::move(batch));
 }

@@ -10,25 +10,47 @@
 #include "main/app_tasks.h"
 #include "main/arms.h"
 #include "main/capture_step.h"
+#include "main/capture_waits.h"
+#include "main/dispatch.h"
 #include "platform/paths.h"
 #include "tasks/delay_task.h"
+#include "ui/runtime/awaited.h"
+
+namespace {
+// The longest a step waits for work that does not land. A sanitizer build
+// beside a busy loop per core was measured taking over nine seconds to cut
+// a jigsaw board.
+constexpr std::chrono::seconds wait_cap{12};
+
+// Whether the window still waits for work a step asked for: its effect
+// (a modal rising, a wipe sliding, a board drawn) starts only when it lands,
+// which a slow machine may take longer than a step's delay to bring. The App's
+// waits and the pictures decoding hold the steps `wait_cap` at most
+// together; each awaited job `wait_cap` at most from its start.
+bool window_waits(const App& app, CaptureRun& run, Instant now) {
+  const auto waits = capture_waits(app, now);
+  if (!waits.empty() || ui::runtime::decodes_in_flight() > 0) {
+    if (!run.held_since) run.held_since = now;
+    if (now - *run.held_since < wait_cap) {
+      return true;
+    }
+  } else {
+    run.held_since.reset();
+  }
+  return ui::runtime::awaited_jobs(now - wait_cap) > 0;
+}
+}  // namespace
 
 Task run_capture_step(App& app, Instant now) {
   if (!app.capture) return Task::none();
   CaptureRun& run = *app.capture;
   if (run.next_step >= run.steps.size()) return Task::none();
-  // An opening modal first waits a few frames for the picture of the window
-  // under its glass; a slow machine can take longer than a step's delay. The
-  // script's clock stands still meanwhile, so a shot timed after an overlay
-  // opens catches it at that moment of its rise, not before it shows.
-  if (app.pending_overlay) {
-    if (!run.held_since) run.held_since = now;
-    if (now - *run.held_since < std::chrono::seconds(2)) {
-      run.last_step_at = now;
-      return Task::none();
-    }
-  } else {
-    run.held_since.reset();
+  // The script's clock stands still while the window waits, so a step's
+  // delay counts from when the work of the steps before it landed: a shot
+  // timed after an overlay opens catches it at that moment of its rise.
+  if (window_waits(app, run, now)) {
+    run.last_step_at = now;
+    return Task::none();
   }
   const capture::Step& step = run.steps[run.next_step];
   if (now - run.last_step_at < std::chrono::milliseconds(step.delay_ms)) return Task::none();
@@ -36,16 +58,27 @@ Task run_capture_step(App& app, Instant now) {
   run.last_step_at = now;
   // A copy: the message's arm may change the run and its steps.
   auto action = step.action;
-  if (auto* message = std::get_if<Message>(&action)) return app.update(std::move(*message));
+  // A busy interface thread (a shot being written, a long update) can hold
+  // off the window's frames past a step's delay: the frame due is taken now,
+  // so the step meets, and a shot shows, the animations as they stand at
+  // this instant rather than where the last frame left them.
+  const bool ends = std::holds_alternative<capture::End>(action);
+  Task frame = !ends && wants_frames(app, now) ? app.update(msg::Tick{now}) : Task::none();
+  const auto after_frame = [&frame](Task task) {
+    return std::holds_alternative<ui::task_detail::None>(frame.node()->kind)
+               ? task
+               : ui::batch<Message>({std::move(frame), std::move(task)});
+  };
+  if (auto* message = std::get_if<Message>(&action)) return after_frame(app.update(std::move(*message)));
   if (auto* shot = std::get_if<capture::Shot>(&action)) {
     // A window action runs at once, on the view built before this tick's
     // update; a view that has not been rebuilt since (a slow frame under an
     // opening overlay) would show the window as it was then. The shot waits
     // for this tick's view.
     Task after_view = tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), Message{msg::Nothing{}}));
-    return after_view.then([name = std::move(shot->name)](Message) {
+    return after_frame(after_view.then([name = std::move(shot->name)](Message) {
       return window_shot([name](WindowShot s) -> Message { return msg::ShotTaken{name, std::move(s)}; });
-    });
+    }));
   }
   return ui::exit<Message>();
 }

@@ -81,10 +81,10 @@ Task load_gallery_picture(App& app, std::size_t index) {
   if (!app.gallery->requested.insert(index).second) return Task::none();
   const std::filesystem::path file = p->hero_paths[index];
   const std::string key = app.gallery->key;
-  Task blurred = tasks::to_task(tasks::blur_backdrop_media_task(
+  Task blurred = ui::awaited(tasks::to_task(tasks::blur_backdrop_media_task(
       key, index, file, [](std::optional<blur::BlurredPicture> picture, std::string slug, std::uint64_t at) -> Message {
         return msg::GalleryPictureBlurred{std::move(picture), std::move(slug), at};
-      }));
+      })));
   Task loaded = ui::done<Message>(msg::GalleryPictureLoaded{key, ui::ImageHandle::from_path(file)});
   return ui::batch<Message>({blurred, loaded});
 }

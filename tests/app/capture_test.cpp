@@ -6,6 +6,7 @@
 
 #include "app_fixture.h"
 #include "capture/builders.h"
+#include "checklists/screen.h"
 #include "library/state.h"
 #include "main/boot.h"
 #include "main/capture_step.h"
@@ -109,7 +110,7 @@ TEST_F(AppTest, CaptureStepsWaitForAnOpeningModalsBackdropButNotForever) {
   (void)run_capture_step(app, t0 + milliseconds(560));
   EXPECT_EQ(app.capture->next_step, 2u);
 
-  // A backdrop that never comes holds the script two seconds at most.
+  // A backdrop that never comes holds the script twelve seconds at most.
   app.capture->steps = {capture::message(0, msg::OpenAbout{}), capture::message(0, msg::ToggleRailCompact{}),
                         capture::end()};
   app.capture->next_step = 0;
@@ -117,10 +118,47 @@ TEST_F(AppTest, CaptureStepsWaitForAnOpeningModalsBackdropButNotForever) {
   (void)run_capture_step(app, t0 + milliseconds(1000));
   ASSERT_TRUE(app.pending_overlay);
   (void)run_capture_step(app, t0 + milliseconds(1016));
-  (void)run_capture_step(app, t0 + milliseconds(3000));
+  (void)run_capture_step(app, t0 + milliseconds(13000));
   EXPECT_EQ(app.capture->next_step, 1u);
-  (void)run_capture_step(app, t0 + milliseconds(3030));
+  (void)run_capture_step(app, t0 + milliseconds(13030));
   EXPECT_EQ(app.capture->next_step, 2u) << "the script goes on without the overlay";
+}
+
+// A checklist opens behind a page wipe, which starts once the window's
+// picture is made; a wipe still on its way or still sliding turns a second
+// opening away. On a loaded machine the picture lands late (a shot being
+// written holds the interface thread) and no frame comes to end the wipe
+// before the next step is due.
+capture::Step open_checklist(std::uint64_t delay_ms, const char* key) {
+  return capture::message(delay_ms, msg::Checklists{checklists::msg::Open{key}});
+}
+void wipe_picture_lands(App& app, const char* key) {
+  (void)app.update(msg::WipePictureReady{WipeTarget{WipeKind::Checklist, key}, ui::ImageHandle{}});
+}
+
+TEST_F(AppTest, CaptureStepsWaitForTheWipeTheStepBeforeAskedFor) {
+  App app = make(true);
+  const Instant t0 = now_instant();
+  app.capture->steps = {open_checklist(0, "corvane"), open_checklist(1200, "dunmore"), capture::end()};
+  app.capture->last_step_at = t0;
+  (void)run_capture_step(app, t0);
+  ASSERT_TRUE(app.shot_pending) << "the first opening asks for the window's picture";
+
+  // The picture takes 1.3 s: the second opening waits for it, then its
+  // 1200 ms count from when the wipe began.
+  (void)run_capture_step(app, t0 + milliseconds(1300));
+  EXPECT_EQ(app.capture->next_step, 1u) << "no step runs while the wipe's picture is on its way";
+  wipe_picture_lands(app, "corvane");
+  ASSERT_TRUE(app.wipe);
+  (void)run_capture_step(app, t0 + milliseconds(1340));
+  (void)run_capture_step(app, t0 + milliseconds(2400));
+  EXPECT_EQ(app.capture->next_step, 1u) << "1200 ms from the last tick that waited";
+  // No frame has come since: the wipe's 900 ms are over by the step's
+  // instant, so it ends there and the second opening is taken.
+  (void)run_capture_step(app, t0 + milliseconds(2540));
+  EXPECT_EQ(app.capture->next_step, 2u);
+  EXPECT_FALSE(app.wipe) << "the wipe ended at the step's instant";
+  EXPECT_TRUE(app.shot_pending) << "the second opening asked for its wipe";
 }
 
 TEST_F(AppTest, CaptureTicksRearmThemselvesOnlyInACaptureRun) {

@@ -53,6 +53,11 @@ class ImageStore {
 
   void set_ready_notifier(std::function<void()> notify);
   void wait_idle();
+  // Path pictures queued for decoding or decoding now.
+  std::size_t decodes_in_flight() {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+  }
   // Drops the pictures still queued and waits for the ones being decoded, so
   // no worker is inside the image readers while the program tears them down.
   void settle();

@@ -6,6 +6,7 @@
 #include "platform/threads.h"
 #include "ui/render/image_store.h"
 #include "ui/render/text_engine.h"
+#include "ui/runtime/awaited.h"
 
 namespace ui::runtime {
 
@@ -29,11 +30,18 @@ class StoreImages : public ImageInfo {
     return Size{float(decoded->width()), float(decoded->height())};
   }
 };
+
+// A job's answer on its way to the UI thread.
+struct Answer {
+  std::function<void(std::any)> sink;
+  std::any message;
+  std::shared_ptr<void> awaited;  // held until the update has seen the answer
+};
 }  // namespace
 
 struct Runtime::Inbox {
   std::mutex mutex;
-  std::deque<std::pair<std::function<void(std::any)>, std::any>> ready;
+  std::deque<Answer> ready;
   WindowControl* window = nullptr;
   Runtime* owner = nullptr;
 };
@@ -90,12 +98,15 @@ void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std:
         } else if constexpr (std::is_same_v<K, task_detail::Then>) {
           run_task(k.first, [this, next = k.next, sink](std::any m) { run_task(next(std::move(m)), sink); });
         } else if constexpr (std::is_same_v<K, task_detail::Perform>) {
-          auto refused = platform::start_detached_thread([inbox = inbox_, job = k.job, sink]() {
+          // An awaited job counts until its answer went through the update
+          // (the token rides with the answer) or it gave none.
+          std::shared_ptr<void> token = k.awaited ? await_job() : nullptr;
+          auto refused = platform::start_detached_thread([inbox = inbox_, job = k.job, sink, token]() mutable {
             std::any r = job();
             if (!r.has_value()) return;
             std::lock_guard lock(inbox->mutex);
             if (!inbox->window) return;
-            inbox->ready.emplace_back(sink, std::move(r));
+            inbox->ready.push_back({sink, std::move(r), std::move(token)});
             inbox->window->post([inbox] {
               Runtime* owner = nullptr;
               {
@@ -126,13 +137,14 @@ void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std:
 }
 
 void Runtime::drain_inbox() {
-  std::deque<std::pair<std::function<void(std::any)>, std::any>> ready;
+  std::deque<Answer> ready;
   {
     std::lock_guard lock(inbox_->mutex);
     ready.swap(inbox_->ready);
   }
-  for (auto& [sink, m] : ready) sink(std::move(m));
+  for (auto& a : ready) a.sink(std::move(a.message));
   process();
+  // Only now are awaited answers through the update and into the view.
 }
 
 void Runtime::process() {

@@ -44,9 +44,12 @@ struct Then {
   NodePtr first;
   std::function<NodePtr(std::any)> next;
 };
-// Runs on a thread of its own; an empty result delivers nothing.
+// Runs on a thread of its own; an empty result delivers nothing. An awaited
+// job counts as work the window waits on until its answer went through the
+// update (runtime/awaited.h).
 struct Perform {
   std::function<std::any()> job;
+  bool awaited = false;
 };
 // Runs on the UI thread with the window; yields its result when it has one.
 struct Window {
@@ -173,6 +176,38 @@ auto perform(Job job, ToMessage to_message, IfFailed if_failed) {
         return std::any(M(if_failed()));
       }};
   return Task<M>(task_detail::make(std::move(p)));
+}
+
+namespace task_detail {
+// The same tree with every job in it marked awaited.
+inline NodePtr mark_awaited(const NodePtr& node) {
+  if (!node) return node;
+  return std::visit(
+      [&](const auto& k) -> NodePtr {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, Perform>) {
+          return make(Perform{k.job, true});
+        } else if constexpr (std::is_same_v<K, Batch>) {
+          Batch b;
+          for (const auto& p : k.parts) b.parts.push_back(mark_awaited(p));
+          return make(std::move(b));
+        } else if constexpr (std::is_same_v<K, Map>) {
+          return make(Map{mark_awaited(k.inner), k.f});
+        } else if constexpr (std::is_same_v<K, Then>) {
+          return make(Then{mark_awaited(k.first), k.next});
+        } else {
+          return node;
+        }
+      },
+      node->kind);
+}
+}  // namespace task_detail
+
+// `task` with its background jobs counted as work the window waits on: a
+// picture, a build or a capture whose answer the screen shows when it lands.
+template <class M>
+Task<M> awaited(const Task<M>& task) {
+  return Task<M>(task_detail::mark_awaited(task.node()));
 }
 
 template <class M>
