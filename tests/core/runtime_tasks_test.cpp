@@ -9,6 +9,7 @@
 #include "platform/threads.h"
 #include "tasks/delay_task.h"
 #include "tasks/run_blocking.h"
+#include "ui/runtime/awaited.h"
 #include "ui/runtime/headless.h"
 #include "ui/runtime/runtime.h"
 #include "ui/widget/space.h"
@@ -201,4 +202,43 @@ TEST(DialogTasks, WithoutADialogProgramTheAnswerIsNoFolder) {
   auto got = r.run_until(1);
   setenv("PATH", old_path.c_str(), 1);
   EXPECT_EQ(got, std::vector<Msg>{"no folder"});
+}
+
+// A job marked awaited counts as work the window waits on from its start
+// until the update has seen its answer; unmarked jobs never count, a job that
+// gives no answer stops counting when it ends, and one older than asked for
+// is left out.
+TEST(RuntimeTasks, AnAwaitedJobCountsUntilTheUpdateHasSeenItsAnswer) {
+  using Clock = std::chrono::steady_clock;
+  std::atomic<bool> release{false};
+  const auto blocked = [&release] {
+    while (!release) std::this_thread::sleep_for(1ms);
+    return 5;
+  };
+  Runner awaited([&] { return ui::awaited(ui::perform(blocked, [](int v) { return std::to_string(v); })); });
+  const Clock::time_point before = Clock::now() - 1ms;
+  awaited.harness->send("start");
+  EXPECT_EQ(ui::runtime::awaited_jobs(before), 1u) << "the job is out";
+  EXPECT_EQ(ui::runtime::awaited_jobs(Clock::now() + 1ms), 0u) << "it began before the instant asked for";
+  release = true;
+  awaited.harness->wait_until([&] { return awaited.harness->messages().size() >= 2; }, 5s);
+  EXPECT_EQ(awaited.harness->messages().back(), "5");
+  EXPECT_EQ(ui::runtime::awaited_jobs(before), 0u) << "the answer went through the update";
+
+  release = false;
+  Runner plain([&] { return ui::perform(blocked, [](int v) { return std::to_string(v); }); });
+  plain.harness->send("start");
+  EXPECT_EQ(ui::runtime::awaited_jobs(before), 0u) << "an unmarked job is not waited for";
+  release = true;
+  plain.harness->wait_until([&] { return plain.harness->messages().size() >= 2; }, 5s);
+
+  testing::internal::CaptureStderr();
+  Runner silent([] {
+    return ui::awaited(ui::perform([]() -> int { throw std::runtime_error("gone"); }, [](int) { return Msg("x"); }));
+  });
+  silent.harness->send("start");
+  const Clock::time_point limit = Clock::now() + 5s;
+  while (ui::runtime::awaited_jobs(before) > 0 && Clock::now() < limit) std::this_thread::sleep_for(1ms);
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ui::runtime::awaited_jobs(before), 0u) << "a job without an answer stops counting when it ends";
 }
