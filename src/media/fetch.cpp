@@ -42,6 +42,25 @@ struct Claim {
   }
 };
 
+bool extension_is(const fs::path& file, std::string_view ext) {
+  const auto e = file.extension().native();
+  if (e.size() != ext.size()) return false;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    auto c = e[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
+    if (c != static_cast<decltype(c)>(ext[i])) return false;
+  }
+  return true;
+}
+
+// A picture by the name its address gives it, or by its first bytes; the
+// cache also holds documents (checklists), which are kept as they come.
+bool is_picture(const fs::path& file, std::string_view body) {
+  for (std::string_view ext : {".jpg", ".jpeg", ".png", ".gif", ".webp"})
+    if (extension_is(file, ext)) return true;
+  return starts_like_picture(body);
+}
+
 bool file_exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);
@@ -75,7 +94,7 @@ Download download(const http::Pool& client, const std::string& url, const fs::pa
   if (res.status >= 400) return Download::Skip;
   // A file on disk is never fetched again, so only a whole picture may stand
   // for one: not an error page, an empty answer or one cut short.
-  if (res.status < 200 || res.status >= 300 || !whole_picture(res.body)) {
+  if (res.status < 200 || res.status >= 300 || (is_picture(file, res.body) && !whole_picture(res.body))) {
     std::fprintf(stderr, "media: %s is not a whole picture (HTTP %u, %zu bytes), not kept\n", url.c_str(),
                  unsigned{res.status}, res.body.size());
     return Download::Skip;

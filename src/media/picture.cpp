@@ -125,6 +125,12 @@ bool whole_webp(Bytes p) {
 
 }  // namespace
 
+bool starts_like_picture(std::string_view bytes) {
+  return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xFF\xD8\xFF") || bytes.starts_with("GIF87a") ||
+         bytes.starts_with("GIF89a") ||
+         (bytes.starts_with("RIFF") && bytes.size() >= 12 && bytes.substr(8, 4) == "WEBP");
+}
+
 bool whole_picture(std::string_view bytes) {
   const Bytes p{bytes};
   if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return whole_png(p);

@@ -7,5 +7,7 @@
 namespace media {
 
 bool whole_picture(std::string_view bytes);
+// Whether the bytes begin with the signature of one of those formats.
+bool starts_like_picture(std::string_view bytes);
 
 }  // namespace media

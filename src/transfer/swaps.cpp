@@ -126,13 +126,14 @@ std::vector<Leftover> leftovers_in(const fs::path& folder, const NameTest& test)
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path::string_type& native = it->path().native();
-    const std::string name = transfer::text::path_text(it->path().filename());
     for (std::size_t kind = 0; kind < std::size(kLeftovers); ++kind) {
+      // The suffixes are ASCII: one code unit of the native name per byte.
       const std::string_view suffix = kLeftovers[kind];
-      if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
-      if (!test(std::string_view(name).substr(0, name.size() - suffix.size()))) continue;
-      // The suffix is ASCII: as many code units in the native name as bytes.
-      out.push_back({fs::path(native.substr(0, native.size() - suffix.size())), kind});
+      if (native.size() <= suffix.size() ||
+          !std::equal(suffix.begin(), suffix.end(), native.end() - static_cast<std::ptrdiff_t>(suffix.size())))
+        continue;
+      const fs::path addon(native.substr(0, native.size() - suffix.size()));
+      if (test(transfer::text::path_text(addon.filename()))) out.push_back({addon, kind});
     }
   }
   std::stable_sort(out.begin(), out.end(), [](const Leftover& a, const Leftover& b) { return a.kind < b.kind; });

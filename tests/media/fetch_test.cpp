@@ -88,7 +88,7 @@ TEST_F(MediaFetch, OversizeAnswerStopsAndWritesNothing) {
 }
 
 // A file on disk is never fetched again: only a whole 2xx picture may
-// become one, and the batch goes on past the others.
+// become one, and the batch goes on past the other answers.
 TEST_F(MediaFetch, OnlyAWholePictureIsKept) {
   const std::string gif = tiny_gif("kept");
   struct Case {
@@ -110,7 +110,10 @@ TEST_F(MediaFetch, OnlyAWholePictureIsKept) {
   }
   service.set_media("m/good.gif", gif);
   urls.push_back(url("m/good.gif"));
-  EXPECT_EQ(media::fetch_all(urls), 1u);
+  // The cache holds documents too: they are kept as they come.
+  service.set_media("m/list.json", R"({"phases":[]})");
+  urls.push_back(url("m/list.json"));
+  EXPECT_EQ(media::fetch_all(urls), 2u);
   for (std::size_t i = 0; i < std::size(refused); ++i) {
     EXPECT_FALSE(fs::exists(file("m/bad/" + std::to_string(i) + ".jpg"))) << refused[i].what;
     fs::path part = file("m/bad/" + std::to_string(i) + ".jpg");
@@ -118,6 +121,7 @@ TEST_F(MediaFetch, OnlyAWholePictureIsKept) {
     EXPECT_FALSE(fs::exists(part)) << refused[i].what;
   }
   EXPECT_EQ(api::read_file(file("m/good.gif")), gif);
+  EXPECT_EQ(api::read_file(file("m/list.json")), R"({"phases":[]})");
 }
 
 // Every picture the demo service serves is whole; cut short anywhere, none is.

@@ -3,14 +3,11 @@
 // place at least, and the next scan leaves it whole in exactly one place with
 // nothing of the move's beside it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "mover/mover.h"
 #include "platform/disk.h"
-#include "transfer/faults.h"
 #include "transfer/fixtures.h"
+#include "transfer/kill_child.h"
 #include "transfer/scan.h"
 
 namespace {
@@ -39,24 +36,11 @@ class MoveKill : public ::testing::Test {
     fixtures::install_folder(community, kTop, "1.0.0");
   }
 
-  // Runs the move in a child process that kills itself with SIGKILL the
-  // `nth` time it reaches `point`.
   void move_killed_at(const std::string& point, int nth) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int seen = 0;
-      transfer::faults::set([&](std::string_view p) {
-        if (p == point && ++seen >= nth) raise(SIGKILL);
-        return std::error_code{};
-      });
+    ASSERT_TRUE(fixtures::killed_at(point, nth, [this] {
       mover::Counters counters;
       mover::run(src, dst, counters);
-      _exit(3);  // the kill point was never reached
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+    }));
   }
 
   bool whole_in(const fs::path& folder) { return fixtures::holds_addon(folder, kTop, "1.0.0"); }

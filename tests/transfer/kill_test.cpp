@@ -1,14 +1,13 @@
 // An install killed at the worst moments: during the download, during the
-// extraction, between the two renames of the swap and just after it. What
-// the simulator would load afterwards is always one whole add-on, and the
-// next install, rescan or uninstall puts everything right.
+// extraction, between the two renames of the swap, just after it and while
+// the copy it supersedes is deleted; an uninstall killed before and after its
+// rename. What the simulator would load afterwards is always one whole add-on
+// (or, for the uninstall, none), and the next install, rescan or uninstall
+// puts everything right.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "transfer/faults.h"
 #include "transfer/install.h"
+#include "transfer/kill_child.h"
 #include "transfer/scan.h"
 #include "transfer/service_fixture.h"
 
@@ -29,24 +28,11 @@ class Kill : public ::testing::Test, public fixtures::ServiceFixture {
     publish("1.1.0", kFiles, kSize);
   }
 
-  // Runs an install in a child process that kills itself with SIGKILL the
-  // `nth` time it reaches `point`.
   void install_killed_at(const std::string& point, int nth) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int seen = 0;
-      transfer::faults::set([&](std::string_view p) {
-        if (p == point && ++seen >= nth) raise(SIGKILL);
-        return std::error_code{};
-      });
+    ASSERT_TRUE(fixtures::killed_at(point, nth, [this] {
       transfer::Job job;
       transfer::install(request, job);
-      _exit(3);  // the kill point was never reached
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+    }));
   }
 
   // The add-on the simulator would load: exactly one, whole, old or new.
@@ -149,23 +135,9 @@ TEST_F(Kill, WhileTheSupersededCopyIsDeleted) {
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
-// An uninstall in a child process killed at `point`: before its rename, or
-// on its deletion thread after it.
+// Killed before the uninstall's rename, or on its deletion thread after it.
 void uninstall_killed_at(const fs::path& folder, const std::string& point) {
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    transfer::faults::set([point](std::string_view p) {
-      if (p == point) raise(SIGKILL);
-      return std::error_code{};
-    });
-    transfer::uninstall(folder, Simulator::fs2020);
-    std::this_thread::sleep_for(std::chrono::seconds(20));  // the deletion thread's kill
-    _exit(3);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+  ASSERT_TRUE(fixtures::killed_at(point, 1, [&] { transfer::uninstall(folder, Simulator::fs2020); }));
 }
 
 TEST_F(Kill, AnUninstallLeavesTheAddOnWholeOrGoneAndTheNextOneOrTheScanFinishesIt) {
