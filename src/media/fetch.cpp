@@ -94,9 +94,12 @@ Download download(const http::Pool& client, const std::string& url, const fs::pa
   if (res.status >= 400) return Download::Skip;
   // A file on disk is never fetched again, so only a whole picture may stand
   // for one: not an error page, an empty answer or one cut short.
-  if (res.status < 200 || res.status >= 300 || (is_picture(file, res.body) && !whole_picture(res.body))) {
-    std::fprintf(stderr, "media: %s is not a whole picture (HTTP %u, %zu bytes), not kept\n", url.c_str(),
-                 unsigned{res.status}, res.body.size());
+  if (res.status < 200 || res.status >= 300) {
+    std::fprintf(stderr, "media: %s answered HTTP %u, not kept\n", url.c_str(), unsigned{res.status});
+    return Download::Skip;
+  }
+  if (is_picture(file, res.body) && !whole_picture(res.body)) {
+    std::fprintf(stderr, "media: %s is not a whole picture (%zu bytes), not kept\n", url.c_str(), res.body.size());
     return Download::Skip;
   }
   if (!file.has_parent_path()) return Download::Skip;
@@ -144,6 +147,7 @@ std::uint64_t download_all(const Missing& missing, const DownloadOne& one, const
     }
   };
   std::vector<std::thread> threads;
+  threads.reserve(workers);  // a started thread must never be dropped unjoined
   for (int i = 0; i < workers; ++i) {
     try {
       threads.push_back(start(work));
