@@ -7,6 +7,7 @@
 #include <set>
 
 #include "transfer/fixtures.h"
+#include "transfer/swaps.h"
 #include "transfer/text.h"
 
 namespace {
@@ -191,6 +192,24 @@ TEST(RecoverInterruptedSwaps, BackupWithoutItsFolderGetsItsNameBack) {
   EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{1, 0, 0}));
   EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-b"), (catalog::Version{2, 0, 0}));
   EXPECT_TRUE(fs::exists(dir / "other.tarnwick-old"));
+  EXPECT_FALSE(fs::exists(dir / "pkg-b.tarnwick-old")) << "its swap had finished";
+}
+
+// A folder a running install or move holds is left as it stands until it is
+// let go.
+TEST(RecoverInterruptedSwaps, FoldersInUseAreLeftAlone) {
+  Scratch dir("recover-busy");
+  package(dir / "pkg-a", "1.0.0");
+  package(dir / "pkg-a.tarnwick-new", "2.0.0");
+  package(dir / "pkg-b.tarnwick-gone", "1.0.0");
+  {
+    const transfer::Busy busy({dir / "pkg-a", dir / "pkg-b"});
+    sims::recover_interrupted_swaps(dir.root, is_package);
+    EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-new"));
+    EXPECT_TRUE(fs::exists(dir / "pkg-b.tarnwick-gone"));
+  }
+  sims::recover_interrupted_swaps(dir.root, is_package);
+  EXPECT_EQ(fixtures::tree(dir.root), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
 }
 
 }  // namespace
