@@ -200,7 +200,9 @@ std::optional<std::string> uninstall(const fs::path& folder, Simulator sim) {
     return "Can't remove " + path_text(folder) + ": a file is in use (" + text::error_text(ec) +
            "). Close what uses it, then try again.";
   }
-  platform::start_detached_thread_or_stop([r] {
+  // Held by the deletion's thread, so that a rescan leaves the slow part to it.
+  Busy busy({folder});
+  platform::start_detached_thread_or_stop([r, busy = std::move(busy)] {
     if (!faults::hit("uninstall-delete")) fsutil::remove_tree(r);
   });
   return std::nullopt;
