@@ -95,9 +95,9 @@ std::string sanitize_file_name(std::string_view text) {
   return out;
 }
 
-CachedResponse fetch_article(std::string_view slug) {
+CachedResponse fetch_article(std::string_view slug, const FeedReader& reads) {
   const std::string s = sanitize_file_name(slug);
-  return get_cached("articles/" + s, "article-" + s);
+  return get_cached("articles/" + s, "article-" + s, reads);
 }
 
 std::optional<std::string> cached_article(std::string_view slug) {

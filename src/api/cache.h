@@ -39,8 +39,9 @@ bool reads_as_json(std::string_view body);
 CachedResponse get_cached(std::string_view path, std::string_view cache_name, const FeedReader& reads = reads_as_json);
 // The cached JSON file of a name as text; nothing when missing or not UTF-8.
 std::optional<std::string> read_cache(std::string_view cache_name);
-// get_cached of "articles/" + sanitize_file_name(slug) as "article-" + the same.
-CachedResponse fetch_article(std::string_view slug);
+// get_cached of "articles/" + sanitize_file_name(slug) as "article-" + the
+// same; only a body that `reads` accepts replaces the cached one.
+CachedResponse fetch_article(std::string_view slug, const FeedReader& reads);
 std::optional<std::string> cached_article(std::string_view slug);
 
 // The ASCII letters, digits and "-" of a text; "_" when none is left.

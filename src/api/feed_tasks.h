@@ -23,19 +23,21 @@ auto fetch_feed_task(std::string name, Make make, FeedReader reads = reads_as_js
       });
 }
 
-// The number of article bodies that came fresh, one request after another.
-inline std::uint64_t fetch_articles(const std::vector<std::string>& slugs) {
+// The number of article bodies that came fresh, one request after another;
+// only a body that `reads` accepts replaces the cached one.
+inline std::uint64_t fetch_articles(const std::vector<std::string>& slugs, const FeedReader& reads) {
   std::uint64_t fresh = 0;
   for (const auto& slug : slugs)
-    if (std::holds_alternative<Fresh>(fetch_article(slug))) ++fresh;
+    if (std::holds_alternative<Fresh>(fetch_article(slug, reads))) ++fresh;
   return fresh;
 }
 
 // make(std::uint64_t) -> M; a worker that died gives 0.
 template <class Make>
-auto fetch_article_task(std::vector<std::string> slugs, Make make) {
-  return tasks::blocking_task([slugs = std::move(slugs)] { return fetch_articles(slugs); },
-                              [make = std::move(make)](std::optional<std::uint64_t> n) { return make(n.value_or(0)); });
+auto fetch_article_task(std::vector<std::string> slugs, Make make, FeedReader reads) {
+  return tasks::blocking_task(
+      [slugs = std::move(slugs), reads = std::move(reads)] { return fetch_articles(slugs, reads); },
+      [make = std::move(make)](std::optional<std::uint64_t> n) { return make(n.value_or(0)); });
 }
 
 }  // namespace api

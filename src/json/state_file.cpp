@@ -124,6 +124,13 @@ void set_aside_state_file(const fs::path& path) {
   fs::rename(path, with_suffix(path, ".bak"), ec);
 }
 
+void set_aside_unread_state_file(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status) || fs::is_directory(status)) return;
+  set_aside_state_file(path);
+}
+
 bool write_state_file(const fs::path& path, std::string_view bytes) {
   return platform::write_file_durably(path, bytes);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The small JSON documents the program keeps in its data folder. Reading is
-// forgiving (a broken file is put aside as "<name>.bak" and the caller uses
-// its defaults); writing replaces the file atomically, so a crash leaves
+// forgiving (a broken or unreadable file is put aside as "<name>.bak" and
+// the caller uses its defaults); writing replaces the file atomically, so a crash leaves
 // either the old or the new content, never a mix.
 #include <algorithm>
 #include <filesystem>
@@ -22,19 +22,26 @@ std::optional<std::filesystem::path> data_folder();
 std::optional<std::filesystem::path> state_file_path(std::string_view name);
 
 // The text of a state file with every leading byte-order mark skipped; absent
-// when it cannot be read or is not UTF-8 (the file is then left alone).
+// when it is missing, cannot be read or is not UTF-8.
 std::optional<std::string> read_state_text(const std::filesystem::path& path);
 
 // Moves a file that does not parse to its name plus ".bak", replacing an
 // older copy; a failed move is ignored.
 void set_aside_state_file(const std::filesystem::path& path);
+// The same for a file whose text could not be read, when one stands there
+// (a folder of that name is left alone: no save can replace it).
+void set_aside_unread_state_file(const std::filesystem::path& path);
 
-// Reads a state file with `read` (text -> optional record); a document that
-// `read` refuses is put aside.
+// Reads a state file with `read` (text -> optional record). A file that
+// cannot be read as UTF-8 text, or whose document `read` refuses, is put
+// aside: the caller's next save would otherwise write over it.
 template <class Read>
 auto read_state_file(const std::filesystem::path& path, Read&& read) -> decltype(read(std::string_view{})) {
   auto text = read_state_text(path);
-  if (!text) return std::nullopt;
+  if (!text) {
+    set_aside_unread_state_file(path);
+    return std::nullopt;
+  }
   auto record = read(std::string_view(*text));
   if (!record) set_aside_state_file(path);
   return record;

@@ -333,6 +333,11 @@ void LibraryState::rescan() {
     std::vector<fs::path> loaded;
     if (const auto& c = community(sim)) loaded.push_back(*c);
     if (sim == Simulator::fs2024 && second_folder) loaded.push_back(*second_folder);
+    // What a cut-off install, move or uninstall left is put right first.
+    if (const auto& root = install_root(sim)) sims::recover_interrupted_swaps(*root, test);
+    for (const auto& [key, folder] : product_folders)
+      if (key.first == static_cast<std::uint8_t>(sim)) sims::recover_interrupted_swaps(folder, test);
+    for (const fs::path& folder : loaded) sims::recover_interrupted_swaps(folder, test);
     std::vector<FolderLink> sim_links = sims::collect_links_all(loaded);
 
     SeenFolders seen;

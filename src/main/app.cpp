@@ -43,7 +43,8 @@ void prefetch_feeds_for_shots() {
       std::fprintf(stderr, "%s%s\n", label, failed->description.c_str());
   }
   const auto list = api::read_cache("articles");
-  for (const auto& slug : articles::list_slugs(list ? *list : std::string_view{})) (void)api::fetch_article(slug);
+  for (const auto& slug : articles::list_slugs(list ? *list : std::string_view{}))
+    (void)api::fetch_article(slug, reads_as_article);
 }
 
 }  // namespace

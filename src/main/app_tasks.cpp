@@ -2,6 +2,7 @@
 
 #include "apps/update.h"
 #include "apps/workshop_app.h"
+#include "articles/body.h"
 #include "articles/list.h"
 #include "jigsaw/list/list.h"
 #include "main/open_tasks.h"
@@ -18,6 +19,8 @@ bool reads_as_feed(std::string_view name, std::string_view body) {
   if (name == "articles") return articles::read_list(body).has_value();
   return api::reads_as_json(body);
 }
+
+bool reads_as_article(std::string_view body) { return articles::parse_body(body).has_value(); }
 
 Task delay(std::chrono::nanoseconds after, Message message) {
   return tasks::to_task(tasks::delay_task(after, std::move(message)));

@@ -25,6 +25,8 @@ Task delay(std::chrono::nanoseconds after, Message message);
 // Whether a body reads as the named feed ("catalog", "apps", "jigsaws",
 // "news", "articles"); any other name needs a JSON document.
 bool reads_as_feed(std::string_view name, std::string_view body);
+// Whether a body reads as one article's document.
+bool reads_as_article(std::string_view body);
 
 // The feed request with its stored ETag: make(api::CachedResponse) -> Message.
 // An answer that does not read as its feed never replaces the cached copy.

@@ -113,9 +113,10 @@ Task handle(App& app, msg::ArticlesFetched m) {
   }
   const auto list = api::read_cache("articles");
   std::vector<std::string> slugs = list ? articles::list_slugs(*list) : std::vector<std::string>{};
-  return ui::batch<Message>({tasks::to_task(api::fetch_article_task(
-                                 std::move(slugs), [](std::uint64_t n) -> Message { return msg::ArticleFetched{n}; })),
-                             cached_media_urls(app, 0)});
+  return ui::batch<Message>(
+      {tasks::to_task(api::fetch_article_task(
+           std::move(slugs), [](std::uint64_t n) -> Message { return msg::ArticleFetched{n}; }, reads_as_article)),
+       cached_media_urls(app, 0)});
 }
 
 Task handle(App& app, msg::ArticleFetched m) {

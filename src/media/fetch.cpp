@@ -11,6 +11,7 @@
 #include "api/base.h"
 #include "api/http.h"
 #include "media/paths.h"
+#include "media/picture.h"
 #include "platform/files.h"
 
 namespace media {
@@ -41,6 +42,25 @@ struct Claim {
   }
 };
 
+bool extension_is(const fs::path& file, std::string_view ext) {
+  const auto e = file.extension().native();
+  if (e.size() != ext.size()) return false;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    auto c = e[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
+    if (c != static_cast<decltype(c)>(ext[i])) return false;
+  }
+  return true;
+}
+
+// A picture by the name its address gives it, or by its first bytes; the
+// cache also holds documents (checklists), which are kept as they come.
+bool is_picture(const fs::path& file, std::string_view body) {
+  for (std::string_view ext : {".jpg", ".jpeg", ".png", ".gif", ".webp"})
+    if (extension_is(file, ext)) return true;
+  return starts_like_picture(body);
+}
+
 bool file_exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);
@@ -68,8 +88,20 @@ Download download(const http::Pool& client, const std::string& url, const fs::pa
   req.max_body = file_limit;
   req.headers.push_back({"User-Agent", api::user_agent});
   http::Response res = http::perform(req, &client);
+  if (res.failure == http::Failure::TooLarge)
+    std::fprintf(stderr, "media: %s is larger than %zu MiB, not kept\n", url.c_str(), file_limit >> 20);
   if (!res.ok()) return Download::Stop;
   if (res.status >= 400) return Download::Skip;
+  // A file on disk is never fetched again, so only a whole picture may stand
+  // for one: not an error page, an empty answer or one cut short.
+  if (res.status < 200 || res.status >= 300) {
+    std::fprintf(stderr, "media: %s answered HTTP %u, not kept\n", url.c_str(), unsigned{res.status});
+    return Download::Skip;
+  }
+  if (is_picture(file, res.body) && !whole_picture(res.body)) {
+    std::fprintf(stderr, "media: %s is not a whole picture (%zu bytes), not kept\n", url.c_str(), res.body.size());
+    return Download::Skip;
+  }
   if (!file.has_parent_path()) return Download::Skip;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
@@ -78,20 +110,21 @@ Download download(const http::Pool& client, const std::string& url, const fs::pa
   part += ".part";
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return Download::Skip;
-    out.write(res.body.data(), static_cast<std::streamsize>(res.body.size()));
-    out.flush();
-    if (!out) return Download::Skip;
+    if (out) {
+      out.write(res.body.data(), static_cast<std::streamsize>(res.body.size()));
+      out.flush();
+    }
+    if (!out) {
+      out.close();
+      fs::remove(part, ec);
+      return Download::Skip;
+    }
   }
   fs::rename(part, file, ec);
   return ec ? Download::Skip : Download::Downloaded;
 }
 
-std::uint64_t fetch_all(std::vector<std::string> urls) {
-  if (mirror_mode()) return 0;
-  const Missing missing = missing_files(urls);
-  urls.clear();
-  const http::Pool client;
+std::uint64_t download_all(const Missing& missing, const DownloadOne& one, const StartThread& start) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   std::atomic<std::uint64_t> downloaded{0};
@@ -99,33 +132,44 @@ std::uint64_t fetch_all(std::vector<std::string> urls) {
     while (!stop.load()) {
       const std::size_t i = next.fetch_add(1);
       if (i >= missing.size()) return;
-      switch (download(client, missing[i].first, missing[i].second)) {
-        case Download::Downloaded:
-          downloaded.fetch_add(1);
-          break;
-        case Download::Stop:
-          stop.store(true);
-          break;
-        case Download::Skip:
-          break;
+      Download got = Download::Skip;
+      try {
+        got = one(missing[i].first, missing[i].second);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "media download thread failed: %s\n", e.what());
+        return;
+      } catch (...) {
+        std::fprintf(stderr, "media download thread failed\n");
+        return;
       }
+      if (got == Download::Downloaded) downloaded.fetch_add(1);
+      if (got == Download::Stop) stop.store(true);
     }
   };
   std::vector<std::thread> threads;
-  bool refused = false;
-  for (int i = 0; i < workers && !refused; ++i) {
+  threads.reserve(workers);  // a started thread must never be dropped unjoined
+  for (int i = 0; i < workers; ++i) {
     try {
-      threads.emplace_back(work);
+      threads.push_back(start(work));
     } catch (const std::system_error& e) {
-      // The threads already running end after their current file; the list
-      // then counts as a dead worker's: nothing stored.
+      // The threads already running end after their current file.
       std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
-      refused = true;
       stop.store(true);
+      break;
     }
   }
   for (auto& t : threads) t.join();
-  return refused ? 0 : downloaded.load();
+  return downloaded.load();
+}
+
+std::uint64_t fetch_all(std::vector<std::string> urls) {
+  if (mirror_mode()) return 0;
+  const Missing missing = missing_files(urls);
+  urls.clear();
+  const http::Pool client;
+  return download_all(
+      missing, [&client](const std::string& url, const fs::path& file) { return download(client, url, file); },
+      [](std::function<void()> body) { return std::thread(std::move(body)); });
 }
 
 std::optional<fs::path> fetch(const std::string& url) {
@@ -142,18 +186,18 @@ bool in_keep_set(const std::vector<fs::path>& keep, const fs::path& file) {
 }
 
 void stale_files(const fs::path& folder, const std::vector<fs::path>& keep, std::vector<fs::path>& stale) {
+  // Runs on the interface thread: nothing here may throw, and what cannot be
+  // read is left alone.
   std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return;
-  for (const auto& entry : it) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code e;
-    const auto status = entry.symlink_status(e);
+    const auto status = it->symlink_status(e);
     if (e) continue;
-    if (platform::is_link(entry.path())) continue;
+    if (platform::is_link(it->path())) continue;
     if (fs::is_directory(status)) {
-      stale_files(entry.path(), keep, stale);
-    } else if (!in_keep_set(keep, entry.path())) {
-      stale.push_back(entry.path());
+      stale_files(it->path(), keep, stale);
+    } else if (!in_keep_set(keep, it->path())) {
+      stale.push_back(it->path());
     }
   }
 }

@@ -4,8 +4,10 @@
 // file that no address in use maps to.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,13 +26,22 @@ Missing missing_files(const std::vector<std::string>& urls);
 
 enum class Download { Downloaded, Skip, Stop };
 
-// One file: an error status or a local write failure skips it; no
-// connection, a time-out or an answer over 64 MiB stops the batch.
+// One file: an error status, an answer that is not 2xx, a picture that is
+// not whole or a local write failure skips it; no connection, a time-out or an answer over
+// 64 MiB stops the batch.
 Download download(const http::Pool& client, const std::string& url, const std::filesystem::path& file);
 
 // Downloads the missing files of the list; the number downloaded. Returns 0
 // at once in mirror mode.
 std::uint64_t fetch_all(std::vector<std::string> urls);
+
+// The batch behind fetch_all: four threads started by `start` take the
+// files in turn and download each with `one`. A thread that cannot start
+// stops the batch, a download that throws ends its own thread; either way
+// the files stored count.
+using DownloadOne = std::function<Download(const std::string& url, const std::filesystem::path& file)>;
+using StartThread = std::function<std::thread(std::function<void()> body)>;
+std::uint64_t download_all(const Missing& missing, const DownloadOne& one, const StartThread& start);
 // One address: its local file when it exists after the attempt.
 std::optional<std::filesystem::path> fetch(const std::string& url);
 

@@ -12,7 +12,7 @@
 #include "platform/threads.h"
 #include "transfer/faults.h"
 #include "transfer/fsutil.h"
-#include "transfer/install.h"
+#include "transfer/swaps.h"
 #include "transfer/text.h"
 
 namespace mover {
@@ -212,6 +212,7 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
   if (auto m = check_destination(source, destination)) return *m;
   fs::path name = source.filename();
   fs::path target = destination / name;
+  const transfer::Busy busy({source, target});
   if (same_drive(source, destination)) {
     // One drive letter may hold several volumes; the rename then reports it.
     auto ec = rename_step("move-rename", source, target);
@@ -253,17 +254,34 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
   }
   fs::path aside = transfer::fsutil::with_suffix(source, transfer::kRemovalSuffix);
   transfer::fsutil::remove_tree(aside);
-  if (auto ec = rename_step("move-aside", source, aside)) {
+  // The copy takes the add-on's name before the source is set aside, so at
+  // every instant the add-on stands whole under its name in one place at
+  // least. The note beside the source tells the next scan, should the move
+  // be cut off with both standing, that the copy is the one to keep.
+  if (auto ec = transfer::faults::hit("move-note"); ec || (ec = transfer::write_move_note(source, target))) {
+    transfer::remove_move_note(source);
     transfer::fsutil::remove_tree(staging);
-    return in_use_message(source, ec);
+    return "Can't write " + path_text(transfer::fsutil::with_suffix(source, transfer::kMoveNoteSuffix)) + ": " +
+           error_text(ec);
   }
   if (auto ec = rename_step("move-in", staging, target)) {
-    std::error_code back;
-    fs::rename(aside, source, back);
+    transfer::remove_move_note(source);
     transfer::fsutil::remove_tree(staging);
     return "Can't finish the move into " + path_text(target) + ": " + error_text(ec);
   }
-  transfer::fsutil::remove_tree(aside);
+  if (auto ec = rename_step("move-aside", source, aside)) {
+    // The source stays where it is and the copy goes back out of sight; should
+    // that fail too, the note lets the next scan finish the move.
+    std::error_code back;
+    fs::rename(target, staging, back);
+    if (!back) {
+      transfer::remove_move_note(source);
+      transfer::fsutil::remove_tree(staging);
+    }
+    return in_use_message(source, ec);
+  }
+  transfer::remove_move_note(source);
+  if (!transfer::faults::hit("move-delete")) transfer::fsutil::remove_tree(aside);
   return target;
 }
 

@@ -116,6 +116,9 @@ Outcome install_from_archive(const Request& request, Job& job, const Downloaded&
   fs::path d = request.folder / text::to_path(checked.top);
   fs::path s = fsutil::with_suffix(d, kStagingSuffix);
   fs::path b = fsutil::with_suffix(d, kBackupSuffix);
+  std::vector<fs::path> held{d};
+  if (request.replaces) held.push_back(*request.replaces);
+  const Busy busy(std::move(held));
   clean_swap_leftovers(d);
   {
     std::error_code ec;
@@ -168,9 +171,16 @@ Outcome install_from_archive(const Request& request, Job& job, const Downloaded&
   }
   if (!faults::hit("delete-backup")) fsutil::remove_tree(b);
 
-  // 12. The copy this install supersedes.
-  if (request.replaces && !text::iequals_ascii(path_text(*request.replaces), path_text(d)))
-    fsutil::remove_tree(*request.replaces);
+  // 12. The copy this install supersedes goes out of sight in one rename, so
+  // that a kill while it is deleted leaves no half add-on under its name.
+  if (request.replaces && !text::iequals_ascii(path_text(*request.replaces), path_text(d))) {
+    fs::path gone = fsutil::with_suffix(*request.replaces, kRemovalSuffix);
+    fsutil::remove_tree(gone);
+    if (rename_step("replaced-aside", *request.replaces, gone))
+      fsutil::remove_tree(*request.replaces);  // in use: as much of it as can go
+    else if (!faults::hit("delete-replaced"))
+      fsutil::remove_tree(gone);
+  }
 
   // 13. The cache keeps only this archive.
   prune_download_folder(dl.archive);
@@ -184,10 +194,17 @@ std::optional<std::string> uninstall(const fs::path& folder, Simulator sim) {
   clean_swap_leftovers(folder);
   fs::path r = fsutil::with_suffix(folder, kRemovalSuffix);
   if (fsutil::stands(r)) fsutil::remove_tree(r);
-  if (auto ec = rename_step("uninstall-aside", folder, r))
+  if (auto ec = rename_step("uninstall-aside", folder, r)) {
+    // An earlier uninstall cut off after its rename already took it away.
+    if (!fsutil::stands(folder)) return std::nullopt;
     return "Can't remove " + path_text(folder) + ": a file is in use (" + text::error_text(ec) +
            "). Close what uses it, then try again.";
-  platform::start_detached_thread_or_stop([r] { fsutil::remove_tree(r); });
+  }
+  // Held by the deletion's thread, so that a rescan leaves the slow part to it.
+  Busy busy({folder});
+  platform::start_detached_thread_or_stop([r, busy = std::move(busy)] {
+    if (!faults::hit("uninstall-delete")) fsutil::remove_tree(r);
+  });
   return std::nullopt;
 }
 

@@ -9,12 +9,9 @@
 #include "transfer/download.h"
 #include "transfer/job.h"
 #include "transfer/sims.h"
+#include "transfer/swaps.h"
 
 namespace transfer {
-
-inline constexpr std::string_view kStagingSuffix = ".tarnwick-new";
-inline constexpr std::string_view kBackupSuffix = ".tarnwick-old";
-inline constexpr std::string_view kRemovalSuffix = ".tarnwick-gone";
 
 // The whole work of a transfer job; runs on the job's thread.
 Outcome install(const Request& request, Job& job);

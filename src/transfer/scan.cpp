@@ -177,24 +177,4 @@ fs::path suggest_folder(const fs::path& community, const std::optional<fs::path>
   return best->first;
 }
 
-std::vector<fs::path> recover_interrupted_swaps(const fs::path& folder, const NameTest& test) {
-  constexpr std::string_view kOld = ".tarnwick-old";
-  std::vector<fs::path> out;
-  std::vector<fs::path> backups;
-  list(folder, [&](const fs::directory_entry& e) {
-    std::string name = path_text(e.path().filename());
-    if (name.size() > kOld.size() && name.ends_with(kOld) && test(name.substr(0, name.size() - kOld.size())))
-      backups.push_back(e.path());
-  });
-  for (const fs::path& b : backups) {
-    std::string name = path_text(b.filename());
-    fs::path d = folder / transfer::text::to_path(name.substr(0, name.size() - kOld.size()));
-    if (transfer::fsutil::stands(d)) continue;
-    std::error_code ec;
-    fs::rename(b, d, ec);
-    if (!ec) out.push_back(d);
-  }
-  return out;
-}
-
 }  // namespace sims

@@ -55,9 +55,12 @@ bool is_loaded_path(const std::filesystem::path& loaded, const std::vector<Link>
 std::filesystem::path suggest_folder(const std::filesystem::path& community,
                                      const std::optional<std::filesystem::path>& second);
 
-// Gives back its name to every add-on that an interrupted folder swap left
-// only under its backup name (name.tarnwick-old with no name beside it).
-// Returns the folders recovered.
+// Finishes or undoes, in one folder, every install, move and uninstall of
+// an add-on whose name passes the test that was cut off (swaps.h): a
+// backup with no add-on beside it gets its name back, a move finishes or
+// loses its copy, and the other swap names go. Folders an install or a move
+// of this process is working on are left alone. Returns the add-on folders
+// given back their name.
 std::vector<std::filesystem::path> recover_interrupted_swaps(const std::filesystem::path& folder, const NameTest& test);
 
 }  // namespace sims

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "api/files.h"
+#include "articles/body.h"
 #include "media/paths.h"
 #include "service_test.h"
 
@@ -166,12 +167,35 @@ TEST(SanitizeFileName, KeepsLettersDigitsAndDashes) {
 
 TEST_F(CacheTest, ArticlesUseTheSanitisedSlug) {
   service.set_feed("articles/mypost", R"({"html":"<p>hi</p>"})");
-  EXPECT_EQ(api::fetch_article("my_post"), api::CachedResponse(api::Fresh{R"({"html":"<p>hi</p>"})"}));
+  EXPECT_EQ(api::fetch_article("my_post", api::reads_as_json),
+            api::CachedResponse(api::Fresh{R"({"html":"<p>hi</p>"})"}));
   EXPECT_EQ(server.requests().back().path, "/api/v1/articles/mypost");
   EXPECT_TRUE(fs::exists(dir() / "article-mypost.json"));
   EXPECT_TRUE(fs::exists(dir() / "article-mypost.etag"));
   EXPECT_EQ(api::cached_article("my.post"), R"({"html":"<p>hi</p>"})");
-  EXPECT_EQ(api::fetch_article("my_post"), api::CachedResponse(api::NotModified{}));
+  EXPECT_EQ(api::fetch_article("my_post", api::reads_as_json), api::CachedResponse(api::NotModified{}));
+}
+
+// A body the article reader refuses is handed back but never replaces the
+// body that did read, nor its ETag: an offline start still shows it.
+TEST_F(CacheTest, AnArticleBodyThatDoesNotReadKeepsTheCachedOne) {
+  const api::FeedReader reads = [](std::string_view body) { return articles::parse_body(body).has_value(); };
+  const std::string good =
+      R"({"schema":1,"article":{"slug":"post","title":"T","author":"A","reading_time":3,"url":"https://x.example/post","body_html":"<p>hi</p>"}})";
+  ASSERT_TRUE(reads(good));
+  const std::string retyped =
+      R"({"schema":"1","article":{"slug":1,"title":[],"author":{},"reading_time":"3","url":false,"body_html":2}})";
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  service.set_feed("articles/post", good);
+  ASSERT_TRUE(std::holds_alternative<api::Fresh>(api::fetch_article("post", reads)));
+  const auto tag = file("article-post.etag");
+  ASSERT_TRUE(tag);
+  for (const std::string& bad : {retyped, deep, std::string("[]")}) {
+    service.set_feed("articles/post", bad);
+    EXPECT_EQ(api::fetch_article("post", reads), api::CachedResponse(api::Fresh{bad}));
+    EXPECT_EQ(api::cached_article("post"), good) << bad.substr(0, 40);
+    EXPECT_EQ(file("article-post.etag"), tag) << bad.substr(0, 40);
+  }
 }
 
 TEST_F(CacheTest, ConcurrentLoadsKeepBodyAndEtagTogether) {

@@ -37,10 +37,10 @@ TEST(FeedTasks, AnswerWithTheCachedResponse) {
   service.set_feed("articles/one", "{}");
   service.set_feed("articles/two", "{}");
   auto count = [](std::uint64_t n) { return n; };
-  EXPECT_EQ(run_task(api::fetch_article_task({"one", "two", "missing"}, count)), 2u);
-  EXPECT_EQ(run_task(api::fetch_article_task({"one", "two"}, count)), 0u) << "unchanged bodies";
+  EXPECT_EQ(run_task(api::fetch_article_task({"one", "two", "missing"}, count, api::reads_as_json)), 2u);
+  EXPECT_EQ(run_task(api::fetch_article_task({"one", "two"}, count, api::reads_as_json)), 0u) << "unchanged bodies";
   const auto before = service.server().requests().size();
-  EXPECT_EQ(run_task(api::fetch_article_task({}, count)), 0u);
+  EXPECT_EQ(run_task(api::fetch_article_task({}, count, api::reads_as_json)), 0u);
   EXPECT_EQ(service.server().requests().size(), before) << "no slugs, no request";
 }
 

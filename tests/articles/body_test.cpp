@@ -71,7 +71,7 @@ class ArticleCache : public ServiceTest {
   }
   void fetch_body(const std::string& slug, const std::string& json) {
     service.set_feed("articles/" + api::sanitize_file_name(slug), json);
-    ASSERT_TRUE(std::holds_alternative<api::Fresh>(api::fetch_article(slug)));
+    ASSERT_TRUE(std::holds_alternative<api::Fresh>(api::fetch_article(slug, api::reads_as_json)));
   }
 };
 

@@ -183,12 +183,13 @@ TEST_F(ReadingStateFile, RefusedFileIsPutAsideReplacingAnOlderCopy) {
   EXPECT_EQ(read(file().string() + ".bak"), R"({"progress":{"a":{"at":1,"done":true}}})");
 }
 
-TEST_F(ReadingStateFile, MissingOrNotUtf8FileStaysWhereItIs) {
+TEST_F(ReadingStateFile, MissingFileIsAbsentAndNotUtf8FileIsSetAside) {
   EXPECT_FALSE(articles::load_saved(file()));
+  EXPECT_FALSE(fs::exists(file().string() + ".bak"));
   put("{\"seen\":[\"\xFF\"]}");
   EXPECT_FALSE(articles::load_saved(file()));
-  EXPECT_TRUE(fs::exists(file())) << "an unreadable file is left alone";
-  EXPECT_FALSE(fs::exists(file().string() + ".bak"));
+  EXPECT_FALSE(fs::exists(file())) << "the next save must not write over it";
+  EXPECT_EQ(read(file().string() + ".bak"), "{\"seen\":[\"\xFF\"]}");
 }
 
 TEST(ReadingStateNoFolder, NoRoamingFolderNoPath) {

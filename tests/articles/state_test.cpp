@@ -48,7 +48,7 @@ class ArticlesState : public local_service::ServiceTest {
   void cache_body(const std::string& slug, const std::string& html) {
     nlohmann::json h = html;
     service.set_feed("articles/" + slug, R"({"article":)" + entry(slug, R"(,"body_html":)" + h.dump()) + "}");
-    ASSERT_TRUE(std::holds_alternative<api::Fresh>(api::fetch_article(slug)));
+    ASSERT_TRUE(std::holds_alternative<api::Fresh>(api::fetch_article(slug, api::reads_as_json)));
   }
   std::string cache_media(const std::string& path) {
     const std::string url = service.media_url(path);

@@ -177,11 +177,12 @@ TEST_F(ProgressFile, ReadableFilesAreLeftInPlace) {
   }
   write_file(file, "\xEF\xBB\xBF{\"flights\":{\"k\":{\"phases\":{\"p\":{\"sig\":\"s\",\"checked\":[0]}}}}}");
   EXPECT_TRUE(checklists::progress::load(true).flights.contains("k"));
-  // Not UTF-8: no progress, and the file is not touched.
+  // Not UTF-8: no progress, and the file is set aside before a save can
+  // write over it.
   write_file(file, "{\"flights\":{\"\xE9\":{}}}");
   EXPECT_TRUE(checklists::progress::load(true).flights.empty());
-  EXPECT_TRUE(fs::exists(file));
-  EXPECT_FALSE(fs::exists(bak));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(read_file(bak), "{\"flights\":{\"\xE9\":{}}}");
 }
 
 TEST_F(ProgressFile, SaveDropsFlightsWithoutMarks) {

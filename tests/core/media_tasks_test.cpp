@@ -7,6 +7,7 @@
 
 #include "api/files.h"
 #include "media/paths.h"
+#include "pictures.h"
 #include "run_task.h"
 #include "service_test.h"
 
@@ -23,8 +24,8 @@ class MediaTasks : public ServiceTest {
 }  // namespace
 
 TEST_F(MediaTasks, ListAnswersWithTheNumberDownloaded) {
-  service.set_media("m/1.png", "one");
-  service.set_media("m/3.png", "three");
+  service.set_media("m/1.png", tiny_gif("one"));
+  service.set_media("m/3.png", tiny_gif("three"));
   auto task = tasks::fetch_media_list_task({url("m/1.png"), url("m/2.png"), url("m/3.png")},
                                            [](std::uint64_t n) { return std::to_string(n) + " stored"; });
   EXPECT_EQ(run_task(std::move(task)), "2 stored");
@@ -36,15 +37,15 @@ TEST_F(MediaTasks, ListAnswersWithTheNumberDownloaded) {
 }
 
 TEST_F(MediaTasks, SavePictureCopiesFromTheCacheOrSaysWhy) {
-  service.set_media("j/box.jpg", "jpeg bytes");
+  service.set_media("j/box.jpg", tiny_gif("box"));
   auto to = local.path() / "Quillmoor - Harbour.jpg";
   auto saved = tasks::save_picture_worker(url("j/box.jpg"), to);
   EXPECT_EQ(saved, (tasks::SavedPicture{tasks::SavedPicture::Kind::Saved, to.string()}));
-  EXPECT_EQ(api::read_file(to), "jpeg bytes");
+  EXPECT_EQ(api::read_file(to), tiny_gif("box"));
   // An existing file is replaced.
-  service.set_media("j/other.jpg", "other");
+  service.set_media("j/other.jpg", tiny_gif("other"));
   EXPECT_EQ(tasks::save_picture_worker(url("j/other.jpg"), to).kind, tasks::SavedPicture::Kind::Saved);
-  EXPECT_EQ(api::read_file(to), "other");
+  EXPECT_EQ(api::read_file(to), tiny_gif("other"));
 
   auto missing = tasks::save_picture_worker(url("j/none.jpg"), to);
   EXPECT_EQ(missing, (tasks::SavedPicture{tasks::SavedPicture::Kind::Failed, "The picture couldn't be downloaded."}));

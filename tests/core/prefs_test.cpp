@@ -144,6 +144,19 @@ TEST(Prefs, LoadRaisesTheSizeAndPutsABrokenFileAside) {
   EXPECT_EQ(slurp(dir.path / "Quillmoor" / "Tarnwick" / "prefs.json.bak"), R"({"theme":null,"width":1000})");
 }
 
+// The start-up save comes right after the load: a file the load could not
+// read must be out of its way, every setting in it kept.
+TEST(Prefs, AFileThatIsNotUtf8IsSetAsideBeforeTheStartUpSave) {
+  DataFolder dir;
+  const std::string broken = "{\"contact_name\":\"Ren\xE9\",\"width\":1000}";
+  spit(dir.prefs(), broken);
+  Prefs p = Prefs::load();
+  EXPECT_EQ(p, Prefs{});
+  p.save();
+  EXPECT_EQ(slurp(dir.path / "Quillmoor" / "Tarnwick" / "prefs.json.bak"), broken);
+  EXPECT_EQ(slurp(dir.prefs()), defaults_text);
+}
+
 TEST(Prefs, FieldIndexIsExact) {
   EXPECT_EQ(Prefs::field_index("theme"), 0u);
   EXPECT_EQ(Prefs::field_index("backdrop"), 18u);

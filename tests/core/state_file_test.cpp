@@ -36,7 +36,7 @@ TEST(StateFile, ReadsOrPutsAsideByContent) {
       {"wrong type", R"({"read":"a"})", false, true},
       {"missing required key", R"({})", false, true},
       {"syntax", R"({"read":["a"})", false, true},
-      {"invalid UTF-8", "{\"read\":[\"\xFF\"]}", false, false},
+      {"invalid UTF-8", "{\"read\":[\"\xFF\"]}", false, true},
       {"mark inside", "{\"read\":[\"a\"]}\xEF\xBB\xBF", false, true},
   };
   for (const auto& c : cases) {

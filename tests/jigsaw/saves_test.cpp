@@ -259,7 +259,7 @@ TEST_F(JigsawSavesFile, UnreadableFileIsPutAside) {
   EXPECT_EQ(contents(fs::path(file) += ".bak"), broken);
 }
 
-TEST_F(JigsawSavesFile, ByteOrderMarkIsSkippedAndTextThatIsNotUtf8StaysInPlace) {
+TEST_F(JigsawSavesFile, ByteOrderMarkIsSkippedAndTextThatIsNotUtf8IsSetAside) {
   put("\xEF\xBB\xBF"
       R"({"solved":{"a":{"secs":9,"no_peek":false}}})");
   EXPECT_EQ(Saves::load().solved.at("a").secs, 9.0f);
@@ -267,8 +267,8 @@ TEST_F(JigsawSavesFile, ByteOrderMarkIsSkippedAndTextThatIsNotUtf8StaysInPlace) 
   const std::string latin1 = "{\"solved\":{\"caf\xE9\":{\"secs\":9,\"no_peek\":false}}}";
   put(latin1);
   EXPECT_EQ(Saves::load(), Saves{});
-  EXPECT_EQ(contents(file), latin1) << "left in place; the next save overwrites it";
-  EXPECT_FALSE(fs::exists(fs::path(file) += ".bak"));
+  EXPECT_FALSE(fs::exists(file)) << "the next save must not write over it";
+  EXPECT_EQ(contents(fs::path(file) += ".bak"), latin1);
 }
 
 TEST(JigsawSavesFolder, NoDataFolderNoFile) {

@@ -157,6 +157,28 @@ TEST_F(Rescan, ARecordFoundAgainTakesEverythingFromTheNewFind) {
   EXPECT_EQ(state.installed_map.size(), 4u);  // vantor and merrow in both simulators
 }
 
+// What a killed install, move or uninstall left is put right before the
+// folders are read: the add-on is found under its own name, and nothing of
+// the swap stays beside it.
+TEST_F(Rescan, PutsRightWhatAnInterruptedSwapLeft) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor.tarnwick-old", "1.1.0");
+  libfix::addon(addons / "quillmoor-aircraft-vantor.tarnwick-new", "1.2.0");
+  libfix::addon(community / "quillmoor-aircraft-merrow-2024.tarnwick-gone", "2.0.0");
+  libfix::addon(community / "someone-elses-plane.tarnwick-gone", "1.0.0");
+  hand_over();
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->version, catalog::Version::parse("1.1.0"));
+  EXPECT_EQ(state.installed(Simulator::fs2024, "merrow"), nullptr);
+  const auto names = [](const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    return out;
+  };
+  EXPECT_EQ(names(addons), std::vector<std::string>{"quillmoor-aircraft-vantor"});
+  EXPECT_EQ(names(community), std::vector<std::string>{"someone-elses-plane.tarnwick-gone"}) << "not one of ours";
+}
+
 // Package names match in ASCII letter case only: other letters must be the
 // same code points, and nothing else about the name may differ.
 TEST_F(Rescan, FolderNamesMatchPackagesIgnoringAsciiCaseOnly) {
@@ -178,7 +200,7 @@ TEST_F(Rescan, FolderNamesMatchPackagesIgnoringAsciiCaseOnly) {
       {"quillmoor-\xE2\x84\xAAite", ""},  // the Kelvin sign, which lower-cases to k
       {"quillmoor-aircraft-vanto", ""},
       {"quillmoor-aircraft-vantor ", ""},
-      {"quillmoor-aircraft-vantor.tarnwick-old", ""},
+      {"quillmoor-aircraft-vantor.old", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);

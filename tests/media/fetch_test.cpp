@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "api/files.h"
 #include "media/paths.h"
+#include "media/picture.h"
+#include "pictures.h"
 #include "service_test.h"
 
 namespace {
@@ -41,11 +45,11 @@ TEST_F(MediaFetch, NothingMissingMeansNoRequest) {
 }
 
 TEST_F(MediaFetch, ErrorStatusSkipsOneFile) {
-  service.set_media("m/1.png", "one");
-  service.set_media("m/3.png", "three");
+  service.set_media("m/1.png", tiny_gif("one"));
+  service.set_media("m/3.png", tiny_gif("three"));
   EXPECT_EQ(media::fetch_all({url("m/1.png"), url("m/2.png"), url("m/3.png")}), 2u);
-  EXPECT_EQ(api::read_file(file("m/1.png")), "one");
-  EXPECT_EQ(api::read_file(file("m/3.png")), "three");
+  EXPECT_EQ(api::read_file(file("m/1.png")), tiny_gif("one"));
+  EXPECT_EQ(api::read_file(file("m/3.png")), tiny_gif("three"));
   EXPECT_FALSE(fs::exists(file("m/2.png")));
   EXPECT_EQ(server.requests_to("/m/1.png").front().header("User-Agent"), "Tarnwick/1.2.0");
 }
@@ -65,7 +69,7 @@ TEST_F(MediaFetch, NetworkDownStopsTheBatch) {
 TEST_F(MediaFetch, CutAnswersStopAfterOneExchangePerWorker) {
   std::vector<std::string> urls;
   for (int i = 0; i < 12; ++i) {
-    service.set_media("m/" + std::to_string(i) + ".png", "data");
+    service.set_media("m/" + std::to_string(i) + ".png", tiny_gif("data"));
     urls.push_back(url("m/" + std::to_string(i) + ".png"));
   }
   // Cut every answer short: a failure of the network, not of one file.
@@ -81,6 +85,101 @@ TEST_F(MediaFetch, OversizeAnswerStopsAndWritesNothing) {
   fs::path part = file("m/huge.bin");
   part += ".part";
   EXPECT_FALSE(fs::exists(part));
+}
+
+// A file on disk is never fetched again: only a whole 2xx picture may
+// become one, and the batch goes on past the other answers.
+TEST_F(MediaFetch, OnlyAWholePictureIsKept) {
+  const std::string gif = tiny_gif("kept");
+  struct Case {
+    const char* what;
+    int status;
+    std::string body;
+  };
+  const Case refused[] = {
+      {"an error page", 200, "<html><body>502 Bad Gateway</body></html>"},
+      {"an empty answer", 200, ""},
+      {"a picture cut short", 200, gif.substr(0, gif.size() - 3)},
+      {"a picture with a status that is not 2xx", 302, gif},
+  };
+  std::vector<std::string> urls;
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    const std::string path = "/m/bad/" + std::to_string(i) + ".jpg";
+    server.handle("GET", path, [c = refused[i]](const Request&) { return Response{c.status, {}, c.body}; });
+    urls.push_back(url(path.substr(1)));
+  }
+  service.set_media("m/good.gif", gif);
+  urls.push_back(url("m/good.gif"));
+  // The cache holds documents too: they are kept as they come.
+  service.set_media("m/list.json", R"({"phases":[]})");
+  urls.push_back(url("m/list.json"));
+  EXPECT_EQ(media::fetch_all(urls), 2u);
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    EXPECT_FALSE(fs::exists(file("m/bad/" + std::to_string(i) + ".jpg"))) << refused[i].what;
+    fs::path part = file("m/bad/" + std::to_string(i) + ".jpg");
+    part += ".part";
+    EXPECT_FALSE(fs::exists(part)) << refused[i].what;
+  }
+  EXPECT_EQ(api::read_file(file("m/good.gif")), gif);
+  EXPECT_EQ(api::read_file(file("m/list.json")), R"({"phases":[]})");
+}
+
+// Every picture the demo service serves is whole; cut short anywhere, none is.
+TEST(WholePicture, TheDemoPicturesAndTheirCutCopies) {
+  std::size_t seen = 0;
+  for (const auto& e : fs::recursive_directory_iterator(TARNWICK_FIXTURES_DIR)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".jpg" && ext != ".png" && ext != ".gif" && ext != ".webp")) continue;
+    const std::string bytes = api::read_file(e.path()).value();
+    ++seen;
+    EXPECT_TRUE(media::whole_picture(bytes)) << e.path();
+    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, bytes.size() / 2, bytes.size() - 2})
+      EXPECT_FALSE(media::whole_picture(std::string_view(bytes).substr(0, cut))) << e.path() << " cut at " << cut;
+  }
+  EXPECT_GT(seen, 200u);
+  EXPECT_TRUE(media::whole_picture(tiny_gif()));
+  EXPECT_FALSE(media::whole_picture("GIF89a"));
+  EXPECT_FALSE(media::whole_picture("{\"error\":\"not found\"}"));
+}
+
+media::Missing fake_list(std::size_t n) {
+  media::Missing out;
+  for (std::size_t i = 0; i < n; ++i) out.emplace_back("u" + std::to_string(i), "f" + std::to_string(i));
+  return out;
+}
+
+std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+// A download that throws ends its thread, not the program; the files the
+// other threads stored still count.
+TEST(DownloadAll, AThrowingDownloadEndsOnlyItsThread) {
+  std::atomic<int> calls{0};
+  const auto one = [&](const std::string& url, const fs::path&) {
+    ++calls;
+    if (url == "u0") throw std::runtime_error("broken");
+    return media::Download::Downloaded;
+  };
+  EXPECT_EQ(media::download_all(fake_list(12), one, start_thread), 11u);
+  EXPECT_EQ(calls.load(), 12);
+}
+
+// A thread that cannot start stops the batch, but what the running ones
+// stored is the answer.
+TEST(DownloadAll, AThreadThatCannotStartStillCountsTheStoredFiles) {
+  std::atomic<std::uint64_t> stored{0};
+  const auto one = [&](const std::string&, const fs::path&) {
+    ++stored;
+    return media::Download::Downloaded;
+  };
+  int started = 0;
+  const media::StartThread start = [&](std::function<void()> body) {
+    if (started++ < 2) return std::thread(std::move(body));
+    while (stored.load() < 2) std::this_thread::yield();  // the first two have stored files
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  const std::uint64_t got = media::download_all(fake_list(1000), one, start);
+  EXPECT_GE(got, 2u);
+  EXPECT_EQ(got, stored.load());
 }
 
 TEST_F(MediaFetch, PruneKeepsExactlyTheFilesInUse) {
@@ -118,7 +217,7 @@ TEST_F(MediaFetch, PruneKeepsExactlyTheFilesInUse) {
 }
 
 TEST_F(MediaFetch, PartialFileIsPrunedAndTheFileFetchedAgain) {
-  service.set_media("m/pic.png", "fresh");
+  service.set_media("m/pic.png", tiny_gif("fresh"));
   fs::path partial = file("m/pic.png");
   partial += ".part";
   put(partial, "half");
@@ -126,7 +225,7 @@ TEST_F(MediaFetch, PartialFileIsPrunedAndTheFileFetchedAgain) {
   media::prune({url("m/pic.png")});
   EXPECT_FALSE(fs::exists(partial));
   EXPECT_EQ(media::fetch(url("m/pic.png")), file("m/pic.png"));
-  EXPECT_EQ(api::read_file(file("m/pic.png")), "fresh");
+  EXPECT_EQ(api::read_file(file("m/pic.png")), tiny_gif("fresh"));
   EXPECT_FALSE(media::fetch(url("m/absent.png")));
   EXPECT_FALSE(media::fetch("https://foreign.test/m/pic.png"));
 }
@@ -145,7 +244,7 @@ TEST_F(MediaFetch, GalleryPictures) {
 }
 
 TEST_F(MediaFetch, MirrorModeNeitherDownloadsNorPrunes) {
-  service.set_media("m/a.png", "a");
+  service.set_media("m/a.png", tiny_gif("a"));
   put(file("m/stale.png"));
   TempDir mirror;
   ScopedEnv root("TARNWICK_MEDIA", mirror.path().string());
@@ -164,7 +263,7 @@ TEST_F(MediaFetch, TwoBatchesAtOnceWriteWholeFiles) {
   std::vector<std::string> urls;
   for (int i = 0; i < 30; ++i) {
     const std::string path = "m/c/" + std::to_string(i) + ".bin";
-    service.set_media(path, std::string(200'000, static_cast<char>('a' + i % 26)));
+    service.set_media(path, tiny_gif(std::string(200'000, static_cast<char>('a' + i % 26))));
     urls.push_back(url(path));
   }
   std::uint64_t first = 0, second = 0;
@@ -176,7 +275,7 @@ TEST_F(MediaFetch, TwoBatchesAtOnceWriteWholeFiles) {
   for (int i = 0; i < 30; ++i) {
     auto bytes = api::read_file(file("m/c/" + std::to_string(i) + ".bin"));
     ASSERT_TRUE(bytes) << i;
-    EXPECT_EQ(*bytes, std::string(200'000, static_cast<char>('a' + i % 26))) << i;
+    EXPECT_EQ(*bytes, tiny_gif(std::string(200'000, static_cast<char>('a' + i % 26)))) << i;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "news/item.h"
 #include "news/pictures.h"
 #include "news/records.h"
+#include "pictures.h"
 #include "service_test.h"
 
 namespace {
@@ -34,9 +35,9 @@ class NewsFetch : public ServiceTest {
 TEST_F(NewsFetch, FeedAndPicturesArriveAndConvert) {
   const std::string body = feed();
   service.set_feed("news", body);
-  service.set_media("media/news/7/cover.jpg", "cover");
-  service.set_media("media/emoji/wave.gif", "GIF89a");
-  for (int k = 0; k < 4; ++k) service.set_media("media/news/7/" + std::to_string(k) + "t.jpg", "thumb");
+  service.set_media("media/news/7/cover.jpg", tiny_gif("cover"));
+  service.set_media("media/emoji/wave.gif", tiny_gif("wave"));
+  for (int k = 0; k < 4; ++k) service.set_media("media/news/7/" + std::to_string(k) + "t.jpg", tiny_gif("thumb"));
 
   ASSERT_EQ(api::get_cached("news", "news"), api::CachedResponse(api::Fresh{body}));
   const auto cached = api::read_cache("news");

@@ -110,12 +110,12 @@ TEST_F(NewsMarksFile, RefusedFileIsPutAside) {
   }
 }
 
-TEST_F(NewsMarksFile, NotUtf8StaysWhereItIs) {
+TEST_F(NewsMarksFile, NotUtf8IsSetAside) {
   put("{\"read\":[\"\xFF\"]}");
   const ReadMarks marks = ReadMarks::load(true);
   EXPECT_TRUE(marks.seed_pending);
-  EXPECT_TRUE(fs::exists(file));
-  EXPECT_FALSE(fs::exists(fs::path(file) += ".bak"));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(read(fs::path(file) += ".bak"), "{\"read\":[\"\xFF\"]}");
 }
 
 TEST_F(NewsMarksFile, SaveAndLoadAgain) {

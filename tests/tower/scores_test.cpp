@@ -285,13 +285,13 @@ TEST(TowerScores, DamagedFileIsSetAsideAndTheNextSaveWritesAFreshOne) {
   EXPECT_EQ(slurp(data.aside()), damaged);
 }
 
-TEST(TowerScores, FileThatIsNotTextStaysWhereItIs) {
+TEST(TowerScores, FileThatIsNotTextIsSetAside) {
   DataFolder data;
   const std::string bytes = "{\"plus\":[\"\xFF\"]}";
   spit(data.file(), bytes);
   EXPECT_EQ(Scores::load(), Scores{});
-  EXPECT_EQ(slurp(data.file()), bytes);
-  EXPECT_FALSE(fs::exists(data.aside()));
+  EXPECT_FALSE(fs::exists(data.file())) << "the next save must not write over it";
+  EXPECT_EQ(slurp(data.aside()), bytes);
 }
 
 TEST(TowerScores, FailedSaveLeavesThePreviousFile) {

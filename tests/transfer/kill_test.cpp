@@ -1,13 +1,13 @@
 // An install killed at the worst moments: during the download, during the
-// extraction, between the two renames of the swap and just after it. What
-// the simulator would load afterwards is always one whole add-on, and the
-// next install, rescan or uninstall puts everything right.
+// extraction, between the two renames of the swap, just after it and while
+// the copy it supersedes is deleted; an uninstall killed before and after its
+// rename. What the simulator would load afterwards is always one whole add-on
+// (or, for the uninstall, none), and the next install, rescan or uninstall
+// puts everything right.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "transfer/faults.h"
+#include "transfer/install.h"
+#include "transfer/kill_child.h"
 #include "transfer/scan.h"
 #include "transfer/service_fixture.h"
 
@@ -28,24 +28,11 @@ class Kill : public ::testing::Test, public fixtures::ServiceFixture {
     publish("1.1.0", kFiles, kSize);
   }
 
-  // Runs an install in a child process that kills itself with SIGKILL the
-  // `nth` time it reaches `point`.
   void install_killed_at(const std::string& point, int nth) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int seen = 0;
-      transfer::faults::set([&](std::string_view p) {
-        if (p == point && ++seen >= nth) raise(SIGKILL);
-        return std::error_code{};
-      });
+    ASSERT_TRUE(fixtures::killed_at(point, nth, [this] {
       transfer::Job job;
       transfer::install(request, job);
-      _exit(3);  // the kill point was never reached
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+    }));
   }
 
   // The add-on the simulator would load: exactly one, whole, old or new.
@@ -125,6 +112,59 @@ TEST_F(Kill, BetweenTheTwoRenamesThenUninstalled) {
   EXPECT_FALSE(fs::exists(community / kTop));
   EXPECT_FALSE(fs::exists(community / (std::string(kTop) + ".tarnwick-old")));
   EXPECT_FALSE(fs::exists(community / (std::string(kTop) + ".tarnwick-new")));
+}
+
+TEST_F(Kill, BetweenTheTwoRenamesRecoveredByTheRescanAlone) {
+  install_killed_at("swap-in", 1);
+  sims::recover_interrupted_swaps(community, is_package);
+  EXPECT_EQ(loaded_version(), "1.0.0");
+  EXPECT_TRUE(only_the_addon()) << "the staging folder goes too";
+}
+
+// An update that supersedes a copy elsewhere, killed while that copy is
+// deleted: no half add-on stands under its name there, and the scan of its
+// folder clears what is left.
+TEST_F(Kill, WhileTheSupersededCopyIsDeleted) {
+  const fs::path elsewhere = dir / "Addons";
+  fixtures::install_folder(elsewhere, kTop, "1.0.0");
+  request.replaces = elsewhere / kTop;
+  install_killed_at("delete-replaced", 1);
+  EXPECT_EQ(loaded_version(), "1.1.0");
+  EXPECT_FALSE(fs::exists(elsewhere / kTop));
+  sims::recover_interrupted_swaps(elsewhere, is_package);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// Killed before the uninstall's rename, or on its deletion thread after it.
+void uninstall_killed_at(const fs::path& folder, const std::string& point) {
+  ASSERT_TRUE(fixtures::killed_at(point, 1, [&] { transfer::uninstall(folder, Simulator::fs2020); }));
+}
+
+TEST_F(Kill, AnUninstallLeavesTheAddOnWholeOrGoneAndTheNextOneOrTheScanFinishesIt) {
+  const fs::path removal = community / (std::string(kTop) + ".tarnwick-gone");
+  struct Case {
+    const char* point;
+    bool gone;  // the add-on out of sight after the kill
+  };
+  for (const Case c : {Case{"uninstall-aside", false}, Case{"uninstall-delete", true}}) {
+    for (bool by_scan : {true, false}) {
+      SCOPED_TRACE(std::string(c.point) + (by_scan ? ", then a scan" : ", then uninstalled again"));
+      fs::remove_all(community);
+      fixtures::install_folder(community, kTop, "1.0.0");
+      uninstall_killed_at(community / kTop, c.point);
+      EXPECT_EQ(loaded_version(), c.gone ? "none" : "1.0.0");
+      EXPECT_EQ(fs::exists(community / kTop), !c.gone);
+      if (by_scan) {
+        sims::recover_interrupted_swaps(community, is_package);
+        EXPECT_EQ(count_top(), c.gone ? 0u : 1u);
+        continue;
+      }
+      EXPECT_EQ(transfer::uninstall(community / kTop, Simulator::fs2020), std::nullopt);
+      for (int i = 0; i < 500 && count_top() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_EQ(count_top(), 0u);
+      EXPECT_FALSE(fs::exists(removal));
+    }
+  }
 }
 
 TEST_F(Kill, RightAfterTheSwap) {

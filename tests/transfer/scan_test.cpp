@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "transfer/faults.h"
 #include "transfer/fixtures.h"
+#include "transfer/install.h"
+#include "transfer/swaps.h"
 #include "transfer/text.h"
 
 namespace {
@@ -191,6 +197,49 @@ TEST(RecoverInterruptedSwaps, BackupWithoutItsFolderGetsItsNameBack) {
   EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{1, 0, 0}));
   EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-b"), (catalog::Version{2, 0, 0}));
   EXPECT_TRUE(fs::exists(dir / "other.tarnwick-old"));
+  EXPECT_FALSE(fs::exists(dir / "pkg-b.tarnwick-old")) << "its swap had finished";
+}
+
+// A folder a running install or move holds is left as it stands until it is
+// let go.
+TEST(RecoverInterruptedSwaps, FoldersInUseAreLeftAlone) {
+  Scratch dir("recover-busy");
+  package(dir / "pkg-a", "1.0.0");
+  package(dir / "pkg-a.tarnwick-new", "2.0.0");
+  package(dir / "pkg-b.tarnwick-gone", "1.0.0");
+  {
+    const transfer::Busy busy({dir / "pkg-a", dir / "pkg-b"});
+    sims::recover_interrupted_swaps(dir.root, is_package);
+    EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-new"));
+    EXPECT_TRUE(fs::exists(dir / "pkg-b.tarnwick-gone"));
+  }
+  sims::recover_interrupted_swaps(dir.root, is_package);
+  EXPECT_EQ(fixtures::tree(dir.root), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+}
+
+// An uninstall's deletion runs on its own thread: the rescan right after it
+// leaves the removal folder to that thread.
+TEST(RecoverInterruptedSwaps, AnUninstallsDeletionIsLeftToItsThread) {
+  Scratch dir("recover-uninstall");
+  package(dir / "pkg-a", "1.0.0");
+  std::promise<void> go;
+  std::shared_future<void> release = go.get_future().share();
+  std::atomic<bool> deleting{false};
+  transfer::faults::set([&](std::string_view p) {
+    if (p == "uninstall-delete") {
+      deleting = true;
+      release.wait();
+    }
+    return std::error_code{};
+  });
+  ASSERT_EQ(transfer::uninstall(dir / "pkg-a", Simulator::fs2020), std::nullopt);
+  while (!deleting) std::this_thread::yield();
+  sims::recover_interrupted_swaps(dir.root, is_package);
+  EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-gone"));
+  go.set_value();
+  for (int i = 0; i < 500 && !fs::is_empty(dir.root); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  transfer::faults::set({});
+  EXPECT_TRUE(fs::is_empty(dir.root));
 }
 
 }  // namespace
