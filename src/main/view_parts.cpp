@@ -65,11 +65,9 @@ const ui::ImageHandle* backdrop_picture(const App& app) {
   if (!app.jigsaw_picture || !app.prefs.backdrop) return nullptr;
   const JigsawPicture& picture = *app.jigsaw_picture;
   if (picture.key.slug != *app.prefs.backdrop) return nullptr;
-  // After a theme change the picture made for the other theme stays until
-  // this theme's arrives, so the backdrop doesn't blink away meanwhile.
-  if (picture.key.dark != app.palette.dark &&
-      app.jigsaw_picture_key != JigsawPictureKey{*app.prefs.backdrop, app.palette.dark})
-    return nullptr;
+  // A picture graded for the other theme would clash with this palette: the
+  // radar shows until this theme's picture arrives.
+  if (picture.key.dark != app.palette.dark) return nullptr;
   if (!backdrop_allowed_on_page(app)) return nullptr;
   return &picture.image;
 }

@@ -169,9 +169,10 @@ ui::Element<Message> toggler(bool on, std::optional<std::function<Message(bool)>
 }
 
 ui::Element<Message> dev_block(const App& app, const Palette& p) {
-  const bool on = app.library->demo;
+  // The switch shows the view itself, however it was turned on.
+  const bool on = app.library->newcomer_stash.has_value();
   auto line = ui::row({toggler(
-                           on, [](bool) -> Message { return msg::ToggleDemoLibrary{}; }, p),
+                           on, [](bool now) -> Message { return msg::SetNewcomerView{now}; }, p),
                        text("Nothing installed, nothing bought", 13, p[4])})
                   .spacing(10)
                   .align_y(ui::Vertical::Center);

@@ -1,4 +1,6 @@
 // Navigation, the rail, overlays and the keys that close them.
+#include <functional>
+
 #include "app_fixture.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/state.h"
@@ -138,22 +140,110 @@ TEST_F(AppTest, EscapeLeavesTheLibraryDialogForLast) {
   EXPECT_FALSE(app.library->menu);
 }
 
-// On the jigsaw boxes Escape goes back to the games; on a board it stays.
-TEST_F(AppTest, EscapeLeavesTheJigsawBoxesButNotABoard) {
-  App app = make(true);
-  app.update(msg::UnlockGames{});
-  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
-  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
-  ASSERT_TRUE(app.jigsaw->board);
-  app.update(msg::Escape{});
-  EXPECT_TRUE(app.jigsaw->page_open);
-  EXPECT_TRUE(app.jigsaw->board);
-  app.dispatch(msg::Jigsaw{jigsaw::msg::Close{}});
-  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
-  ASSERT_FALSE(app.jigsaw->board);
-  app.update(msg::Back{});
-  EXPECT_FALSE(app.jigsaw->page_open);
-  EXPECT_EQ(app.page, Page::Games);
+// Escape on the jigsaw page: from the boxes back to the games; on a board in
+// play it lets go of the selection, then unpins the picture, then pauses;
+// a paused board resumes or leaves its question; a solved board leaves the
+// page and a board that failed to load goes back to the boxes.
+TEST_F(AppTest, EscapeOnTheJigsawPageFollowsTheBoardsState) {
+  enum class After { GamesShown, BoardStays, BoxesShown, PauseWaits, Resumed, MenuShown, SelectionCleared, Unpinned };
+  struct Case {
+    const char* name;
+    std::function<void(jigsaw::Jigsaw&)> set;
+    After after;
+  };
+  const auto playing = [](jigsaw::Jigsaw& j) { j.board->loading = false; };
+  const Case cases[] = {
+      {"boxes",
+       [](jigsaw::Jigsaw& j) {
+         j.board.reset();
+         j.mode = jigsaw::Mode::Boxes;
+       },
+       After::GamesShown},
+      {"opening", [](jigsaw::Jigsaw&) {}, After::BoardStays},
+      {"in play", playing, After::PauseWaits},
+      {"in play with a selection",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->selection.insert({0, 0});
+       },
+       After::SelectionCleared},
+      {"in play with the picture pinned",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.minimap_pinned = true;
+       },
+       After::Unpinned},
+      {"paused",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->paused = true;
+       },
+       After::Resumed},
+      {"asking to start over",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->paused = true;
+         j.board->pause_card = jigsaw::PauseCard::StartOver;
+       },
+       After::MenuShown},
+      {"solved",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->solved = true;
+       },
+       After::GamesShown},
+      {"failed to load", [](jigsaw::Jigsaw& j) { j.board->render_failed = true; }, After::BoxesShown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App app = make(true);
+    app.update(msg::UnlockGames{});
+    app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+    app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+    ASSERT_TRUE(app.jigsaw->board);
+    c.set(*app.jigsaw);
+    app.update(msg::Back{});
+    EXPECT_EQ(app.page, Page::Games);
+    const jigsaw::Jigsaw& j = *app.jigsaw;
+    switch (c.after) {
+      case After::GamesShown:
+        EXPECT_FALSE(j.page_open);
+        EXPECT_FALSE(j.board);
+        break;
+      case After::BoardStays:
+        EXPECT_TRUE(j.board);
+        EXPECT_FALSE(app.pending_overlay);
+        break;
+      case After::BoxesShown:
+        EXPECT_TRUE(j.page_open);
+        EXPECT_FALSE(j.board);
+        EXPECT_EQ(j.mode, jigsaw::Mode::Boxes);
+        break;
+      case After::PauseWaits:
+        // The pause card waits for the picture of the board it opens over.
+        ASSERT_TRUE(app.pending_overlay);
+        ASSERT_TRUE(std::holds_alternative<overlay::Jigsaw>(*app.pending_overlay));
+        EXPECT_TRUE(std::holds_alternative<jigsaw::msg::Pause>(std::get<overlay::Jigsaw>(*app.pending_overlay).message));
+        EXPECT_TRUE(j.board->interrupted);
+        break;
+      case After::Resumed:
+        EXPECT_FALSE(j.board->paused);
+        break;
+      case After::MenuShown:
+        EXPECT_TRUE(j.board->paused);
+        EXPECT_EQ(j.board->pause_card, jigsaw::PauseCard::Menu);
+        break;
+      case After::SelectionCleared:
+        EXPECT_TRUE(j.board->selection.empty());
+        EXPECT_FALSE(j.board->paused);
+        EXPECT_FALSE(app.pending_overlay);
+        break;
+      case After::Unpinned:
+        EXPECT_FALSE(j.minimap_pinned);
+        EXPECT_FALSE(app.pending_overlay);
+        break;
+    }
+  }
 }
 
 // Opening the product whose page already shows starts no second wipe.
