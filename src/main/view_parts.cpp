@@ -26,6 +26,9 @@ bool backdrop_allowed_on_page(const App& app) {
 
 }  // namespace
 
+// Only the page's own surfaces and texts fade in: the ground (0), the sunken
+// surface (3) and the backdrop's two shades (15, 16) are the window's around
+// and under the page and keep their alpha, so they never blink with it.
 Palette faded_palette(const Palette& palette, float k) {
   Palette out = palette;
   for (std::size_t i = 1; i <= 14; ++i)

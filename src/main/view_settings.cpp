@@ -91,6 +91,8 @@ ui::Element<Message> sound_button(const App& app, const Palette& p, std::string 
   return choice(p, std::move(label), std::fabs(app.prefs.sfx_volume - value) < 0.01f,
                 Message(msg::SetSoundVolume{value}), 14, {7, 16});
 }
+// The About event is one of three, so it is three choice buttons like the
+// other settings rather than an on/off switch.
 ui::Element<Message> event_button(const App& app, const Palette& p, std::string label, msg::AboutEvent value) {
   return choice(p, std::move(label), app.about_event == value, Message(msg::SetAboutEvent{value}), 13, {5, 12});
 }

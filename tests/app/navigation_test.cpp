@@ -2,9 +2,12 @@
 #include <functional>
 
 #include "app_fixture.h"
+#include "articles/state.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/state.h"
 #include "library/state.h"
+#include "main/view_rail.h"
+#include "news/state.h"
 #include "workshop/state.h"
 
 namespace {
@@ -223,7 +226,8 @@ TEST_F(AppTest, EscapeOnTheJigsawPageFollowsTheBoardsState) {
         // The pause card waits for the picture of the board it opens over.
         ASSERT_TRUE(app.pending_overlay);
         ASSERT_TRUE(std::holds_alternative<overlay::Jigsaw>(*app.pending_overlay));
-        EXPECT_TRUE(std::holds_alternative<jigsaw::msg::Pause>(std::get<overlay::Jigsaw>(*app.pending_overlay).message));
+        EXPECT_TRUE(
+            std::holds_alternative<jigsaw::msg::Pause>(std::get<overlay::Jigsaw>(*app.pending_overlay).message));
         EXPECT_TRUE(j.board->interrupted);
         break;
       case After::Resumed:
@@ -381,6 +385,78 @@ TEST_F(AppTest, WipeRequestsAreRefusedWhileOneIsUnderWay) {
   EXPECT_TRUE(is_none(request_window_shot(app, WipeKind::App, std::string("c"))));
   app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(900)});
   EXPECT_FALSE(app.wipe);
+}
+
+}  // namespace
+
+namespace {
+
+// The rail's badges: unread news, unseen articles, updates of the selected
+// simulator's add-ons and of companion apps; no badge on the other pages.
+TEST_F(AppTest, TheRailBadgesCountWhatIsNewOnEachPage) {
+  App app = make(true);
+  ASSERT_GE(app.news->items.size(), 2u);
+  ASSERT_GE(app.articles->articles.size(), 2u);
+  struct Case {
+    const char* what;
+    std::function<void(App&)> set;
+    std::size_t news, articles;
+  };
+  const auto read_all_but_one = [](App& a) {
+    a.news->read.ids.clear();
+    for (std::size_t i = 1; i < a.news->items.size(); ++i) a.news->read.ids.insert(a.news->items[i].id);
+    a.articles->saved.seen.clear();
+    for (const auto& article : a.articles->articles) a.articles->saved.seen.insert(article.slug);
+  };
+  const auto nothing_read = [](App& a) {
+    a.news->read.ids.clear();
+    a.articles->saved.seen.clear();
+  };
+  const Case cases[] = {
+      {"nothing read", nothing_read, app.news->items.size(), app.articles->articles.size()},
+      {"all read but one post", read_all_but_one, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set(app);
+    for (const Simulator sim : {Simulator::fs2020, Simulator::fs2024}) {
+      app.simulator = sim;
+      const rail::Model m = rail_model(app);
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::News)], c.news);
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::Articles)], c.articles);
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::Library)], app.library->update_count(sim));
+      std::size_t app_updates = 0;
+      for (const auto& a : app.workshop->apps) app_updates += app.workshop->update_available(a) ? 1 : 0;
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::Workshop)], app_updates);
+      for (const Page quiet : {Page::Catalog, Page::Checklists, Page::Games, Page::Contact})
+        EXPECT_EQ(m.badges[static_cast<std::size_t>(quiet)], 0u) << page_title(quiet);
+    }
+  }
+}
+
+// A Downloads row of the rail opens the Library on the row's simulator,
+// which is selected without being saved as the user's choice.
+TEST_F(AppTest, ADownloadsRowOpensTheLibraryOnItsSimulator) {
+  struct Case {
+    Page from;
+    Simulator selected, row;
+  };
+  const Case cases[] = {
+      {Page::Catalog, Simulator::fs2020, Simulator::fs2024},
+      {Page::News, Simulator::fs2024, Simulator::fs2020},
+      {Page::Library, Simulator::fs2020, Simulator::fs2020},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(page_title(c.from));
+    App app = make();
+    app.page = c.from;
+    app.simulator = c.selected;
+    app.save_deadline.reset();
+    app.update(msg::OpenDownloads{c.row});
+    EXPECT_EQ(app.page, Page::Library);
+    EXPECT_EQ(app.simulator, c.row);
+    EXPECT_FALSE(app.save_deadline) << "the row's simulator isn't saved";
+  }
 }
 
 }  // namespace
