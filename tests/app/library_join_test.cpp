@@ -394,10 +394,18 @@ TEST_F(AppTest, RefreshFetchesTheFeedsAndAFreshCatalogIsChecked) {
 
 namespace {
 
-const ui::TogglerWidget* newcomer_switch(const App& app) {
-  const auto panel = settings::panel(app, app.palette, 1);
+// The DEV block's switch as the panel shows it: whether it is on, and what
+// it sends when turned.
+struct Switch {
+  bool on = false;
+  std::function<std::any(bool)> turn;
+};
+std::optional<Switch> newcomer_switch(const App& app) {
+  const ui::AnyElement panel = settings::panel(app, app.palette, 1);
   const auto togglers = walk::all<ui::TogglerWidget>(panel);
-  return togglers.empty() ? nullptr : togglers.front();
+  if (togglers.empty()) return std::nullopt;
+  // The DEV block is the panel's last section.
+  return Switch{togglers.back()->is_on, togglers.back()->on_toggle};
 }
 
 // The developer switch shows the library as a newcomer sees it, nothing
@@ -412,15 +420,15 @@ TEST_F(AppTest, TheNewcomerSwitchHidesInstalledAndOwnedAddonsAndBringsThemBack) 
   ASSERT_GT(owned, 0u);
   for (const bool on : {true, true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
-    const ui::TogglerWidget* toggle = newcomer_switch(app);
-    ASSERT_TRUE(toggle && toggle->on_toggle);
-    const Message sent = std::any_cast<Message>(toggle->on_toggle(on));
+    const auto toggle = newcomer_switch(app);
+    ASSERT_TRUE(toggle && toggle->turn);
+    const Message sent = std::any_cast<Message>(toggle->turn(on));
     ASSERT_TRUE(std::holds_alternative<msg::SetNewcomerView>(sent));
     EXPECT_EQ(std::get<msg::SetNewcomerView>(sent).on, on);
     app.update(Message(sent));
     EXPECT_EQ(app.library->installed_list(sim).size(), on ? 0u : installed);
     EXPECT_EQ(app.library->owned.size(), on ? 0u : owned);
-    EXPECT_EQ(newcomer_switch(app)->is_on, on);
+    EXPECT_EQ(newcomer_switch(app)->on, on);
   }
   unsetenv("TARNWICK_API");
 }

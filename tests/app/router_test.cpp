@@ -11,6 +11,7 @@
 #include "ui/widget/image.h"
 #include "ui/widget/text.h"
 #include "widget_walk.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ std::vector<Message> pressed(const ui::AnyElement& root, std::string_view label)
     if (!walk::shows(b->content, label) || !b->on_press) continue;
     const std::any sent = b->on_press();
     if (const auto* m = std::any_cast<Message>(&sent)) out.push_back(*m);
+    // The product page's own buttons send its messages; the router wraps them.
+    if (const auto* m = std::any_cast<product::Message>(&sent)) out.push_back(msg::Product{*m});
   }
   return out;
 }
@@ -66,8 +69,8 @@ TEST_F(AppTest, TheAccountPageWaitsForTheRecordOrOffersRetryAndSignOut) {
     EXPECT_EQ(walk::shows(page, "Your account couldn't be read."), c.failed);
     if (!c.failed) continue;
     EXPECT_TRUE(walk::shows(page, *c.error));
-    EXPECT_TRUE(sends_account<account::Refresh>(pressed(page, "Retry")));
-    EXPECT_TRUE(sends_account<account::SignOut>(pressed(page, "Sign out")));
+    EXPECT_TRUE(sends_account<account::Refresh>(pressed(page, "RETRY")));
+    EXPECT_TRUE(sends_account<account::SignOut>(pressed(page, "SIGN OUT")));
   }
 }
 
@@ -92,7 +95,8 @@ TEST_F(AppTest, TheCatalogCountLineCountsTheProductsAndFadesTwice) {
     ASSERT_GE(app.library->products.size(), c.products);
     app.library->products.resize(c.products);
     app.page_switched_at = app.last_tick - c.since_switch;
-    const ui::TextWidget* line = walk::text_starting(page_view(app), std::to_string(c.products) + " add-ons");
+    const ui::AnyElement page = page_view(app);
+    const ui::TextWidget* line = walk::text_starting(page, std::to_string(c.products) + " add-ons");
     ASSERT_TRUE(line);
     EXPECT_EQ(walk::text_of(*line), c.line);
     ASSERT_TRUE(line->color);
@@ -117,7 +121,7 @@ TEST_F(AppTest, AProductTheCatalogLacksGetsAPageThatLeadsBack) {
     const ui::AnyElement page = page_view(app);
     EXPECT_EQ(walk::shows(page, "This add-on isn't in the catalog"), c.missing_page);
     if (!c.missing_page) continue;
-    const std::vector<Message> back = pressed(page, "Back to " + page_title(c.page));
+    const std::vector<Message> back = pressed(page, widgets::upper(std::string("Back to ") + page_title(c.page)));
     ASSERT_EQ(back.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<msg::Product>(back[0]));
     EXPECT_TRUE(std::holds_alternative<product::pmsg::Back>(std::get<msg::Product>(back[0]).message));
@@ -150,8 +154,8 @@ TEST_F(AppTest, TheFeaturedBackdropLiesUnderTheCatalogListOnly) {
     app.page_switched_at.reset();
     if (c.product_open) app.open_product = featured;
     bool shown = false;
-    for (const ui::ImageWidget* image : walk::all<ui::ImageWidget>(page_view(app)))
-      shown |= image->handle.id() == picture.id();
+    const ui::AnyElement page = page_view(app);
+    for (const ui::ImageWidget* image : walk::all<ui::ImageWidget>(page)) shown |= image->handle.id() == picture.id();
     EXPECT_EQ(shown, c.shown);
   }
 }

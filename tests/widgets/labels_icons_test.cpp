@@ -38,7 +38,8 @@ TEST(Labels, EyebrowAndSectionTitleDifferOnlyInColour) {
       EXPECT_EQ(*t->color, (*p)[c.colour].scale_alpha(c.alpha));
     }
   }
-  const auto* gold = dynamic_cast<const ui::TextWidget*>(widgets::eyebrow("X", Palette::light()).widget().get());
+  const ui::AnyElement eyebrow = widgets::eyebrow("X", Palette::light());
+  const auto* gold = dynamic_cast<const ui::TextWidget*>(eyebrow.widget().get());
   EXPECT_NEAR(gold->color->r, 0.7607843f, 1e-6);
   EXPECT_NEAR(gold->color->a, 0.85f, 1e-6);
 }
