@@ -6,12 +6,29 @@
 namespace api {
 
 namespace {
-// The value is written back as text, which holds no repeated key any more,
-// and read by the record's keys.
+// The parser keeps an integer written with a minus sign as a signed number and
+// every other integer as an unsigned one, but writes a signed zero back as "0",
+// so "-0" would read as a count of 0. Such a zero is written as -0.0 instead,
+// which no unsigned field takes, and no record has a signed field.
+void keep_minus_zero(Json& value) {
+  if (value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() == 0)
+    value = -0.0;
+  else if (value.is_structured())
+    for (Json& element : value) keep_minus_zero(element);
+}
+
+// The value is written back as text, which holds no repeated key any more.
+std::string record_text(const Json& value) {
+  Json copy = value;
+  keep_minus_zero(copy);
+  return compact(copy);
+}
+
+// Read by the record's keys.
 template <class T>
 json::Result<T> read(const Json& value) {
   if (!value.is_object() && !value.is_array()) return {std::nullopt, "The answer is not an object or an array."};
-  return json::parse<T>(compact(value), json::Duplicates::LastWins);
+  return json::parse<T>(record_text(value), json::Duplicates::LastWins);
 }
 }  // namespace
 
@@ -28,7 +45,7 @@ namespace {
 template <class T>
 json::Result<std::vector<T>> read_list(const Json& v) {
   if (!v.is_array()) return {std::nullopt, "The value is not an array."};
-  return json::parse<std::vector<T>>(compact(v), json::Duplicates::LastWins);
+  return json::parse<std::vector<T>>(record_text(v), json::Duplicates::LastWins);
 }
 }  // namespace
 

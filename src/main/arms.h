@@ -89,7 +89,7 @@ Task handle(App& app, msg::OpenProduct m);
 Task handle(App& app, msg::ClearCommunityFolder m);
 Task handle(App& app, msg::SetSoundVolume m);
 Task handle(App& app, msg::SetSimulatorShown m);
-Task handle(App& app, msg::HideInstalled m);
+Task handle(App& app, msg::SetNewcomerView m);
 Task handle(App& app, msg::SetAboutEvent m);
 Task handle(App& app, msg::SetDetection m);
 Task handle(App& app, msg::ArrowKey m);

@@ -293,8 +293,10 @@ struct SetSimulatorShown {
   Simulator sim;
   bool shown = true;
 };
-struct HideInstalled {
-  bool hide = false;
+// The settings page's developer switch: the library as a newcomer sees it,
+// nothing installed and nothing owned, or the real one back.
+struct SetNewcomerView {
+  bool on = false;
 };
 enum class AboutEvent : std::uint8_t { Snow = 0, Fireworks = 1, Auto = 2 };
 struct SetAboutEvent {
@@ -353,9 +355,9 @@ using MessageVariant = std::variant<
     msg::GalleryPictureLoaded, msg::CatalogFetched, msg::Nothing, msg::ToggleDemoLibrary, msg::SelectSimulator,
     msg::Product, msg::WipeShotTaken, msg::WipePictureReady, msg::PickCommunityFolder, msg::CommunityFolderPicked,
     msg::ProductFolderPicked, msg::MoveTargetPicked, msg::OpenProduct, msg::ClearCommunityFolder, msg::SetSoundVolume,
-    msg::SetSimulatorShown, msg::HideInstalled, msg::SetAboutEvent, msg::SetDetection, msg::ArrowKey, msg::BytesFetched,
-    msg::CoverBlurred, msg::ReloadFromCache, msg::BackdropFileBlurred, msg::ToggleSignedIn, msg::LeaveLinkDead,
-    msg::OpenDownloads>;
+    msg::SetSimulatorShown, msg::SetNewcomerView, msg::SetAboutEvent, msg::SetDetection, msg::ArrowKey,
+    msg::BytesFetched, msg::CoverBlurred, msg::ReloadFromCache, msg::BackdropFileBlurred, msg::ToggleSignedIn,
+    msg::LeaveLinkDead, msg::OpenDownloads>;
 
 // Copying or moving the variant instantiates its storage's constructors once
 // for every alternative, which made each file that passes messages around

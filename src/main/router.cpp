@@ -327,7 +327,9 @@ ui::Element<Message> page_view(const App& app) {
   if (!product_over_news)
     if (auto reading = reading_page(app, palette)) return with_wipe(app, *reading);
   auto page = page_layout(app, palette, fade);
-  if (app.page == Page::Catalog) {
+  // The featured pictures belong to the catalog list: a product page opened
+  // from it brings its own backdrop.
+  if (app.page == Page::Catalog && !app.open_product) {
     const Length fill = Length::fill();
     page = ui::stack({catalog_backdrop(app, palette), page}).width(fill).height(fill);
   }

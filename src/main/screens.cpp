@@ -131,6 +131,8 @@ Task apply_checklists_update(App& app, checklists::Update update) {
               app.checklist_return_mode = back->mode;
               batch.push_back(start_backdrop(app, back->product));
             } else {
+              // With no product page to go back to, the checklist closes the
+              // way it opened, with its wipe, instead of vanishing at once.
               batch.push_back(request_window_shot(app, WipeKind::Checklist, std::nullopt));
             }
           } else if constexpr (std::is_same_v<O, checklists::outcome::FadeIn>) {

@@ -104,12 +104,21 @@ jigsaw::Message jigsaw_escape(const jigsaw::Jigsaw& page) {
   if (page.help_open) return jm::HideHelp{};
   if (page.pressed_box) return jm::CancelConfirm{};
   if (page.mode == jigsaw::Mode::Picture) return jm::ClosePicture{};
-  if (page.board && page.board->paused)
-    return page.board->pause_card == jigsaw::PauseCard::Menu ? jigsaw::Message(jm::Resume{})
-                                                             : jigsaw::Message(jm::CancelConfirm{});
   // From the boxes themselves, back to the games.
-  if (page.mode == jigsaw::Mode::Boxes) return jm::Close{};
-  return jm::ClearSelection{};
+  if (page.mode == jigsaw::Mode::Boxes || !page.board) return jm::Close{};
+  const jigsaw::Board& board = *page.board;
+  // A solved board holds nothing open any more: Escape leaves as from the boxes.
+  if (board.solved) return jm::Close{};
+  // A board whose pieces never came can only be put away.
+  if (board.render_failed) return jm::CloseBoard{};
+  if (board.paused)
+    return board.pause_card == jigsaw::PauseCard::Menu ? jigsaw::Message(jm::Resume{})
+                                                       : jigsaw::Message(jm::CancelConfirm{});
+  if (board.loading) return jm::CancelConfirm{};
+  // In play: first let go of what is held, then unpin the picture, then pause.
+  if (board.held || !board.selection.empty()) return jm::ClearSelection{};
+  if (page.minimap_pinned) return jm::MinimapPin{};
+  return jm::Pause{};
 }
 
 Task jigsaw_after_dispatch(App& app) {

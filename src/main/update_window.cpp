@@ -115,9 +115,6 @@ Task handle(App& app, msg::WindowFocused) {
     apply_theme(app);
   const auto since = std::exchange(app.unfocused_at, std::nullopt);
   const Instant now = now_instant();
-  // The rail's cycle stood still in the background: it goes on where it
-  // stopped.
-  if (since && app.cycle_at) *app.cycle_at += now - *since;
   if (!since || now - *since < std::chrono::seconds(2) || app.capturing()) return Task::none();
   std::vector<Task> batch;
   if (app.purchase_watch && !app.purchase_watch->started) {
@@ -179,8 +176,8 @@ Task handle(App& app, msg::ToggleDemoLibrary) {
   app.library->set_newcomer_view(app.library->demo);
   return Task::none();
 }
-Task handle(App& app, msg::HideInstalled m) {
-  app.library->apply_scan(m.hide);
+Task handle(App& app, msg::SetNewcomerView m) {
+  app.library->set_newcomer_view(m.on);
   return Task::none();
 }
 

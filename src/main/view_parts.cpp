@@ -26,6 +26,9 @@ bool backdrop_allowed_on_page(const App& app) {
 
 }  // namespace
 
+// Only the page's own surfaces and texts fade in: the ground (0), the sunken
+// surface (3) and the backdrop's two shades (15, 16) are the window's around
+// and under the page and keep their alpha, so they never blink with it.
 Palette faded_palette(const Palette& palette, float k) {
   Palette out = palette;
   for (std::size_t i = 1; i <= 14; ++i)
@@ -65,11 +68,9 @@ const ui::ImageHandle* backdrop_picture(const App& app) {
   if (!app.jigsaw_picture || !app.prefs.backdrop) return nullptr;
   const JigsawPicture& picture = *app.jigsaw_picture;
   if (picture.key.slug != *app.prefs.backdrop) return nullptr;
-  // After a theme change the picture made for the other theme stays until
-  // this theme's arrives, so the backdrop doesn't blink away meanwhile.
-  if (picture.key.dark != app.palette.dark &&
-      app.jigsaw_picture_key != JigsawPictureKey{*app.prefs.backdrop, app.palette.dark})
-    return nullptr;
+  // A picture graded for the other theme would clash with this palette: the
+  // radar shows until this theme's picture arrives.
+  if (picture.key.dark != app.palette.dark) return nullptr;
   if (!backdrop_allowed_on_page(app)) return nullptr;
   return &picture.image;
 }

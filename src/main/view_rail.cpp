@@ -69,8 +69,8 @@ std::uint64_t steady_ns(Instant at) {
 ui::ImageCycle catalog_cycle(const App& app) {
   ui::ImageCycle cycle;
   cycle.first = app.cycle_step;
+  // The icon keeps turning in the background too: it repaints only itself.
   if (app.cycle_at) cycle.origin_ns = steady_ns(*app.cycle_at);
-  if (app.unfocused_at) cycle.frozen_ns = steady_ns(*app.unfocused_at);
   return cycle;
 }
 

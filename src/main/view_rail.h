@@ -5,7 +5,7 @@
 #include "ui/widget/element.h"
 
 // The Catalog icon's clock: the step of the last cycle step and its instant;
-// it stands still while the window is in the background.
+// it keeps turning while the window is in the background.
 ui::ImageCycle catalog_cycle(const App& app);
 rail::Model rail_model(const App& app);
 ui::Element<Message> rail_view(const App& app);

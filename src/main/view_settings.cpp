@@ -91,6 +91,8 @@ ui::Element<Message> sound_button(const App& app, const Palette& p, std::string 
   return choice(p, std::move(label), std::fabs(app.prefs.sfx_volume - value) < 0.01f,
                 Message(msg::SetSoundVolume{value}), 14, {7, 16});
 }
+// The About event is one of three, so it is three choice buttons like the
+// other settings rather than an on/off switch.
 ui::Element<Message> event_button(const App& app, const Palette& p, std::string label, msg::AboutEvent value) {
   return choice(p, std::move(label), app.about_event == value, Message(msg::SetAboutEvent{value}), 13, {5, 12});
 }
@@ -169,9 +171,10 @@ ui::Element<Message> toggler(bool on, std::optional<std::function<Message(bool)>
 }
 
 ui::Element<Message> dev_block(const App& app, const Palette& p) {
-  const bool on = app.library->demo;
+  // The switch shows the view itself, however it was turned on.
+  const bool on = app.library->newcomer_stash.has_value();
   auto line = ui::row({toggler(
-                           on, [](bool) -> Message { return msg::ToggleDemoLibrary{}; }, p),
+                           on, [](bool now) -> Message { return msg::SetNewcomerView{now}; }, p),
                        text("Nothing installed, nothing bought", 13, p[4])})
                   .spacing(10)
                   .align_y(ui::Vertical::Center);

@@ -14,11 +14,9 @@ bool write_file_durably(const std::filesystem::path& path, std::string_view byte
     std::filesystem::remove(tmp, ec);
     return false;
   }
-  if (replace_file(tmp, path)) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  // A refused rename leaves the temporary file: it holds the newest data,
+  // whole and on the disk, where the target may now be older or damaged.
+  return !replace_file(tmp, path);
 }
 
 }  // namespace platform

@@ -16,8 +16,9 @@ std::optional<std::string> write_file_synced(const std::filesystem::path& path, 
 std::optional<std::string> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes `bytes` through "<name>.tmp" and a rename, creating missing parent
-// folders first (a failure there is ignored) and removing the temporary file
-// when a step fails; true when the file now holds exactly `bytes`.
+// folders first (a failure there is ignored). A failed write removes the
+// temporary file; after a failed rename it stays with the bytes. True when
+// the file now holds exactly `bytes`.
 bool write_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
 // Whether `path` itself is a link (on Windows a symbolic link or a junction),

@@ -41,5 +41,7 @@ ui::FloatStyleFn modal_float(ModalShadow strength, float t);
 ui::FloatStyleFn panel_float(float t);
 ui::FloatStyleFn slide_float(float t);
 ui::FloatStyleFn menu_float();
+// A floating sheet of the tower game's views. Its screens draw their sheets
+// in place, so nothing floats one yet; the style stays for the one that will.
 ui::FloatStyleFn sheet_float();
 }  // namespace style

@@ -33,6 +33,10 @@ TEST(MeRecord, ReadsAndFails) {
       {me_with(R"({"email":"a@b.co","primary":true,"owned":0})", kDevice, ""), true},
       {me_with(R"({"email":"a@b.co","primary":true,"owned":18446744073709551615})", kDevice, ""), true},
       {me_with(R"({"email":"a@b.co","primary":true,"owned":-1})", kDevice, ""), false},
+      // A minus sign fails even on zero.
+      {me_with(R"({"email":"a@b.co","primary":true,"owned":-0})", kDevice, ""), false},
+      {me_with(R"({"email":"a@b.co","primary":true,"owned":-0.0})", kDevice, ""), false},
+      {me_with(kEmail, kDevice, R"(,"extra":-0)"), true},
       {me_with(R"({"email":"a@b.co","primary":true,"owned":1.5})", kDevice, ""), false},
       {me_with(R"({"email":"a@b.co","primary":true,"owned":5.0})", kDevice, ""), false},
       {me_with(R"({"email":"a@b.co","primary":true,"owned":1e3})", kDevice, ""), false},
@@ -90,6 +94,7 @@ TEST(OtherRecords, ContactFormAuthStartLink) {
   EXPECT_EQ(*api::AuthStart::deserialize(parse_json(R"(["r",60,5])")), (api::AuthStart{"r", 60, 5}));
   EXPECT_FALSE(api::AuthStart::deserialize(parse_json(R"({"request_id":7,"expires_in":900,"interval":2})")));
   EXPECT_FALSE(api::AuthStart::deserialize(parse_json(R"({"request_id":"r","expires_in":-5,"interval":2})")));
+  EXPECT_FALSE(api::AuthStart::deserialize(parse_json(R"(["r",60,-0])")));
 
   EXPECT_EQ(*api::Link::deserialize(parse_json(R"({"version":"1.2.0","filename":"a.zip","size":123,"url":"u"})")),
             (api::Link{"1.2.0", "a.zip", 123, "u"}));
@@ -99,6 +104,7 @@ TEST(OtherRecords, ContactFormAuthStartLink) {
 TEST(RecordLists, StopAtTheFirstFailingElement) {
   EXPECT_EQ(api::read_owned_list(parse_json(R"([{"slug":"a","bought_with":"x"},["b","y"]])"))->size(), 2u);
   EXPECT_FALSE(api::read_owned_list(parse_json(R"([{"slug":"a","bought_with":"x"},{"slug":"b"}])")));
+  EXPECT_FALSE(api::read_email_list(parse_json(R"([{"email":"a@b.co","primary":true,"owned":-0}])")));
   EXPECT_FALSE(api::read_topic_list(parse_json(R"({"key":"a","label":"b"})")));
   EXPECT_TRUE(api::read_device_list(parse_json("[]")));
   EXPECT_EQ(api::read_email_list(parse_json("[" + kEmail + "]"))->front().owned, 2u);

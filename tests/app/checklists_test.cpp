@@ -2,10 +2,18 @@
 // ticks survive a restart, and the compact window comes and goes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app_fixture.h"
 #include "checklists/screen.h"
 #include "checklists/summary.h"
 #include "library/state.h"
+#include "main/view.h"
+#include "ui/qt/run.h"
+#include "ui/render/services.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/mouse_area.h"
+#include "widget_walk.h"
 
 namespace {
 
@@ -176,6 +184,56 @@ TEST_F(AppTest, AChecklistOpenedFromAProductPageKeepsTheWayBack) {
   app.update(msg::Library{library::msg::App{library::request::OpenChecklist{"corvane"}}});
   EXPECT_FALSE(app.checklist_return);
   EXPECT_FALSE(app.checklists->back_label);
+}
+
+}  // namespace
+
+namespace {
+
+std::set<std::uint8_t> resize_directions(const ui::AnyElement& root) {
+  std::set<std::uint8_t> out;
+  for (const ui::MouseAreaWidget* area : walk::all<ui::MouseAreaWidget>(root)) {
+    if (!area->on_press) continue;
+    const std::any pressed = area->on_press();
+    if (const auto* m = std::any_cast<Message>(&pressed))
+      if (const auto* drag = std::get_if<msg::DragResize>(m)) out.insert(drag->direction);
+  }
+  return out;
+}
+
+// The compact window: its 30-pixel bar over the open checklist's phase, or
+// "No flight open." without one, and the resize areas on every side.
+TEST_F(AppChecklists, TheCompactWindowIsItsBarOverThePhaseOrNoFlight) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  struct Case {
+    const char* what;
+    bool checklist_open;
+    bool no_flight;
+  };
+  const Case cases[] = {{"a checklist open", true, false}, {"nothing open", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = open_app();
+    app.checklists->progress.flight_mut("kestrel").set_phase(phases_of(app), 0, true);
+    app.update(msg::Checklists{cm::Compact{}});
+    ASSERT_EQ(app.window_mode, WindowMode::CompactPinned);
+    if (!c.checklist_open) app.checklists->open(std::nullopt);
+    const ui::AnyElement window = window_view(app);
+    EXPECT_EQ(walk::shows(window, "No flight open."), c.no_flight);
+    if (c.checklist_open) EXPECT_TRUE(walk::shows(window, "line 0"));
+    EXPECT_TRUE(walk::shows(window, "QM"));
+    EXPECT_EQ(resize_directions(window).size(), 8u) << "four edges and four corners";
+
+    ui::runtime::Application<App, Message> a;
+    a.state = std::make_shared<App>(std::move(app));
+    a.update = [](App&, Message) { return Task::none(); };
+    a.view = [](const App& s) { return window_view(s); };
+    ui::runtime::Harness<App, Message> h(std::move(a), {360, 520},
+                                         {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+    const ui::Layout bar = ui::Layout(h.layout()).child(0).child(0).child(0);
+    EXPECT_FLOAT_EQ(bar.bounds().height, 30);
+    EXPECT_FLOAT_EQ(bar.bounds().width, 360);
+  }
 }
 
 }  // namespace

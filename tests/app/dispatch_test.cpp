@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 #include "capture/builders.h"
+#include "jigsaw/list/list.h"
 #include "main/dates.h"
 #include "main/results_library.h"
 #include "news/state.h"
@@ -138,4 +139,48 @@ TEST_F(AppTest, SinceYourLastVisitListsAppUpdatesReleasedMeanwhile) {
     if (c.listed) EXPECT_EQ(line->text, a.name + " 4.5.6");
   }
 }
+}  // namespace
+
+namespace {
+
+// After each message the dispatcher asks for the chosen jigsaw picture of
+// this theme as the page backdrop, once while the request is out, and never
+// for a picture it already holds or for a box that is gone.
+TEST_F(AppTest, TheBackdropPictureIsAskedForOncePerBoxAndTheme) {
+  App probe = make(true);
+  const std::string slug = jigsaw::list::boxes().front().slug;
+  const bool dark = probe.palette.dark;
+  const auto image = ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 255));
+  struct Case {
+    const char* what;
+    std::optional<std::string> setting;
+    std::optional<JigsawPictureKey> held, asked;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"no backdrop chosen", std::nullopt, std::nullopt, std::nullopt, false},
+      {"nothing held yet", slug, std::nullopt, std::nullopt, true},
+      {"the same request is out", slug, std::nullopt, JigsawPictureKey{slug, dark}, false},
+      {"the picture is held", slug, JigsawPictureKey{slug, dark}, std::nullopt, false},
+      {"held for the other theme", slug, JigsawPictureKey{slug, !dark}, std::nullopt, true},
+      {"out for the other theme", slug, std::nullopt, JigsawPictureKey{slug, !dark}, true},
+      {"held for another box", slug, JigsawPictureKey{"another", dark}, std::nullopt, true},
+      {"a box no list has", "gone-from-the-boxes", std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make(true);
+    app.page = Page::Library;
+    app.prefs.backdrop = c.setting;
+    app.jigsaw_picture.reset();
+    if (c.held) app.jigsaw_picture = JigsawPicture{image, *c.held};
+    app.jigsaw_picture_key = c.asked;
+    EXPECT_EQ(!is_none(jigsaw_after_dispatch(app)), c.asks);
+    if (c.asks)
+      EXPECT_EQ(app.jigsaw_picture_key, (JigsawPictureKey{slug, dark}));
+    else
+      EXPECT_EQ(app.jigsaw_picture_key, c.asked);
+  }
+}
+
 }  // namespace

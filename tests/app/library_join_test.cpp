@@ -16,6 +16,8 @@
 #include "platform/registry.h"
 #include "ui/widget/button.h"
 #include "ui/widget/text.h"
+#include "ui/widget/toggler.h"
+#include "widget_walk.h"
 #include "workshop/state.h"
 
 namespace {
@@ -392,20 +394,43 @@ TEST_F(AppTest, RefreshFetchesTheFeedsAndAFreshCatalogIsChecked) {
 
 namespace {
 
-// The developer switch sets the installed add-ons aside and puts them back.
-TEST_F(AppTest, HideInstalledSetsTheInstalledAddonsAsideAndBack) {
+// The DEV block's switch as the panel shows it: whether it is on, and what
+// it sends when turned.
+struct Switch {
+  bool on = false;
+  std::function<std::any(bool)> turn;
+};
+std::optional<Switch> newcomer_switch(const App& app) {
+  const ui::AnyElement panel = settings::panel(app, app.palette, 1);
+  const auto togglers = walk::all<ui::TogglerWidget>(panel);
+  if (togglers.empty()) return std::nullopt;
+  // The DEV block is the panel's last section.
+  return Switch{togglers.back()->is_on, togglers.back()->on_toggle};
+}
+
+// The developer switch shows the library as a newcomer sees it, nothing
+// installed and nothing owned, and the real one again when turned off.
+TEST_F(AppTest, TheNewcomerSwitchHidesInstalledAndOwnedAddonsAndBringsThemBack) {
+  setenv("TARNWICK_API", "", 1);
   App app = make(true);
   const Simulator sim = app.simulator;
-  const auto list = app.library->installed_list(sim);
-  ASSERT_FALSE(list.empty()) << "the demo library installs some add-ons";
-  const std::string slug = list.front().get().slug;
-  app.update(msg::HideInstalled{true});
-  EXPECT_EQ(app.library->installed(sim, slug), nullptr);
-  EXPECT_TRUE(app.library->installed_list(sim).empty());
-  app.update(msg::HideInstalled{true});
-  app.update(msg::HideInstalled{false});
-  EXPECT_NE(app.library->installed(sim, slug), nullptr) << "twice hidden, once shown again";
-  EXPECT_EQ(app.library->installed_list(sim).size(), list.size());
+  const std::size_t installed = app.library->installed_list(sim).size();
+  const std::size_t owned = app.library->owned.size();
+  ASSERT_GT(installed, 0u) << "the demo library installs some add-ons";
+  ASSERT_GT(owned, 0u);
+  for (const bool on : {true, true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    const auto toggle = newcomer_switch(app);
+    ASSERT_TRUE(toggle && toggle->turn);
+    const Message sent = std::any_cast<Message>(toggle->turn(on));
+    ASSERT_TRUE(std::holds_alternative<msg::SetNewcomerView>(sent));
+    EXPECT_EQ(std::get<msg::SetNewcomerView>(sent).on, on);
+    app.update(Message(sent));
+    EXPECT_EQ(app.library->installed_list(sim).size(), on ? 0u : installed);
+    EXPECT_EQ(app.library->owned.size(), on ? 0u : owned);
+    EXPECT_EQ(newcomer_switch(app)->on, on);
+  }
+  unsetenv("TARNWICK_API");
 }
 
 }  // namespace

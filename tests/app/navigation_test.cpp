@@ -1,8 +1,13 @@
 // Navigation, the rail, overlays and the keys that close them.
+#include <functional>
+
 #include "app_fixture.h"
+#include "articles/state.h"
 #include "jigsaw/list/list.h"
 #include "jigsaw/state.h"
 #include "library/state.h"
+#include "main/view_rail.h"
+#include "news/state.h"
 #include "workshop/state.h"
 
 namespace {
@@ -138,22 +143,111 @@ TEST_F(AppTest, EscapeLeavesTheLibraryDialogForLast) {
   EXPECT_FALSE(app.library->menu);
 }
 
-// On the jigsaw boxes Escape goes back to the games; on a board it stays.
-TEST_F(AppTest, EscapeLeavesTheJigsawBoxesButNotABoard) {
-  App app = make(true);
-  app.update(msg::UnlockGames{});
-  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
-  app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
-  ASSERT_TRUE(app.jigsaw->board);
-  app.update(msg::Escape{});
-  EXPECT_TRUE(app.jigsaw->page_open);
-  EXPECT_TRUE(app.jigsaw->board);
-  app.dispatch(msg::Jigsaw{jigsaw::msg::Close{}});
-  app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
-  ASSERT_FALSE(app.jigsaw->board);
-  app.update(msg::Back{});
-  EXPECT_FALSE(app.jigsaw->page_open);
-  EXPECT_EQ(app.page, Page::Games);
+// Escape on the jigsaw page: from the boxes back to the games; on a board in
+// play it lets go of the selection, then unpins the picture, then pauses;
+// a paused board resumes or leaves its question; a solved board leaves the
+// page and a board that failed to load goes back to the boxes.
+TEST_F(AppTest, EscapeOnTheJigsawPageFollowsTheBoardsState) {
+  enum class After { GamesShown, BoardStays, BoxesShown, PauseWaits, Resumed, MenuShown, SelectionCleared, Unpinned };
+  struct Case {
+    const char* name;
+    std::function<void(jigsaw::Jigsaw&)> set;
+    After after;
+  };
+  const auto playing = [](jigsaw::Jigsaw& j) { j.board->loading = false; };
+  const Case cases[] = {
+      {"boxes",
+       [](jigsaw::Jigsaw& j) {
+         j.board.reset();
+         j.mode = jigsaw::Mode::Boxes;
+       },
+       After::GamesShown},
+      {"opening", [](jigsaw::Jigsaw&) {}, After::BoardStays},
+      {"in play", playing, After::PauseWaits},
+      {"in play with a selection",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->selection.insert({0, 0});
+       },
+       After::SelectionCleared},
+      {"in play with the picture pinned",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.minimap_pinned = true;
+       },
+       After::Unpinned},
+      {"paused",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->paused = true;
+       },
+       After::Resumed},
+      {"asking to start over",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->paused = true;
+         j.board->pause_card = jigsaw::PauseCard::StartOver;
+       },
+       After::MenuShown},
+      {"solved",
+       [&](jigsaw::Jigsaw& j) {
+         playing(j);
+         j.board->solved = true;
+       },
+       After::GamesShown},
+      {"failed to load", [](jigsaw::Jigsaw& j) { j.board->render_failed = true; }, After::BoxesShown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App app = make(true);
+    app.update(msg::UnlockGames{});
+    app.dispatch(msg::Jigsaw{jigsaw::msg::Open{}});
+    app.dispatch(msg::Jigsaw{jigsaw::msg::OpenBox{0}});
+    ASSERT_TRUE(app.jigsaw->board);
+    c.set(*app.jigsaw);
+    app.update(msg::Back{});
+    EXPECT_EQ(app.page, Page::Games);
+    const jigsaw::Jigsaw& j = *app.jigsaw;
+    switch (c.after) {
+      case After::GamesShown:
+        EXPECT_FALSE(j.page_open);
+        EXPECT_FALSE(j.board);
+        break;
+      case After::BoardStays:
+        EXPECT_TRUE(j.board);
+        EXPECT_FALSE(app.pending_overlay);
+        break;
+      case After::BoxesShown:
+        EXPECT_TRUE(j.page_open);
+        EXPECT_FALSE(j.board);
+        EXPECT_EQ(j.mode, jigsaw::Mode::Boxes);
+        break;
+      case After::PauseWaits:
+        // The pause card waits for the picture of the board it opens over.
+        ASSERT_TRUE(app.pending_overlay);
+        ASSERT_TRUE(std::holds_alternative<overlay::Jigsaw>(*app.pending_overlay));
+        EXPECT_TRUE(
+            std::holds_alternative<jigsaw::msg::Pause>(std::get<overlay::Jigsaw>(*app.pending_overlay).message));
+        EXPECT_TRUE(j.board->interrupted);
+        break;
+      case After::Resumed:
+        EXPECT_FALSE(j.board->paused);
+        break;
+      case After::MenuShown:
+        EXPECT_TRUE(j.board->paused);
+        EXPECT_EQ(j.board->pause_card, jigsaw::PauseCard::Menu);
+        break;
+      case After::SelectionCleared:
+        EXPECT_TRUE(j.board->selection.empty());
+        EXPECT_FALSE(j.board->paused);
+        EXPECT_FALSE(app.pending_overlay);
+        break;
+      case After::Unpinned:
+        EXPECT_FALSE(j.minimap_pinned);
+        EXPECT_FALSE(app.pending_overlay);
+        break;
+    }
+  }
 }
 
 // Opening the product whose page already shows starts no second wipe.
@@ -291,6 +385,78 @@ TEST_F(AppTest, WipeRequestsAreRefusedWhileOneIsUnderWay) {
   EXPECT_TRUE(is_none(request_window_shot(app, WipeKind::App, std::string("c"))));
   app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(900)});
   EXPECT_FALSE(app.wipe);
+}
+
+}  // namespace
+
+namespace {
+
+// The rail's badges: unread news, unseen articles, updates of the selected
+// simulator's add-ons and of companion apps; no badge on the other pages.
+TEST_F(AppTest, TheRailBadgesCountWhatIsNewOnEachPage) {
+  App app = make(true);
+  ASSERT_GE(app.news->items.size(), 2u);
+  ASSERT_GE(app.articles->articles.size(), 2u);
+  struct Case {
+    const char* what;
+    std::function<void(App&)> set;
+    std::size_t news, articles;
+  };
+  const auto read_all_but_one = [](App& a) {
+    a.news->read.ids.clear();
+    for (std::size_t i = 1; i < a.news->items.size(); ++i) a.news->read.ids.insert(a.news->items[i].id);
+    a.articles->saved.seen.clear();
+    for (const auto& article : a.articles->articles) a.articles->saved.seen.insert(article.slug);
+  };
+  const auto nothing_read = [](App& a) {
+    a.news->read.ids.clear();
+    a.articles->saved.seen.clear();
+  };
+  const Case cases[] = {
+      {"nothing read", nothing_read, app.news->items.size(), app.articles->articles.size()},
+      {"all read but one post", read_all_but_one, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set(app);
+    for (const Simulator sim : {Simulator::fs2020, Simulator::fs2024}) {
+      app.simulator = sim;
+      const rail::Model m = rail_model(app);
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::News)], c.news);
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::Articles)], c.articles);
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::Library)], app.library->update_count(sim));
+      std::size_t app_updates = 0;
+      for (const auto& a : app.workshop->apps) app_updates += app.workshop->update_available(a) ? 1 : 0;
+      EXPECT_EQ(m.badges[static_cast<std::size_t>(Page::Workshop)], app_updates);
+      for (const Page quiet : {Page::Catalog, Page::Checklists, Page::Games, Page::Contact})
+        EXPECT_EQ(m.badges[static_cast<std::size_t>(quiet)], 0u) << page_title(quiet);
+    }
+  }
+}
+
+// A Downloads row of the rail opens the Library on the row's simulator,
+// which is selected without being saved as the user's choice.
+TEST_F(AppTest, ADownloadsRowOpensTheLibraryOnItsSimulator) {
+  struct Case {
+    Page from;
+    Simulator selected, row;
+  };
+  const Case cases[] = {
+      {Page::Catalog, Simulator::fs2020, Simulator::fs2024},
+      {Page::News, Simulator::fs2024, Simulator::fs2020},
+      {Page::Library, Simulator::fs2020, Simulator::fs2020},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(page_title(c.from));
+    App app = make();
+    app.page = c.from;
+    app.simulator = c.selected;
+    app.save_deadline.reset();
+    app.update(msg::OpenDownloads{c.row});
+    EXPECT_EQ(app.page, Page::Library);
+    EXPECT_EQ(app.simulator, c.row);
+    EXPECT_FALSE(app.save_deadline) << "the row's simulator isn't saved";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Notices: ids, expiry, sticky alerts and dismissal.
+#include "account/account.h"
 #include "app_fixture.h"
+#include "library/state.h"
 #include "workshop/state.h"
 
 namespace {
@@ -99,6 +101,57 @@ TEST_F(AppTest, JigsawFailuresAreAlertsAndSuccessesNotices) {
     ASSERT_EQ(app.notices.size(), 1u) << c.title;
     EXPECT_EQ(app.notices[0].title, c.title);
     EXPECT_EQ(app.notices[0].sticky, c.sticky) << c.title;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A watched purchase is announced once the account owns the product, with
+// the address it was bought with; a product the catalog doesn't know ends the
+// watch quietly; without an account record, or not owned yet, the watch stays.
+TEST_F(AppTest, APurchaseIsAnnouncedOnceTheAccountOwnsIt) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> watched;
+    bool account_read;
+    std::vector<api::Owned> owned;
+    bool watch_kept;
+    bool announced;
+  };
+  App probe = make(true);
+  ASSERT_FALSE(probe.library->products.empty());
+  const product::Product& bought = probe.library->products.front();
+  const Case cases[] = {
+      {"owned", bought.slug, true, {{"other", "x@y.z"}, {bought.slug, "a@b.co"}}, false, true},
+      {"not owned yet", bought.slug, true, {{"other", "x@y.z"}}, true, false},
+      {"no account record", bought.slug, false, {}, true, false},
+      {"not in the catalog", "gone-from-the-catalog", true, {{"gone-from-the-catalog", "a@b.co"}}, false, false},
+      {"a watch without a product", std::nullopt, true, {{bought.slug, "a@b.co"}}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make(true);
+    app.notices.clear();
+    app.purchase_watch = PurchaseWatch{c.watched, std::nullopt};
+    if (c.account_read) {
+      api::Me me;
+      me.email = "a@b.co";
+      me.owned = c.owned;
+      app.account->me = std::move(me);
+    } else {
+      app.account->me.reset();
+    }
+    EXPECT_TRUE(is_none(notify_purchase_found(app)));
+    EXPECT_EQ(app.purchase_watch.has_value(), c.watch_kept);
+    ASSERT_EQ(app.notices.size(), c.announced ? 1u : 0u);
+    if (!c.announced) continue;
+    const Notice& n = app.notices.front();
+    EXPECT_EQ(n.title, bought.name + " is in your library");
+    EXPECT_EQ(n.body, "Bought with a@b.co");
+    EXPECT_FALSE(n.sticky);
+    EXPECT_EQ(n.color, bought.color);
   }
 }
 

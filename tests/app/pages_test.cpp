@@ -255,7 +255,7 @@ TEST_F(AboutTest, AScreenshotRunUnlocksWithoutTouchingTheSettings) {
   EXPECT_FALSE(std::filesystem::exists(prefs_file()) && saved()->games_unlocked);
 }
 
-TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeastASecondAndAHalfThenItsOutcome) {
+TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeast1Point2SecondsThenItsOutcome) {
   App app = open_about(false);
   EXPECT_EQ(about::status(app), about::Status::NotChecked);
   app.update(msg::CheckForUpdates{});

@@ -176,9 +176,7 @@ TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
   app.checklists->open(std::nullopt);
   app.jigsaw_picture = JigsawPicture{picture, {"harbour", !dark}};
   app.jigsaw_picture_key = JigsawPictureKey{"harbour", dark};
-  EXPECT_NE(backdrop_picture(app), nullptr) << "the other theme's picture stays while this theme's loads";
-  app.jigsaw_picture_key = JigsawPictureKey{"meadow", dark};
-  EXPECT_EQ(backdrop_picture(app), nullptr) << "but not while another box's loads";
+  EXPECT_EQ(backdrop_picture(app), nullptr) << "the radar shows while this theme's picture loads";
   app.jigsaw_picture_key.reset();
   app.jigsaw_picture.reset();
   EXPECT_EQ(backdrop_picture(app), nullptr) << "no picture yet";

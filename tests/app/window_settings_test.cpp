@@ -1,6 +1,5 @@
 // The window's size, zoom and monitor, and when settings reach prefs.json.
 #include <fstream>
-#include <thread>
 
 #include "app_fixture.h"
 #include "library/state.h"
@@ -179,9 +178,9 @@ std::uint64_t ns(Instant at) {
 }
 
 // The rail's cycle turns on the icon's own clock: a step asks for no frames
-// of the window and arms no timer, and the clock stands still in the
-// background, going on where it stopped when the focus returns.
-TEST_F(AppTest, TheRailCycleTurnsOnTheIconsClockAndRestsInTheBackground) {
+// of the window and arms no timer, and the clock keeps turning while the
+// window is in the background.
+TEST_F(AppTest, TheRailCycleTurnsOnTheIconsClockAlsoInTheBackground) {
   App app = make();
   app.page_switched_at.reset();
   app.rail_slide_at.reset();
@@ -195,17 +194,14 @@ TEST_F(AppTest, TheRailCycleTurnsOnTheIconsClockAndRestsInTheBackground) {
 
   const Instant stepped = *app.cycle_at;
   app.update(msg::WindowUnfocused{});
-  const ui::ImageCycle resting = catalog_cycle(app);
-  ASSERT_TRUE(resting.frozen_ns);
-  EXPECT_FALSE(ui::cycle_frame(resting, ns(now_instant()) + 60'000'000'000ull).next_change_ns)
-      << "no repaint in the background";
-  const Instant left = *app.unfocused_at;
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const ui::ImageCycle background = catalog_cycle(app);
+  EXPECT_FALSE(background.frozen_ns);
+  EXPECT_EQ(background.origin_ns, ns(stepped));
+  EXPECT_TRUE(ui::cycle_frame(background, ns(now_instant()) + 60'000'000'000ull).next_change_ns)
+      << "the icon goes on turning in the background";
   app.update(msg::WindowFocused{});
   ASSERT_TRUE(app.cycle_at);
-  EXPECT_GE(*app.cycle_at - stepped, std::chrono::milliseconds(20)) << "the clock moved on by the time away";
-  EXPECT_LE(*app.cycle_at - stepped, now_instant() - left);
-  EXPECT_FALSE(catalog_cycle(app).frozen_ns);
+  EXPECT_EQ(*app.cycle_at, stepped) << "the focus coming back moves the clock nowhere";
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(StateFile, WriteCreatesFoldersReplacesAndIgnoresLeftoverTemporary) {
   EXPECT_FALSE(fs::exists(dir.path / "Quillmoor" / "Tarnwick" / "a.json.tmp"));
 }
 
-TEST(StateFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
+TEST(StateFile, FailedWriteLeavesTheOldFileAndAFailedRenameTheNewData) {
   TestFolder dir("fail");
   auto file = dir / "a.json";
   spit(file, "old");
@@ -89,12 +89,13 @@ TEST(StateFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
   fs::create_directories(dir / "a.json.tmp" / "x");
   EXPECT_FALSE(write_state_file(file, "new"));
   EXPECT_EQ(slurp(file), "old");
-  // A folder in the target's place makes the rename fail; the temporary goes.
+  // A folder in the target's place makes the rename fail; the temporary
+  // stays with the newest data.
   fs::remove_all(dir / "a.json.tmp");
   fs::remove(file);
   fs::create_directories(dir / "a.json" / "x");
   EXPECT_FALSE(write_state_file(file, "new"));
-  EXPECT_FALSE(fs::exists(dir / "a.json.tmp"));
+  EXPECT_EQ(slurp(dir / "a.json.tmp"), "new");
   // The parent is a file: nothing can be created.
   spit(dir / "plain", "x");
   EXPECT_FALSE(write_state_file(dir / "plain" / "a.json", "new"));

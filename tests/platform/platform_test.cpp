@@ -232,11 +232,12 @@ TEST(Files, SyncedWriteAndReplace) {
   EXPECT_TRUE(platform::write_file_durably(dir / "deep" / "er" / "c.json", std::string(100000, 'x')));
   EXPECT_EQ(read(dir / "deep" / "er" / "c.json").size(), 100000u);
   EXPECT_FALSE(fs::exists(dir / "deep" / "er" / "c.json.tmp"));
-  // A folder where the file should be: refused, and no temporary file is left.
+  // A folder where the file should be: the rename is refused, and the
+  // temporary file keeps the newest bytes.
   fs::create_directories(dir / "taken");
   EXPECT_FALSE(platform::write_file_durably(dir / "taken", "x"));
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
-  EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+  EXPECT_EQ(read(dir / "taken.tmp"), "x");
   fs::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include "support.h"
 #include "ui/qt/offscreen.h"
 #include "widgets/link.h"
+#include "widgets/rule_and_sheen.h"
 #include "widgets/sim_switch.h"
 
 namespace {
@@ -95,6 +96,49 @@ TEST(KitLink, DotsEveryThreeUnitsAtHalfAlpha) {
     EXPECT_EQ(g[0].commands().size(), c.dots) << c.width;
   }
   EXPECT_NEAR(rule.color.a, 0.3f, 1e-6);
+}
+
+// The call to action's face: the band sweeps 2B along the 45-degree axis and
+// back every 6 s; seven stops in shades of the colour, only the second one
+// keeping its alpha; the light spot drifts on its own clocks; one face fill
+// and eight spot rings a frame.
+TEST(Shine, TheBandSweepsAcrossAndBackEverySixSeconds) {
+  const ui::Color colour = ui::Color::rgba(0.2f, 0.4f, 0.8f, 0.5f);
+  const widgets::Shine shine(colour, 10);
+  const ui::Size size{200, 50};
+  const float c = 0.70710677f, b = (size.width + size.height) * c;
+  struct Case {
+    float seconds;
+    float p;  // where the sweep stands, 0 to 1
+  };
+  for (const Case k : {Case{0, 0}, Case{1.5f, 0.5f}, Case{3, 1}, Case{6, 0}}) {
+    SCOPED_TRACE(k.seconds);
+    const auto g = shine.gradient(size, k.seconds);
+    const float d = (b / 2 + 2 * b * k.p) * c;
+    EXPECT_NEAR(g.start.x, size.width / 2 - d, 1e-3);
+    EXPECT_NEAR(g.start.y, size.height / 2 - d, 1e-3);
+    EXPECT_NEAR(g.end.x - g.start.x, 3 * b * c, 1e-3);
+    EXPECT_NEAR(g.end.y - g.start.y, 3 * b * c, 1e-3);
+    ASSERT_EQ(g.stops.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+      EXPECT_FLOAT_EQ(g.stops[i].offset, i / 6.f);
+      EXPECT_FLOAT_EQ(g.stops[i].color.a, i == 1 ? colour.a : 1) << "stop " << i;
+    }
+    EXPECT_NEAR(g.stops[0].color.r, colour.r * 0.85f, 1e-6);
+    EXPECT_NEAR(g.stops[3].color.r, colour.r + (1 - colour.r) * 0.2f, 1e-6);
+    EXPECT_NEAR(g.stops[5].color.r, colour.r + (1 - colour.r) * 0.4f, 1e-6);
+    const auto frame = shine.draw_at(size, k.seconds);
+    ASSERT_EQ(frame.size(), 1u);
+    std::size_t fills = 0;
+    for (const auto& command : frame[0].commands()) fills += std::holds_alternative<ui::canvas::op::FillPath>(command);
+    EXPECT_EQ(fills, 9u);
+  }
+  const ui::Point spot = shine.spot_centre(size, 0);
+  EXPECT_NEAR(spot.x, 0.3f * size.width, 1e-4);
+  EXPECT_NEAR(spot.y, 0.5f * size.height, 1e-4);
+  const ui::Point later = shine.spot_centre(size, 5);
+  EXPECT_NEAR(later.x, spot.x, 1e-3) << "across every 5 s";
+  EXPECT_NE(later.y, spot.y) << "up and down on a clock of its own";
 }
 
 TEST(SimSwitch, SegmentsAlwaysSendTheirMessage) {

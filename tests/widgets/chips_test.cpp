@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "ui/widget/container.h"
 #include "ui/widget/space.h"
 #include "ui/widget/text.h"
 #include "widgets/product_art.h"
@@ -90,6 +91,53 @@ TEST(ProductArt, RowIsOneHundredSeventyEightHigh) {
   EXPECT_EQ(h.bounds_of({}).height, 178);
   EXPECT_EQ(h.bounds_of({1, 1}).y, 120);
   EXPECT_EQ(h.bounds_of({1, 1}).height, 58);
+}
+
+const ui::ContainerWidget* container_of(const ui::AnyElement& e) {
+  return dynamic_cast<const ui::ContainerWidget*>(e.widget().get());
+}
+ui::ContainerStyle style_of(const ui::ContainerWidget* c) { return c->style(ui::Theme{}); }
+
+// With a cover the band is frosted: the blurred cover once it has come, a
+// black shade, the product's tint under the content and a one-pixel white
+// highlight, every layer as tall as the band and faded by the opacity.
+TEST(ProductArt, ACoverMakesAFrostedBand) {
+  product::Product p;
+  p.name = "Harbour Field";
+  p.color = ui::Color::from_hex(0x3A7BD5);
+  p.cover = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 200));
+  const blur::BlurredPicture blurred{ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 90)), {400, 300}};
+  struct Case {
+    bool blurred;
+    std::size_t layers;
+  };
+  const float a = 0.5f;
+  for (const Case c : {Case{true, 4}, Case{false, 3}}) {
+    SCOPED_TRACE(c.blurred ? "blurred cover" : "blur not yet done");
+    const std::optional<blur::BlurredPicture> given = c.blurred ? std::optional(blurred) : std::nullopt;
+    const auto art = widgets::product_art(p, given, ui::space(), 0, 58, a, 1, ui::Radius(10));
+    const auto layers = art->children();
+    ASSERT_EQ(layers.size(), c.layers);
+    const std::size_t shade = c.blurred ? 1 : 0;
+    const auto* shade_box = container_of(layers[shade]);
+    const auto* tint_box = container_of(layers[shade + 1]);
+    const auto* veil_box = container_of(layers[shade + 2]);
+    ASSERT_TRUE(shade_box && tint_box && veil_box);
+    EXPECT_EQ(std::get<ui::Color>(style_of(shade_box).background), ui::Color::rgba(0, 0, 0, 0.22f * a));
+    EXPECT_EQ(std::get<ui::Color>(style_of(veil_box).background), ui::Color::rgba(1, 1, 1, 0.16f * a));
+    const auto tint = std::get<ui::Gradient>(style_of(tint_box).background);
+    ASSERT_EQ(tint.stops.size(), 2u);
+    EXPECT_NEAR(tint.stops[0].color.r, 0.45f * p.color.r, 1e-6);
+    EXPECT_NEAR(tint.stops[0].color.a, 0.62f * a, 1e-6);
+    EXPECT_NEAR(tint.stops[1].color.b, p.color.b, 1e-6) << "the colour unchanged, not made readable";
+    EXPECT_NEAR(tint.stops[1].color.a, 0.4f * a, 1e-6);
+
+    auto h =
+        kit_test::harness([&] { return widgets::product_art(p, given, ui::space(), 0, 58, a, 1, ui::Radius(10)); });
+    EXPECT_EQ(h.bounds_of({}).height, 58);
+    EXPECT_EQ(h.bounds_of({shade}).height, 58);
+    EXPECT_EQ(h.bounds_of({shade + 2}).height, 1);
+  }
 }
 
 }  // namespace

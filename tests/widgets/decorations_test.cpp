@@ -99,4 +99,68 @@ TEST(Pulse, EasesOutAndFades) {
   EXPECT_NEAR(widgets::Pulse::ring({100, 60}, 2.2f + 1.1f, 1).alpha, 0.125f, 1e-3);
 }
 
+// Move to the first point, a line to each next one, then close; one point
+// makes a degenerate closed path and none an empty one.
+TEST(PolygonPath, MovesLinesAndCloses) {
+  using V = ui::canvas::Path::Verb;
+  struct Case {
+    std::vector<P> points;
+    std::vector<V> verbs;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{3, 4}}, {V::Move, V::Close}},
+      {{{0, 0}, {10, 0}, {10, 5}}, {V::Move, V::Line, V::Line, V::Close}},
+  };
+  for (const Case& c : cases) {
+    const auto path = widgets::polygon_path(c.points);
+    std::vector<V> verbs;
+    for (const auto& e : path.elements()) verbs.push_back(e.verb);
+    EXPECT_EQ(verbs, c.verbs) << c.points.size() << " points";
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_FLOAT_EQ(path.elements()[i].p[0].x, c.points[i].x);
+      EXPECT_FLOAT_EQ(path.elements()[i].p[0].y, c.points[i].y);
+    }
+  }
+}
+
+// Stripes 10.4 wide every 26, leaning 60 degrees, cut to the area whose top
+// corners are rounded: no point lies outside the area or its two arcs.
+TEST(CardStripes, StripesStayInsideTheRoundedTop) {
+  struct Case {
+    ui::Size size;
+    float radius;
+  };
+  const Case cases[] = {{{300, 214}, 10}, {{120, 40}, 16}, {{52, 30}, 0}};
+  const ui::Color colour = ui::Color::rgba(1, 1, 1, 0.3f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width << " x " << c.size.height << " r " << c.radius);
+    const float w = c.size.width, h = c.size.height, r = c.radius, t = h / 1.7320509f;
+    std::size_t expected = 0;
+    for (float g = -26 - t; g < 26 + w; g += 26)
+      if (g + 10.400001f + t > 0 && g < w) ++expected;
+    const auto layers = widgets::CardStripes(colour, r).draw_at(c.size);
+    ASSERT_EQ(layers.size(), 1u);
+    std::size_t stripes = 0;
+    for (const auto& command : layers[0].commands()) {
+      const auto* fill = std::get_if<ui::canvas::op::FillPath>(&command);
+      if (!fill) continue;
+      ++stripes;
+      for (const auto& e : fill->path.elements()) {
+        if (e.verb == ui::canvas::Path::Verb::Close) continue;
+        const P q = e.p[0];
+        EXPECT_GE(q.x, -1e-3f);
+        EXPECT_LE(q.x, w + 1e-3f);
+        EXPECT_GE(q.y, -1e-3f);
+        EXPECT_LE(q.y, h + 1e-3f);
+        for (const float cx : {r, w - r}) {
+          const bool in_corner = q.y < r && (cx == r ? q.x < r : q.x > w - r);
+          if (in_corner) EXPECT_LE(std::hypot(q.x - cx, q.y - r), r + 0.05f) << q.x << ", " << q.y;
+        }
+      }
+    }
+    EXPECT_EQ(stripes, expected);
+  }
+}
+
 }  // namespace

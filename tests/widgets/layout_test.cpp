@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "ui/widget/scrollable.h"
 #include "ui/widget/space.h"
 #include "widgets/layout_helpers.h"
 
@@ -131,6 +132,52 @@ TEST(MenuFit, OpensWhereItFitsInTheWindow) {
       {"partly past the bottom, not enough room above", {100, 200, 196, 560}, -40},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(widgets::menu_fit_offset(c.menu, window, 214).y, c.dy) << c.what;
+}
+
+// The kit's scroll area scrolls vertically behind a 10-wide bar 3 from the
+// edge, with an id when asked; its bar has no rail, a muted scroller rounded
+// by 5 that strengthens from 0.35 to 0.7 while the vertical bar is hovered or
+// dragged, fading with the page.
+TEST(Scroll, ThinVerticalBarThatStrengthensUnderThePointer) {
+  const Palette& p = Palette::light();
+  const auto plain = widgets::scroll(box(900), p);
+  const auto named = widgets::scroll(box(900), p, "settings");
+  for (const ui::AnyElement* e : {&plain, &named}) {
+    const auto* s = dynamic_cast<const ui::ScrollableWidget*>(e->widget().get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->direction, ui::ScrollDirection::Vertical);
+    EXPECT_FLOAT_EQ(s->vertical_bar.width, 10);
+    EXPECT_FLOAT_EQ(s->vertical_bar.margin, 3);
+    EXPECT_FLOAT_EQ(s->vertical_bar.scroller_width, 10);
+    EXPECT_FALSE(s->vertical_bar.spacing);
+    ASSERT_TRUE(s->style);
+  }
+  EXPECT_FALSE(dynamic_cast<const ui::ScrollableWidget*>(plain.widget().get())->id);
+  EXPECT_EQ(dynamic_cast<const ui::ScrollableWidget*>(named.widget().get())->id, "settings");
+
+  using Kind = ui::ScrollableStatus::Kind;
+  struct Case {
+    ui::ScrollableStatus status;
+    float fade, k;
+  };
+  const Case cases[] = {
+      {{Kind::Active, false, false}, 1, 0.35f},
+      {{Kind::Hovered, true, false}, 1, 0.7f},
+      {{Kind::Dragged, true, false}, 0.5f, 0.7f},
+      {{Kind::Hovered, false, true}, 1, 0.35f},  // the horizontal bar is not the kit's
+  };
+  const ui::Color muted = ui::Color::rgba(0.4f, 0.4f, 0.4f, 0.8f);
+  for (const Case& c : cases) {
+    const ui::ScrollableStyle st = style::scrollbar(muted, c.fade)(ui::Theme::light(), c.status);
+    const ui::Rail& rail = st.vertical_rail;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(rail.background));
+    EXPECT_FLOAT_EQ(rail.border.width, 0);
+    const ui::Color scroller = std::get<ui::Color>(rail.scroller.background);
+    EXPECT_FLOAT_EQ(scroller.r, muted.r);
+    EXPECT_NEAR(scroller.a, muted.a * c.k * c.fade, 1e-6);
+    EXPECT_EQ(rail.scroller.border.radius, ui::Radius(5));
+    EXPECT_FLOAT_EQ(rail.scroller.border.width, 0);
+  }
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "support.h"
+#include "ui/widget/canvas.h"
 #include "ui/widget/container.h"
 #include "ui/widget/space.h"
 #include "widgets/frosted.h"
 #include "widgets/modal.h"
+#include "widgets/running_light.h"
 
 namespace {
 
@@ -176,6 +181,54 @@ TEST(Modal, FixedHeightOrScrolledContent) {
       {800, 600});
   EXPECT_LE(scrolled.bounds_of({}).height, 600);
   EXPECT_EQ(scrolled.bounds_of({}).width, 520);
+}
+
+using Path = std::vector<std::size_t>;
+
+// The path of the first widget of the tree that `is` picks, depth first.
+std::optional<Path> find_path(const ui::AnyElement& e, const std::function<bool(const ui::Widget&)>& is, Path at = {}) {
+  if (!e.widget()) return std::nullopt;
+  if (is(*e)) return at;
+  const auto children = e->children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Path next = at;
+    next.push_back(i);
+    if (auto found = find_path(children[i], is, next)) return found;
+  }
+  return std::nullopt;
+}
+
+ui::Rect bounds_at(const ui::Node& root, const Path& path) {
+  ui::Layout l(root);
+  for (auto i : path) l = l.child(i);
+  return l.bounds();
+}
+
+// The running light is laid over the card itself, as the card's last layer,
+// with or without the frosted layers beneath.
+TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
+  const auto glow_tag = ui::Tag::of<ui::CanvasProgram<widgets::ModalGlow>::Holder>();
+  const auto is_glow = [&](const ui::Widget& w) { return w.tag() == glow_tag; };
+  auto build = [](widgets::SharedSnapshot snap) {
+    return [snap] {
+      auto card = ui::container(ui::space(ui::Length::fixed(420), ui::Length::fixed(260)));
+      return widgets::modal_overlay(card, snap, 14, VeilAnchor::center(), false, 1, {ui::Color::white(), 0.5f});
+    };
+  };
+  for (const widgets::SharedSnapshot& snap : {widgets::SharedSnapshot{}, uniform(255)}) {
+    SCOPED_TRACE(snap ? "frosted" : "plain");
+    const ui::AnyElement built = build(snap)();
+    const auto glow = find_path(built, is_glow);
+    ASSERT_TRUE(glow);
+    ASSERT_FALSE(glow->empty());
+    Path card = *glow;
+    const std::size_t last = card.back();
+    card.back() = 0;
+    EXPECT_EQ(last, 1u) << "the glow is drawn after the card";
+    auto h = kit_test::harness(build(snap), {800, 600});
+    EXPECT_EQ(bounds_at(h.layout(), *glow), (ui::Rect{0, 0, 420, 260}));
+    EXPECT_EQ(bounds_at(h.layout(), card), (ui::Rect{0, 0, 420, 260}));
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(NtfsFiles, AFileHeldOpenIsNeitherReplacedNorRewritten) {
     EXPECT_FALSE(refused->empty());
     EXPECT_TRUE(platform::write_file_synced(target, "lost"));
     EXPECT_FALSE(platform::write_file_durably(target, "newer"));
-    EXPECT_FALSE(fs::exists(dir.path() / "prefs.json.tmp")) << "the temporary file is cleaned up";
+    EXPECT_EQ(read(dir.path() / "prefs.json.tmp"), "newer") << "the newest bytes stay on the disk";
   }
   EXPECT_EQ(read(target), "old");
   EXPECT_EQ(read(dir.path() / "new.tmp"), "new");
