@@ -1348,7 +1348,7 @@ TEST(ChangelogModal, StatusMarkerAndFooterFollowTheInstalledVersion) {
        "1 version you haven't installed yet",
        {"1.1.0"},
        "You have 1.1.0",
-       "Queued"},
+       "Queued \u2014 starts when the current download ends"},
   };
   for (const Case& c : cases) {
     library::LibraryState s = with_releases(3);
@@ -1370,7 +1370,7 @@ TEST(ChangelogModal, StatusMarkerAndFooterFollowTheInstalledVersion) {
     EXPECT_TRUE(v.has(c.status)) << c.what;
     std::vector<std::string> before;
     for (std::size_t i = 0; i < v.texts.size(); ++i)
-      if (v.texts[i].starts_with("You have ") && !v.texts[i].ends_with(" build"))
+      if (v.texts[i].starts_with("You have ") && !v.texts[i].starts_with("You have the "))
         before.push_back(i + 1 < v.texts.size() && v.texts[i + 1].starts_with("1.") ? v.texts[i + 1] : "end");
     EXPECT_EQ(before, c.marker_before) << c.what;
     if (c.marker_text) EXPECT_TRUE(v.has(c.marker_text)) << c.what;

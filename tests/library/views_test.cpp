@@ -631,15 +631,16 @@ TEST(EntryCard, TheMenuButtonAndTheFourItemsSendTheirMessages) {
   s.menu = "vantor";  // the button stays while the menu is open
   const ui::AnyElement open = card();
   EXPECT_TRUE(has_button(open, "\u22EF"));
-  const auto request = [](const std::optional<Message>& m) -> const library::AppRequest* {
+  const auto request = [](const std::optional<Message>& m) -> std::optional<library::AppRequest> {
     const auto* app = m ? std::get_if<msg::App>(&*m) : nullptr;
-    return app ? &app->request : nullptr;
+    if (!app) return std::nullopt;
+    return app->request;
   };
-  const auto product = press(open, "Open product page");
-  ASSERT_TRUE(request(product));
-  EXPECT_EQ(std::get<library::request::OpenProduct>(*request(product)).slug, "vantor");
-  EXPECT_TRUE(request(press(open, "Checklists")) &&
-              std::holds_alternative<library::request::OpenChecklistsPage>(*request(press(open, "Checklists"))))
+  const auto product = request(press(open, "Open product page"));
+  ASSERT_TRUE(product);
+  EXPECT_EQ(std::get<library::request::OpenProduct>(*product).slug, "vantor");
+  const auto page = request(press(open, "Checklists"));
+  EXPECT_TRUE(page && std::holds_alternative<library::request::OpenChecklistsPage>(*page))
       << "no checklist: the Checklists page";
   EXPECT_EQ(std::get<msg::ShowInFolder>(*press(open, "Show in folder")).slug, "vantor");
   EXPECT_EQ(std::get<msg::AskUninstall>(*press(open, "Uninstall\u2026")).slug, "vantor");

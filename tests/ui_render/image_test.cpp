@@ -175,10 +175,12 @@ TEST(Image, APinnedPictureStaysDecodedWhateverTheBudget) {
   green.fill(Qt::green);
   ASSERT_TRUE(green.save(QString::fromStdString(file)));
   const auto handle = ui::ImageHandle::from_path(file);
+  // Newer pictures held past the budget (a released one would just go).
   const auto flood = [&] {
+    std::vector<ui::ImageHandle> held;
     for (int i = 0; i < 12; ++i) {
-      auto h = ui::ImageHandle::from_rgba(512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 255));
-      ASSERT_TRUE(store.get(h));
+      held.push_back(ui::ImageHandle::from_rgba(512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 255)));
+      ASSERT_TRUE(store.get(held.back()));
     }
   };
   store.set_budget(4u << 20);

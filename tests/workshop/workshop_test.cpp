@@ -377,6 +377,11 @@ TEST(WorkshopJobs, SelfUpdateWaitsForEverythingElse) {
 
 TEST(WorkshopJobs, DemoSelfUpdateFinishesLikeAnInstall) {
   Workshop w = demo();
+  apps::WorkshopApp own = w.apps.front();  // the program's entry, as an update's feed lists it
+  own.key = "tarnwick";
+  own.name = "Tarnwick";
+  own.notes = "Faster start-up.";
+  w.apps.push_back(own);
   apps::UpdateManifest offer;
   offer.version = {1, 3, 0};
   const Instant t0 = workshop::Clock::now();
@@ -393,7 +398,7 @@ TEST(WorkshopJobs, DemoSelfUpdateFinishesLikeAnInstall) {
   EXPECT_EQ(w.installed.at("tarnwick").version, offer.version);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].title, "Tarnwick updated to 1.3.0");
-  EXPECT_EQ(notices[0].body, w.app("tarnwick")->notes);
+  EXPECT_EQ(notices[0].body, "Faster start-up.");
   EXPECT_FALSE(notices[0].sticky);
   EXPECT_EQ(w.self_update_ready(), std::nullopt);
 }
