@@ -45,7 +45,9 @@ Articles load(bool real_data, bool persist) {
     // The screenshot runs show one new, one read and one half-read article.
     for (std::size_t i = 1; i < list.size(); ++i) s.saved.seen.insert(list[i].slug);
     if (list.size() >= 2) s.saved.progress[list[1].slug] = Progress{1.0f, 0.0f, true};
-    if (list.size() >= 3) s.saved.progress[list[2].slug] = Progress{0.42f, 2600.0f, false};
+    // The half-read one resumes where its card says: 0.42 of the way is
+    // about 1500 px down that article in the screenshot window.
+    if (list.size() >= 3) s.saved.progress[list[2].slug] = Progress{0.42f, 1500.0f, false};
   }
   s.apply_list(std::move(list));
   return s;

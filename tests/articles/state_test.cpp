@@ -126,7 +126,7 @@ TEST_F(ArticlesState, DemoModeSeedsAndNeverTouchesTheFile) {
   EXPECT_EQ(s.saved.seen.size(), 8u);
   EXPECT_FALSE(s.saved.seen.count(s.articles[0].slug));
   EXPECT_EQ(s.saved.progress.at(s.articles[1].slug), (Progress{1.0f, 0.0f, true}));
-  EXPECT_EQ(s.saved.progress.at(s.articles[2].slug), (Progress{0.42f, 2600.0f, false}));
+  EXPECT_EQ(s.saved.progress.at(s.articles[2].slug), (Progress{0.42f, 1500.0f, false}));
   s.mark_all_seen();
   EXPECT_EQ(s.new_slugs, (std::unordered_set<std::string>{s.articles[0].slug}));
   EXPECT_FALSE(fs::exists(roaming.path() / "Quillmoor")) << "persistence is off";
