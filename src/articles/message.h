@@ -30,6 +30,9 @@ struct Scrolled {
   float viewport = 0;
   float content = 0;
 };
+// The reader is measured and jumped through by section (a heading and the
+// blocks under it), not block by block: a section is the unit the reader
+// lays out and the contents list points at.
 struct SectionMeasured {
   std::size_t index = 0;
   float height = 0;

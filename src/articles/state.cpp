@@ -45,7 +45,9 @@ Articles load(bool real_data, bool persist) {
     // The screenshot runs show one new, one read and one half-read article.
     for (std::size_t i = 1; i < list.size(); ++i) s.saved.seen.insert(list[i].slug);
     if (list.size() >= 2) s.saved.progress[list[1].slug] = Progress{1.0f, 0.0f, true};
-    if (list.size() >= 3) s.saved.progress[list[2].slug] = Progress{0.42f, 2600.0f, false};
+    // The half-read one resumes where its card says: 0.42 of the way is
+    // about 1500 px down that article in the screenshot window.
+    if (list.size() >= 3) s.saved.progress[list[2].slug] = Progress{0.42f, 1500.0f, false};
   }
   s.apply_list(std::move(list));
   return s;
@@ -140,7 +142,14 @@ std::vector<std::pair<std::string, ui::ImageHandle>> Articles::pictures_to_load(
 
 Commands Articles::load_images() {
   Commands commands;
+  // The new pins are taken before the old ones go, so a picture that stays
+  // pinned is never dropped in between.
+  std::vector<ui::images::Pin> pins;
   const ArticleBody* body = open_body();
+  if (body)
+    for (const auto& url : body->images)
+      if (auto it = cached_pictures.find(url); it != cached_pictures.end()) pins.push_back(ui::images::pin(it->second));
+  pinned = std::move(pins);
   if (!body) return commands;
   for (auto& [url, picture] : pictures_to_load(body->images)) {
     pictures_requested.insert(url);
@@ -190,6 +199,7 @@ Commands open(Articles& s, const std::optional<std::string>& target) {
   s.viewer.reset();
   if (!target) {
     s.open.reset();
+    s.pinned.clear();
     return {};
   }
   const auto known = s.saved.progress.find(*target);

@@ -25,6 +25,7 @@
 #include "blur/picture.h"
 #include "ui/core/color.h"
 #include "ui/core/image.h"
+#include "ui/render/images.h"
 
 namespace articles {
 
@@ -99,6 +100,9 @@ struct Articles {
   std::unordered_map<std::string, ui::ImageHandle> cached_pictures;
   std::unordered_set<std::string> pictures_requested;
   std::unordered_map<std::string, ui::ImageHandle> loaded_pictures;  // decoded ahead, by address
+  // The open article's cached pictures, kept decoded while it is open so the
+  // picture cache's budget never drops one the reader is about to show.
+  std::vector<ui::images::Pin> pinned;
   std::unordered_map<std::string, blur::BlurredPicture> blurred_covers;
   std::unordered_set<std::string> cover_requested;
   Heights section_heights;

@@ -52,6 +52,8 @@ std::string resource_link_label(const Resource& resource) {
   const std::string_view url = resource.url;
   const bool own_file = url.find("/resources-files/") != std::string_view::npos && !url.ends_with(".php");
   if (own_file) {
+    // A file of our own is labelled by its kind in capitals (PDF, ZIP),
+    // whatever case its address writes the extension in.
     const std::size_t dot = url.rfind('.');
     return to_upper(dot == std::string_view::npos ? url : url.substr(dot + 1));
   }

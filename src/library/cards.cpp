@@ -358,10 +358,13 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
             .width(196);
     // Under the "⋯" button when it fits; near the window's bottom it opens
     // above the button instead, so all four items stay reachable.
-    auto menu = ui::float_layer(ui::container(items).padding(5).style(style::bordered(palette[1], palette[6], 10)))
-                    .floating()
-                    .style(style::menu_float())
-                    .offset([](ui::Rect b, ui::Rect w) { return widgets::menu_fit_offset(b, w, b.height + 34); });
+    // The menu takes every press on it, padding and divider included, so none
+    // reaches the card beneath and opens the product page.
+    auto menu =
+        ui::float_layer(ui::opaque(ui::container(items).padding(5).style(style::bordered(palette[1], palette[6], 10))))
+            .floating()
+            .style(style::menu_float())
+            .offset([](ui::Rect b, ui::Rect w) { return widgets::menu_fit_offset(b, w, b.height + 34); });
     card.push(ui::container(menu).padding({38, 0, 0, 8}));
   }
   return hover_area(card, p.slug, p.slug);
@@ -635,8 +638,8 @@ Element install_target(const LibraryState& state, std::string_view slug, Simulat
   const std::optional<fs::path> shown = own ? own : state.install_root(sim);
   const std::string s(slug);
   ui::Row first({widgets::plain_text("Into", 12, palette[5]),
-                 widgets::kit_text(shown ? sims::display_path(*shown).string() : std::string{}, ui::Font{"Consolas"},
-                                   12, palette[4])});
+                 widgets::kit_text(shown ? state.shown_path(*shown).string() : std::string{}, ui::Font{"Consolas"}, 12,
+                                   palette[4])});
   first.spacing(8).align_y(ui::Vertical::Center);
   if (own) {
     first.push(product::this_addon_only(palette).any());

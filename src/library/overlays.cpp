@@ -371,6 +371,7 @@ Element viewer_view(const LibraryState& state, const product::Product& p, const 
   const auto [start, end] = viewer_thumb_window(count, v.current);
   for (std::size_t j = start; j < end; ++j) v.thumbs.push_back({j, p.gallery[j].thumb});
   v.frame = palette[8];
+  v.arrow_padding = {5, 10};
   v.step = [](std::int32_t step) { return Message(msg::ViewerStep{step}); };
   v.pick = [slug = p.slug](std::size_t j) { return Message(msg::OpenViewer{slug, j}); };
   return widgets::picture_viewer(v, palette, width, height, glass, progress);
@@ -410,9 +411,9 @@ std::optional<Element> overlays_view(const LibraryState& state, const Palette& b
     const product::Product* p = lookup(*state.viewer);
     if (!p) return std::nullopt;
     auto viewer = viewer_view(state, *p, palette, width, height, progress, glass);
-    if (!state.confirm) return viewer;
-    // The viewer's own backdrop stays clear and takes the press; a confirmation
-    // waiting under it dims the page as the confirmation would.
+    if (!state.confirm && !state.move_dialog && !(state.moving && state.moving_shown)) return viewer;
+    // The viewer's own backdrop stays clear and takes the press; a dialog
+    // waiting under it dims the page as that dialog would alone.
     auto dim = ui::container(ui::space())
                    .width(Length::fill())
                    .height(Length::fill())

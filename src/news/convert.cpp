@@ -93,8 +93,11 @@ NewsItem convert_item(Raw post, const PathForUrl& path_for_url) {
     item.subject = Subject{std::move(s.key), std::move(s.name), s.type == "app"};
   }
   for (const auto& image : post.images) {
-    if (auto file = cached_file(path_for_url, image.thumb ? *image.thumb : image.url))
-      item.gallery.push_back(ui::ImageHandle::from_path(std::move(*file)));
+    auto file = cached_file(path_for_url, image.thumb ? *image.thumb : image.url);
+    if (!file) continue;
+    auto full = image.thumb ? cached_file(path_for_url, image.url) : std::nullopt;
+    item.gallery_full.push_back(ui::ImageHandle::from_path(full ? std::move(*full) : *file));
+    item.gallery.push_back(ui::ImageHandle::from_path(std::move(*file)));
   }
   item.posted = day_of(post.posted_at);
   item.id = std::move(post.id);

@@ -39,7 +39,10 @@ struct NewsItem {
   std::optional<ui::ImageHandle> cover;
   std::optional<std::filesystem::path> cover_path;  // present exactly when `cover` is
   std::vector<ui::ImageHandle> gallery;             // cached gallery pictures, in feed order
-  std::string posted;                               // the day of posted_at ("YYYY-MM-DD"), or empty
+  // The same pictures at full size where that file is cached too (the viewer
+  // shows these; a thumbnail blown up to the viewer's size is blurred).
+  std::vector<ui::ImageHandle> gallery_full;
+  std::string posted;  // the day of posted_at ("YYYY-MM-DD"), or empty
 };
 
 // The media-cache file an address would have (not tested for existence), or

@@ -80,6 +80,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> media_urls(std::st
     for (std::size_t p = 0; p < post.images.size(); ++p) {
       const auto& image = post.images[p];
       (p < 3 ? ahead : later).push_back(image.thumb ? *image.thumb : image.url);
+      // The full picture is only seen in the viewer, so it comes afterwards.
+      if (image.thumb) later.push_back(image.url);
     }
   }
   std::sort(ahead.begin(), ahead.end());

@@ -17,7 +17,8 @@ std::optional<ui::Element<Message>> viewer_view(const News& news, const Palette&
   v.title = widgets::upper(item.label);
   v.count = n;
   v.current = std::min(news.viewer.image, n == 0 ? 0 : n - 1);
-  if (v.current < n) v.picture = item.gallery[v.current];
+  if (v.current < n)
+    v.picture = v.current < item.gallery_full.size() ? item.gallery_full[v.current] : item.gallery[v.current];
   for (std::size_t j = 0; j < n; ++j) v.thumbs.push_back({j, item.gallery[j]});
   v.frame = Palette::accent(palette, item.accent);
   v.step = [](std::int32_t step) { return Message(GalleryStep{step}); };

@@ -64,7 +64,9 @@ std::optional<DownloadRow> download_row(const library::LibraryState& library, co
       left = to_u32(std::ceil(static_cast<double>(rest) / rate));
     }
   } else {
-    left = to_u32(std::ceil((1.0 - progress) / 0.08));
+    // A simulated download runs at its own speed, the one the library's line
+    // counts down with too.
+    if (entry.sim_speed > 0) left = to_u32(std::ceil((1.0f - progress) / entry.sim_speed));
   }
   return DownloadRow{product->name, status_text(entry.paused, phase, left), product->color, progress, entry.sim};
 }

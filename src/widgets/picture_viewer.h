@@ -42,7 +42,8 @@ struct PictureViewer {
   std::vector<ViewerThumb> thumbs;         // in gallery order
   ui::Color frame;                         // around the current picture's thumbnail
   float strip_spacing = 8;
-  bool strip_scrolls = false;  // a long strip scrolls sideways instead of overflowing
+  ui::Padding arrow_padding = 10;  // around each previous/next arrow's icon
+  bool strip_scrolls = false;      // a long strip scrolls sideways instead of overflowing
   M close;
   M wheel;  // the wheel over the backdrop, so it does not reach the page below
   std::function<M(std::int32_t)> step;
@@ -76,7 +77,7 @@ ui::Element<M> picture_viewer(const PictureViewer<M>& v, const Palette& palette,
   if (v.count > 1) {
     auto arrow = [&](std::string_view icon_body, std::int32_t step) {
       return ui::Element<M>(ui::button(icon(icon_body, 22, ui::Color::rgba(1, 1, 1, p)))
-                                .padding(10)
+                                .padding(v.arrow_padding)
                                 .on_press(v.step(step))
                                 .style(style::media_arrow(p)));
     };
@@ -114,12 +115,15 @@ ui::Element<M> picture_viewer(const PictureViewer<M>& v, const Palette& palette,
   auto card = modal(ui::column({header, area, strip_box}).width(Length::fill()).height(Length::fill()), palette,
                     size.width, size.height, 0.88f, snapshot, p);
   const M wheel = v.wheel;
+  // Only a press outside the card closes the viewer; one on the picture, the
+  // title or the counter must not reach the backdrop beneath.
   auto backdrop =
       ui::mouse_area(ui::space(Length::fill(), Length::fill())).on_press(v.close).on_scroll([wheel](const auto&) {
         return wheel;
       });
   return ui::Element<M>(
-      ui::stack({backdrop, ui::container(card).width(Length::fill()).height(Length::fill()).padding(30).center()})
+      ui::stack(
+          {backdrop, ui::container(ui::opaque(card)).width(Length::fill()).height(Length::fill()).padding(30).center()})
           .width(Length::fill())
           .height(Length::fill()));
 }

@@ -170,9 +170,8 @@ Notices self_update_failed(Workshop& w, const std::string& text) {
 
 Notices job_done_notice(Workshop& w, std::string_view key, JobAction action, const catalog::Version& version,
                         const std::optional<std::string>& outcome) {
-  // The program's own entry stays at the running version: in demo mode no
-  // installer runs, so the old version is still the one on screen.
-  if (!w.real && !outcome && key == apps::own_key) return {};
+  // Every demo job is simulated, the program's own update too: it finishes
+  // as an install does, its entry at the new version.
   if (!w.real && !outcome) {
     if (action == JobAction::Uninstall) {
       if (const auto found = w.installed.find(key); found != w.installed.end()) w.installed.erase(found);

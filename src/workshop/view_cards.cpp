@@ -206,8 +206,13 @@ El app_card_body(const Workshop& w, const apps::WorkshopApp& app, const Palette&
   const float shot_w = std::round(content_width * 0.44f);
   const std::size_t n = app.screenshots.size();
   const std::uint64_t current = n == 0 ? 0 : w.list_step % n;
-  auto stage =
-      ui::container(shot_stage(app, current, list_fade(w, n, now), 40 + shot_w, 180, ta)).width(shot_w).clip(true);
+  // The panel is 40 px wider than its slot and runs past the card's right
+  // edge, cut off there: the negative right padding gives it that room (a
+  // child is otherwise laid out within its container), the clip cuts it.
+  auto stage = ui::container(shot_stage(app, current, list_fade(w, n, now), 40 + shot_w, 180, ta))
+                   .width(shot_w)
+                   .padding({0, -40, 0, 0})
+                   .clip(true);
   auto area = ui::column({stage}).spacing(10);
   if (n > 1) {
     ui::Color on = Palette::accent(palette, app.color);

@@ -125,6 +125,7 @@ TEST_F(AppTest, ALibraryOverlayDimsThePageOnceInItsThemesStrength) {
     bool manage, changelog, viewer, confirm;
     bool veil;
     float backdrop_dark, backdrop_light;
+    bool move_dialog = false, move_shown = false;
   };
   const Case cases[] = {
       {"manage panel", true, false, false, false, true, 0, 0},
@@ -133,6 +134,8 @@ TEST_F(AppTest, ALibraryOverlayDimsThePageOnceInItsThemesStrength) {
       {"uninstall confirmation", false, false, false, true, false, 0.6f, 0.45f},
       {"confirmation over the manage panel", true, false, false, true, true, 0.6f, 0.45f},
       {"picture viewer with a confirmation waiting", false, false, true, true, true, 0.6f, 0.45f},
+      {"picture viewer with a move dialog waiting", false, false, true, false, true, 0.6f, 0.45f, true},
+      {"picture viewer over a shown move", false, false, true, false, true, 0.6f, 0.45f, false, true},
   };
   App app = make(true);
   app.page = Page::Library;
@@ -144,6 +147,19 @@ TEST_F(AppTest, ALibraryOverlayDimsThePageOnceInItsThemesStrength) {
       app.library->changelog = c.changelog ? std::optional<std::string>("vantor") : std::nullopt;
       app.library->viewer = c.viewer ? std::optional<std::string>("vantor") : std::nullopt;
       app.library->confirm = c.confirm ? std::optional<std::string>("vantor") : std::nullopt;
+      app.library->move_dialog.reset();
+      if (c.move_dialog) {
+        app.library->move_dialog.emplace();
+        app.library->move_dialog->slug = "vantor";
+        app.library->move_dialog->sims = {Simulator::fs2024};
+      }
+      app.library->moving.reset();
+      app.library->moving_shown = c.move_shown;
+      if (c.move_shown) {
+        app.library->moving.emplace();
+        app.library->moving->slug = "vantor";
+        app.library->moving->sims = {Simulator::fs2024};
+      }
       const std::string what = std::string(c.what) + (dark ? ", dark" : ", light");
       EXPECT_EQ(dims_page(app), c.veil) << what;
       EXPECT_FLOAT_EQ(library_backdrop_alpha(app), dark ? c.backdrop_dark : c.backdrop_light) << what;

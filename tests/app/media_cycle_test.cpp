@@ -4,8 +4,12 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "articles/state.h"
 #include "library/state.h"
+#include "main/results_articles.h"
 #include "media/paths.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/space.h"
 
 namespace {
 
@@ -108,6 +112,50 @@ TEST_F(FeaturedTest, TheRotationStepsThroughReadyProductsAndStopsWhenStale) {
   app.update(msg::Navigate{Page::News});
   EXPECT_TRUE(is_none(app.update(msg::FeaturedRotate{generation})));  // so does one off the page
   EXPECT_EQ(app.backdrop_fades.size(), fades);
+}
+
+}  // namespace
+
+namespace {
+
+// The preload command of the articles screen decodes its picture on a worker
+// and answers the screen: a picture that decoded is kept under its address,
+// one that did not is not.
+struct Preloading {};
+
+TEST_F(AppTest, APreloadedArticlePictureComesBackToTheArticlesScreen) {
+  struct Case {
+    const char* what;
+    ui::ImageHandle picture;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a picture that decodes", ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 255)), true},
+      {"a file that is not there", ui::ImageHandle::from_path(folder / "gone.png"), false},
+  };
+  for (const Case& c : cases) {
+    App app = make();
+    const std::string url = "https://www.quillmoor.example/media/articles/a/1.jpg";
+    ui::runtime::Application<Preloading, Message> runner;
+    runner.state = std::make_shared<Preloading>();
+    runner.update = [&](Preloading&, Message m) {
+      if (std::holds_alternative<msg::CloseAbout>(m))
+        return apply_articles_outcome(app, articles::Outcome{{articles::PreloadPicture{url, c.picture}}, {}});
+      return Task::none();
+    };
+    runner.view = [](const Preloading&) -> ui::Element<Message> { return ui::space(); };
+    ui::runtime::Harness<Preloading, Message> h(std::move(runner), ui::Size{10, 10});
+    h.send(msg::CloseAbout{});  // the runner's cue, not the App's
+    ASSERT_TRUE(h.wait_until([&] { return h.messages().size() >= 2; }, std::chrono::seconds(5))) << c.what;
+    const auto* answer = std::get_if<msg::Articles>(&h.messages().back());
+    ASSERT_TRUE(answer) << c.what;
+    const auto* loaded = std::get_if<articles::PictureLoaded>(&answer->message);
+    ASSERT_TRUE(loaded) << c.what;
+    EXPECT_EQ(loaded->url, url) << c.what;
+    app.update(*answer);
+    EXPECT_EQ(app.articles->loaded_pictures.contains(url), c.kept) << c.what;
+    if (c.kept) EXPECT_EQ(app.articles->loaded_pictures.at(url).id(), c.picture.id()) << c.what;
+  }
 }
 
 }  // namespace

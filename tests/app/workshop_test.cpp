@@ -101,14 +101,10 @@ TEST_F(AppTest, OwnUpdateStartsFromTheOffer) {
   ASSERT_EQ(app.workshop->jobs.size(), 1u);
   EXPECT_EQ(app.workshop->jobs[0].key, "tarnwick");
   EXPECT_TRUE(workshop::job_status(app.workshop, "tarnwick"));
-  // Demo mode never starts an installer, so the running version stays the
-  // one on screen and nothing claims the program was updated.
+  // Every demo job is simulated: the self-update finishes as an install does.
   tick_until_idle(app);
   EXPECT_TRUE(app.workshop->jobs.empty());
-  EXPECT_EQ(app.workshop->installed.at("tarnwick").version, apps::running_version());
-  EXPECT_FALSE(has_notice(app, "Tarnwick updated to 1.3.0"));
-  app.update(msg::StartSelfUpdate{});  // the offer still stands
-  EXPECT_EQ(app.workshop->jobs.size(), 1u);
+  EXPECT_EQ(app.workshop->installed.at("tarnwick").version, offer.version);
 }
 
 std::string zip_of(const std::string& name, const std::string& content) {

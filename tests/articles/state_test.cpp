@@ -126,7 +126,7 @@ TEST_F(ArticlesState, DemoModeSeedsAndNeverTouchesTheFile) {
   EXPECT_EQ(s.saved.seen.size(), 8u);
   EXPECT_FALSE(s.saved.seen.count(s.articles[0].slug));
   EXPECT_EQ(s.saved.progress.at(s.articles[1].slug), (Progress{1.0f, 0.0f, true}));
-  EXPECT_EQ(s.saved.progress.at(s.articles[2].slug), (Progress{0.42f, 2600.0f, false}));
+  EXPECT_EQ(s.saved.progress.at(s.articles[2].slug), (Progress{0.42f, 1500.0f, false}));
   s.mark_all_seen();
   EXPECT_EQ(s.new_slugs, (std::unordered_set<std::string>{s.articles[0].slug}));
   EXPECT_FALSE(fs::exists(roaming.path() / "Quillmoor")) << "persistence is off";
@@ -378,8 +378,15 @@ TEST_F(ArticlesState, PicturesArePreloadedOnceAndCoversBlurredOnce) {
   ASSERT_TRUE(s.bodies.count("a"));
   EXPECT_EQ(s.cached_pictures.size(), 1u) << "only the cached file";
 
+  const auto pinned = [&] {
+    std::vector<std::uint64_t> ids;
+    for (const auto& pin : s.pinned) ids.push_back(pin->id());
+    return ids;
+  };
   const Commands first = open(s, std::string("a"));
   ASSERT_EQ(first.size(), 4u);
+  // The open article's cached pictures stay decoded while it is open.
+  EXPECT_EQ(pinned(), (std::vector<std::uint64_t>{s.cached_pictures.at(one).id(), s.cached_pictures.at(one).id()}));
   EXPECT_EQ(std::get<FetchPictures>(first[1]).urls, (std::vector<std::string>{one, two, one}));
   EXPECT_EQ(std::get<PreloadPicture>(first[2]).url, one);
   EXPECT_EQ(std::get<BlurCover>(first[3]), (BlurCover{"a", *media::path_for_url(cover), 4, 6}));
@@ -389,10 +396,14 @@ TEST_F(ArticlesState, PicturesArePreloadedOnceAndCoversBlurredOnce) {
   auto out = update(s, PicturesFetched{1});
   ASSERT_EQ(out.commands.size(), 1u);
   EXPECT_EQ(std::get<PreloadPicture>(out.commands[0]).url, two);
+  EXPECT_EQ(pinned().size(), 3u) << "the picture that arrived is kept too";
   EXPECT_TRUE(update(s, PicturesFetched{1}).commands.empty()) << "a picture is pre-loaded once";
 
+  open(s, std::nullopt);
+  EXPECT_TRUE(s.pinned.empty()) << "a closed article's pictures may go";
   const Commands again = open(s, std::string("a"));
   ASSERT_EQ(again.size(), 2u) << "scroll and download only: no second pre-load or blur";
+  EXPECT_EQ(pinned().size(), 3u) << "pinned again when opened again";
 
   const auto x = ui::ImageHandle::from_path("x.png"), y = ui::ImageHandle::from_path("y.png");
   update(s, PictureLoaded{one, x});

@@ -99,6 +99,10 @@ TEST(DemoCatalog, EveryPictureIsInTheShotsMirrorAndDecodes) {
     }
     for (const auto& c : p.checklists)
       if (c.hero) needs.push_back({*c.hero, 640, 360});
+    // The video host's preview of each video, which the showcase's video
+    // cards and trailer mosaic show.
+    for (const auto& v : p.videos)
+      needs.push_back({"https://img.youtube.com/vi/" + v.youtube + "/mqdefault.jpg", 320, 180});
   }
   ASSERT_GT(needs.size(), 50u);
   for (const auto& need : needs) {
@@ -119,7 +123,7 @@ TEST(ReleaseNotes, EmbeddedNotesRead) {
   const auto notes = catalog::release_notes();
   ASSERT_EQ(notes.size(), 4u);
   EXPECT_EQ(notes[0].version, TARNWICK_VERSION);
-  EXPECT_EQ(notes[0].date, "2026-12-11");
+  EXPECT_EQ(notes[0].date, "2026-10-08");
   for (const auto& r : notes) EXPECT_FALSE(r.lines.empty() || r.lines[0].sub) << r.version;
 }
 

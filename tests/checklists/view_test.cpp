@@ -11,6 +11,7 @@
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/scrollable.h"
 #include "ui/widget/text.h"
 
 namespace {
@@ -316,6 +317,37 @@ TEST(Views, NothingToShowWithoutAShownPhase) {
   EXPECT_FALSE(mini_view(state, products, palette).has_value());
   state.open("gone");
   EXPECT_FALSE(page_view(state, products, palette, 900).has_value());
+}
+
+const ui::ScrollableWidget* scrollable_named(const ui::Widget& w, std::string_view id) {
+  if (const auto* s = dynamic_cast<const ui::ScrollableWidget*>(&w); s && s->id == id) return s;
+  for (const auto& child : w.children())
+    if (child.widget())
+      if (const auto* found = scrollable_named(*child.widget(), id)) return found;
+  return nullptr;
+}
+
+// The phase's item list draws one flat scroller in the muted colour at 0.35,
+// whether the bar is idle, hovered or dragged.
+TEST(PhaseView, TheItemListHasAFlatScroller) {
+  Phase only{"p", "Only phase", "", std::nullopt, {{"one", "SET", ""}, {"two", "SET", ""}}};
+  const product::Product aircraft = product_with("k", {checklist("k", {only})});
+  const Checklists state;
+  const Flight flight;
+  const view::Open open{aircraft, aircraft.checklists[0], flight, aircraft.color};
+  const Palette& p = Palette::dark_table();
+  const auto element = view::phase_view(state, open, p, 0);
+  const ui::ScrollableWidget* list = scrollable_named(*element.widget(), "checklist-items");
+  ASSERT_TRUE(list && list->style);
+  const ui::Color expected = p[5].scale_alpha(0.35f);
+  using K = ui::ScrollableStatus::Kind;
+  for (K kind : {K::Active, K::Hovered, K::Dragged}) {
+    const ui::ScrollableStyle st = list->style(ui::Theme::light(), {kind, true, false});
+    const auto* colour = std::get_if<ui::Color>(&st.vertical_rail.scroller.background);
+    ASSERT_TRUE(colour) << static_cast<int>(kind);
+    EXPECT_EQ(*colour, expected) << static_cast<int>(kind);
+    EXPECT_FLOAT_EQ(st.vertical_rail.scroller.border.radius.top_left, 4) << static_cast<int>(kind);
+  }
 }
 
 }  // namespace

@@ -942,6 +942,13 @@ TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
   EXPECT_TRUE(v.has("Mar 5, 2025"));
   EXPECT_NE(v.button("1 VERSION \u2192"), nullptr);
   EXPECT_TRUE(v.has("Installs in"));
+  EXPECT_TRUE(v.has("/sim/Community"));
+  // A screenshot run's throw-away folder reads as the demo disk it stands for.
+  s.shown_folders = {{"/sim/Community", "E:\\FS24 Data\\Community"}};
+  v = view();
+  EXPECT_TRUE(v.has("E:\\FS24 Data\\Community"));
+  EXPECT_FALSE(v.has("/sim/Community"));
+  s.shown_folders.clear();
 
   for (const char* version : {"1.1.0", "1.0.0"})
     p.builds[1].changelog.push_back(catalog::Release{version, std::nullopt, {}});
@@ -1186,6 +1193,191 @@ TEST(DashboardHeader, TheBottomFadeStartsLaterInTheLightTheme) {
     SCOPED_TRACE(palette.dark ? "dark" : "light");
     EXPECT_EQ(at(from - 3), at(10)) << "no fade above its start";
     EXPECT_NE(at(from + 12), at(10)) << "fading below its start";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Version history timeline and changelog modal ----
+
+// 14 releases, newest first as the feed lists them: 1.13.0 down to 1.0.0.
+library::LibraryState with_releases(std::size_t count) {
+  library::LibraryState s = libfix::empty_state({libfix::product("vantor", "1." + std::to_string(count - 1) + ".0")});
+  auto& changelog = s.products[0].builds[0].changelog;
+  changelog.clear();
+  for (std::size_t i = count; i-- > 0;)
+    changelog.push_back(catalog::Release{"1." + std::to_string(i) + ".0", std::string("2026-03-05"), {{"Fix", false}}});
+  s.owned = {"vantor"};
+  return s;
+}
+
+std::vector<std::string> versions_in(const Seen& v) {
+  std::vector<std::string> out;
+  for (const std::string& t : v.texts)
+    if (t.starts_with("1.")) out.push_back(t);
+  return out;
+}
+
+// The text right after each "YOU HAVE" or "You have …" marker.
+std::vector<std::string> marked(const Seen& v, std::string_view marker) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i + 1 < v.texts.size(); ++i)
+    if (v.texts[i].starts_with(marker)) out.push_back(v.texts[i + 1]);
+  return out;
+}
+
+TEST(VersionHistory, TheElevenNewestReleasesWithTheInstalledOneMarked) {
+  struct Case {
+    const char* what;
+    const char* installed;  // nullptr: not installed
+    const char* build;
+    std::vector<std::string> you_have;  // the version under "YOU HAVE"
+  };
+  const Case cases[] = {
+      {"the newest installed", "1.13.0", "fs2020", {"1.13.0"}},  {"between two releases", "1.5.5", "fs2020", {"1.5.0"}},
+      {"older than every shown release", "1.2.0", "fs2020", {}}, {"older than every release", "0.9.0", "fs2020", {}},
+      {"another build installed", "1.13.0", "fs2024", {}},       {"not installed", nullptr, "fs2020", {}},
+  };
+  for (const Case& c : cases) {
+    library::LibraryState s = with_releases(14);
+    if (c.installed)
+      s.installed_map[{Simulator::fs2020, "vantor"}] = {
+          c.build, std::nullopt, {}, catalog::Version::parse(c.installed)};
+    const auto card = showcase::version_history(s, s.products[0], Simulator::fs2020, Palette::dark_table());
+    ASSERT_TRUE(card) << c.what;
+    const Seen v = seen(*card);
+    EXPECT_TRUE(v.has("VERSION HISTORY")) << c.what;
+    std::vector<std::string> oldest_first;
+    for (int i = 3; i <= 13; ++i) oldest_first.push_back("1." + std::to_string(i) + ".0");
+    std::vector<std::string> both_rows = oldest_first;  // the row is drawn twice, under and over the line
+    both_rows.insert(both_rows.end(), oldest_first.begin(), oldest_first.end());
+    EXPECT_EQ(versions_in(v), both_rows) << c.what << ": the 11 newest, oldest on the left";
+    std::vector<std::string> twice;
+    for (const auto& m : c.you_have) twice.insert(twice.end(), {m, m});
+    EXPECT_EQ(marked(v, "YOU HAVE"), twice) << c.what;
+    const auto* full = v.button("FULL CHANGELOG  \u2192");
+    ASSERT_TRUE(full && *full) << c.what;
+    EXPECT_EQ(std::get<library::msg::OpenChangelog>(**full).slug, "vantor");
+  }
+}
+
+TEST(ChangelogModal, StatusMarkerAndFooterFollowTheInstalledVersion) {
+  struct Case {
+    const char* what;
+    const char* installed;  // nullptr: not installed
+    const char* build;
+    bool owned;
+    bool queued;
+    const char* status;
+    std::vector<std::string> marker_before;  // the release each "You have" marker stands before ("end": after the last)
+    const char* marker_text;
+    const char* footer;  // a text or button label of the footer
+  };
+  const Case cases[] = {
+      {"one release behind",
+       "1.1.0",
+       "fs2020",
+       true,
+       false,
+       "1 version you haven't installed yet",
+       {"1.1.0"},
+       "You have 1.1.0",
+       "UPDATE TO 1.2.0"},
+      {"two behind",
+       "1.0.0",
+       "fs2020",
+       true,
+       false,
+       "2 versions you haven't installed yet",
+       {"1.0.0"},
+       "You have 1.0.0",
+       "UPDATE TO 1.2.0"},
+      {"older than every release",
+       "0.5.0",
+       "fs2020",
+       true,
+       false,
+       "3 versions you haven't installed yet",
+       {"end"},
+       "You have 0.5.0",
+       "UPDATE TO 1.2.0"},
+      {"up to date",
+       "1.2.0",
+       "fs2020",
+       true,
+       false,
+       "Up to date",
+       {"1.2.0"},
+       "You have 1.2.0",
+       "The vantor 1.2.0 installed"},
+      {"a dev build",
+       "1.6.0",
+       "fs2020",
+       true,
+       false,
+       "Dev build, newer than the published version",
+       {"1.2.0"},
+       "You have 1.6.0 \u00B7 dev build",
+       "The vantor 1.2.0 installed"},
+      {"the other simulator's build",
+       "1.2.0",
+       "fs2024",
+       true,
+       false,
+       "You have the FS2024 build",
+       {},
+       nullptr,
+       "REPLACE WITH 1.2.0"},
+      {"owned, not installed", nullptr, "fs2020", true, false, "Not installed", {}, nullptr, "UPDATE TO 1.2.0"},
+      {"installed, not owned",
+       "1.1.0",
+       "fs2020",
+       false,
+       false,
+       "Installed",
+       {"1.1.0"},
+       "You have 1.1.0",
+       "Installed, but not in your Quillmoor purchases."},
+      {"a download queued",
+       "1.1.0",
+       "fs2020",
+       true,
+       true,
+       "1 version you haven't installed yet",
+       {"1.1.0"},
+       "You have 1.1.0",
+       "Queued \u2014 starts when the current download ends"},
+  };
+  for (const Case& c : cases) {
+    library::LibraryState s = with_releases(3);
+    if (!c.owned) s.owned.clear();
+    if (c.installed)
+      s.installed_map[{Simulator::fs2020, "vantor"}] = {
+          c.build, std::nullopt, {}, catalog::Version::parse(c.installed)};
+    if (c.queued) {
+      library::QueueEntry running, waiting;
+      running.slug = "other";
+      waiting.slug = "vantor";
+      s.downloads = {running, waiting};
+    }
+    s.changelog = "vantor";
+    const auto view = library::overlays_view(s, Palette::dark_table(), Simulator::fs2020, 1280, 800, {}, 1);
+    ASSERT_TRUE(view) << c.what;
+    const Seen v = seen(*view);
+    EXPECT_TRUE(v.has("CHANGELOG")) << c.what;
+    EXPECT_TRUE(v.has(c.status)) << c.what;
+    std::vector<std::string> before;
+    for (std::size_t i = 0; i < v.texts.size(); ++i)
+      if (v.texts[i].starts_with("You have ") && !v.texts[i].starts_with("You have the "))
+        before.push_back(i + 1 < v.texts.size() && v.texts[i + 1].starts_with("1.") ? v.texts[i + 1] : "end");
+    EXPECT_EQ(before, c.marker_before) << c.what;
+    if (c.marker_text) EXPECT_TRUE(v.has(c.marker_text)) << c.what;
+    EXPECT_TRUE(v.has(c.footer) || v.button(c.footer) != nullptr) << c.what << ": " << c.footer;
+    const auto* close = v.button("CLOSE");
+    ASSERT_TRUE(close && *close) << c.what;
+    EXPECT_TRUE(std::holds_alternative<library::msg::Back>(**close));
   }
 }
 

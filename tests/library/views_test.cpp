@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using library::LibraryState;
+using library::LinkKind;
 using library::Message;
 namespace msg = library::msg;
 
@@ -308,6 +310,16 @@ struct Folders {
   }
 };
 
+TEST(InstallTarget, AScreenshotRunShowsTheDemoDiskForItsThrowAwayFolder) {
+  Folders f;
+  f.state.shown_folders = {{"/sims/2020/addons", "E:\\FS20 Data\\Addons"}};
+  const ui::AnyElement def = f.view(Simulator::fs2020, true);
+  EXPECT_TRUE(walk::shows(def, "E:\\FS20 Data\\Addons"));
+  EXPECT_FALSE(walk::shows(def, "/sims/2020/addons"));
+  f.own(Simulator::fs2020, "/sims/2020/addons/mine");
+  EXPECT_TRUE(walk::shows(f.view(Simulator::fs2020, true), "E:\\FS20 Data\\Addons\\mine"));
+}
+
 const char* const kAdvice2020 = "Outside Community: activate it with your add-on manager so FS2020 loads it.";
 const char* const kAdvice2024 = "Outside Community: activate it with your add-on manager so FS2024 loads it.";
 
@@ -541,6 +553,193 @@ TEST(ListedSimulators, StatusBlockAndOwnedCardListWhatTheManagePanelLists) {
     EXPECT_EQ(sims_shown(library::owned_card(s, p, Simulator::fs2020, palette(), "me@example.com").any()), c.listed)
         << c.what;
     EXPECT_EQ(library::listed_sims(s, p, Simulator::fs2020).size(), c.listed.size()) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Installed entry card ----
+
+TEST(EntryCard, TheBadgeButtonAndMenuFollowTheState) {
+  struct Case {
+    const char* what;
+    std::function<void(LibraryState&)> set;
+    std::vector<std::string> badge;  // the texts of the badges the card may show: the one shown, the others not
+    const char* shown;               // nullptr: no badge
+  };
+  const std::vector<std::string> badges{"QUEUED", "UPDATE", "NEW BUILD", "DEV BUILD", "40 %"};
+  const auto queue = [](LibraryState& s, bool behind) {
+    library::QueueEntry e;
+    e.slug = "vantor";
+    e.sim = Simulator::fs2020;
+    e.sim_progress = 0.4f;
+    if (behind) {
+      library::QueueEntry other = e;
+      other.slug = "corvane";
+      other.sim = Simulator::fs2024;  // one queue serves both simulators
+      s.downloads.push_back(other);
+    }
+    s.downloads.push_back(e);
+  };
+  const Case cases[] = {
+      {"first in the queue", [&](LibraryState& s) { queue(s, false); }, badges, "40 %"},
+      {"behind another simulator's download", [&](LibraryState& s) { queue(s, true); }, badges, "QUEUED"},
+      {"an owned update", [](LibraryState& s) { s.owned = {"vantor"}; }, badges, "UPDATE"},
+      {"an update before the account answered", [](LibraryState& s) { s.owned_known = false; }, badges, "UPDATE"},
+      {"an update the account does not own", [](LibraryState&) {}, badges, nullptr},
+      {"the other simulator's build installed",
+       [](LibraryState& s) {
+         s.owned = {"vantor"};
+         s.installed_map[{Simulator::fs2020, "vantor"}] = record("fs2024", "1.0.0");
+       },
+       badges, "NEW BUILD"},
+      {"a build newer than the catalog's",
+       [](LibraryState& s) {
+         s.installed_map[{Simulator::fs2020, "vantor"}] = record("fs2020", "1.3.0");
+       },
+       badges, "DEV BUILD"},
+      {"the catalog's version",
+       [](LibraryState& s) {
+         s.installed_map[{Simulator::fs2020, "vantor"}] = record("fs2020", "1.2.0");
+       },
+       badges, nullptr},
+  };
+  for (const Case& c : cases) {
+    LibraryState s = libfix::empty_state(
+        {libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"}), libfix::product("corvane", "1.0.0", {"fs2024"})});
+    s.installed_map[{Simulator::fs2020, "vantor"}] = record("fs2020", "1.0.0");
+    c.set(s);
+    const ui::AnyElement card = library::entry_card(s, s.products[0], Simulator::fs2020, palette()).any();
+    for (const std::string& b : c.badge)
+      EXPECT_EQ(walk::shows(card, b), c.shown && b == c.shown) << c.what << ": " << b;
+    EXPECT_FALSE(has_button(card, "\u22EF")) << c.what << ": not hovered";
+  }
+}
+
+TEST(EntryCard, TheMenuButtonAndTheFourItemsSendTheirMessages) {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+  s.installed_map[{Simulator::fs2020, "vantor"}] = record("fs2020", "1.2.0");
+  const auto card = [&] { return library::entry_card(s, s.products[0], Simulator::fs2020, palette()).any(); };
+  EXPECT_TRUE(walk::shows(card(), "The vantor") && walk::shows(card(), "1.2.0"));
+  s.selected = "vantor";
+  EXPECT_TRUE(sends<msg::ToggleMenu>(press(card(), "\u22EF")));
+  EXPECT_FALSE(has_button(card(), "Open product page"));
+
+  s.selected.reset();
+  s.menu = "vantor";  // the button stays while the menu is open
+  const ui::AnyElement open = card();
+  EXPECT_TRUE(has_button(open, "\u22EF"));
+  const auto request = [](const std::optional<Message>& m) -> std::optional<library::AppRequest> {
+    const auto* app = m ? std::get_if<msg::App>(&*m) : nullptr;
+    if (!app) return std::nullopt;
+    return app->request;
+  };
+  const auto product = request(press(open, "Open product page"));
+  ASSERT_TRUE(product);
+  EXPECT_EQ(std::get<library::request::OpenProduct>(*product).slug, "vantor");
+  const auto page = request(press(open, "Checklists"));
+  EXPECT_TRUE(page && std::holds_alternative<library::request::OpenChecklistsPage>(*page))
+      << "no checklist: the Checklists page";
+  EXPECT_EQ(std::get<msg::ShowInFolder>(*press(open, "Show in folder")).slug, "vantor");
+  EXPECT_EQ(std::get<msg::AskUninstall>(*press(open, "Uninstall\u2026")).slug, "vantor");
+
+  product::Checklist first;
+  first.key = "vantor-floats";
+  s.products[0].checklists = {first};
+  const auto checklist = request(press(card(), "Checklists"));
+  ASSERT_TRUE(checklist);
+  EXPECT_EQ(std::get<library::request::OpenChecklist>(*checklist).key, "vantor-floats");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Status block ----
+
+TEST(StatusBlock, BadgeVersionsWarningsAndTheManageButton) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void(LibraryState&)> set;
+    const char* badge;  // nullptr: no block at all
+    V texts;            // shown, in order, after the badge
+    bool manage;
+  };
+  const auto put = [](LibraryState& s, Simulator sim, const char* build, const char* version,
+                      LinkKind link = LinkKind::Loaded) {
+    library::Installed r = record(build, version);
+    r.link.kind = link;
+    s.installed_map[{sim, "vantor"}] = r;
+  };
+  const Case cases[] = {
+      {"neither installed nor owned", [](LibraryState&) {}, nullptr, {}, false},
+      {"owned, not installed",
+       [](LibraryState& s) { s.owned = {"vantor"}; },
+       "OWNED",
+       {"FS2020", "Not installed", "FS2024", "Not installed"},
+       false},
+      {"owned, an update waits in FS2020",
+       [&](LibraryState& s) {
+         s.owned = {"vantor"};
+         put(s, Simulator::fs2020, "fs2020", "1.1.0");
+       },
+       "OWNED",
+       {"FS2020", "1.1.0", "\u2192 1.2.0", "FS2024", "Not installed"},
+       true},
+      {"installed, known not owned: no arrow",
+       [&](LibraryState& s) { put(s, Simulator::fs2020, "fs2020", "1.1.0"); },
+       "INSTALLED",
+       {"FS2020", "1.1.0", "FS2024", "Not installed"},
+       true},
+      {"the other simulator's build, not linked",
+       [&](LibraryState& s) {
+         s.owned = {"vantor"};
+         put(s, Simulator::fs2024, "fs2020", "1.2.0", LinkKind::NotLoaded);
+       },
+       "OWNED",
+       {"FS2020", "Not installed", "FS2024", "FS2020 build", "\u2192 1.3.0", "Not linked in Community"},
+       true},
+      {"no build has a version",
+       [&](LibraryState& s) {
+         s.owned = {"vantor"};
+         for (auto& b : s.products[0].builds) b.version.reset();
+         put(s, Simulator::fs2020, "fs2020", "0.9.0");
+       },
+       "DEV BUILD",
+       {"FS2020", "0.9.0", "FS2024", "Not installed"},
+       true},
+      {"installed only in a hidden simulator",
+       [&](LibraryState& s) {
+         s.hidden[0] = true;
+         put(s, Simulator::fs2020, "fs2020", "1.2.0");
+       },
+       "INSTALLED",
+       {"FS2024", "Not installed"},
+       true},
+  };
+  for (const Case& c : cases) {
+    product::Product p = libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"});
+    p.builds[1].version = "1.3.0";
+    LibraryState s = libfix::empty_state({p});
+    c.set(s);
+    const auto block = library::status_block(s, s.products[0], Simulator::fs2020);
+    ASSERT_EQ(block.has_value(), c.badge != nullptr) << c.what;
+    if (!block) continue;
+    const ui::AnyElement view = block->any();
+    V texts = walk::texts(view);
+    ASSERT_FALSE(texts.empty()) << c.what;
+    EXPECT_EQ(texts.front(), c.badge) << c.what;
+    texts.erase(texts.begin());
+    if (c.manage) {
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), "MANAGE INSTALLS  \u203A") << c.what;
+      texts.pop_back();
+      EXPECT_EQ(std::get<msg::OpenManage>(*press(view, "MANAGE INSTALLS  \u203A")).slug, "vantor") << c.what;
+    }
+    EXPECT_EQ(texts, c.texts) << c.what;
   }
 }
 

@@ -294,3 +294,38 @@ TEST(NewsRichParagraph, WithEmojiWordByWordWithThePicturesInline) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Pop-out viewer ----
+
+// A press on the card (its picture, title or counter) keeps the viewer open;
+// only one on the backdrop closes it.
+TEST(NewsViewer, APressInsideTheCardKeepsItOpen) {
+  fixtures::MonoTextEngine engine;
+  struct Open {
+    News news;
+  };
+  ui::runtime::Application<Open, Message> app;
+  News news = with({post(1, 1, 2)});
+  news.viewer.open = true;
+  app.state = std::make_shared<Open>(Open{std::move(news)});
+  app.update = [](Open&, Message) { return ui::Task<Message>::none(); };
+  app.view = [](const Open& s) { return *viewer_view(s.news, Palette::dark_table(), 1280, 760, {}, 1); };
+  ui::runtime::Harness<Open, Message> h(std::move(app), ui::Size{1280, 760}, ui::Services{&engine, nullptr});
+  const auto closed = [&] {
+    for (const Message& m : h.messages())
+      if (std::holds_alternative<CloseViewer>(m)) return true;
+    return false;
+  };
+  for (ui::Point inside : {ui::Point{640, 380}, ui::Point{640, 60}, ui::Point{100, 60}}) {
+    h.clear_messages();
+    h.click(inside);
+    EXPECT_FALSE(closed()) << inside.x << "," << inside.y;
+  }
+  h.clear_messages();
+  h.click({8, 8});
+  EXPECT_TRUE(closed()) << "a press on the backdrop";
+}
+
+}  // namespace

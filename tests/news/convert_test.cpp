@@ -114,17 +114,24 @@ TEST_F(NewsMedia, GalleryKeepsCachedPicturesInOrder) {
   put("g/3.jpg");
   put("g/3t.jpg");
   put("g/4.jpg");
+  put("g/6t.jpg");
   fs::create_directories(root.path() / "g" / "5.jpg");  // a folder is no cached picture
   Raw r = post();
-  r.images = {{url("g/1.jpg"), std::nullopt},
-              {url("g/2.jpg"), std::nullopt},
-              {url("g/3.jpg"), url("g/3t.jpg")},  // the thumbnail wins when present
-              {url("g/4.jpg"), url("g/4t.jpg")},  // an uncached thumbnail leaves the picture out
-              {url("g/5.jpg"), std::nullopt}};
+  r.images = {
+      {url("g/1.jpg"), std::nullopt},    {url("g/2.jpg"), std::nullopt},
+      {url("g/3.jpg"), url("g/3t.jpg")},  // the thumbnail wins when present
+      {url("g/4.jpg"), url("g/4t.jpg")},  // an uncached thumbnail leaves the picture out
+      {url("g/5.jpg"), std::nullopt},    {url("g/6.jpg"), url("g/6t.jpg")}};  // the full picture not fetched yet
   const NewsItem item = convert(std::move(r));
-  ASSERT_EQ(item.gallery.size(), 2u);
+  ASSERT_EQ(item.gallery.size(), 3u);
   EXPECT_EQ(path_of(item.gallery[0]), root.path() / "g" / "2.jpg");
   EXPECT_EQ(path_of(item.gallery[1]), root.path() / "g" / "3t.jpg");
+  EXPECT_EQ(path_of(item.gallery[2]), root.path() / "g" / "6t.jpg");
+  // The viewer shows the full picture where it is cached, else the thumbnail.
+  ASSERT_EQ(item.gallery_full.size(), 3u);
+  EXPECT_EQ(path_of(item.gallery_full[0]), root.path() / "g" / "2.jpg");
+  EXPECT_EQ(path_of(item.gallery_full[1]), root.path() / "g" / "3.jpg");
+  EXPECT_EQ(path_of(item.gallery_full[2]), root.path() / "g" / "6t.jpg");
 }
 
 TEST_F(NewsMedia, BodyPreviewAndLength) {
@@ -235,7 +242,9 @@ TEST(NewsMediaUrls, Lists) {
   const auto [ahead, later] = news::media_urls(feed);
   EXPECT_EQ(ahead, (std::vector<std::string>{"https://h/0.jpg", "https://h/1t.jpg", "https://h/2.jpg",
                                              "https://h/3.jpg", "https://h/c1.jpg", "https://h/e.gif"}));
-  EXPECT_EQ(later, (std::vector<std::string>{"https://h/4t.jpg", "https://h/5.jpg", "https://h/5.jpg"}));
+  // Full pictures behind a thumbnail come later: only the viewer shows them.
+  EXPECT_EQ(later, (std::vector<std::string>{"https://h/1.jpg", "https://h/4t.jpg", "https://h/4.jpg",
+                                             "https://h/5.jpg", "https://h/5.jpg"}));
 
   const auto none = news::media_urls(R"({"news":[{"id":1}]})");
   EXPECT_TRUE(none.first.empty() && none.second.empty());

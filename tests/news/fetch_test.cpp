@@ -37,7 +37,10 @@ TEST_F(NewsFetch, FeedAndPicturesArriveAndConvert) {
   service.set_feed("news", body);
   service.set_media("media/news/7/cover.jpg", tiny_gif("cover"));
   service.set_media("media/emoji/wave.gif", tiny_gif("wave"));
-  for (int k = 0; k < 4; ++k) service.set_media("media/news/7/" + std::to_string(k) + "t.jpg", tiny_gif("thumb"));
+  for (int k = 0; k < 4; ++k) {
+    service.set_media("media/news/7/" + std::to_string(k) + "t.jpg", tiny_gif("thumb"));
+    service.set_media("media/news/7/" + std::to_string(k) + ".jpg", tiny_gif("full"));
+  }
 
   ASSERT_EQ(api::get_cached("news", "news"), api::CachedResponse(api::Fresh{body}));
   const auto cached = api::read_cache("news");
@@ -50,7 +53,11 @@ TEST_F(NewsFetch, FeedAndPicturesArriveAndConvert) {
 
   const auto [ahead, later] = news::media_urls(*cached);
   EXPECT_EQ(ahead.size(), 5u);  // cover, emoji, first three thumbnails
-  EXPECT_EQ(later, (std::vector<std::string>{service.media_url("media/news/7/3t.jpg")}));
+  // then the fourth thumbnail and every full picture, in gallery order
+  std::vector<std::string> rest;
+  for (const char* name : {"0", "1", "2", "3t", "3"})
+    rest.push_back(service.media_url("media/news/7/" + std::string(name) + ".jpg"));
+  EXPECT_EQ(later, rest);
   EXPECT_EQ(media::fetch_all(ahead), 5u);
 
   const auto items = news::convert_items(std::move(doc->news));
@@ -68,9 +75,13 @@ TEST_F(NewsFetch, FeedAndPicturesArriveAndConvert) {
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].url, service.media_url("media/emoji/wave.gif"));
 
-  EXPECT_EQ(media::fetch_all(later), 1u);
+  EXPECT_EQ(media::fetch_all(later), 5u);
   auto again = news::Doc::from_json(*api::read_cache("news"));
-  EXPECT_EQ(news::convert_items(std::move(again->news)).at(0).gallery.size(), 4u);
+  const news::NewsItem full = news::convert_items(std::move(again->news)).at(0);
+  EXPECT_EQ(full.gallery.size(), 4u);
+  ASSERT_EQ(full.gallery_full.size(), 4u);
+  EXPECT_EQ(std::get<ui::ImageHandle::Path>(*full.gallery_full[3].source()).path,
+            media::path_for_url(service.media_url("media/news/7/3.jpg")));
 
   // The feed asked again is unchanged: the cached copy stays as it was.
   EXPECT_EQ(api::get_cached("news", "news"), api::CachedResponse(api::NotModified{}));

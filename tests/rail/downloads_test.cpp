@@ -43,10 +43,13 @@ TEST(RailDownloads, OneRowPerQueuedProductWithItsStatus) {
     bool paused;
     std::string status;
     float progress;
+    float speed = 0.08f;  // a simulated download's own progress per second
   };
   const std::vector<Case> cases{
       {"waiting its turn, progress 0", nullptr, 0, false, "13 s left", 0},
       {"a simulated download half done", nullptr, 0.5f, false, "7 s left", 0.5f},
+      {"a faster simulated download, as the library counts it", nullptr, 0, false, "8 s left", 0, 0.125f},
+      {"the faster one half done", nullptr, 0.5f, false, "4 s left", 0.5f, 0.125f},
       {"asking for the link", job(0, 0, 0, 0), 0, false, "starting", 0},
       {"downloading with a known rate", job(250, 1000, 50, 1), 0, false, "15 s left", 0.25f},
       {"downloading, rate not known yet", job(250, 1000, 0, 1), 0, false, "", 0.25f},
@@ -60,6 +63,7 @@ TEST(RailDownloads, OneRowPerQueuedProductWithItsStatus) {
     library::QueueEntry e = entry("kestrel");
     e.job = c.job;
     e.sim_progress = c.own_progress;
+    e.sim_speed = c.speed;
     e.paused = c.paused;
     const auto row = rail::download_row(library, e);
     ASSERT_TRUE(row) << c.what;

@@ -164,6 +164,43 @@ TEST(Image, CacheStaysWithinItsBudget) {
   store.set_budget(384u << 20);
 }
 
+// A pinned picture outlives a flood of newer ones past the budget; once its
+// last pin goes it is one of the pictures the budget may drop.
+TEST(Image, APinnedPictureStaysDecodedWhateverTheBudget) {
+  test::app();
+  auto& store = ui::render::ImageStore::instance();
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("pinned.png").toStdString();
+  QImage green(64, 64, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(green.save(QString::fromStdString(file)));
+  const auto handle = ui::ImageHandle::from_path(file);
+  // Newer pictures held past the budget (a released one would just go).
+  const auto flood = [&] {
+    std::vector<ui::ImageHandle> held;
+    for (int i = 0; i < 12; ++i) {
+      held.push_back(ui::ImageHandle::from_rgba(512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 255)));
+      ASSERT_TRUE(store.get(held.back()));
+    }
+  };
+  store.set_budget(4u << 20);
+  auto pin = std::make_optional(ui::images::pin(handle));
+  auto copy = *pin;
+  ASSERT_TRUE(store.get_blocking(handle));
+  flood();
+  const auto decodes = store.decodes();
+  EXPECT_TRUE(store.get(handle).has_value()) << "still decoded";
+  EXPECT_EQ(store.decodes(), decodes);
+  pin.reset();  // a copy of the token still pins it
+  flood();
+  EXPECT_TRUE(store.get(handle).has_value());
+  copy = nullptr;
+  flood();
+  EXPECT_FALSE(store.get(handle).has_value()) << "dropped by the budget, decoding again";
+  ui::images::wait_idle();
+  store.set_budget(384u << 20);
+}
+
 // A picture made in memory stays decoded while any handle to it lives, and
 // its decoded and scaled copies go with the last one, on whichever thread it
 // is dropped; a file's picture stays, since a new handle of it has its id.

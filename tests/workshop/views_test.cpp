@@ -44,7 +44,7 @@ TEST(WorkshopViews, ActionCardFollowsTheInstallState) {
   Workshop w = demo();
   const Texts fresh = page(w, "parlowen");
   EXPECT_TRUE(has(fresh, "INSTALL \u00B7 FREE"));
-  EXPECT_TRUE(has(fresh, "v2.2.0 \u00B7 Nov 20, 2026"));
+  EXPECT_TRUE(has(fresh, "v2.2.0 \u00B7 Oct 9, 2026"));
   EXPECT_FALSE(has(fresh, "Uninstall\u2026"));
 
   const Texts update = page(w, "glimmick");

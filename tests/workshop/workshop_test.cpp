@@ -375,8 +375,13 @@ TEST(WorkshopJobs, SelfUpdateWaitsForEverythingElse) {
   EXPECT_TRUE(w.update_installer);  // a new start downloads again
 }
 
-TEST(WorkshopJobs, DemoSelfUpdateEndsWithoutChangingTheRunningVersion) {
+TEST(WorkshopJobs, DemoSelfUpdateFinishesLikeAnInstall) {
   Workshop w = demo();
+  apps::WorkshopApp own = w.apps.front();  // the program's entry, as an update's feed lists it
+  own.key = "tarnwick";
+  own.name = "Tarnwick";
+  own.notes = "Faster start-up.";
+  w.apps.push_back(own);
   apps::UpdateManifest offer;
   offer.version = {1, 3, 0};
   const Instant t0 = workshop::Clock::now();
@@ -388,9 +393,13 @@ TEST(WorkshopJobs, DemoSelfUpdateEndsWithoutChangingTheRunningVersion) {
   for (int i = 0; i < 40 && !w.jobs.empty(); ++i)
     for (auto& n : w.poll_jobs(t += 100ms)) notices.push_back(n);
   EXPECT_TRUE(w.jobs.empty());
-  // No installer ran: the program on screen is still the running one.
-  EXPECT_EQ(w.installed.at("tarnwick").version, apps::running_version());
-  EXPECT_TRUE(notices.empty());
+  // Simulated as every demo job is: the entry shows the new version, and the
+  // notice says so with the program's release notes.
+  EXPECT_EQ(w.installed.at("tarnwick").version, offer.version);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].title, "Tarnwick updated to 1.3.0");
+  EXPECT_EQ(notices[0].body, "Faster start-up.");
+  EXPECT_FALSE(notices[0].sticky);
   EXPECT_EQ(w.self_update_ready(), std::nullopt);
 }
 

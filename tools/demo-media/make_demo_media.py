@@ -9,7 +9,8 @@ With PREFIX only the pictures whose path starts with it are written: the
 companion apps', the products', the news' and the articles' pictures are kept
 in assets/fixtures (the mirror of the shots tests, also served by
 `fake-service --demo`) with `make_demo_media.py assets/fixtures media/apps`,
-`... media/products`, `... media/news`, `... media/articles` and `... media/emoji`.
+`... media/products`, `... media/news`, `... media/articles` and `... media/emoji`;
+the video host's preview pictures of the catalog's videos with `... vi`.
 
 The catalog's pictures (covers, heroes, gallery pictures and their thumbnails,
 checklist heroes) and the news' and articles' covers, pictures and figures are
@@ -79,6 +80,7 @@ def addresses():
     pattern = re.compile(r"https?://[^\"'\s<>]+?\.(?:jpg|jpeg|png|gif|webp)(?:\?[^\"'\s<>]*)?", re.I)
     for source in SOURCES:
         found.update(pattern.findall(source.read_text(encoding="utf-8")))
+    found.update(video_previews())
     return sorted(found)
 
 
@@ -89,6 +91,21 @@ CONVERT = shutil.which("convert-im6.q16") or shutil.which("magick")
 # high), gallery pictures the showcase's viewer.
 SIZES = {"hero": (1600, 900, 72), "cover": (800, 450, 78), "gallery": (1280, 720, 74),
          "thumb": (320, 180, 74), "checklist": (960, 540, 76)}
+
+
+# The address of a video's preview picture on the video host; the mirror keeps
+# it under its path, vi/{id}/mqdefault.jpg.
+PREVIEW = "https://img.youtube.com/vi/{}/mqdefault.jpg"
+
+
+def video_previews():
+    """Preview address -> (product, index) for every video of the catalog."""
+    found = {}
+    for product in json.loads(CATALOG.read_text(encoding="utf-8"))["products"]:
+        for i, video in enumerate(product.get("videos") or []):
+            if video.get("youtube"):
+                found[PREVIEW.format(video["youtube"])] = (product, i)
+    return found
 
 
 def catalog_pictures():
@@ -178,6 +195,7 @@ def main():
     prefix = sys.argv[2].strip("/") + "/" if len(sys.argv) == 3 else ""
     written = 0
     scenes = catalog_pictures()
+    previews = video_previews()
     products = [p for p in json.loads(CATALOG.read_text(encoding="utf-8"))["products"] if p.get("media")]
     for url in addresses():
         parts = [unquote(p) for p in urlsplit(url).path.split("/") if p]
@@ -196,6 +214,14 @@ def main():
             # A thumbnail is its gallery picture, smaller.
             product_scenes.render(product, index, "gallery" if role == "thumb" else role, width, height, target,
                                   CONVERT, quality)
+            continue
+        if url in previews:
+            if not CONVERT:
+                sys.exit("the video previews need ImageMagick (convert-im6.q16 or magick)")
+            # A scene of the video's product, each video another view of it
+            # (past the gallery's pictures, so no preview repeats one).
+            product, index = previews[url]
+            product_scenes.render(product, 8 + index, "gallery", 320, 180, target, CONVERT, 74)
             continue
         reading = reading_scene(url, products)
         if reading and CONVERT and target.suffix.lower() in (".jpg", ".jpeg", ".webp", ".png"):

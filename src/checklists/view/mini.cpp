@@ -8,6 +8,7 @@
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/rule_and_sheen.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/text.h"
 
 namespace checklists {
@@ -34,23 +35,14 @@ El mini_item_row(const Phase& phase, const Flight& flight, std::size_t item, boo
                      .align_y(ui::Vertical::Center)
                      .width(fill)
                      .height(fill);
-  const ui::Color hover = p[7], lit_bg = accent.scale_alpha(0.1f), lit_border = accent.scale_alpha(0.75f);
   return ui::button(content)
       .width(fill)
       .height(40)
       .padding({8, 10})
       .on_press(Message(msg::ToggleItem{item}))
-      .style([=](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle s;
-        if (highlighted) {
-          s.background = lit_bg;
-          s.border = {lit_border, 1, 8};
-        } else {
-          if (st == ui::ButtonStatus::Hovered) s.background = hover;
-          s.border = {ui::Color::transparent(), 1, 8};
-        }
-        return s;
-      });
+      // The lit face goes to the highlighted row, the one Space ticks, rather than to
+      // ticked rows: those are told apart by their faded colours already.
+      .style(style::mini_item_button(accent, p[7], highlighted));
 }
 
 El mini_chevron(const Palette& p, std::string_view path, std::optional<Message> message) {

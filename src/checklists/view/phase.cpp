@@ -8,6 +8,8 @@
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/rule_and_sheen.h"
+#include "widgets/screen_buttons.h"
+#include "widgets/scroll_styles.h"
 #include "widgets/text.h"
 
 namespace checklists::view {
@@ -38,23 +40,14 @@ El item_row(const Phase& phase, std::size_t index, bool checked, bool cursor, ui
                      .align_y(ui::Vertical::Center)
                      .width(fill)
                      .height(fill);
-  const ui::Color hover = p[7], lit_bg = accent.scale_alpha(0.09f), lit_border = accent.scale_alpha(0.7f);
   return ui::button(content)
       .width(fill)
       .height(64)
       .padding({10, 14})
       .on_press(Message(msg::ToggleItem{index}))
-      .style([=](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle s;
-        if (cursor) {
-          s.background = lit_bg;
-          s.border = {lit_border, 1, 10};
-        } else {
-          if (st == ui::ButtonStatus::Hovered) s.background = hover;
-          s.border = {ui::Color::transparent(), 1, 10};
-        }
-        return s;
-      });
+      // The lit face goes to the cursor row, the one Space ticks, rather than to
+      // ticked rows: those are told apart by their faded colours already.
+      .style(style::item_button(accent, p[7], cursor));
 }
 
 El alternatives(const std::vector<Phase>& phases, const progress::Group& group, std::size_t shown, ui::Color accent,
@@ -167,7 +160,7 @@ El phase_view(const Checklists& state, const Open& open, const Palette& p, std::
                   .width(fill)
                   .height(fill)
                   .vertical_scrollbar({10, 0, 10, std::nullopt})
-                  .style(style::scrollbar(p[5].scale_alpha(0.35f), 1));
+                  .style(style::flat_scrollbar(p[5].scale_alpha(0.35f)));
 
   auto body = ui::column().spacing(14).padding({6, 28, 20, 28}).width(fill).height(fill);
   if (own && own->second->size() > 1) body.push(alternatives(phases, *own->second, shown, open.accent, p));

@@ -17,6 +17,7 @@
 #include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/scroll_styles.h"
 #include "widgets/state_styles.h"
 #include "widgets/text.h"
@@ -237,18 +238,7 @@ Element checklist_card(const library::LibraryState& state, const product::Produc
       .on_press(Message(lm::App{lr::OpenChecklist{c.key}}))
       .padding({18, 20})
       .width(Length::fill())
-      .style([a, b](const ui::Theme&, ui::ButtonStatus status) {
-        const bool lit = status == ui::ButtonStatus::Hovered || status == ui::ButtonStatus::Pressed;
-        const auto lift = [lit](ui::Color c) {
-          return lit ? ui::Color::rgba(c.r + (1 - c.r) * 0.1f, c.g + (1 - c.g) * 0.1f, c.b + (1 - c.b) * 0.1f, c.a) : c;
-        };
-        ui::Gradient g(1.5707964f);
-        g.add_stop(0, lift(a)).add_stop(1, lift(b));
-        ui::ButtonStyle s{};
-        s.background = g;
-        s.border = ui::Border{ui::Color::rgba(1, 1, 1, lit ? 0.35f : 0), 1, ui::Radius(10)};
-        return s;
-      });
+      .style(style::buy_button(a, b));
 }
 
 std::optional<Element> reading_block(const library::LibraryState& state, const product::Product& p,
@@ -535,7 +525,7 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
     if (const auto& root = state.install_root(sim))
       details.push(
           ui::column({widgets::plain_text("Installs in", 12, palette[5]),
-                      widgets::kit_text(sims::display_path(*root).string(), ui::Font{"Consolas"}, 11, palette[4])})
+                      widgets::kit_text(state.shown_path(*root).string(), ui::Font{"Consolas"}, 11, palette[4])})
               .spacing(4));
   }
   side.push(panel(details, palette).any());

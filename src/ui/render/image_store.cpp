@@ -152,11 +152,29 @@ void ImageStore::insert_locked(std::uint64_t id, QImage image) {
 }
 
 void ImageStore::trim_locked() {
-  while (bytes_ > budget_ && lru_.size() > 1) {
-    auto it = decoded_.find(lru_.back());
-    bytes_ -= std::size_t(it->second.image.sizeInBytes());
-    decoded_.erase(it);
-    lru_.pop_back();
+  // The least recently used first; pinned pictures are passed over.
+  for (auto it = lru_.end(); bytes_ > budget_ && lru_.size() > 1 && it != lru_.begin();) {
+    --it;
+    if (pins_.count(*it)) continue;
+    auto found = decoded_.find(*it);
+    bytes_ -= std::size_t(found->second.image.sizeInBytes());
+    decoded_.erase(found);
+    it = lru_.erase(it);
+  }
+}
+
+void ImageStore::pin(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  ++pins_[id];
+}
+
+void ImageStore::unpin(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto it = pins_.find(id);
+  if (it == pins_.end()) return;
+  if (--it->second == 0) {
+    pins_.erase(it);
+    trim_locked();
   }
 }
 
@@ -376,6 +394,17 @@ namespace ui::images {
 using render::ImageStore;
 
 bool preload(const ImageHandle& handle) { return ImageStore::instance().get_blocking(handle).has_value(); }
+
+Pin pin(const ImageHandle& handle) {
+  if (!handle.valid()) return nullptr;
+  ImageStore::instance().pin(handle.id());
+  // The token holds the handle, so a picture made in memory is not released
+  // under its pin either.
+  return std::shared_ptr<const ImageHandle>(new ImageHandle(handle), [](const ImageHandle* h) {
+    ImageStore::instance().unpin(h->id());
+    delete h;
+  });
+}
 
 std::optional<Size> decoded_size(const ImageHandle& handle) {
   auto image = ImageStore::instance().get_blocking(handle);

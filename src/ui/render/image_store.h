@@ -62,6 +62,10 @@ class ImageStore {
   // no worker is inside the image readers while the program tears them down.
   void settle();
   void set_budget(std::size_t bytes);
+  // A pinned picture's decoded copy is kept whatever the budget, until every
+  // pin of it is undone.
+  void pin(std::uint64_t id);
+  void unpin(std::uint64_t id);
   std::size_t bytes();
   std::uint64_t decodes() const { return decodes_; }
   std::uint64_t scaled_misses() const { return scaled_misses_; }
@@ -88,6 +92,7 @@ class ImageStore {
   std::list<std::uint64_t> lru_;
   std::size_t bytes_ = 0, budget_ = 384u << 20;
   std::unordered_set<std::uint64_t> pending_;
+  std::unordered_map<std::uint64_t, int> pins_;  // id -> pins held
   std::deque<ImageHandle> queue_;
   int busy_ = 0;
   std::function<void()> notify_;

@@ -18,6 +18,10 @@ namespace ui::images {
 // Decodes the picture now (blocking; any thread) and keeps it in the cache.
 // False when it cannot be decoded. The preload task of the runtime uses this.
 bool preload(const ImageHandle& handle);
+// While the token (or a copy of it) lives, the picture's decoded copy stays
+// in the cache whatever its budget: pictures a page must show at once.
+using Pin = std::shared_ptr<const ImageHandle>;
+Pin pin(const ImageHandle& handle);
 // Size in pixels, decoding the picture if needed (blocking).
 std::optional<Size> decoded_size(const ImageHandle& handle);
 // Called (on a worker thread) whenever a path picture finished decoding in
