@@ -681,7 +681,8 @@ E key_cap(std::string k, const Palette& p) {
 E heading(std::string text, float size, Color c) { return jost(std::move(text), size, c).line_height(1.3f); }
 
 // The card's column padded and scrollable, in the glass card over the frosted window, rising
-// into place with p and centred in the page area beside the rail.
+// into place with p and centred in the page area beside the rail. It casts no drop shadow: the
+// modal shadow's wide blur under a card this size costs the software renderer some 12 MiB.
 E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop, float progress, float rail) {
   auto body = widgets::scroll(ui::container(std::move(column)).padding({26, 30}), p);
   const float background = p[1].a * progress * (backdrop ? 0.5f : 1.f);
@@ -693,7 +694,6 @@ E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop,
   auto scaled = ui::float_layer(layered)
                     .offset([progress](ui::Rect, ui::Rect) { return widgets::rise_offset(progress); })
                     .scale(0.985f + 0.015f * progress)
-                    .style(style::modal_float(style::ModalShadow::Standard, progress))
                     .widget();
   return ui::container(E(scaled)).width(Length::fill()).height(Length::fill()).padding({24, 0, 24, rail}).center();
 }
