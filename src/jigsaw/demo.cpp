@@ -13,7 +13,8 @@ float progress(std::size_t position, float clock) {
 
 }  // namespace
 
-std::optional<DemoBoard> build(std::uint64_t seed, std::span<const std::uint8_t> thumbnail) {
+std::optional<DemoBoard> build(std::uint64_t seed, std::span<const std::uint8_t> thumbnail,
+                               const PieceRenderer& render) {
   auto picture = pieces::decode_unscaled(thumbnail);
   if (!picture) return std::nullopt;
   const cut::Cut cut = cut::Cut::make(cols, rows, seed + 7700);
@@ -22,7 +23,7 @@ std::optional<DemoBoard> build(std::uint64_t seed, std::span<const std::uint8_t>
   for (std::uint16_t r = 0; r < rows; ++r)
     for (std::uint16_t c = 0; c < cols; ++c) {
       const Cell cell{r, c};
-      auto bitmap = pieces::render_piece(*picture, cut, std::span<const Cell>(&cell, 1));
+      auto bitmap = render(*picture, cut, std::span<const Cell>(&cell, 1));
       if (!bitmap) return std::nullopt;
       board.pieces.push_back(std::move(*bitmap));
     }

@@ -5,6 +5,7 @@
 // on the user-interface thread.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,9 +25,15 @@ struct DemoState {
   float clock = 0;
 };
 
+// Renders one piece of the demo board; the build's own is pieces::render_piece.
+using PieceRenderer =
+    std::function<std::optional<pieces::PieceBitmap>(const pieces::Picture&, const cut::Cut&, std::span<const Cell>)>;
+
 // The demo board of a thumbnail: cut from the generator state `seed` + 7700
-// (the seed is the box's list position); nothing when it does not decode.
-std::optional<DemoBoard> build(std::uint64_t seed, std::span<const std::uint8_t> thumbnail);
+// (the seed is the box's list position), its pieces rendered row by row;
+// nothing when it does not decode or a piece fails to render.
+std::optional<DemoBoard> build(std::uint64_t seed, std::span<const std::uint8_t> thumbnail,
+                               const PieceRenderer& render = pieces::render_piece);
 
 // A cycle with the pieces in a new order and new start positions.
 DemoState shuffle(DemoBoard board, std::uint64_t seed);

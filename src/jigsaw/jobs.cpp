@@ -78,7 +78,9 @@ void tint_backdrop(std::span<std::uint8_t> rgba, bool dark) {
 }
 
 std::optional<ui::ImageHandle::Rgba> backdrop_picture(std::span<const std::uint8_t> bytes, bool dark) {
-  auto picture = pieces::decode_picture(bytes, 0.25f);
+  auto decoded = pieces::decode_unscaled(bytes);
+  if (!decoded) return std::nullopt;
+  auto picture = pieces::fit_to_board(std::move(*decoded), 0.25f, pieces::Filter::Triangle);
   if (!picture) return std::nullopt;
   gaussian_blur(picture->rgba, picture->width, picture->height, 2.5f);
   tint_backdrop(picture->rgba, dark);
@@ -150,7 +152,7 @@ std::optional<ui::ImageHandle> card_picture(std::span<const std::uint8_t> thumbn
   constexpr std::uint32_t W = 320, H = 180;
   auto decoded = pieces::decode_unscaled(thumbnail);
   if (!decoded) return std::nullopt;
-  auto pixels = pieces::resize_cubic(decoded->rgba, decoded->width, decoded->height, W, H);
+  auto pixels = pieces::resize(decoded->rgba, decoded->width, decoded->height, W, H, pieces::Filter::Triangle);
   decoded.reset();
   jobs::gaussian_blur(pixels, W, H, 7.0f);
   tint_card(pixels, dark);

@@ -46,8 +46,10 @@ float catmull_rom(float x) {
   return 0;
 }
 
-// Weights of one output line over the input line, support 2 (widened when
-// shrinking, so every input pixel counts).
+float triangle(float x) { return std::max(0.0f, 1 - std::fabs(x)); }
+
+// Weights of one output line over the input line: support 2 for Catmull-Rom,
+// 1 for the triangle, widened when shrinking so every input pixel counts.
 struct Taps {
   std::vector<std::int32_t> first;
   std::vector<std::int32_t> count;
@@ -55,11 +57,12 @@ struct Taps {
   std::int32_t stride = 0;
 };
 
-Taps taps(std::uint32_t in, std::uint32_t out) {
+Taps taps(std::uint32_t in, std::uint32_t out, Filter filter) {
   Taps t;
   const float ratio = static_cast<float>(in) / static_cast<float>(out);
   const float widen = std::max(ratio, 1.0f);
-  const float support = 2 * widen;
+  const auto kernel = filter == Filter::Triangle ? triangle : catmull_rom;
+  const float support = (filter == Filter::Triangle ? 1.0f : 2.0f) * widen;
   t.stride = static_cast<std::int32_t>(std::ceil(support)) * 2 + 1;
   t.first.resize(out);
   t.count.resize(out);
@@ -72,7 +75,7 @@ Taps taps(std::uint32_t in, std::uint32_t out) {
     float sum = 0;
     const std::int32_t n = std::min(hi - lo + 1, t.stride);
     for (std::int32_t k = 0; k < n; ++k) {
-      const float w = catmull_rom((static_cast<float>(lo + k) + 0.5f - centre) / widen);
+      const float w = kernel((static_cast<float>(lo + k) + 0.5f - centre) / widen);
       t.weights[std::size_t(o) * t.stride + k] = w;
       sum += w;
     }
@@ -86,12 +89,12 @@ Taps taps(std::uint32_t in, std::uint32_t out) {
 
 }  // namespace
 
-std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h,
-                                       std::uint32_t nw, std::uint32_t nh) {
+std::vector<std::uint8_t> resize(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h, std::uint32_t nw,
+                                 std::uint32_t nh, Filter filter) {
   if (w == nw && h == nh) return {rgba.begin(), rgba.end()};
   std::vector<std::uint8_t> out(std::size_t(nw) * nh * 4);
   if (w == 0 || h == 0 || nw == 0 || nh == 0) return out;
-  const Taps tx = taps(w, nw), ty = taps(h, nh);
+  const Taps tx = taps(w, nw, filter), ty = taps(h, nh, filter);
   // Input rows filtered horizontally are kept only while an output row still
   // reads them: a ring of as many rows as the vertical filter spans, instead
   // of a float copy of the whole picture (which for a board picture weighed
@@ -152,12 +155,12 @@ std::optional<Picture> decode_unscaled(std::span<const std::uint8_t> bytes, floa
   return std::nullopt;
 }
 
-std::optional<Picture> fit_to_board(Picture picture, float scale) {
+std::optional<Picture> fit_to_board(Picture picture, float scale, Filter filter) {
   const std::uint32_t nw = saturate_u32(std::round(cut::board_width * scale));
   const std::uint32_t nh = saturate_u32(std::round(cut::board_height * scale));
   if (nw == 0 || nh == 0 || picture.width == 0 || picture.height == 0) return std::nullopt;
   if (picture.width != nw || picture.height != nh)
-    picture.rgba = resize_cubic(picture.rgba, picture.width, picture.height, nw, nh);
+    picture.rgba = resize(picture.rgba, picture.width, picture.height, nw, nh, filter);
   picture.width = nw;
   picture.height = nh;
   picture.scale = scale;

@@ -26,17 +26,25 @@ ui::Rect piece_place(const PieceBitmap& bitmap, const ui::Rect& at);
 // board with `fit_to_board`.
 std::optional<Picture> decode_picture(std::span<const std::uint8_t> bytes, float scale);
 std::optional<Picture> decode_picture(const std::filesystem::path& path, float scale);
+// How a resize weighs the source pixels: Catmull-Rom keeps a board picture
+// sharp; the triangle (bilinear) is enough for the pictures blurred after it.
+enum class Filter : std::uint8_t { CatmullRom, Triangle };
+
 // Every box picture spans the board's 3840 x 2160 units whatever its pixel
-// size: the picture is stretched (Catmull-Rom) to round(3840 scale) x
-// round(2160 scale) pixels, so that `scale` is pixels per board unit and a
-// piece takes the pixels under its cell.
-std::optional<Picture> fit_to_board(Picture picture, float scale);
+// size: the picture is stretched to round(3840 scale) x round(2160 scale)
+// pixels, so that `scale` is pixels per board unit and a piece takes the
+// pixels under its cell. A picture already that size is kept as it is.
+std::optional<Picture> fit_to_board(Picture picture, float scale, Filter filter = Filter::CatmullRom);
 // Decodes without resizing; scale = width / board width.
 std::optional<Picture> decode_unscaled(std::span<const std::uint8_t> bytes, float board_width = cut::board_width);
 
-// The Catmull-Rom resize on its own (straight alpha).
-std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h,
-                                       std::uint32_t nw, std::uint32_t nh);
+// The resize on its own (straight alpha).
+std::vector<std::uint8_t> resize(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h, std::uint32_t nw,
+                                 std::uint32_t nh, Filter filter);
+inline std::vector<std::uint8_t> resize_cubic(std::span<const std::uint8_t> rgba, std::uint32_t w, std::uint32_t h,
+                                              std::uint32_t nw, std::uint32_t nh) {
+  return resize(rgba, w, h, nw, nh, Filter::CatmullRom);
+}
 
 // Half size, every second pixel, keeping 25 % of the saturation.
 // A straight RGBA picture handed to the renderer premultiplied, so it is drawn

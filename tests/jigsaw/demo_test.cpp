@@ -31,6 +31,21 @@ TEST(Demo, CyclesAreReproducibleFromTheirSeedAndOrderEveryPiece) {
   EXPECT_FALSE(demo::build(1, std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+// The pieces are rendered row by row, one cell each; the first failure ends
+// the build: nothing after it is rendered and no half board comes back.
+TEST(Demo, ABuildFailingAtTheThirdPieceGivesNoBoard) {
+  std::vector<Cell> asked;
+  const demo::PieceRenderer failing_third = [&](const pieces::Picture& p, const cut::Cut& c,
+                                                std::span<const Cell> cells) -> std::optional<pieces::PieceBitmap> {
+    EXPECT_EQ(cells.size(), 1u);
+    asked.push_back(cells[0]);
+    if (asked.size() == 3) return std::nullopt;
+    return pieces::render_piece(p, c, cells);
+  };
+  EXPECT_FALSE(demo::build(1, thumbnail(), failing_third));
+  EXPECT_EQ(asked, (std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}}));
+}
+
 TEST(Demo, LandedPiecesAreDrawnFirstAndPiecesInFlightLast) {
   std::array<std::size_t, 40> order{};
   for (std::size_t i = 0; i < 40; ++i) order[i] = 39 - i;

@@ -227,6 +227,32 @@ TEST(Decode, ResizeOfARampStaysARamp) {
   }
 }
 
+// The backdrop and card pictures are resized with the triangle: a stretch
+// interpolates linearly between pixel centres, without the overshoot a cubic
+// filter leaves at an edge; a shrink takes a weighted mean.
+TEST(Decode, TriangleResizeInterpolatesLinearly) {
+  const auto line = [](std::vector<std::uint8_t> reds) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t r : reds) rgba.insert(rgba.end(), {r, 0, 0, 255});
+    return rgba;
+  };
+  const auto reds = [](const std::vector<std::uint8_t>& rgba) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) out.push_back(rgba[i]);
+    return out;
+  };
+  // Output centres at 0.25, 0.75, 1.25, 1.75 input pixels.
+  EXPECT_EQ(reds(pieces::resize(line({0, 200}), 2, 1, 4, 1, pieces::Filter::Triangle)),
+            (std::vector<int>{0, 50, 150, 200}));
+  // Halving widens the triangle to two input pixels: (0.75, 0.75, 0.25, 0) / 1.75 around 1.0.
+  EXPECT_EQ(reds(pieces::resize(line({0, 0, 200, 200}), 4, 1, 2, 1, pieces::Filter::Triangle)),
+            (std::vector<int>{29, 171}));
+  const auto cubic = reds(pieces::resize(line({0, 0, 200, 200}), 4, 1, 8, 1, pieces::Filter::CatmullRom));
+  const auto linear = reds(pieces::resize(line({0, 0, 200, 200}), 4, 1, 8, 1, pieces::Filter::Triangle));
+  EXPECT_NE(cubic, linear);
+  for (std::size_t i = 1; i < linear.size(); ++i) EXPECT_GE(linear[i], linear[i - 1]);
+}
+
 }  // namespace
 
 namespace {

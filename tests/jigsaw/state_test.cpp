@@ -12,6 +12,7 @@
 #include "jigsaw/list/list.h"
 #include "jigsaw/list/unlock.h"
 #include "jigsaw/pictures.h"
+#include "test_env.h"
 
 namespace {
 
@@ -375,6 +376,127 @@ TEST(JigsawPage, AnimatesOnlyWhileThePageIsOpen) {
   j.update(msg::HoverBox{1});
   EXPECT_TRUE(j.is_animating(Clock::now()));
   EXPECT_FALSE(j.is_animating(Clock::now() + std::chrono::milliseconds(200)));
+}
+
+// One frame after a stall moves the camera as one of 0.05 s would, and the
+// held piece follows the moved table; the box preview shrinks 350 ms after
+// the pointer left it.
+TEST(JigsawFrames, AStallScrollsTheTableByAtMostOneStepAndThePreviewCollapsesLate) {
+  struct Case {
+    std::chrono::milliseconds since;
+    float seconds;  // of scrolling the frame applies
+  };
+  for (const Case c : {Case{std::chrono::milliseconds(20), 0.02f}, Case{std::chrono::milliseconds(2000), 0.05f}}) {
+    Jigsaw j = opened();
+    Board& b = *j.board;
+    const Instant t0 = Clock::now();
+    const ui::Point grip = over_cell(j, {0, 0});
+    j.update(msg::PointerDown{grip, kView, false});
+    b.last_pointer = {grip, kView};
+    ASSERT_TRUE(b.held);
+    const Camera before = camera_or_default(b);
+    const Offset piece = b.groups[*b.held].off;
+    b.edge_velocity = {100, -40};
+    b.edge_scroll_since = t0;
+    j.frame_tick(t0 + c.since);
+    ASSERT_TRUE(b.camera);
+    EXPECT_NEAR(b.camera->x - before.x, 100 * c.seconds / before.zoom, 0.01f) << c.since.count();
+    EXPECT_NEAR(b.camera->y - before.y, -40 * c.seconds / before.zoom, 0.01f) << c.since.count();
+    EXPECT_NEAR(b.groups[*b.held].off[0] - piece[0], b.camera->x - before.x, 0.01f) << "the held piece moves along";
+  }
+  // Outside screenshot mode the page writes its saves: into a profile of its own.
+  local_service::TempDir profile;
+  local_service::ScopedEnv appdata{"APPDATA", profile.path().string()};
+  Jigsaw j = opened(false);
+  const Instant t0 = Clock::now();
+  j.update(msg::MinimapHover{true});
+  j.update(msg::MinimapHover{false});
+  ASSERT_TRUE(j.minimap_open && j.minimap_left_at);
+  const Instant left = *j.minimap_left_at;
+  j.frame_tick(left + std::chrono::milliseconds(349));
+  EXPECT_TRUE(j.minimap_open);
+  EXPECT_TRUE(j.is_animating(left + std::chrono::milliseconds(349)));
+  j.frame_tick(left + std::chrono::milliseconds(350));
+  EXPECT_FALSE(j.minimap_open);
+  EXPECT_FALSE(j.minimap_left_at);
+  // Coming back within the 350 ms keeps it open; a pinned preview never starts the timer.
+  j.update(msg::MinimapHover{true});
+  j.update(msg::MinimapHover{false});
+  j.update(msg::MinimapHover{true});
+  j.frame_tick(t0 + std::chrono::seconds(5));
+  EXPECT_TRUE(j.minimap_open);
+  j.update(msg::MinimapPin{});
+  j.update(msg::MinimapHover{false});
+  EXPECT_FALSE(j.minimap_left_at);
+  // Off the board screen the frame does nothing.
+  j.update(msg::CloseBoard{});
+  j.minimap_open = true;
+  j.minimap_left_at = t0;
+  j.frame_tick(t0 + std::chrono::seconds(1));
+  EXPECT_TRUE(j.minimap_open);
+}
+
+TEST(JigsawFetch, OneListJobThenOneDemoBuildAtATime) {
+  Jigsaw j = Jigsaw::create(false, false);  // levels locked: only the easy boxes feed the demo
+  j.update(msg::Open{});
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 1u) << "the thumbnail list job";
+  EXPECT_TRUE(j.list_job_started);
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 0u) << "never a second list job, nor a demo without thumbnails";
+  const auto thumb = ui::ImageHandle::from_rgba(1, 1, {1, 2, 3, 255});
+  j.thumbs[5] = thumb;  // a medium box: locked
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 0u);
+  j.thumbs[1] = thumb;
+  j.demo_cursor = 4;  // the scan wraps around to box 1
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 1u);
+  EXPECT_TRUE(j.demo_build_pending);
+  EXPECT_EQ(j.demo_cursor, 2u);
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 0u) << "one demo build at a time";
+  j.update(msg::DemoReady{std::nullopt});
+  EXPECT_FALSE(j.demo_build_pending);
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 1u);
+  j.demo_build_pending = false;
+  j.demo = demo::DemoState{};
+  j.demo_next = demo::DemoBoard{};
+  EXPECT_EQ(jobs_in(j.next_fetch(true).node()), 0u) << "both demo slots filled";
+}
+
+TEST(JigsawFetch, SetBoxesRefusesOnceAnythingDependsOnTheList) {
+  const std::vector<JigsawBox> builtin(list::builtin().begin(), list::builtin().end());
+  const std::vector<JigsawBox> two(builtin.begin(), builtin.begin() + 2);
+  struct Case {
+    const char* name;
+    std::function<void(Jigsaw&)> before;
+    std::vector<JigsawBox> offered;
+    std::size_t kept;
+  };
+  const std::vector<Case> cases = {
+      {"a fresh page takes the list", [](Jigsaw&) {}, two, 2},
+      {"the same list changes nothing", [](Jigsaw&) {}, builtin, builtin.size()},
+      {"after the list job started", [](Jigsaw& j) { j.list_job_started = true; }, two, builtin.size()},
+      {"while the page is open", [](Jigsaw& j) { j.update(msg::Open{}); }, two, builtin.size()},
+      {"while a board is open",
+       [](Jigsaw& j) {
+         j.update(msg::Open{});
+         j.update(msg::OpenBox{0});
+         ASSERT_TRUE(j.board);
+         j.page_open = false;
+       },
+       two, builtin.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(list::store(builtin));
+    Jigsaw j = Jigsaw::create(true, false);
+    j.thumbs[0] = ui::ImageHandle::from_rgba(1, 1, {1, 2, 3, 255});
+    c.before(j);
+    j.set_boxes(c.offered);
+    EXPECT_EQ(list::boxes().size(), c.kept);
+    EXPECT_EQ(j.thumbs.size(), c.kept);
+    EXPECT_EQ(j.card_pictures.size(), c.kept);
+    EXPECT_EQ(j.previews.size(), c.kept);
+    EXPECT_EQ(j.thumbs[0].has_value(), c.kept == builtin.size()) << "a new list starts without pictures";
+  }
+  ASSERT_TRUE(list::store(builtin));
 }
 
 TEST(JigsawPage, TimesAndIndexWrapping) {

@@ -137,9 +137,10 @@ ui::canvas::Action<Message> TableCanvas::update(bool& ctrl, const ui::Event& eve
     return Action::ignore();
   }
   if (std::holds_alternative<ui::mouse::CursorMoved>(*mouse)) {
-    if (!(gesture || b.pan) || !cursor.position) return Action::ignore();
-    const ui::Point p{cursor.position->x - bounds.x, cursor.position->y - bounds.y};
-    return Action::publish(Message(msg::PointerMove{p, size})).and_capture();
+    // Outside the canvas counts (a drag may leave it), under a higher layer
+    // (the toolbar, the box preview) does not: the held piece waits there.
+    if (!(gesture || b.pan) || !at) return Action::ignore();
+    return Action::publish(Message(msg::PointerMove{rel, size})).and_capture();
   }
   if (const auto* release = std::get_if<ui::mouse::ButtonReleased>(mouse)) {
     if (release->button == ui::MouseButton::Left && gesture) return Action::publish(Message(msg::PointerUp{size}));
@@ -251,8 +252,9 @@ ui::canvas::Action<Message> MinimapCanvas::update(bool& dragging, const ui::Even
     dragging = true;
     return Action::publish(jump(*at)).and_capture();
   }
-  if (std::holds_alternative<ui::mouse::CursorMoved>(*mouse) && dragging && cursor.position)
-    return Action::publish(jump(*cursor.position)).and_capture();
+  if (const auto at = cursor.available_position();
+      std::holds_alternative<ui::mouse::CursorMoved>(*mouse) && dragging && at)
+    return Action::publish(jump(*at)).and_capture();
   if (const auto* release = std::get_if<ui::mouse::ButtonReleased>(mouse);
       release && release->button == ui::MouseButton::Left && dragging) {
     dragging = false;

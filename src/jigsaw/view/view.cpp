@@ -82,6 +82,11 @@ ui::ContainerStyle glass(const Palette& p, float radius = 10) {
   return s;
 }
 
+// The caption over a picture: the glass fill (the accent once pinned), no border, no shadow.
+ui::ContainerStyle glass_tag(const Palette& p, bool pinned) {
+  return {.background = pinned ? p[8] : glass_fill(p), .border = {Color::transparent(), 0, ui::Radius(6)}};
+}
+
 E glass_chip(E content, const Palette& p) {
   return ui::container(content).height(44).padding({0, 16}).center_y().style(glass(p));
 }
@@ -166,9 +171,9 @@ E dim(const Palette& p) {
 
 // ---- Picture actions ------------------------------------------------------
 
-// The download, wallpaper and backdrop buttons; the compact form (the solved
-// panel) has shorter labels than the full one (the gallery).
-E picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
+// The download, wallpaper and backdrop buttons, for the caller's row; the
+// compact form (the solved panel) has shorter labels than the full one (the gallery).
+std::vector<E> picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
   const auto boxes = list::boxes();
   const bool current = j.picture_box < boxes.size() && j.background == boxes[j.picture_box].slug;
   const std::string backdrop = current   ? "\u2713 TARNWICK BACKGROUND"
@@ -186,11 +191,11 @@ E picture_actions(const Jigsaw& j, const Palette& p, bool compact) {
       b.style(glass_button(p));
     return E(b);
   };
-  return ui::row({action("DOWNLOAD", msg::SavePicture{}, false),
-                  action(compact ? "WALLPAPER" : "SET AS DESKTOP WALLPAPER", msg::SetWallpaper{}, false),
-                  action(backdrop, msg::ToggleBackground{}, current)})
-      .spacing(8)
-      .width(compact ? Length::fill() : Length::shrink());
+  std::vector<E> out;
+  out.push_back(action("DOWNLOAD", msg::SavePicture{}, false));
+  out.push_back(action(compact ? "WALLPAPER" : "SET AS DESKTOP WALLPAPER", msg::SetWallpaper{}, false));
+  out.push_back(action(backdrop, msg::ToggleBackground{}, current));
+  return out;
 }
 
 // ---- Board screen ---------------------------------------------------------
@@ -212,7 +217,7 @@ E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
                       .align_y(ui::Vertical::Center);
   if (wide)
     progress.push(
-        bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, style::fill(p[8], 2), style::fill(hairline(p), 2), 90));
+        bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, style::fill(p[8], 3), style::fill(hairline(p), 3), 90));
   const Instant now = Clock::now();
   auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
                         jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
@@ -282,19 +287,12 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
   std::string caption = j.minimap_pinned ? "PINNED \u00B7 " + hint + " \u00B7 CLICK TO UNPIN"
                         : open           ? "THE BOX \u00B7 " + hint + " \u00B7 CLICK TO PIN"
                                          : "THE BOX";
-  ui::ContainerStyle tag = glass(p, 6);
-  tag.shadow = {};
-  tag.border.width = 0;
-  if (j.minimap_pinned) tag.background = p[8];
   auto label = ui::container(ui::container(jost(std::move(caption), 9, j.minimap_pinned ? Color::white() : p[4]))
                                  .padding({3, 8})
-                                 .style(tag))
+                                 .style(glass_tag(p, j.minimap_pinned)))
                    .padding(7);
-  ui::ContainerStyle frame;
-  frame.border = {hairline(p), 1, ui::Radius(8)};
-  frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 6}, 18};
-  auto card =
-      ui::mouse_area(ui::container(ui::stack({picture, label})).style(frame)).on_press(Message(msg::MinimapPin{}));
+  auto card = ui::mouse_area(ui::container(ui::stack({picture, label})).style(style::game_frame(p, 8)))
+                  .on_press(Message(msg::MinimapPin{}));
   auto area =
       ui::mouse_area(ui::container(card).padding(open ? ui::Padding{28, 14, 14, 28} : ui::Padding{0}))
           .on_enter(Message(msg::MinimapHover{true}))
@@ -326,7 +324,9 @@ E solved_panel(const Jigsaw& j, const Board& b, const Palette& p) {
     col.push(widgets::kit_text(best.size() == 2 ? best[0] + "  \u00B7  " + best[1] : best[0], widgets::courier_bold(),
                                13, p[8]));
   col.push(ui::space().height(6));
-  col.push(picture_actions(j, p, true));
+  auto actions = ui::row().spacing(8).width(Length::fill());
+  for (E& a : picture_actions(j, p, true)) actions.push(std::move(a));
+  col.push(actions);
   col.push(ui::row({panel_button("OPEN IN GALLERY", p, msg::ViewSolvedPicture{}, false),
                     panel_button("BACK TO THE BOXES", p, msg::CloseBoard{}, true)})
                .spacing(8)
@@ -416,7 +416,6 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   }
   const float s = 1 + 0.07f * h;
   const float ph = tile_w * 9 / 16;
-  // Square at the top, where the card clips it to its own corners.
   const ui::Radius picture_radius{0, 0, 10, 10};
   std::optional<ui::ImageHandle> handle;
   bool preview = false;
@@ -520,8 +519,15 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   card.background = p[1];
   card.border = {border, 1, ui::Radius(10)};
   card.shadow = {Color::black().with_alpha((p.dark ? 0.5f : 0.16f) * h), {0, 4 + 6 * h}, 10 + 16 * h};
-  auto body = ui::container(ui::column({pic, text})).width(tile_w).style(card).clip();
-  auto area = ui::mouse_area(body).on_enter(Message(msg::HoverBox{i})).on_exit(Message(msg::LeaveBox{i}));
+  auto body = ui::container(ui::column({pic, text})).width(tile_w).style(card);
+  // The picture covers the card's own border; the same border drawn again on
+  // top keeps the outline and its hover colour all around the tile.
+  auto rim = ui::container(ui::space())
+                 .width(Length::fill())
+                 .height(Length::fill())
+                 .style(ui::ContainerStyle{.border = card.border});
+  auto area =
+      ui::mouse_area(ui::stack({body, rim})).on_enter(Message(msg::HoverBox{i})).on_exit(Message(msg::LeaveBox{i}));
   if (!locked) {
     if (solved && !play)
       area.on_press(Message(msg::OpenPicture{i}));
@@ -631,16 +637,12 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
                 .content_fit(ui::ContentFit::Cover)
                 .border_radius(ui::Radius(10));
   }
-  const std::string hint = zoom_hint(j.picture_zoom);
-  ui::ContainerStyle tag = glass(p, 6);
-  tag.shadow = {};
-  auto hint_tag = ui::container(ui::container(jost(hint, 9, p[4])).padding({3, 8}).style(tag)).padding(10);
-  ui::ContainerStyle frame;
-  frame.border = {hairline(p), 1, ui::Radius(10)};
-  frame.shadow = {Color::black().with_alpha(p.dark ? 0.5f : 0.2f), {0, 10}, 30};
+  auto hint_tag =
+      ui::container(ui::container(jost(zoom_hint(j.picture_zoom), 9, p[4])).padding({3, 8}).style(glass_tag(p, false)))
+          .padding(10);
   const float fw = size.width, fh = size.height;
   auto framed =
-      ui::mouse_area(ui::container(ui::stack({image, hint_tag})).style(frame))
+      ui::mouse_area(ui::container(ui::stack({image, hint_tag})).style(style::game_frame(p, 10)))
           .on_move([fw, fh](ui::Point at) {
             return Message(msg::PicturePoint{at.x / fw, at.y / fh});
           })
@@ -657,10 +659,9 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
                    .padding({0, 18})
                    .style(solid_button(p[4]))
                    .on_press(Message(msg::PressBox{j.picture_box}));
-  auto bottom =
-      ui::container(ui::row({E(again), picture_actions(j, p, false)}).spacing(12).align_y(ui::Vertical::Center))
-          .width(Length::fill())
-          .center_x();
+  auto actions = ui::row({again}).spacing(12).align_y(ui::Vertical::Center);
+  for (E& a : picture_actions(j, p, false)) actions.push(std::move(a));
+  auto bottom = ui::container(actions).width(Length::fill()).center_x();
   ui::Stack stack;
   stack.width(Length::fill()).height(Length::fill());
   stack.push(ui::container(ui::column({top, middle, bottom}).spacing(10)).width(Length::fill()).height(Length::fill()));
@@ -680,7 +681,8 @@ E key_cap(std::string k, const Palette& p) {
 E heading(std::string text, float size, Color c) { return jost(std::move(text), size, c).line_height(1.3f); }
 
 // The card's column padded and scrollable, in the glass card over the frosted window, rising
-// into place with p and centred in the page area beside the rail.
+// into place with p and centred in the page area beside the rail. It casts no drop shadow: the
+// modal shadow's wide blur under a card this size costs the software renderer some 12 MiB.
 E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop, float progress, float rail) {
   auto body = widgets::scroll(ui::container(std::move(column)).padding({26, 30}), p);
   const float background = p[1].a * progress * (backdrop ? 0.5f : 1.f);
@@ -689,7 +691,10 @@ E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop,
                   .style(ui::ContainerStyle{.background = p[1].with_alpha(background), .border = {edge, 1, 14}});
   auto layered = widgets::modal_layers(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
                                        progress, widgets::ModalTint{p[1], 0.5f});
-  auto scaled = ui::float_layer(layered).scale(0.985f + 0.015f * progress).widget();
+  auto scaled = ui::float_layer(layered)
+                    .offset([progress](ui::Rect, ui::Rect) { return widgets::rise_offset(progress); })
+                    .scale(0.985f + 0.015f * progress)
+                    .widget();
   return ui::container(E(scaled)).width(Length::fill()).height(Length::fill()).padding({24, 0, 24, rail}).center();
 }
 

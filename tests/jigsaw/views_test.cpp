@@ -1,0 +1,442 @@
+// The jigsaw page's views laid out headless: the games card, the box grid and
+// its tiles, the gallery, the board screen with its toolbar, box preview and
+// solved panel; what each shows for its state and what each control sends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "jigsaw/list/list.h"
+#include "jigsaw/view/view.h"
+#include "test_env.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/text.h"
+#include "ui_widgets/fixtures.h"
+
+namespace {
+
+using namespace jigsaw;
+using Texts = std::vector<std::string>;
+
+std::string text_of(const ui::TextWidget& t) {
+  std::string all;
+  for (const auto& span : t.paragraph_text.spans) all += span.text;
+  return all;
+}
+
+bool has(const Texts& t, const std::string& s) { return std::find(t.begin(), t.end(), s) != t.end(); }
+std::size_t count(const Texts& t, const std::string& s) { return std::count(t.begin(), t.end(), s); }
+
+template <class M>
+std::size_t count_of(const std::vector<Message>& ms) {
+  return std::count_if(ms.begin(), ms.end(), [](const Message& m) { return std::holds_alternative<M>(m); });
+}
+template <class M>
+std::optional<M> first_of(const std::vector<Message>& ms) {
+  for (const Message& m : ms)
+    if (const auto* p = std::get_if<M>(&m)) return *p;
+  return std::nullopt;
+}
+
+// One view of a page state in a headless window of the page's size; the
+// update only records, so the layout stays that of the state as built.
+struct Shown {
+  Jigsaw j;
+  std::function<ui::Element<Message>(const Jigsaw&)> view;
+};
+
+struct Page {
+  fixtures::MonoTextEngine engine;
+  std::unique_ptr<ui::runtime::Harness<Shown, Message>> h;
+
+  Page(Jigsaw j, std::function<ui::Element<Message>(const Jigsaw&)> view, ui::Size size) {
+    ui::runtime::Application<Shown, Message> a;
+    a.state = std::make_shared<Shown>(Shown{std::move(j), std::move(view)});
+    a.update = [](Shown&, Message) { return Task::none(); };
+    a.view = [](const Shown& s) { return s.view(s.j); };
+    h = std::make_unique<ui::runtime::Harness<Shown, Message>>(std::move(a), size, ui::Services{&engine, nullptr});
+  }
+  static Page of(Jigsaw j, ui::Size page, Palette p = Palette::dark_table()) {
+    return Page(
+        std::move(j), [p, page](const Jigsaw& s) { return page_view(s, p, page); }, page);
+  }
+
+  // Every text with its laid-out box, in tree order.
+  std::vector<std::pair<std::string, ui::Rect>> placed() {
+    std::vector<std::pair<std::string, ui::Rect>> out;
+    const ui::Element<Message> e = h->state().view(h->state().j);
+    std::function<void(const ui::Widget&, ui::Layout)> walk = [&](const ui::Widget& w, ui::Layout l) {
+      if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) out.emplace_back(text_of(*t), l.bounds());
+      const auto children = w.children();
+      for (std::size_t i = 0; i < children.size() && i < l.child_count(); ++i)
+        if (children[i].widget()) walk(*children[i].widget(), l.child(i));
+    };
+    walk(*e.widget(), ui::Layout(h->layout()));
+    return out;
+  }
+  Texts texts() {
+    Texts out;
+    for (auto& [t, r] : placed()) out.push_back(t);
+    return out;
+  }
+  std::optional<ui::Rect> find(const std::string& text, std::size_t nth = 0) {
+    for (auto& [t, r] : placed())
+      if (t == text && nth-- == 0) return r;
+    return std::nullopt;
+  }
+  static ui::Point centre(const ui::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+  // The messages of a click on the nth text that reads `text`.
+  std::vector<Message> click(const std::string& text, std::size_t nth = 0) {
+    const auto r = find(text, nth);
+    EXPECT_TRUE(r) << text;
+    if (!r) return {};
+    h->clear_messages();
+    h->click(centre(*r));
+    return h->messages();
+  }
+};
+
+Jigsaw page() {
+  Jigsaw j = Jigsaw::create(true, false);
+  j.update(msg::Open{});
+  return j;
+}
+
+// The boxes of the built-in list by level: 0-2 easy, 3-6 medium, 7-10 hard, 11-12 expert.
+constexpr std::size_t kEasy = 3, kMedium = 4;
+
+class JigsawViews : public ::testing::Test {
+ protected:
+  // The page outside screenshot mode reads its saves: from an empty profile.
+  local_service::TempDir profile;
+  local_service::ScopedEnv appdata{"APPDATA", profile.path().string()};
+  void SetUp() override { ASSERT_TRUE(list::store({list::builtin().begin(), list::builtin().end()})); }
+};
+
+TEST_F(JigsawViews, HomeCardCountsTheBoxesAndOpensThePage) {
+  struct Case {
+    std::vector<std::pair<std::size_t, bool>> solved;  // box, without peeking
+    const char* stats;
+  };
+  const std::vector<Case> cases = {
+      {{}, "0 / 13 SOLVED"},
+      {{{0, false}, {4, false}}, "2 / 13 SOLVED"},
+      {{{0, true}, {4, false}}, "2 / 13 SOLVED \u00B7 1 NO PEEK"},
+  };
+  for (const Case& c : cases) {
+    Jigsaw j = Jigsaw::create(true, false);
+    for (auto [box, peekless] : c.solved) j.update(msg::SetSolved{box, 100, peekless});
+    const Palette p = Palette::light();
+    Page home(std::move(j), [p](const Jigsaw& s) { return home_card(s, p); }, {1100, 300});
+    const Texts t = home.texts();
+    SCOPED_TRACE(c.stats);
+    EXPECT_TRUE(has(t, "ZI Ravozov"));
+    EXPECT_TRUE(has(t, "13 pictures of the fleet, cut into pieces. Every piece stays where you left it."));
+    EXPECT_TRUE(has(t, c.stats));
+    const auto ms = home.click("OPEN THE BOXES \u25B8");
+    EXPECT_EQ(count_of<msg::Open>(ms), 1u);
+    ASSERT_TRUE(first_of<msg::CardHover>(ms));
+    EXPECT_TRUE(first_of<msg::CardHover>(ms)->entered);
+  }
+}
+
+TEST_F(JigsawViews, BoxGridColumnsFollowThePageWidth) {
+  // Page width -> columns of the easy level's first row (it has 3 boxes, the medium one 4).
+  const std::vector<std::pair<float, std::size_t>> cases = {{700, 3}, {820, 4}, {1000, 4}, {1100, 5}, {2000, 5}};
+  for (auto [width, columns] : cases) {
+    Page grid = Page::of(page(), {width, 900});
+    SCOPED_TRACE(width);
+    // Tiles of one row share the top of their number line; count the medium row's.
+    const auto first = grid.find("#04");
+    ASSERT_TRUE(first);
+    std::size_t in_row = 0;
+    for (auto& [t, r] : grid.placed())
+      if (t.size() == 3 && t[0] == '#' && std::abs(r.y - first->y) < 0.5f) ++in_row;
+    EXPECT_EQ(in_row, std::min(columns, kMedium));
+  }
+}
+
+TEST_F(JigsawViews, BoxTilesShowTheirStateAndOpenTheirBox) {
+  Jigsaw j = Jigsaw::create(false, false);  // levels locked until boxes are solved
+  j.update(msg::Open{});
+  // Box 0 solved (no peek at 0:05:00, best 0:04:07), box 1 in progress, box 2 new, box 3 locked.
+  j.update(msg::SetSolved{0, 300.2f, true});
+  j.update(msg::SetSolved{0, 247.9f, false});
+  const JigsawBox second = list::boxes()[1];
+  Play play = play::scatter(cut::Cut::make(second.cols, second.rows, second.seed), second.seed);
+  play.elapsed = 125.4f;
+  j.saves.plays[second.slug] = play;
+  Page grid = Page::of(std::move(j), {1300, 900});
+  const Texts t = grid.texts();
+  for (const char* s : {"ZI RAVOZOV", "1 / 13 SOLVED", "1 NO PEEK", "?  HOW TO PLAY", "EASY", "A first box to warm up",
+                        "MEDIUM", "Fewer landmarks, more patience", "#01", "40 PIECES", "Best 0:04:07",
+                        "\u00B7 NO PEEK 0:05:00", "0 / 60 placed  \u00B7  0:02:05", "Ready, open the box"})
+    EXPECT_TRUE(has(t, s)) << s;
+  EXPECT_EQ(count(t, "SOLVED"), 1u) << "the solved chip";
+  EXPECT_EQ(count(t, "NEW"), 1u) << "only the new box has the chip";
+  for (const char* s : {"HARD", "EXPERT"}) EXPECT_TRUE(has(t, s)) << s;
+  EXPECT_FALSE(has(t, "EXTREME")) << "a level without boxes has no header";
+
+  struct Press {
+    const char* title;
+    std::optional<Message> sent;
+  };
+  const auto boxes = list::boxes();
+  const std::vector<Press> presses = {
+      {"Vantor \u00B7 Street Art", Message(msg::OpenPicture{0})},  // solved, no play: the gallery
+      {"Merrow \u00B7 St Barth", Message(msg::OpenBox{1})},
+      {"Corvane \u00B7 Dawn Clouds", Message(msg::OpenBox{2})},
+      {"Corvane \u00B7 High Altitude", std::nullopt},  // locked: no press message
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.title);
+    const auto ms = grid.click(p.title);
+    EXPECT_EQ(count_of<msg::HoverBox>(ms), 1u) << "every tile, locked too, reports the hover";
+    const std::size_t opens = count_of<msg::OpenBox>(ms) + count_of<msg::OpenPicture>(ms);
+    if (!p.sent) {
+      EXPECT_EQ(opens, 0u);
+      continue;
+    }
+    ASSERT_EQ(opens, 1u);
+    if (const auto* o = std::get_if<msg::OpenBox>(&*p.sent)) EXPECT_EQ(first_of<msg::OpenBox>(ms)->index, o->index);
+    if (const auto* o = std::get_if<msg::OpenPicture>(&*p.sent))
+      EXPECT_EQ(first_of<msg::OpenPicture>(ms)->index, o->index);
+  }
+  EXPECT_EQ(count_of<msg::ShowHelp>(grid.click("?  HOW TO PLAY")), 1u);
+  EXPECT_EQ(count_of<msg::Close>(grid.click("\u2039  Games")), 1u);
+}
+
+// The picture covers the card's border: the same border is drawn again
+// after it, all around the tile.
+TEST_F(JigsawViews, TheTileBorderIsDrawnOverItsPicture) {
+  Jigsaw j = page();
+  j.thumbs[0] = ui::ImageHandle::from_rgba(4, 4, std::vector<std::uint8_t>(64, 200));
+  Page grid = Page::of(std::move(j), {1300, 900});
+  const auto number = grid.find("#01");
+  ASSERT_TRUE(number);
+  fixtures::RecordingPainter painter;
+  grid.h->draw(painter);
+  std::vector<std::size_t> frames;  // quads as wide as the tile around the number
+  std::optional<std::size_t> picture;
+  for (std::size_t i = 0; i < painter.ops.size(); ++i) {
+    const auto& op = painter.ops[i];
+    if (op.kind == "image" && op.rect.contains({number->x, op.rect.y + 1}) && op.rect.y < number->y) picture = i;
+    if (op.kind == "quad" && op.rect.contains(Page::centre(*number)) && op.rect.width < 300 &&
+        op.rect.height > op.rect.width / 2)
+      frames.push_back(i);
+  }
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(frames.size(), 2u) << "the card and its border layer";
+  EXPECT_LT(frames[0], *picture);
+  EXPECT_GT(frames[1], *picture);
+  EXPECT_EQ(painter.ops[frames[0]].rect, painter.ops[frames[1]].rect);
+}
+
+TEST_F(JigsawViews, GalleryShowsTheRecordAndStepsThroughTheSolvedBoxes) {
+  struct Case {
+    std::vector<std::size_t> solved;
+    std::size_t viewed;
+    const char* counter;
+    bool steps;
+  };
+  const std::vector<Case> cases = {{{2}, 2, "1 / 1", false}, {{2, 5, 9}, 5, "2 / 3", true}, {{2, 5}, 7, "0 / 2", true}};
+  for (const Case& c : cases) {
+    Jigsaw j = page();
+    for (std::size_t box : c.solved) j.update(msg::SetSolved{box, 3725.9f, true});
+    j.mode = Mode::Picture;
+    j.picture_box = c.viewed;
+    j.picture_zoom = c.steps ? 2.5f : 1;
+    Page gallery = Page::of(std::move(j), {1600, 900});
+    const Texts t = gallery.texts();
+    SCOPED_TRACE(c.counter);
+    EXPECT_TRUE(has(t, c.counter));
+    EXPECT_TRUE(has(t, list::boxes()[c.viewed].title));
+    const bool recorded = std::count(c.solved.begin(), c.solved.end(), c.viewed) > 0;
+    EXPECT_EQ(has(t, "Best 1:02:05"), recorded);
+    EXPECT_EQ(has(t, "\u00B7 NO PEEK"), recorded) << "the no-peek time equals the best one";
+    EXPECT_TRUE(has(t, c.steps ? "\u00D72.5" : "SCROLL TO ZOOM"));
+    EXPECT_EQ(has(t, "\u2039"), c.steps);
+    for (const char* s : {"PLAY AGAIN", "DOWNLOAD", "SET AS DESKTOP WALLPAPER", "USE AS TARNWICK BACKGROUND"})
+      EXPECT_TRUE(has(t, s)) << s;
+
+    ASSERT_TRUE(first_of<msg::PressBox>(gallery.click("PLAY AGAIN")));
+    EXPECT_EQ(first_of<msg::PressBox>(gallery.click("PLAY AGAIN"))->index, c.viewed);
+    EXPECT_EQ(count_of<msg::SavePicture>(gallery.click("DOWNLOAD")), 1u);
+    EXPECT_EQ(count_of<msg::SetWallpaper>(gallery.click("SET AS DESKTOP WALLPAPER")), 1u);
+    EXPECT_EQ(count_of<msg::ToggleBackground>(gallery.click("USE AS TARNWICK BACKGROUND")), 1u);
+    EXPECT_EQ(count_of<msg::ClosePicture>(gallery.click("ZI Ravozov")), 1u);
+    if (c.steps) {
+      EXPECT_EQ(first_of<msg::StepPicture>(gallery.click("\u2039"))->step, -1);
+      EXPECT_EQ(first_of<msg::StepPicture>(gallery.click("\u203A", 1))->step, 1);
+    }
+  }
+}
+
+TEST_F(JigsawViews, GalleryActionsStandTwelveApartAndThePictureTakesPointAndWheel) {
+  Jigsaw j = page();
+  j.update(msg::SetSolved{2, 100, true});
+  j.mode = Mode::Picture;
+  j.picture_box = 2;
+  Page gallery = Page::of(std::move(j), {1600, 900});
+  const auto again = gallery.find("PLAY AGAIN"), download = gallery.find("DOWNLOAD"),
+             wallpaper = gallery.find("SET AS DESKTOP WALLPAPER");
+  ASSERT_TRUE(again && download && wallpaper);
+  // Labels sit in buttons padded 18 (PLAY AGAIN) and 16 (the actions) left and right.
+  EXPECT_NEAR(download->x - 16 - (again->x + again->width + 18), 12, 0.01f);
+  EXPECT_NEAR(wallpaper->x - 16 - (download->x + download->width + 16), 12, 0.01f);
+
+  // The 1600 x 900 page's picture is about 1308.4 x 736, centred; the hint
+  // tag sits 10 + 3 inside its top-left corner.
+  const auto hint = gallery.find("SCROLL TO ZOOM");
+  ASSERT_TRUE(hint);
+  const ui::Point corner{hint->x - 18, hint->y - 13};
+  gallery.h->clear_messages();
+  gallery.h->move_to({corner.x + 1308.44f / 2, corner.y + 736 / 4.0f});
+  const auto point = first_of<msg::PicturePoint>(gallery.h->messages());
+  ASSERT_TRUE(point);
+  EXPECT_NEAR(point->u, 0.5f, 0.01f);
+  EXPECT_NEAR(point->v, 0.25f, 0.01f);
+  gallery.h->clear_messages();
+  gallery.h->wheel(0, -120, ui::mouse::WheelScrolled::Unit::Pixels);
+  ASSERT_TRUE(first_of<msg::PictureWheel>(gallery.h->messages()));
+  EXPECT_FLOAT_EQ(first_of<msg::PictureWheel>(gallery.h->messages())->steps, -2);
+  gallery.h->clear_messages();
+  gallery.h->press();
+  EXPECT_TRUE(gallery.h->messages().empty()) << "a press on the picture sends nothing";
+}
+
+Jigsaw on_board(std::size_t box = 0) {
+  Jigsaw j = page();
+  j.update(msg::OpenBox{box});
+  j.update(msg::PiecesReady{RenderedPieces{}, box});
+  return j;
+}
+
+TEST_F(JigsawViews, BoardToolbarFollowsThePageWidth) {
+  struct Case {
+    float width;
+    bool pieces;   // "{total} PIECES" and the progress bar
+    bool one_row;  // both groups in one row
+  };
+  for (const Case c :
+       {Case{999, false, false}, Case{1000, true, false}, Case{1399, true, false}, Case{1400, true, true}}) {
+    Page board = Page::of(on_board(), {c.width, 900});
+    SCOPED_TRACE(c.width);
+    const Texts t = board.texts();
+    EXPECT_EQ(has(t, "40 PIECES"), c.pieces);
+    for (const char* s : {"PLACED", "0 / 40", "TIME", "NO PEEK", "PICTURE", "100 %", "?", "THE BOX"})
+      EXPECT_TRUE(has(t, s)) << s;
+    const auto placed = board.find("PLACED"), help = board.find("?");
+    ASSERT_TRUE(placed && help);
+    EXPECT_EQ(std::abs(Page::centre(*placed).y - Page::centre(*help).y) < 1, c.one_row);
+  }
+  Page board = Page::of(on_board(), {1400, 900});
+  EXPECT_EQ(count_of<msg::TogglePeek>(board.click("PICTURE")), 1u);
+  EXPECT_EQ(first_of<msg::ZoomStep>(board.click("\u2212"))->steps, -1);
+  EXPECT_EQ(first_of<msg::ZoomStep>(board.click("+"))->steps, 1);
+  EXPECT_EQ(count_of<msg::ShowHelp>(board.click("?")), 1u);
+  EXPECT_EQ(count_of<msg::CloseBoard>(board.click("ZI Ravozov")), 1u);
+  EXPECT_EQ(count_of<msg::Close>(board.click("\u2039  Games")), 1u);
+}
+
+TEST_F(JigsawViews, BoardZoomPercentStatusChipAndSolvedPanel) {
+  struct Case {
+    std::function<void(Board&)> set;
+    std::vector<std::string> shown, hidden;
+  };
+  const std::vector<Case> cases = {
+      // A 1600 x 900 view: fit ~0.1947, so zoom 0.5 reads 257 %.
+      {[](Board& b) {
+         *b.view_size = {1600, 900};
+         b.camera = Camera{1920, 1080, 0.5f};
+       },
+       {"257 %"},
+       {"100 %", "SOLVED"}},
+      {[](Board& b) { b.loading = true; }, {"Opening the box\u2026"}, {}},
+      {[](Board& b) {
+         b.loading = true;
+         b.render_failed = true;
+       },
+       {"The picture couldn't be loaded. Check your connection, then try again."},
+       {"Opening the box\u2026"}},
+      {[](Board& b) {
+         b.solved = true;
+         b.elapsed = 3725.9f;
+         b.new_best = b.new_best_peekless = true;
+       },
+       {"SOLVED", "Vantor \u00B7 Street Art  \u00B7  1:02:05", "NO PEEK: you never lit the picture",
+        "NEW BEST TIME  \u00B7  NEW NO PEEK BEST", "WALLPAPER", "TARNWICK BACKGROUND", "OPEN IN GALLERY",
+        "BACK TO THE BOXES"},
+       {"SET AS DESKTOP WALLPAPER"}},
+      {[](Board& b) { b.solved = b.peeked = b.new_best = true; },
+       {"NEW BEST TIME", "PEEKED"},
+       {"NO PEEK: you never lit the picture", "NEW BEST TIME  \u00B7  NEW NO PEEK BEST"}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Jigsaw j = on_board();
+    cases[i].set(*j.board);
+    Page board = Page::of(std::move(j), {1600, 900});
+    SCOPED_TRACE(i);
+    const Texts t = board.texts();
+    for (const auto& s : cases[i].shown) EXPECT_TRUE(has(t, s)) << s;
+    for (const auto& s : cases[i].hidden) EXPECT_FALSE(has(t, s)) << s;
+  }
+  Jigsaw j = on_board();
+  j.board->solved = true;
+  Page solved = Page::of(std::move(j), {1600, 900});
+  EXPECT_EQ(count_of<msg::ViewSolvedPicture>(solved.click("OPEN IN GALLERY")), 1u);
+  EXPECT_EQ(count_of<msg::CloseBoard>(solved.click("BACK TO THE BOXES")), 1u);
+  EXPECT_EQ(count_of<msg::SetWallpaper>(solved.click("WALLPAPER")), 1u);
+}
+
+TEST_F(JigsawViews, BoxPreviewCaptionAndPointerMessages) {
+  struct Case {
+    bool open, pinned;
+    float zoom;
+    const char* caption;
+  };
+  for (const Case c :
+       {Case{false, false, 3, "THE BOX"}, Case{true, false, 1, "THE BOX \u00B7 SCROLL TO ZOOM \u00B7 CLICK TO PIN"},
+        Case{true, true, 2.44140625f, "PINNED \u00B7 \u00D72.4 \u00B7 CLICK TO UNPIN"}}) {
+    Jigsaw j = on_board();
+    j.minimap_open = c.open;
+    j.minimap_pinned = c.pinned;
+    j.minimap_zoom = c.zoom;
+    Page board = Page::of(std::move(j), {1600, 900});
+    SCOPED_TRACE(c.caption);
+    const auto caption = board.find(c.caption);
+    ASSERT_TRUE(caption);
+    // The card's right edge lies 14 from the page's; its caption 7 + 8 inside its left edge.
+    const float card_w = c.open ? 520 : 200;
+    EXPECT_NEAR(caption->x - 15, 1600 - 14 - card_w, 0.01f);
+    board.h->clear_messages();
+    board.h->move_to(Page::centre(*caption));
+    board.h->wheel(0, 1);
+    board.h->press();
+    board.h->release();
+    const auto& ms = board.h->messages();
+    ASSERT_TRUE(first_of<msg::MinimapHover>(ms));
+    EXPECT_TRUE(first_of<msg::MinimapHover>(ms)->entered);
+    EXPECT_EQ(count_of<msg::MinimapPoint>(ms), 1u);
+    EXPECT_FLOAT_EQ(first_of<msg::MinimapWheel>(ms)->steps, 1);
+    EXPECT_EQ(count_of<msg::MinimapPin>(ms), 1u);
+    EXPECT_EQ(count_of<msg::PointerDown>(ms), 0u) << "the table under the preview takes nothing";
+  }
+}
+
+TEST_F(JigsawViews, KeyRowsJoinTheirKeysWithOr) {
+  const Palette p = Palette::dark_table();
+  for (auto [keys, ors] : std::vector<std::pair<std::vector<std::string>, std::size_t>>{
+           {{}, 0}, {{"Wheel"}, 0}, {{"Right drag", "Wheel drag", "Ctrl"}, 2}}) {
+    Page row(page(), [&, keys](const Jigsaw&) { return key_row(keys, "Move the table", p); }, {900, 60});
+    const Texts t = row.texts();
+    EXPECT_EQ(count(t, "or"), ors);
+    EXPECT_EQ(t.size(), keys.size() + ors + 1);
+    const auto description = row.find("Move the table");
+    ASSERT_TRUE(description);
+    EXPECT_FLOAT_EQ(description->x, 230 + 12) << "descriptions start at the same place";
+  }
+}
+
+}  // namespace
