@@ -46,8 +46,8 @@ Script tower_scenario() {
           tw(100, t::StartRun{"NZQN"}), tw(100, t::AutoPlay{30}), shot(1500, "38k-nzqn-clair"), dark(),
           tw(100, t::StartRun{"LFPM"}), tw(100, t::AutoPlay{30}),
           // The autopilot clears every arrival as it appears; the next one of
-          // the wave comes in these two seconds.
-          advance(2), tw(100, t::SelectArrival{}), shot(1500, "38l-lfpm-selection"), tw(100, t::FinishRun{}),
+          // the wave comes in these four seconds.
+          advance(4), tw(100, t::SelectArrival{}), shot(1500, "38l-lfpm-selection"), tw(100, t::FinishRun{}),
           shot(2500, "38m-bilan"), tw(100, t::Quit{}), message(100, msg::Navigate{Page::Library}), end()};
 }
 
