@@ -23,6 +23,17 @@ void play(std::string_view scenario, const std::function<void(const std::string&
   }
 }
 
+// Calls `check` with the record at the shot `shot` of `scenario`.
+void at_shot(std::string_view scenario, const std::string& shot, const std::function<void(const Tower&)>& check) {
+  bool seen = false;
+  play(scenario, [&](const std::string& name, const Tower& t) {
+    if (name != shot) return;
+    seen = true;
+    check(t);
+  });
+  EXPECT_TRUE(seen) << shot;
+}
+
 const sim::Aircraft* selected(const Tower& t) { return t.game && t.selected ? t.game->find(*t.selected) : nullptr; }
 
 bool inside_frame(const Tower& t, const sim::Aircraft& a) {
@@ -31,28 +42,20 @@ bool inside_frame(const Tower& t, const sim::Aircraft& a) {
 }
 
 TEST(TowerScenarioMoments, TheLfpmSelectionHoldsAnArrival) {
-  bool seen = false;
-  play("tower", [&](const std::string& name, const Tower& t) {
-    if (name != "38l-lfpm-selection") return;
-    seen = true;
+  at_shot("tower", "38l-lfpm-selection", [](const Tower& t) {
     const sim::Aircraft* a = selected(t);
     ASSERT_TRUE(a);
     EXPECT_TRUE(std::holds_alternative<sim::ToHold>(a->state) || std::holds_alternative<sim::Holding>(a->state));
   });
-  EXPECT_TRUE(seen);
 }
 
 TEST(TowerScenarioMoments, TheVipIsSelectedOnThePlayfield) {
-  bool seen = false;
-  play("tower-ng", [&](const std::string& name, const Tower& t) {
-    if (name != "80h-ng-vip") return;
-    seen = true;
+  at_shot("tower-ng", "80h-ng-vip", [](const Tower& t) {
     const sim::Aircraft* a = selected(t);
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->vip);
     EXPECT_TRUE(inside_frame(t, *a)) << a->pos.x << ", " << a->pos.y;
   });
-  EXPECT_TRUE(seen);
 }
 
 TEST(TowerScenarioMoments, TheFleetHoldsEveryKindItSpawned) {
@@ -98,16 +101,12 @@ TEST(TowerScenarioMoments, EndCardsComeAfterTheBannersAndFlashes) {
   const std::pair<const char*, const char*> shots[] = {{"tower-reussis", "41q2-bilan-bronze"},
                                                        {"tower-sans-fin", "42a-service-fini"}};
   for (const auto& [scenario, shot] : shots) {
-    bool seen = false;
-    play(scenario, [&](const std::string& name, const Tower& t) {
-      if (name != shot) return;
-      seen = true;
+    at_shot(scenario, shot, [shot = std::string(shot)](const Tower& t) {
       ASSERT_TRUE(t.game && t.last_run) << shot;
       const sim::Sim& s = *t.game;
       if (s.banner) EXPECT_GE(s.clock - s.banner->at, 3.f) << shot << ": " << s.banner->text;
       if (s.strike_notice) EXPECT_GE(s.clock - s.strike_notice->at, 2.4f) << shot;
     });
-    EXPECT_TRUE(seen) << shot;
   }
 }
 
