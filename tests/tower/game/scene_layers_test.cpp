@@ -255,6 +255,18 @@ TEST(TowerSceneBoard, StackCountsClosureBadgesAndMarks) {
   EXPECT_EQ(board.has("H"), !t.game->helipads.empty());
 }
 
+// Paved halves carry their designators without leading zeros; the water
+// lane and the bush strip carry none.
+TEST(TowerSceneBoard, DesignatorsOnPavedRunwaysOnly) {
+  Tower t = running("LXGB");
+  const Drawn d = drawn(t, scene::Layer::Board);
+  EXPECT_TRUE(d.has("9"));
+  EXPECT_TRUE(d.has("27"));
+  EXPECT_FALSE(d.has("09"));
+  for (const auto& h : t.game->halves)
+    if (!t.game->is_paved(h.runway)) EXPECT_FALSE(d.has(h.name)) << h.name;
+}
+
 TEST(TowerSceneBoard, FogAndTheSelectionVeilCoverTheView) {
   Tower t = running("KSFO");
   EXPECT_EQ(drawn(t, scene::Layer::Board).fills_of_full_view, 0u);
