@@ -267,6 +267,49 @@ TEST(TowerSceneBoard, DesignatorsOnPavedRunwaysOnly) {
     if (!t.game->is_paved(h.runway)) EXPECT_FALSE(d.has(h.name)) << h.name;
 }
 
+// The generic kinds' silhouettes: each shape filled and outlined in turn,
+// from the last shape to the first, so a later shape covers the outline of
+// the one under it.
+TEST(TowerSceneSilhouettes, ShapesAreFilledAndOutlinedOneByOneFromTheLast) {
+  const ui::Color generic = ui::Color::rgb(0.87451f, 0.866667f, 0.839216f);
+  for (const char* kind : {"airliner", "bizjet", "regional", "military"}) {
+    Tower t = running("KJFK");
+    sim::Aircraft& a = *t.game->find(spawn(t, kind));
+    a.heading = 0;
+    a.crab = 0;
+    scene::View v = scene::make_view(*t.game, kW, kH, false);
+    v.palette = &scene::ScenePalette::of(false);
+    ui::canvas::Frame frame({kW, kH});
+    scene::draw_silhouette(v, frame, a);
+    const auto geometry = std::move(frame).into_geometry();
+    std::vector<float> widths;
+    std::string order;  // f for a body fill, s for an outline of width 1.4
+    for (const auto& c : geometry.commands()) {
+      if (const auto* fill = std::get_if<op::FillPath>(&c)) {
+        const auto* colour = std::get_if<ui::Color>(&fill->fill.style);
+        if (colour && colour->r == generic.r && colour->g == generic.g && colour->b == generic.b) {
+          widths.push_back(fill->path.bounds().width);
+          order += 'f';
+        }
+      }
+      if (const auto* st = std::get_if<op::StrokePath>(&c); st && st->stroke.width == 1.4f) order += 's';
+    }
+    const auto shapes = scene::aircraft_outline(scene::outline_of(a.kind));
+    ASSERT_EQ(widths.size(), shapes.size()) << kind;
+    std::string expected;
+    for (std::size_t i = 0; i < shapes.size(); ++i) expected += "fs";
+    EXPECT_EQ(order, expected) << kind;
+    std::vector<float> unit;
+    for (const auto& shape : shapes) {
+      ui::canvas::Path p;
+      scene::polyline_path(p, shape, scene::Placement{});
+      unit.push_back(p.bounds().width);
+    }
+    for (std::size_t k = 0; k < widths.size(); ++k)
+      EXPECT_NEAR(widths[k] / widths[0], unit[shapes.size() - 1 - k] / unit.back(), 1e-3f) << kind << " " << k;
+  }
+}
+
 TEST(TowerSceneBoard, FogAndTheSelectionVeilCoverTheView) {
   Tower t = running("KSFO");
   EXPECT_EQ(drawn(t, scene::Layer::Board).fills_of_full_view, 0u);
