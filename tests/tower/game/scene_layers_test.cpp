@@ -310,6 +310,67 @@ TEST(TowerSceneSilhouettes, ShapesAreFilledAndOutlinedOneByOneFromTheLast) {
   }
 }
 
+// The strokes of width 3 (rings, arcs) and 3.5 (a low fuel arc) and the "!"
+// badge of the Overlay layer.
+struct Marks {
+  int width3 = 0, width35 = 0;
+  bool badge = false;
+  bool operator==(const Marks&) const = default;
+};
+
+Marks marks(const Tower& t) {
+  scene::View v = scene::make_view(*t.game, kW, kH, false);
+  v.palette = &scene::ScenePalette::of(true);
+  ui::canvas::Frame frame({kW, kH});
+  scene::draw(v, frame, scene::Layer::Overlay);
+  const auto geometry = std::move(frame).into_geometry();
+  Marks m;
+  for (const auto& cmd : geometry.commands()) {
+    if (const auto* st = std::get_if<op::StrokePath>(&cmd)) {
+      m.width3 += st->stroke.width == 3;
+      m.width35 += st->stroke.width == 3.5f;
+    }
+    if (const auto* text = std::get_if<op::FillText>(&cmd)) m.badge = m.badge || text->text.content == "!";
+  }
+  return m;
+}
+
+// The ring and fuel arc around an unselected aircraft, by its state and fuel.
+TEST(TowerSceneMarks, RingsAndFuelArcsFollowTheStateAndTheFuel) {
+  struct Case {
+    const char* what;
+    std::function<void(Tower&)> set;
+    Marks marks;
+  };
+  const auto arrival = [](const char* kind, float fuel) {
+    return [kind, fuel](Tower& t) { t.game->find(spawn(t, kind))->fuel = fuel; };
+  };
+  const Case cases[] = {
+      {"holding, half a tank: ring and arc", arrival("merrow", 0.5f), {2, 0, false}},
+      {"holding, low: ring, red arc and badge", arrival("merrow", 0.2f), {1, 1, true}},
+      {"a vantor never runs low", arrival("vantor", 0.1f), {2, 0, false}},
+      {"ready: ring and timer arc",
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"tallow", "20"});
+       },
+       {2, 0, false}},
+      {"rolling out: none",
+       [](Tower& t) {
+         t.game->place_on_runway("20");
+         ASSERT_TRUE(std::holds_alternative<sim::Rollout>(t.game->aircraft.back().state));
+       },
+       {0, 0, false}},
+  };
+  for (const auto& c : cases) {
+    Tower t = running("LFKJ");
+    c.set(t);
+    const Marks m = marks(t);
+    EXPECT_EQ(m.width3, c.marks.width3) << c.what;
+    EXPECT_EQ(m.width35, c.marks.width35) << c.what;
+    EXPECT_EQ(m.badge, c.marks.badge) << c.what;
+  }
+}
+
 TEST(TowerSceneBoard, FogAndTheSelectionVeilCoverTheView) {
   Tower t = running("KSFO");
   EXPECT_EQ(drawn(t, scene::Layer::Board).fills_of_full_view, 0u);
