@@ -29,61 +29,26 @@ Script append(Script a, std::initializer_list<Step> b) {
 }
 
 Script tower_scenario() {
-  return {dark(),
-          message(100, msg::OpenAbout{}),
-          shot(2600, "38a-about-indice"),
-          unlock(100),
-          shot(600, "38b-about-debloque"),
-          message(100, msg::CloseAbout{}),
-          games(300),
-          message(800, msg::ScrollPageTo{4000}),
-          shot(1500, "38c-workshop-games"),
-          message(100, msg::ScrollPageTo{0}),
-          tw(100, t::Open{}),
-          shot(2000, "38d-choix"),
-          tw(100, t::HoverAirport{"LXGB"}),
-          shot(500, "38o-choix-survol"),
-          tw(100, t::HoverAirport{std::nullopt}),
-          tw(100, t::StartRun{"KJFK"}),
-          advance(4),
-          advance(4),
-          shot(1500, "38e-kjfk-attente"),
-          tw(100, t::SpawnArrival{"airliner"}),
-          advance(1),
-          tw(100, t::SelectArrival{}),
-          tw(100, t::HoverHalf{"31R"}),
-          shot(1200, "38f-kjfk-selection"),
-          light(),
-          shot(1200, "38g-kjfk-selection-clair"),
-          tw(100, t::ClearSelectedFor{"31R"}),
+  return {dark(), message(100, msg::OpenAbout{}), shot(2600, "38a-about-indice"), unlock(100),
+          shot(600, "38b-about-debloque"), message(100, msg::CloseAbout{}), games(300),
+          message(800, msg::ScrollPageTo{4000}), shot(1500, "38c-workshop-games"), message(100, msg::ScrollPageTo{0}),
+          tw(100, t::Open{}), shot(2000, "38d-choix"), tw(100, t::HoverAirport{"LXGB"}), shot(500, "38o-choix-survol"),
+          tw(100, t::HoverAirport{std::nullopt}), tw(100, t::StartRun{"KJFK"}), advance(4), advance(4),
+          shot(1500, "38e-kjfk-attente"), tw(100, t::SpawnArrival{"airliner"}), advance(1), tw(100, t::SelectArrival{}),
+          tw(100, t::HoverHalf{"31R"}), shot(1200, "38f-kjfk-selection"), light(),
+          shot(1200, "38g-kjfk-selection-clair"), tw(100, t::ClearSelectedFor{"31R"}),
           advance(1),  // inside the approach funnel's 1.5 s
-          shot(1000, "38h-kjfk-assigne-clair"),
-          tw(100, t::AutoPlay{40}),
-          shot(1500, "38i-kjfk-trafic-clair"),
-          tw(100, t::Escape{}),
-          shot(1200, "38n-menu-clair"),
-          tw(100, t::Resume{}),
-          tw(100, t::StartRun{"LXGB"}),
-          tw(100, t::SetWind{90, 20, 6}),
-          advance(10),
-          tw(100, t::SpawnArrival{"merrow"}),
-          advance(1),
-          tw(100, t::SelectArrival{}),
-          tw(100, t::HoverHalf{"09"}),
-          shot(2000, "38j-lxgb-selection-clair"),
-          tw(100, t::StartRun{"NZQN"}),
-          tw(100, t::AutoPlay{30}),
-          shot(1500, "38k-nzqn-clair"),
-          dark(),
-          tw(100, t::StartRun{"LFPM"}),
-          tw(100, t::AutoPlay{30}),
-          tw(100, t::SelectArrival{}),
-          shot(1500, "38l-lfpm-selection"),
-          tw(100, t::FinishRun{}),
-          shot(2500, "38m-bilan"),
-          tw(100, t::Quit{}),
-          message(100, msg::Navigate{Page::Library}),
-          end()};
+          shot(1000, "38h-kjfk-assigne-clair"), tw(100, t::AutoPlay{40}), shot(1500, "38i-kjfk-trafic-clair"),
+          tw(100, t::Escape{}), shot(1200, "38n-menu-clair"),
+          tw(100, t::StartRun{"LXGB"}),  // a new run closes the pause menu
+          tw(100, t::SetWind{90, 20, 6}), advance(10), tw(100, t::SpawnArrival{"merrow"}), advance(1),
+          tw(100, t::SelectArrival{}), tw(100, t::HoverHalf{"09"}), shot(2000, "38j-lxgb-selection-clair"),
+          tw(100, t::StartRun{"NZQN"}), tw(100, t::AutoPlay{30}), shot(1500, "38k-nzqn-clair"), dark(),
+          tw(100, t::StartRun{"LFPM"}), tw(100, t::AutoPlay{30}),
+          // The autopilot clears every arrival as it appears; the next one of
+          // the wave comes in these four seconds.
+          advance(4), tw(100, t::SelectArrival{}), shot(1500, "38l-lfpm-selection"), tw(100, t::FinishRun{}),
+          shot(2500, "38m-bilan"), tw(100, t::Quit{}), message(100, msg::Navigate{Page::Library}), end()};
 }
 
 Script games_scenario() {
@@ -104,40 +69,20 @@ Script games_scenario() {
 }
 
 Script ng_scenario() {
-  return append(opening(), {tw(100, t::DemoScores{}),
-                            shot(2500, "80a-ng-choix"),
-                            message(100, msg::ScrollPageTo{400}),
-                            shot(1400, "80b-ng-choix-bas"),
-                            message(100, msg::ScrollPageTo{0}),
-                            tw(100, t::StartNewGamePlus{"LXGB"}),
-                            tw(100, t::AirportEvents{}),
-                            tw(100, t::OfferUpgrades{}),
-                            shot(2500, "80c-ng-annonce"),
-                            tw(100, t::AdvanceToEvent{3}),
-                            shot(1500, "80d-ng-fermeture-annonce"),
-                            tw(100, t::AdvanceToEvent{-2}),
-                            shot(1500, "80e-ng-fermeture"),
-                            tw(100, t::StartNewGamePlus{"KSFO"}),
-                            tw(100, t::ApplyUpgrade{"28L", 4}),
-                            tw(100, t::AirportEvents{}),
-                            tw(100, t::AdvanceToEvent{-4}),
-                            tw(100, t::SpawnArrival{"airliner"}),
-                            advance(1),
-                            tw(100, t::SelectArrival{}),
-                            tw(100, t::HoverHalf{"28L"}),
-                            shot(2500, "80f-ng-brouillard"),
-                            light(),
-                            shot(1500, "80g-ng-brouillard-clair"),
-                            dark(),
-                            tw(100, t::StartNewGamePlus{"KDCA"}),
-                            tw(100, t::AirportEvents{}),
-                            tw(100, t::AdvanceToVip{}),
-                            tw(100, t::SelectArrival{}),
-                            shot(2500, "80h-ng-vip"),
-                            tw(100, t::StartNewGamePlus{"LXGB"}),
-                            tw(100, t::FinishRun{}),
-                            shot(3000, "80i-ng-diamant"),
-                            end()});
+  return append(
+      opening(),
+      {tw(100, t::DemoScores{}), shot(2500, "80a-ng-choix"), message(100, msg::ScrollPageTo{400}),
+       shot(1400, "80b-ng-choix-bas"), message(100, msg::ScrollPageTo{0}), tw(100, t::StartNewGamePlus{"LXGB"}),
+       tw(100, t::AirportEvents{}), tw(100, t::OfferUpgrades{}), shot(2500, "80c-ng-annonce"),
+       tw(100, t::AdvanceToEvent{3}), shot(1500, "80d-ng-fermeture-annonce"), tw(100, t::AdvanceToEvent{-2}),
+       shot(1500, "80e-ng-fermeture"), tw(100, t::StartNewGamePlus{"KSFO"}), tw(100, t::ApplyUpgrade{"28L", 4}),
+       tw(100, t::AirportEvents{}), tw(100, t::AdvanceToEvent{-4}), tw(100, t::SpawnArrival{"airliner"}), advance(1),
+       tw(100, t::SelectArrival{}), tw(100, t::HoverHalf{"28L"}), shot(2500, "80f-ng-brouillard"), light(),
+       shot(1500, "80g-ng-brouillard-clair"), dark(), tw(100, t::StartNewGamePlus{"KDCA"}), tw(100, t::AirportEvents{}),
+       tw(100, t::AdvanceToVip{}),
+       // It appears outside the playfield, selected.
+       advance(4), shot(2500, "80h-ng-vip"), tw(100, t::StartNewGamePlus{"LXGB"}), tw(100, t::FinishRun{}),
+       shot(3000, "80i-ng-diamant"), end()});
 }
 
 Script brakka_scenario() {
@@ -194,15 +139,15 @@ Script choix_scenario() {
           end()};
 }
 
-// One arrival of every kind, two at a time so that they spread along the
-// approach.
+// One arrival of every kind, two at a time. The eight at LXGB fill its two
+// stacks, so they come before the first wave releases an arrival of its own.
 Script flotte_scenario() {
   Script s = opening();
   const auto arrivals = [&](std::initializer_list<const char*> kinds) {
     int spawned = 0;
     for (const char* kind : kinds) {
       s.push_back(tw(100, t::SpawnArrival{kind}));
-      if (++spawned % 2 == 0) s.push_back(advance(1));
+      if (++spawned % 2 == 0) s.push_back(advance(0.3f));
     }
   };
   s.push_back(start("LXGB"));
@@ -230,7 +175,7 @@ Script cartes_scenario() {
                             tw(100, t::OfferUpgrades{}),
                             tw(100, t::ChooseUpgrade{0}),
                             tw(100, t::SceneHover{Hit::half(0)}),
-                            advance(0.2f),
+                            advance(3.5f),  // the lapsed offer's banner is gone by then
                             shot(800, "47d-choisir-la-piste"),
                             tw(100, t::SceneClick{Hit::half(0)}),
                             advance(0.2f),
@@ -322,8 +267,10 @@ Script edwards_scenario() {
                             shot(2400, "43c-edwards-clair"), end()});
 }
 
-// Each run is given two seconds of play before it ends, so that its summary
-// and the menu's records have a run to show.
+// Each run is given a few seconds of play before it ends, so that its summary
+// and the menu's records have a run to show; the summary shown comes late
+// enough that the wave's banner and the strikes' flash are over, since an
+// ended run stands still under its card.
 Script reussis_scenario() {
   const auto strike = [] { return tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}); };
   Script s = {dark(), unlock(), resize(100, 1500, 1350), tw(100, t::Open{})};
@@ -337,9 +284,9 @@ Script reussis_scenario() {
   s.push_back(tw(100, t::FinishRun{}));
   s.push_back(tw(300, t::ToMenu{}));
   s.push_back(tw(100, t::StartRun{"LOWI"}));
-  s.push_back(advance(2));
   s.push_back(strike());
   s.push_back(strike());
+  s.push_back(advance(5));
   s.push_back(tw(100, t::FinishRun{}));
   s.push_back(shot(2800, "41q2-bilan-bronze"));
   s.push_back(tw(100, t::ToMenu{}));
@@ -381,10 +328,12 @@ Script bretelle_scenario() {
           end()};
 }
 
+// The completed run is shown once its first wave's banner is over: an ended
+// run stands still under its card.
 Script sans_fin_scenario() {
   const auto strike = [] { return tw(100, t::Strike{"HOLDS FULL \u00B7 DIVERTED", 0}); };
   return append(opening(),
-                {start("LFKJ"), advance(2), tw(100, t::FinishRun{}), shot(2500, "42a-service-fini"),
+                {start("LFKJ"), advance(5), tw(100, t::FinishRun{}), shot(2500, "42a-service-fini"),
                  tw(100, t::KeepGoing{}), advance(7), tw(100, t::AutoPlay{20}), advance(2), shot(2200, "42b-vague-9"),
                  strike(), strike(), strike(), advance(0.1f), shot(2800, "42c-sans-fin-fini"), end()});
 }

@@ -103,8 +103,9 @@ ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
   st.background = palette[1].with_alpha(backdrop ? 0.5f : 1.f);
   st.border = {ui::Color::white().with_alpha(palette.dark ? 0.16f : 0.7f), 1, ui::Radius(14)};
   auto card = ui::container(widgets::scroll(ui::container(std::move(content)).padding({26, 30}), palette)).style(st);
-  return widgets::modal_overlay(std::move(card), backdrop, 14, widgets::VeilAnchor::center(), palette.dark, 1.f,
-                                {palette[1], 0.5f});
+  // The game's panels carry no running light, and no shadow under them.
+  return widgets::modal_layers(std::move(card), backdrop, 14, widgets::VeilAnchor::center(), palette.dark, 1.f,
+                               {palette[1], 0.5f});
 }
 
 std::string group_digits(std::uint32_t n) {

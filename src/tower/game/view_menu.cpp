@@ -37,6 +37,7 @@ int size_class(float capacity) {
 std::optional<std::size_t> medal_index(const Scores& scores, const std::string& code) {
   const auto it = scores.cleared.find(code);
   if (it == scores.cleared.end()) return std::nullopt;
+  // An airport won in new game plus shows its diamond in the menu too.
   if (scores.diamonds.contains(code)) return 3;
   return it->second == 0 ? 2 : it->second == 1 ? 1 : 0;
 }

@@ -120,8 +120,15 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
     f.stroke(body, ui::canvas::Stroke{}.with_color(WHITE.with_alpha(a.alpha)).with_width(3));
   }
   const ui::Color fill = a.vip ? VIP_GOLD : is_generic(a.kind) ? ui::Color::rgb(0.87451f, 0.866667f, 0.839216f) : WHITE;
-  f.fill(body, fill.with_alpha(a.alpha));
-  f.stroke(body, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.4f));
+  // Shape by shape from the last: each shape's fill covers the outlines of the
+  // shapes drawn before it, so a wing's edge never shows over an engine pod.
+  const auto shapes = aircraft_outline(outline);
+  for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+    ui::canvas::Path shape;
+    polyline_path(shape, *it, at);
+    f.fill(shape, fill.with_alpha(a.alpha));
+    f.stroke(shape, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.4f));
+  }
   const auto place = [&](float u, float w) { return at.map({u, w}); };
   if (a.kind == sim::AircraftKind::SEA_DUNMORE)
     for (float lo : {0.1f, -0.19f}) f.fill(marker_path(at, lo), ui::Color::rgb8(74, 79, 87, a.alpha));

@@ -231,17 +231,11 @@ void draw_callout(const View& v, ui::canvas::Frame& f, ui::Point at, float r, fl
   const float tw = text_width_estimate(title) * 11 + 16;
   const float w = detail ? std::max(tw, text_width_estimate(*detail) * 10 * 0.92f + 16) : tw;
   const float h = detail ? 32.f : 20.f;
-  // A chip over an edge goes to the other side of its point, but only when
-  // that side is the inner one (a point near the left edge with the chip on
-  // its right keeps it there), and then slides inside the playfield where it
-  // fits: an aircraft entering at the border keeps its chip readable.
-  if ((at.x + dx - w / 2 < 8 && dx < 0) || (at.x + dx + w / 2 > v.width - 8 && dx > 0)) dx = -dx;
-  if ((at.y + dy - h / 2 < 70 && dy < 0) || (at.y + dy + h / 2 > v.height - 8 && dy > 0)) dy = -dy;
-  ui::Point c{at.x + dx, at.y + dy};
-  if (w + 16 <= v.width) c.x = std::clamp(c.x, 8 + w / 2, v.width - 8 - w / 2);
-  if (h + 78 <= v.height) c.y = std::clamp(c.y, 70 + h / 2, v.height - 8 - h / 2);
-  dx = c.x - at.x;
-  dy = c.y - at.y;
+  // A chip over an edge goes to the other side of its point; one that fits
+  // neither way stays where the flip puts it (the scene is clipped).
+  if (at.x + dx - w / 2 < 8 || at.x + dx + w / 2 > v.width - 8) dx = -dx;
+  if (at.y + dy - h / 2 < 70 || at.y + dy + h / 2 > v.height - 8) dy = -dy;
+  const ui::Point c{at.x + dx, at.y + dy};
   const float len = std::max(std::hypot(dx, dy), 0.001f);
   const ui::Point from{at.x + dx / len * (r + 3), at.y + dy / len * (r + 3)};
   const ui::Point to{std::clamp(from.x, c.x - w / 2, c.x + w / 2), std::clamp(from.y, c.y - h / 2, c.y + h / 2)};

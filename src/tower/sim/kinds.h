@@ -123,6 +123,8 @@ inline constexpr std::array<EventInfo, 20> EVENTS = {{
     {"PAJN", "LOW CEILING", "Low ceiling in the channel. ILS runways only."},
     {"LFKJ", "MAQUIS FIRE SMOKE", "Smoke from a maquis fire. ILS runways only."},
     {"RJTT", "BAY HAZE", "Haze over the bay. ILS runways only."},
+    // The street is named as the model's event table names it; the preview
+    // texts elsewhere call it "Pellbrook Avenue".
     {"LXGB", "LEVEL CROSSING", "Pellmore Avenue crosses the runway: closed for traffic."},
     {"EGLL", "RUNWAY ALTERNATION", "Runway alternation: one runway closes for a while."},
     {"LFPM", "AIR SHOW", "The annual air show: a pack of military jets."},

@@ -10,6 +10,7 @@
 #include "tower/game/views.h"
 #include "ui/widget/scrollable.h"
 #include "widgets/frosted.h"
+#include "widgets/running_light.h"
 
 namespace tower {
 namespace {
@@ -65,6 +66,7 @@ void walk(const ui::AnyElement& e, const std::function<void(const ui::Widget&)>&
 struct PanelParts {
   int scrolls = 0;
   int frosted_panes = 0;
+  int running_lights = 0;
 };
 
 PanelParts parts_of(const ui::AnyElement& e) {
@@ -74,6 +76,9 @@ PanelParts parts_of(const ui::AnyElement& e) {
     if (const auto* c = dynamic_cast<const ui::CanvasWidget*>(&w);
         c && dynamic_cast<const ui::CanvasProgram<widgets::FrostedPane>*>(c->program.get()))
       ++p.frosted_panes;
+    if (const auto* c = dynamic_cast<const ui::CanvasWidget*>(&w);
+        c && dynamic_cast<const ui::CanvasProgram<widgets::ModalGlow>*>(c->program.get()))
+      ++p.running_lights;
   });
   return p;
 }
@@ -92,6 +97,9 @@ TEST(TowerPanel, ScrollsItsContentAndFrostsTheGamePictureWhenThereIsOne) {
     const auto frosted = parts_of(panel(ui::text("PAUSED"), palette, snapshot));
     EXPECT_EQ(frosted.scrolls, 1);
     EXPECT_EQ(frosted.frosted_panes, 1);
+    // The game's panels carry no running light, with or without the picture.
+    EXPECT_EQ(plain.running_lights, 0);
+    EXPECT_EQ(frosted.running_lights, 0);
   }
 }
 

@@ -1,0 +1,360 @@
+// What each tower screen shows in its main states: the run's overlays and
+// end cards, the heads-up display, the title card and the airport menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "shown.h"
+#include "widgets/medals.h"
+
+namespace tower {
+namespace {
+
+using test::shown;
+
+constexpr ui::Color ALERT = ui::Color::rgb8(217, 83, 79);
+
+bool same(ui::Color a, ui::Color b) {
+  const auto near = [](float x, float y) { return std::abs(x - y) < 1.f / 512; };
+  return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+}
+
+Tower running(std::string_view icao) {
+  Tower t = Tower::create(true);
+  t.update(msg::Open{});
+  t.update(msg::StartRun{icao});
+  return t;
+}
+
+RunSummary summary(std::optional<Medal> medal, bool lost, bool endless) {
+  RunSummary r;
+  r.medal = medal;
+  r.icao = "LFPM";
+  r.wave = endless ? 12 : 8;
+  r.score = 12345;
+  r.previous_best = 12345;
+  r.landings = 31;
+  r.butters = 4;
+  r.lost = lost;
+  r.endless = endless;
+  return r;
+}
+
+TEST(TowerGameView, OverlaysAndEndCardsFollowTheRecord) {
+  struct Case {
+    const char* what;
+    std::function<void(Tower&)> set;
+    std::vector<std::string> shows;
+    std::vector<std::string> hides;
+  };
+  const auto offer = [](Tower& t) {
+    t.game->cards = t.game->draw_upgrade_cards();
+    t.game->cards.offer_until = t.game->clock + 2.4f;
+  };
+  const Case cases[] = {
+      {"playing", [](Tower&) {}, {}, {"CHOOSE AN UPGRADE", "PAUSED", "SERVICE COMPLETE"}},
+      {"cards offered, 2.4 s left",
+       offer,
+       {"CHOOSE AN UPGRADE", "3 s", "1, 2, 3 or click. No choice, no upgrade."},
+       {"PAUSED"}},
+      {"runway card waiting",
+       [&](Tower& t) {
+         offer(t);
+         t.game->cards.pending_runway_upgrade = 3;
+       },
+       {"PICK A RUNWAY FOR CROSSWIND KIT", "click it on the map, both ends get it"},
+       {"CHOOSE AN UPGRADE"}},
+      {"held", [](Tower& t) { t.held = true; }, {"PAUSED \u00B7 SPACE TO RESUME"}, {"Resume"}},
+      {"pause menu",
+       [](Tower& t) { t.paused = true; },
+       {"PAUSED", "The tower holds. Nothing moves until you come back.", "Resume", "Restart", "Other airport",
+        "Quit to Games"},
+       {"LEAVE THIS RUN?"}},
+      {"leave box to the menu",
+       [](Tower& t) {
+         t.paused = true;
+         t.confirm_leave = true;
+       },
+       {"LEAVE THIS RUN?", "The wave in progress and its score will be lost.", "Keep playing", "Other airport"},
+       {"PAUSED", "Leave"}},
+      {"leave box to the games",
+       [](Tower& t) {
+         t.paused = true;
+         t.confirm_leave = false;
+       },
+       {"LEAVE THIS RUN?", "Leave"},
+       {"Other airport"}},
+      {"gold run, score equal to the best",
+       [](Tower& t) { t.last_run = summary(Medal::GOLD, false, false); },
+       {"GOLD MEDAL", "SERVICE COMPLETE", "Eight waves served. The tower thanks you. Or keep going, if you dare.",
+        "SCORE", "12 345", "LANDINGS", "31", "BUTTERS", "4", "BEST", "Keep going \u00B7 Endless", "Play again",
+        "Other airport", "Quit to Games"},
+       {"NEW BEST", "WAVE", "PAUSED"}},
+      {"bronze run, one point over the best, with departures",
+       [](Tower& t) {
+         t.last_run = summary(Medal::BRONZE, false, false);
+         t.last_run->previous_best = 12344;
+         t.last_run->takeoffs = 3;
+         t.last_run->departures = 4;
+       },
+       {"BRONZE MEDAL", "NEW BEST", "BONUS \u00B7 3 / 4 DEPARTURES"},
+       {"BEST"}},
+      {"diamond run",
+       [](Tower& t) { t.last_run = summary(Medal::DIAMOND, false, false); },
+       {"DIAMOND \u00B7 NEW GAME +", "LFPM", "SERVICE COMPLETE"},
+       {"GOLD MEDAL"}},
+      {"lost run, even with the pause menu open",
+       [](Tower& t) {
+         t.last_run = summary(std::nullopt, true, false);
+         t.paused = true;
+       },
+       {"SERVICE ENDED", "One diversion too many. The tower closes for today.", "Play again"},
+       {"Keep going \u00B7 Endless", "PAUSED", "GOLD MEDAL"}},
+      {"endless run",
+       [](Tower& t) { t.last_run = summary(std::nullopt, false, true); },
+       {"ENDLESS OVER", "Down at wave 12. Nobody holds forever.", "WAVE", "12"},
+       {"BUTTERS", "Keep going \u00B7 Endless", "BONUS \u00B7 0 / 0 DEPARTURES"}},
+  };
+  for (const auto& c : cases) {
+    Tower t = running("LFPM");
+    ASSERT_TRUE(t.game);
+    c.set(t);
+    const auto s = shown(view(t, Palette::dark_table(), 1280));
+    for (const auto& text : c.shows) EXPECT_TRUE(s.has(text)) << c.what << ": " << text;
+    for (const auto& text : c.hides) EXPECT_FALSE(s.has(text)) << c.what << ": " << text;
+  }
+}
+
+TEST(TowerGameView, TheUpgradeCountdownTurnsRedAndItsBarShrinks) {
+  struct Case {
+    float left;
+    const char* countdown;
+    bool red;
+    float bar;
+  };
+  const Case cases[] = {{8, "8 s", false, 632}, {2.4f, "3 s", true, 189.6f}, {0, "0 s", true, 0}};
+  for (const auto& c : cases) {
+    Tower t = running("KBOS");
+    t.game->cards = t.game->draw_upgrade_cards();
+    t.game->cards.offer_until = t.game->clock + c.left;
+    const auto s = shown(view(t, Palette::light(), 1280));
+    const ui::Color* colour = s.colour_of(c.countdown);
+    ASSERT_TRUE(colour) << c.countdown;
+    EXPECT_EQ(same(*colour, ALERT), c.red) << c.countdown;
+    EXPECT_TRUE(std::any_of(s.fixed_widths.begin(), s.fixed_widths.end(), [&](float w) {
+      return std::abs(w - c.bar) < 1e-3f;
+    })) << c.countdown;
+  }
+}
+
+TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
+  struct Case {
+    const char* what;
+    float width;
+    std::function<void(sim::Sim&, Tower&)> set;
+    std::vector<std::string> shows;
+    std::vector<std::string> hides;
+  };
+  const Case cases[] = {
+      {"before the first wave",
+       1280,
+       [](sim::Sim&, Tower&) {},
+       {"WAVE 1", "/8", "Score", "0", "\u00D71", "Strikes"},
+       {"NG+", "COMBO LOST"}},
+      {"wave 3, combo 11, score 1234.5, new game plus",
+       1280,
+       [](sim::Sim& s, Tower& t) {
+         s.wave = 3;
+         s.combo = 11;
+         s.score = 1234.5f;
+         t.game_plus = true;
+       },
+       {"WAVE 3", "\u00D74", "1 235", "NG+"},
+       {"WAVE 1"}},
+      {"endless", 1280, [](sim::Sim& s, Tower&) { s.endless = true; }, {"/\u221E"}, {"/8"}},
+      {"combo lost at x3 just now",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.combo_lost = sim::ComboLost{s.clock, 3};
+       },
+       {"COMBO LOST \u00D73"},
+       {}},
+      {"combo lost at x1",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.combo_lost = sim::ComboLost{s.clock, 1};
+       },
+       {"COMBO LOST"},
+       {"COMBO LOST \u00D71"}},
+      {"combo lost 1.8 s ago",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.clock = 10;
+         s.combo_lost = sim::ComboLost{8.2f, 3};
+       },
+       {},
+       {"COMBO LOST \u00D73"}},
+      {"wind 12 kt",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.pinned_wind = sim::Wind{45.2f, 12, 0};
+         s.wind_dir = 45.2f, s.wind_speed = 12, s.wind_gust = 0;
+       },
+       {"045\u00B0", "12 kt"},
+       {}},
+      {"a level crossing in 3.2 s",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.clock = 10;
+         s.event = sim::ActiveEvent{std::nullopt, 13.2f, 25.2f, 0, 14};
+       },
+       {"LEVEL CROSSING", "IN 4"},
+       {}},
+      {"a level crossing under way",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.clock = 10;
+         s.event = sim::ActiveEvent{std::nullopt, 9.5f, 30, 0, 14};
+       },
+       {"LEVEL CROSSING", "20 S"},
+       {}},
+      {"a traffic event has no chip",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.clock = 10;
+         s.event = sim::ActiveEvent{std::nullopt, 9.5f, 9.5f, 0, 18};
+       },
+       {},
+       {"VIP FLIGHT"}},
+  };
+  for (const auto& c : cases) {
+    Tower t = running("LXGB");
+    ASSERT_TRUE(t.game);
+    c.set(*t.game, t);
+    const auto s = shown(hud(t, *t.game, Palette::dark_table(), c.width));
+    for (const auto& text : c.shows) EXPECT_TRUE(s.has(text)) << c.what << ": " << text;
+    for (const auto& text : c.hides) EXPECT_FALSE(s.has(text)) << c.what << ": " << text;
+    EXPECT_TRUE(s.presses_a<msg::Escape>()) << c.what;
+  }
+}
+
+// The display's column: one line of groups from 1180 px, two below, then the
+// event chip's line.
+TEST(TowerHud, TheGroupsShareOneLineFrom1180Pixels) {
+  Tower t = running("LXGB");
+  for (const auto& [width, lines] : {std::pair{1180.f, 2u}, std::pair{1179.9f, 3u}}) {
+    const Element e = hud(t, *t.game, Palette::light(), width);
+    const ui::AnyElement any = e;
+    const auto* outer = dynamic_cast<const ui::ContainerWidget*>(any.widget().get());
+    ASSERT_TRUE(outer);
+    ASSERT_TRUE(outer->child.widget());
+    EXPECT_EQ(outer->child->children().size(), lines) << width;
+  }
+}
+
+TEST(TowerTitle, PitchBestLineAndPrompt) {
+  struct Case {
+    const char* what;
+    std::function<void(Scores&)> set;
+    std::string best;
+  };
+  const Case cases[] = {
+      {"no score yet", [](Scores&) {}, "20 REAL AIRPORTS \u00B7 NO SCORE YET"},
+      {"two bests",
+       [](Scores& s) {
+         s.best["KBOS"] = 12345;
+         s.best["LFKJ"] = 900;
+         s.butters = 3;
+       },
+       "BEST 12 345 AT KBOS \u00B7 3 BUTTERS"},
+  };
+  for (const auto& c : cases) {
+    Tower t = Tower::create(true);
+    c.set(t.scores);
+    const auto s = shown(title_view(t, Palette::dark_table(), Instant{}));
+    EXPECT_TRUE(s.has("QM Control Tower")) << c.what;
+    EXPECT_TRUE(s.has("INSERT QUILLS \u25B8")) << c.what;
+    EXPECT_TRUE(s.has(c.best)) << c.what;
+  }
+  const auto badge = shown(unlocked_view(Palette::light()));
+  EXPECT_EQ(std::count(badge.texts.begin(), badge.texts.end(), "UNLOCKED"), 3);
+}
+
+TEST(TowerMenu, ColumnsFollowTheWidth) {
+  const std::pair<float, std::size_t> cases[] = {{721, 2},  {722, 3},  {947, 3},  {948, 4},
+                                                 {1173, 4}, {1174, 5}, {2000, 5}, {300, 2}};
+  Tower t = Tower::create(true);
+  t.update(msg::Open{});
+  for (const auto& [width, columns] : cases) {
+    const auto s = shown(menu_view(t, Palette::dark_table(), width, Instant{}));
+    ASSERT_FALSE(s.grid_columns.empty()) << width;
+    for (std::size_t n : s.grid_columns) EXPECT_EQ(n, columns) << width;
+  }
+}
+
+TEST(TowerMenu, MedalsPillsSwitchesAndCounters) {
+  struct Case {
+    const char* what;
+    std::function<void(Scores&)> set;
+    std::vector<std::string> shows;
+    std::vector<std::string> hides;
+    std::vector<Medal> medals;
+    std::vector<bool> switches;
+  };
+  const Case cases[] = {
+      {"empty scores", [](Scores&) {}, {"0 / 20 CLEARED"}, {"NEW GAME +"}, {}, {}},
+      {"gold and diamond, plus on",
+       [](Scores& s) {
+         s.cleared["LXGB"] = 0;
+         s.diamonds.insert("LXGB");
+         s.plus.insert("LXGB");
+       },
+       {"1 / 20 CLEARED", "   1 / 20 DIAMONDS", "NEW GAME +"},
+       {},
+       {Medal::DIAMOND},
+       {true}},
+      {"silver, bronze, and a diamond never cleared",
+       [](Scores& s) {
+         s.cleared["KBOS"] = 1;
+         s.cleared["LFKJ"] = 7;
+         s.diamonds.insert("EGLL");
+       },
+       {"2 / 20 CLEARED"},
+       {"NEW GAME +", "   1 / 20 DIAMONDS", "   0 / 20 DIAMONDS"},
+       {Medal::BRONZE, Medal::SILVER},
+       {}},
+      {"gold with plus off, a best of 12345 and one of 0, an unknown airport",
+       [](Scores& s) {
+         s.cleared["KBOS"] = 0;
+         s.cleared["ZZZZ"] = 0;
+         s.best["KBOS"] = 12345;
+         s.best["LFKJ"] = 0;
+       },
+       {"1 / 20 CLEARED", "   0 / 20 DIAMONDS", "BEST 12 345", "NEW GAME +"},
+       {"BEST 0"},
+       {Medal::GOLD},
+       {false}},
+  };
+  for (const auto& c : cases) {
+    Tower t = Tower::create(true);
+    t.update(msg::Open{});
+    c.set(t.scores);
+    const auto s = shown(menu_view(t, Palette::light(), 1280, Instant{}));
+    for (const auto& text : c.shows) EXPECT_TRUE(s.has(text)) << c.what << ": " << text;
+    for (const auto& text : c.hides) EXPECT_FALSE(s.has(text)) << c.what << ": " << text;
+    std::vector<Medal> medals;
+    for (const auto& image : s.images)
+      for (Medal m : {Medal::BRONZE, Medal::SILVER, Medal::GOLD, Medal::DIAMOND})
+        if (image == medal_picture(m)) medals.push_back(m);
+    std::sort(medals.begin(), medals.end());
+    EXPECT_EQ(medals, c.medals) << c.what;
+    EXPECT_EQ(s.switches, c.switches) << c.what;
+    EXPECT_TRUE(s.has("SMALL")) << c.what;
+    EXPECT_TRUE(s.presses_a<msg::RandomAirport>()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tower
