@@ -81,11 +81,11 @@ void pause_tower_run(App& app) {
   auto& t = *app.tower;
   if (!t.in_run) return;
   // A live run stops under whatever now covers it, and the aircraft chosen
-  // for an order is let go.
-  if (t.pausable() && !t.paused) {
-    t.paused = true;
-    t.held = false;
-  }
+  // for an order is let go. It is held as Space holds it, not given the pause
+  // menu: the centred card would sit under the Settings panel, and the run's
+  // own banner tells how to carry on once the cover is gone. A pause menu the
+  // player opened stays.
+  if (t.pausable() && !t.paused) t.held = true;
   t.selected.reset();
 }
 

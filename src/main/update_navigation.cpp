@@ -220,7 +220,11 @@ Task handle(App& app, msg::Escape) {
 }
 
 Task handle(App& app, msg::SpacePressed) {
-  if (tower_game_shown(app) && !app.settings_open && !app.about_opened_at) return run_tower(app, tower::msg::Hold{});
+  // Space would let a held run go on under an overlay that is opening or open.
+  if (tower_game_shown(app)) {
+    if (app.settings_open || app.about_opened_at || app.update_overlay_open || app.pending_overlay) return Task::none();
+    return run_tower(app, tower::msg::Hold{});
+  }
   return app.update(msg::Checklists{checklists::msg::CheckCursor{}});
 }
 

@@ -157,7 +157,8 @@ namespace {
 
 // A live run stops under whatever covers it or takes its page; it does not
 // keep landing and losing aircraft under Settings, About, another page or
-// the jigsaws.
+// the jigsaws. It is held, without the pause menu's card that the Settings
+// panel would cover.
 TEST_F(AppTest, ALiveTowerRunPausesWhenCoveredOrLeft) {
   struct Case {
     const char* what;
@@ -177,9 +178,45 @@ TEST_F(AppTest, ALiveTowerRunPausesWhenCoveredOrLeft) {
     app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
     ASSERT_TRUE(app.tower->playable()) << c.what;
     app.dispatch(Message(c.message));
-    EXPECT_TRUE(app.tower->paused) << c.what;
+    EXPECT_TRUE(app.tower->held) << c.what;
+    EXPECT_FALSE(app.tower->paused) << c.what;
     EXPECT_FALSE(app.tower->playable()) << c.what;
     EXPECT_EQ(app.tower->shown, c.shown_after) << c.what;
+  }
+}
+
+// The pause menu the player opened stays as it is under an overlay; Space
+// does not let a held run go on while an overlay opens or shows over it.
+TEST_F(AppTest, ACoveredTowerRunStaysStill) {
+  App app = make(true);
+  app.update(msg::UnlockGames{});
+  app.dispatch(msg::Tower{tower::msg::Open{}});
+  app.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
+  app.dispatch(msg::Escape{});
+  ASSERT_TRUE(app.tower->paused);
+  app.dispatch(msg::Navigate{Page::Settings});
+  EXPECT_TRUE(app.tower->paused);
+  EXPECT_FALSE(app.tower->held);
+
+  struct Case {
+    const char* what;
+    void (*cover)(App&);
+  };
+  const Case cases[] = {
+      {"Settings opening", [](App& a) { a.dispatch(msg::Navigate{Page::Settings}); }},
+      {"Settings open", [](App& a) { a.settings_open = true; }},
+      {"update offer open", [](App& a) { a.update_overlay_open = true; }},
+  };
+  for (const Case& c : cases) {
+    App run = make(true);
+    run.update(msg::UnlockGames{});
+    run.dispatch(msg::Tower{tower::msg::Open{}});
+    run.dispatch(msg::Tower{tower::msg::StartRun{"LXGB"}});
+    run.dispatch(msg::SpacePressed{});
+    ASSERT_TRUE(run.tower->held) << c.what;
+    c.cover(run);
+    run.dispatch(msg::SpacePressed{});
+    EXPECT_TRUE(run.tower->held) << c.what;
   }
 }
 
