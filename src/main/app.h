@@ -176,7 +176,7 @@ struct CaptureRun {
   capture::Script steps;
   Instant last_step_at;
   std::size_t next_step = 0;
-  // Since when the steps wait for an opening modal's backdrop.
+  // Since when the steps wait for work the window asked for (capture_waits).
   std::optional<Instant> held_since;
 };
 

@@ -31,9 +31,7 @@ bool window_waits(const App& app, CaptureRun& run, Instant now) {
   const auto waits = capture_waits(app, now);
   if (!waits.empty() || ui::runtime::decodes_in_flight() > 0) {
     if (!run.held_since) run.held_since = now;
-    if (now - *run.held_since < wait_cap) {
-      return true;
-    }
+    if (now - *run.held_since < wait_cap) return true;
   } else {
     run.held_since.reset();
   }
