@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "jigsaw/list/list.h"
+#include "jigsaw/pictures.h"
+#include "media/paths.h"
 #include "service_test.h"
 #include "ui/render/image_codec.h"
 
@@ -24,14 +29,18 @@ std::string png(std::uint32_t w, std::uint32_t h, std::uint8_t grey) {
 JigsawBox box(std::string slug) { return JigsawBox{std::move(slug), "t", "", "", 4, 3, 11, JigsawLevel::Easy}; }
 
 // Boxes the program does not ship, so only the service has their thumbnails:
-// "good" has one, "gone" none, "junk" a file that is no picture, "later" one
-// that nothing has fetched yet.
+// "good" has one, "gone" none, "junk" a cached file that is no picture (the
+// download refuses such an answer, so only a damaged disk holds one), "later"
+// one that nothing has fetched yet.
 class JigsawJobs : public ServiceTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(list::store({box("good"), box("gone"), box("junk"), box("later")}));
     service.set_media("medias_v2/jigsaws/thumb-good.jpg", png(640, 360, 90));
-    service.set_media("medias_v2/jigsaws/thumb-junk.jpg", "no picture here");
+    const auto junk = media::path_for_url(thumb_url(box("junk")));
+    ASSERT_TRUE(junk);
+    std::filesystem::create_directories(junk->parent_path());
+    std::ofstream(*junk, std::ios::binary) << "no picture here";
     service.set_media("medias_v2/jigsaws/thumb-later.jpg", png(640, 360, 30));
   }
   void TearDown() override { list::store({list::builtin().begin(), list::builtin().end()}); }
