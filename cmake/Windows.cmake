@@ -44,6 +44,7 @@ tarnwick_module(media SOURCES ${src}/media/paths.cpp DEPS tw_api_base tw_platfor
 tarnwick_module(catalog SOURCES ${src}/catalog/helpers.cpp DEPS tw_text)
 tarnwick_module(transfer
   SOURCES ${src}/transfer/text.cpp ${src}/transfer/fsutil.cpp ${src}/transfer/faults.cpp ${src}/transfer/sims.cpp
+    ${src}/transfer/swaps.cpp
   DEPS tw_text tw_platform tw_catalog Threads::Threads)
 add_subdirectory(src/mover)
 
