@@ -100,13 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::is_sorted(ahead.begin(), ahead.end()) && std::adjacent_find(ahead.begin(), ahead.end()) == ahead.end(),
       "the first picture list is not sorted or repeats an address", text);
   std::set<std::string> known;
-  std::size_t beyond_three = 0;
+  std::size_t later_count = 0;
   for (const auto& p : doc->news) {
     if (p.cover) known.insert(*p.cover);
-    for (const auto& i : p.images) known.insert(i.thumb ? *i.thumb : i.url);
-    if (p.images.size() > 3) beyond_three += p.images.size() - 3;
+    for (const auto& i : p.images) {
+      known.insert(i.thumb ? *i.thumb : i.url);
+      // The viewer's full picture of a thumbnailed image comes in the later list.
+      if (i.thumb) {
+        known.insert(i.url);
+        ++later_count;
+      }
+    }
+    if (p.images.size() > 3) later_count += p.images.size() - 3;
   }
-  fuzz::require(later.size() == beyond_three, "the later list does not hold the rest of the galleries", text);
+  fuzz::require(later.size() == later_count,
+                "the later list does not hold the rest of the galleries and the full pictures", text);
   for (const auto& url : later) fuzz::require(known.contains(url), "a later picture is not in the feed", text);
 
   const news::Doc original = *doc;

@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto prefs = read_state_file(file, [](std::string_view t) { return Prefs::read_map(t); });
   if (!text) {
     fuzz::require(!prefs, "settings read from a file that has no text", bytes);
-    fuzz::require(contents(file) == bytes && !fs::exists(bak), "a file without text was moved", bytes);
+    // A file that is no text is set aside whole, so no save can write over it.
+    fuzz::require(!fs::exists(file), "a file without text stayed in place", bytes);
+    fuzz::require(contents(bak) == bytes, "the file without text put aside lost its bytes", bytes);
   } else if (prefs) {
     fuzz::require(contents(file) == bytes && !fs::exists(bak), "a file that reads was touched", bytes);
     fuzz::require(Prefs::read_map(*text) == prefs, "the file and its text read differently", bytes);
