@@ -168,3 +168,245 @@ TEST(JigsawMinimapCanvas, ADragMovesTheViewUntilReleasedAndWaitsUnderAHigherLaye
 }
 
 }  // namespace
+
+namespace {
+
+// A bitmap whose piece picture is told apart by its handle, placed over its
+// cells at home so that every draw of it lands on the table.
+pieces::PieceBitmap bitmap_over(const cut::Cut& cut, const CellList& cells) {
+  pieces::PieceBitmap b;
+  b.piece = ui::ImageHandle::from_rgba(1, 1, {255, 255, 255, 255});
+  b.shadow = ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 255});
+  std::uint16_t r0 = 0xffff, c0 = 0xffff, r1 = 0, c1 = 0;
+  for (const Cell& c : cells) {
+    r0 = std::min(r0, c.row), c0 = std::min(c0, c.col), r1 = std::max(r1, c.row), c1 = std::max(c1, c.col);
+  }
+  b.x = b.piece_x = c0 * cut.cell_w;
+  b.y = b.piece_y = r0 * cut.cell_h;
+  b.width = b.piece_w = (c1 - c0 + 1) * cut.cell_w;
+  b.height = b.piece_h = (r1 - r0 + 1) * cut.cell_h;
+  return b;
+}
+
+// The pictures one table frame draws, shadows left out, with their opacity.
+std::vector<std::pair<std::uint64_t, float>> pictures_drawn(const Board& b, const Palette& p) {
+  ui::canvas::Frame frame({1200, 800});
+  draw_table(frame, b, p);
+  const ui::canvas::Geometry g = std::move(frame).into_geometry();
+  std::vector<std::pair<std::uint64_t, float>> out;
+  for (const auto& command : g.commands())
+    if (const auto* image = std::get_if<ui::canvas::op::DrawImage>(&command)) {
+      const std::uint64_t id = image->image.handle.id();
+      bool shadow = std::any_of(b.piece_images.begin(), b.piece_images.end(),
+                                [&](const auto& bm) { return bm && bm->shadow.id() == id; });
+      for (const auto& [cells, bm] : b.group_images) shadow = shadow || bm.shadow.id() == id;
+      if (!shadow) out.emplace_back(id, image->image.opacity);
+    }
+  return out;
+}
+
+}  // namespace
+
+// Which pictures the table draws for a state: the peek at its theme's
+// opacity, a group's own picture, or the largest cached parts of it and the
+// single pieces for the rest.
+TEST(JigsawTableCanvas, ChoosesThePicturesItDrawsForEachGroup) {
+  const CellList block{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  const CellList three{{0, 0}, {0, 1}, {1, 0}}, pair{{0, 1}, {1, 1}};
+  struct Case {
+    const char* name;
+    Palette palette;
+    bool peeking, peek_picture;
+    std::vector<Group> groups;
+    std::vector<CellList> cached;
+    // What is drawn, in order: "peek", "group <n>" (the n-th cached list), "piece <row><col>".
+    std::vector<std::string> drawn;
+    float peek_opacity = 0;
+  };
+  const std::vector<Case> cases = {
+      {"the peek over a light table", Palette::light(), true, true, {}, {}, {"peek"}, 0.32f},
+      {"the peek over a dark table", Palette::dark_table(), true, true, {}, {}, {"peek"}, 0.22f},
+      {"no peek while it is off", Palette::light(), false, true, {}, {}, {}},
+      {"no peek without its picture", Palette::light(), true, false, {}, {}, {}},
+      {"a single piece from its own picture",
+       Palette::light(),
+       false,
+       false,
+       {{{{1, 1}}, {0, 0}, false}},
+       {},
+       {"piece 11"}},
+      {"a merged group from its picture",
+       Palette::light(),
+       false,
+       false,
+       {{block, {0, 0}, false}},
+       {block, three},
+       {"group 0"}},
+      {"two cached parts sharing a cell: the larger, then single pieces",
+       Palette::light(),
+       false,
+       false,
+       {{block, {0, 0}, false}},
+       {pair, three},
+       {"group 1", "piece 11"}},
+      {"no cached part: every piece",
+       Palette::light(),
+       false,
+       false,
+       {{three, {0, 0}, false}},
+       {},
+       {"piece 00", "piece 01", "piece 10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = on_board();
+    Board& b = *j.board;
+    std::map<std::uint64_t, std::string> names;
+    b.piece_images.assign(b.geometry->cols * b.geometry->rows, std::nullopt);
+    for (std::uint16_t r = 0; r < b.geometry->rows; ++r)
+      for (std::uint16_t col = 0; col < b.geometry->cols; ++col) {
+        auto bm = bitmap_over(*b.geometry, {{r, col}});
+        names[bm.piece.id()] = "piece " + std::to_string(r) + std::to_string(col);
+        b.piece_images[r * b.geometry->cols + col] = std::move(bm);
+      }
+    for (std::size_t k = 0; k < c.cached.size(); ++k) {
+      auto bm = bitmap_over(*b.geometry, c.cached[k]);
+      names[bm.piece.id()] = "group " + std::to_string(k);
+      b.group_images[c.cached[k]] = std::move(bm);
+    }
+    if (c.peek_picture) {
+      b.peek_picture = ui::ImageHandle::from_rgba(1, 1, {9, 9, 9, 255});
+      names[b.peek_picture->id()] = "peek";
+    }
+    b.peeking = c.peeking;
+    b.groups = c.groups;
+    std::vector<std::string> drawn;
+    for (auto [id, opacity] : pictures_drawn(b, c.palette)) {
+      drawn.push_back(names[id]);
+      if (names[id] == "peek") EXPECT_FLOAT_EQ(opacity, c.peek_opacity);
+    }
+    EXPECT_EQ(drawn, c.drawn);
+  }
+}
+
+TEST(JigsawTableCanvas, ThePointerShapeFollowsTheGestureAndWhatLiesUnderIt) {
+  using Shape = ui::MouseInteraction;
+  enum class Under { Loose, Placed, Empty, Outside };
+  struct Case {
+    const char* name;
+    std::function<void(Board&)> set;
+    Under under;
+    Shape shape;
+  };
+  const std::vector<Case> cases = {
+      {"over a loose piece", [](Board&) {}, Under::Loose, Shape::Grab},
+      {"over a placed piece", [](Board&) {}, Under::Placed, Shape::None},
+      {"over the empty table", [](Board&) {}, Under::Empty, Shape::None},
+      {"beside the canvas", [](Board&) {}, Under::Outside, Shape::None},
+      {"a held piece", [](Board& b) { b.held = 0; }, Under::Empty, Shape::Grabbing},
+      {"a held selection", [](Board& b) { b.multi_drag.emplace(); }, Under::Outside, Shape::Grabbing},
+      {"a pan", [](Board& b) { b.pan = Pan{}; }, Under::Loose, Shape::Grabbing},
+      {"a lasso",
+       [](Board& b) {
+         b.marquee = {{0, 0}, {10, 10}};
+       },
+       Under::Loose, Shape::Crosshair},
+      {"paused", [](Board& b) { b.paused = true; }, Under::Loose, Shape::None},
+      {"loading", [](Board& b) { b.loading = true; }, Under::Loose, Shape::None},
+      {"solved", [](Board& b) { b.solved = true; }, Under::Loose, Shape::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = on_board();
+    Board& b = *j.board;
+    // One loose piece far from home and one placed at home, on an otherwise empty table.
+    b.groups = {{{{0, 0}}, {-900, 2400}, false}, {{{4, 7}}, {0, 0}, true}};
+    c.set(b);
+    const Camera cam = default_camera(kBounds.size());
+    const auto at = [&](cut::Point p) {
+      const ui::Point s = table_to_screen(cam, kBounds.size(), p);
+      return ui::Cursor{ui::Point{s.x + kBounds.x, s.y + kBounds.y}, true};
+    };
+    const float cw = b.geometry->cell_w, ch = b.geometry->cell_h;
+    ui::Cursor pointer;
+    switch (c.under) {
+      case Under::Loose:
+        pointer = at({-900 + cw / 2, 2400 + ch / 2});
+        break;
+      case Under::Placed:
+        pointer = at({7.5f * cw, 4.5f * ch});
+        break;
+      case Under::Empty:
+        pointer = at({1920, 1080});
+        break;
+      case Under::Outside:
+        pointer = cursor(Pointer::Outside);
+        break;
+    }
+    TableCanvas canvas(b, Palette::light());
+    EXPECT_EQ(canvas.mouse_interaction(false, kBounds, pointer), c.shape);
+  }
+}
+
+// The minimap's rules: every piece a block of at least 1 x 1, and the view
+// rectangle drawn where the table view lies.
+TEST(JigsawMinimapCanvas, DrawsEveryPieceAsABlockAndTheViewItShows) {
+  const float mh = 190 / ((3840 * 1.66f) / (2160 * 2.14f));
+  const float s = 190 / (3840 * 1.66f);
+  const float fit = fit_zoom({1200, 800});
+  struct Case {
+    const char* name;
+    std::size_t cols, rows;
+    std::optional<Camera> camera;
+    ui::Size block;
+    ui::Rect view;  // in minimap units
+  };
+  const std::vector<Case> cases = {
+      {"a 200 x 200 box keeps its blocks 1 x 1",
+       200,
+       200,
+       Camera{1920, 1080, 0.5f},
+       {1, 1},
+       {(720 + 1267.2f) * s, (280 + 324) * s, 2400 * s, 1600 * s}},
+      {"an 8 x 5 box draws its cells to scale",
+       8,
+       5,
+       Camera{0, 0, 1},
+       {480 * s, 432 * s},
+       {(-600 + 1267.2f) * s, (-400 + 324) * s, 1200 * s, 800 * s}},
+      {"without a camera the whole table is in view",
+       8,
+       5,
+       std::nullopt,
+       {480 * s, 432 * s},
+       {(1920 - 600 / fit + 1267.2f) * s, 0, 1200 / fit * s, mh}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = on_board();
+    Board& b = *j.board;
+    b.geometry = std::make_shared<const cut::Cut>(cut::Cut::make(c.cols, c.rows, 7));
+    b.groups = {{{{0, 0}}, {0, 0}, false}};
+    b.camera = c.camera;
+    *b.view_size = {1200, 800};
+    const Palette p = Palette::light();
+    MinimapCanvas minimap(b, p);
+    const auto drawn = minimap.draw(false, ui::Theme::light(), {0, 0, 190, mh}, cursor(Pointer::Over));
+    ASSERT_EQ(drawn.size(), 1u);
+    std::optional<ui::Rect> block, view;
+    const ui::Color piece = p[4].with_alpha(p[4].a * 0.5f);
+    for (const auto& command : drawn[0].commands()) {
+      if (const auto* f = std::get_if<ui::canvas::op::FillPath>(&command))
+        if (const auto* c = std::get_if<ui::Color>(&f->fill.style); c && *c == piece) block = f->path.bounds();
+      if (const auto* st = std::get_if<ui::canvas::op::StrokePath>(&command))
+        if (const auto* c = std::get_if<ui::Color>(&st->stroke.style); c && *c == p[8]) view = st->path.bounds();
+    }
+    ASSERT_TRUE(block && view);
+    EXPECT_NEAR(block->width, c.block.width, 1e-3f);
+    EXPECT_NEAR(block->height, c.block.height, 1e-3f);
+    EXPECT_NEAR(view->x, c.view.x, 0.01f);
+    EXPECT_NEAR(view->y, c.view.y, 0.01f);
+    EXPECT_NEAR(view->width, c.view.width, 0.01f);
+    EXPECT_NEAR(view->height, c.view.height, 0.01f);
+  }
+}

@@ -11,6 +11,7 @@
 #include "jigsaw/view/view.h"
 #include "test_env.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/stack.h"
 #include "ui/widget/text.h"
 #include "ui_widgets/fixtures.h"
 
@@ -104,7 +105,6 @@ Jigsaw page() {
 }
 
 // The boxes of the built-in list by level: 0-2 easy, 3-6 medium, 7-10 hard, 11-12 expert.
-constexpr std::size_t kEasy = 3, kMedium = 4;
 
 class JigsawViews : public ::testing::Test {
  protected:
@@ -141,19 +141,31 @@ TEST_F(JigsawViews, HomeCardCountsTheBoxesAndOpensThePage) {
   }
 }
 
-TEST_F(JigsawViews, BoxGridColumnsFollowThePageWidth) {
-  // Page width -> columns of the easy level's first row (it has 3 boxes, the medium one 4).
-  const std::vector<std::pair<float, std::size_t>> cases = {{700, 3}, {820, 4}, {1000, 4}, {1100, 5}, {2000, 5}};
-  for (auto [width, columns] : cases) {
-    Page grid = Page::of(page(), {width, 900});
-    SCOPED_TRACE(width);
-    // Tiles of one row share the top of their number line; count the medium row's.
-    const auto first = grid.find("#04");
-    ASSERT_TRUE(first);
+TEST_F(JigsawViews, BoxGridColumnsAndTileWidthsFollowThePageWidth) {
+  // Six easy boxes, so that a row of five shows.
+  std::vector<JigsawBox> six;
+  for (int k = 0; k < 6; ++k)
+    six.push_back({"easy-" + std::to_string(k), "Box " + std::to_string(k), "", "", 8, 5, 1, JigsawLevel::Easy});
+  ASSERT_TRUE(list::store(six));
+  struct Case {
+    float width;
+    std::size_t columns;
+    float tile;
+  };
+  // w = min(page, 1260) - 60; 3 columns below 760, 4 below 1000, else 5.
+  const std::vector<Case> cases = {{700, 3, 202.6667f}, {820, 4, 178},     {1000, 4, 223},
+                                   {1060, 5, 187.2f},   {1100, 5, 195.2f}, {2000, 5, 227.2f}};
+  for (const Case& c : cases) {
+    Page grid = Page::of(page(), {c.width, 900});
+    SCOPED_TRACE(c.width);
+    // Tiles of one row share the top of their number line.
+    const auto first = grid.find("#01"), second = grid.find("#02");
+    ASSERT_TRUE(first && second);
     std::size_t in_row = 0;
     for (auto& [t, r] : grid.placed())
       if (t.size() == 3 && t[0] == '#' && std::abs(r.y - first->y) < 0.5f) ++in_row;
-    EXPECT_EQ(in_row, std::min(columns, kMedium));
+    EXPECT_EQ(in_row, c.columns);
+    EXPECT_NEAR(second->x - first->x, c.tile + 16, 0.01f) << "tiles stand 16 apart";
   }
 }
 
@@ -440,3 +452,205 @@ TEST_F(JigsawViews, KeyRowsJoinTheirKeysWithOr) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page with the card layer over it, as the application draws them.
+Page with_card(Jigsaw j, ui::Size size, Palette p = Palette::dark_table()) {
+  return Page(
+      std::move(j),
+      [p, size](const Jigsaw& s) {
+        ui::Stack layers;
+        layers.width(ui::Length::fill()).height(ui::Length::fill());
+        layers.push(page_view(s, p, size));
+        if (auto card = how_to_play(s, p, nullptr, 1, 0)) layers.push(std::move(*card));
+        return ui::Element<Message>(layers);
+      },
+      size);
+}
+
+Jigsaw in_gallery() {
+  Jigsaw j = page();
+  for (std::size_t box : {2, 5}) j.update(msg::SetSolved{box, 100, true});
+  j.update(msg::OpenPicture{2});
+  return j;
+}
+
+}  // namespace
+
+// Every card of the page is modal: a press, a move or a wheel turn beside it
+// reaches nothing under it, and its own buttons send their messages.
+TEST_F(JigsawViews, PressesBesideACardReachNothingAndItsButtonsSendTheirMessages) {
+  using Make = std::function<Jigsaw()>;
+  struct Case {
+    const char* card;  // its title
+    Make state;
+    std::vector<std::string> beside;  // texts of the page outside the card
+    std::optional<ui::Point> free;    // a bare spot of the page outside the card
+    std::vector<std::pair<std::string, Message>> buttons;
+  };
+  const auto paused = [](PauseCard shown) {
+    return [shown] {
+      Jigsaw j = on_board();
+      j.update(msg::Pause{});
+      j.board->pause_card = shown;
+      return j;
+    };
+  };
+  const std::vector<std::string> board_controls = {"PICTURE", "+", "ZI Ravozov", "THE BOX"};
+  const std::vector<std::string> grid_controls = {"#01", "?  HOW TO PLAY", "\u2039  Games"};
+  const std::vector<std::string> gallery_controls = {"PLAY AGAIN", "DOWNLOAD", "\u2039", "ZI Ravozov"};
+  const std::vector<Case> cases = {
+      {"HOW TO PLAY",
+       [] {
+         Jigsaw j = on_board();
+         j.update(msg::ShowHelp{});
+         return j;
+       },
+       board_controls,
+       ui::Point{150, 450},
+       {{"Got it", msg::HideHelp{}}}},
+      {"PAUSED",
+       paused(PauseCard::Menu),
+       board_controls,
+       ui::Point{150, 450},
+       {{"Resume", msg::Resume{}},
+        {"How to play", msg::ShowHelp{}},
+        {"Start over", msg::AskRestart{}},
+        {"Close the box", msg::AskClose{}},
+        {"Back to the boxes", msg::CloseBoard{}},
+        {"Quit to Games", msg::Close{}}}},
+      {"START OVER?",
+       paused(PauseCard::StartOver),
+       board_controls,
+       ui::Point{150, 450},
+       {{"Start over", msg::Restart{}}, {"Cancel", msg::CancelConfirm{}}}},
+      {"CLOSE THE BOX?",
+       paused(PauseCard::CloseBox),
+       board_controls,
+       ui::Point{150, 450},
+       {{"Close the box", msg::Abandon{}}, {"Cancel", msg::CancelConfirm{}}}},
+      {"HOW TO PLAY",
+       [] {
+         Jigsaw j = page();
+         j.update(msg::ShowHelp{});
+         return j;
+       },
+       grid_controls,
+       std::nullopt,
+       {{"Got it", msg::HideHelp{}}}},
+      {"PLAY AGAIN?",
+       [] {
+         Jigsaw j = page();
+         j.update(msg::PressBox{0});
+         return j;
+       },
+       grid_controls,
+       std::nullopt,
+       {{"Play again", msg::ReleaseBox{}}, {"Cancel", msg::CancelConfirm{}}}},
+      {"PLAY AGAIN?",
+       [] {
+         Jigsaw j = in_gallery();
+         j.update(msg::PressBox{2});
+         return j;
+       },
+       gallery_controls,
+       ui::Point{300, 450},
+       {{"Play again", msg::ReleaseBox{}}, {"Cancel", msg::CancelConfirm{}}}},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(::testing::Message() << k << ": " << c.card);
+    Page shown = with_card(c.state(), {1600, 900});
+    // The card: the box around its texts, which the presses beside it keep clear of.
+    const auto title = shown.find(c.card);
+    ASSERT_TRUE(title) << "the card shows its title";
+    std::optional<ui::Rect> card = title;
+    for (const auto& [label, message] : c.buttons) {
+      const auto r = shown.find(label);
+      ASSERT_TRUE(r) << label;
+      card = card->union_with(*r);
+    }
+    std::vector<ui::Point> spots;
+    for (const std::string& text : c.beside) {
+      const auto r = shown.find(text);
+      ASSERT_TRUE(r) << text;
+      spots.push_back(Page::centre(*r));
+    }
+    if (c.free) spots.push_back(*c.free);
+    for (const ui::Point at : spots) {
+      SCOPED_TRACE(::testing::Message() << "beside at " << at.x << ", " << at.y);
+      ASSERT_FALSE(card->contains(at));
+      shown.h->clear_messages();
+      shown.h->click(at);
+      shown.h->wheel(0, 2);
+      EXPECT_TRUE(shown.h->messages().empty());
+    }
+    for (const auto& [label, message] : c.buttons) {
+      SCOPED_TRACE(label);
+      const auto r = shown.find(label);
+      ASSERT_TRUE(r);
+      shown.h->clear_messages();
+      shown.h->click(Page::centre(*r));
+      const auto& ms = shown.h->messages();
+      ASSERT_EQ(ms.size(), 1u);
+      EXPECT_EQ(ms[0].index(), message.index());
+    }
+  }
+}
+
+// The page dims under a confirmation and on a paused board; the help card
+// over the box list leaves the list as it is.
+TEST_F(JigsawViews, ThePageDimsUnderAConfirmationAndAPausedBoardOnly) {
+  struct Case {
+    const char* name;
+    std::function<Jigsaw()> state;
+    Palette palette;
+    std::optional<float> veil;  // the veil's alpha, none for no veil
+  };
+  const std::vector<Case> cases = {
+      {"help over the boxes",
+       [] {
+         Jigsaw j = page();
+         j.update(msg::ShowHelp{});
+         return j;
+       },
+       Palette::dark_table(), std::nullopt},
+      {"play again over the boxes",
+       [] {
+         Jigsaw j = page();
+         j.update(msg::PressBox{0});
+         return j;
+       },
+       Palette::dark_table(), 0.45f},
+      {"play again over the gallery, light",
+       [] {
+         Jigsaw j = in_gallery();
+         j.update(msg::PressBox{2});
+         return j;
+       },
+       Palette::light(), 0.28f},
+      {"help over the board",
+       [] {
+         Jigsaw j = on_board();
+         j.update(msg::ShowHelp{});
+         return j;
+       },
+       Palette::light(), 0.28f},
+      {"a running board", [] { return on_board(); }, Palette::dark_table(), std::nullopt},
+      {"the boxes alone", [] { return page(); }, Palette::dark_table(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page shown = Page::of(c.state(), {1600, 900}, c.palette);
+    fixtures::RecordingPainter painter;
+    shown.h->draw(painter);
+    std::optional<float> veil;
+    for (const auto& op : painter.ops)
+      if (const auto* colour = std::get_if<ui::Color>(&op.background);
+          op.kind == "quad" && colour && op.rect == ui::Rect{0, 0, 1600, 900} && colour->r == 0 && colour->a < 1)
+        veil = colour->a;
+    EXPECT_EQ(veil.has_value(), c.veil.has_value());
+    if (veil && c.veil) EXPECT_FLOAT_EQ(*veil, *c.veil);
+  }
+}

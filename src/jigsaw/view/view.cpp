@@ -16,6 +16,8 @@
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/modal.h"
+#include "widgets/screen_buttons.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace jigsaw {
@@ -57,15 +59,6 @@ float ease_out(std::optional<Instant> since, Instant now) {
   return (1 - t) * (1 - t) * (1 - t);
 }
 
-// The floating bar look of controls over the table.
-// The thin line of tracks and frames: white over a dark page, black over a light one.
-Color hairline(const Palette& p) {
-  return p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f);
-}
-
-Color glass_fill(const Palette& p) {
-  return p.dark ? Color::rgba(18 / 255.f, 18 / 255.f, 21 / 255.f, 0.88f) : Color::white().with_alpha(0.92f);
-}
 // What a zoomable picture says under it: how to zoom, or the zoom it has.
 std::string zoom_hint(float zoom) {
   if (zoom <= 1) return "SCROLL TO ZOOM";
@@ -74,51 +67,15 @@ std::string zoom_hint(float zoom) {
   return buf;
 }
 
-ui::ContainerStyle glass(const Palette& p, float radius = 10) {
-  ui::ContainerStyle s;
-  s.background = glass_fill(p);
-  s.border = {p.dark ? Color::white().with_alpha(0.12f) : Color::black().with_alpha(0.08f), 1, ui::Radius(radius)};
-  s.shadow = {Color::black().with_alpha(p.dark ? 0.25f : 0.08f), {0, 2}, 8};
-  return s;
-}
-
-// The caption over a picture: the glass fill (the accent once pinned), no border, no shadow.
-ui::ContainerStyle glass_tag(const Palette& p, bool pinned) {
-  return {.background = pinned ? p[8] : glass_fill(p), .border = {Color::transparent(), 0, ui::Radius(6)}};
-}
-
 E glass_chip(E content, const Palette& p) {
-  return ui::container(content).height(44).padding({0, 16}).center_y().style(glass(p));
-}
-
-ui::ButtonStyleFn glass_button(const Palette& p, float radius = 10) {
-  return [p, radius](const ui::Theme&, ui::ButtonStatus st) {
-    ui::ButtonStyle s;
-    const ui::ContainerStyle g = glass(p, radius);
-    s.background = g.background;
-    if (st == ui::ButtonStatus::Hovered) s.background = style::mix(glass_fill(p), p[4], 0.06f);
-    s.border = g.border;
-    s.shadow = g.shadow;
-    s.text_color = p[4];
-    return s;
-  };
-}
-
-// Filled with `base`, radius 10; `hover` scales its alpha under the pointer.
-ui::ButtonStyleFn solid_button(Color base, float hover = 0.85f) {
-  return [base, hover](const ui::Theme&, ui::ButtonStatus st) {
-    ui::ButtonStyle s;
-    s.background = st == ui::ButtonStatus::Hovered ? base.scale_alpha(hover) : base;
-    s.border = {Color::transparent(), 0, ui::Radius(10)};
-    return s;
-  };
+  return ui::container(content).height(44).padding({0, 16}).center_y().style(style::game_card(p));
 }
 
 E glass_button_of(E content, const Palette& p, Message m, float pad) {
   return ui::button(ui::container(content).height(Length::fill()).center_y())
       .height(44)
       .padding({0, pad})
-      .style(glass_button(p))
+      .style(style::frosted_tile(p))
       .on_press(std::move(m));
 }
 
@@ -142,7 +99,7 @@ E panel_button(std::string label, const Palette& p, Message m, bool accent) {
       .width(Length::fill())
       .height(44)
       .padding({5, 10})
-      .style(accent ? solid_button(p[4]) : glass_button(p))
+      .style(accent ? style::solid_button(p[4]) : style::frosted_tile(p))
       .on_press(std::move(m));
 }
 
@@ -157,16 +114,30 @@ E step_button(std::size_t count, const Palette& p, const char* glyph, std::int32
       .width(56)
       .height(56)
       .padding({5, 10})
-      .style(glass_button(p, 28))
+      .style(style::frosted_pill(p))
       .on_press(Message(msg::StepPicture{step}));
 }
 
-// The veil over a paused board or under a card: it only dims, it takes no input.
-E dim(const Palette& p) {
-  return ui::container(ui::space())
-      .width(Length::fill())
-      .height(Length::fill())
-      .style(ui::ContainerStyle{.background = Color::black().with_alpha(p.dark ? 0.45f : 0.28f)});
+// A pointer area without handlers: the layers under it see no press, wheel
+// turn or hover where it lies, though a release still ends a drag there.
+E pointer_shield(E layer) { return ui::mouse_area(std::move(layer)); }
+
+// The veil over a paused board or under a confirmation: it dims the page and
+// keeps the pointer from everything under it.
+E veil(bool dark) {
+  return pointer_shield(ui::container(ui::space())
+                            .width(Length::fill())
+                            .height(Length::fill())
+                            .style(style::fill(Color::black().with_alpha(dark ? 0.45f : 0.28f), 0)));
+}
+
+// What lies over the box list or the gallery under a card: the veil while a
+// confirmation waits; the help card leaves the page undimmed, and a clear
+// shield keeps presses beside the card from the tiles.
+std::optional<E> under_card(const Jigsaw& j, const Palette& p) {
+  if (j.pressed_box) return veil(p.dark);
+  if (j.card_shown()) return pointer_shield(ui::space().width(Length::fill()).height(Length::fill()));
+  return std::nullopt;
 }
 
 // ---- Picture actions ------------------------------------------------------
@@ -185,10 +156,7 @@ std::vector<E> picture_actions(const Jigsaw& j, const Palette& p, bool compact) 
     if (compact) holder.width(Length::fill()).center_x();
     auto b = ui::button(holder).height(44).padding({0, compact ? 6.0f : 16.0f}).on_press(std::move(m));
     if (compact) b.width(Length::fill());
-    if (lit)
-      b.style(solid_button(p[8], 1));
-    else
-      b.style(glass_button(p));
+    b.style(style::frosted_toggle(p, lit));
     return E(b);
   };
   std::vector<E> out;
@@ -216,8 +184,7 @@ E toolbar(const Jigsaw& j, const Board& b, const Palette& p, float page_width) {
                       .spacing(14)
                       .align_y(ui::Vertical::Center);
   if (wide)
-    progress.push(
-        bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, style::fill(p[8], 3), style::fill(hairline(p), 3), 90));
+    progress.push(bar(1 + thousandths(r), 1 + thousandths(1 - r), 6, style::fill(p[8], 3), style::game_faint(p), 90));
   const Instant now = Clock::now();
   auto badge = ui::row({widgets::icon(b.peeked ? eye_icon : eye_off_icon, 15, b.peeked ? p[5] : p[8]),
                         jost(b.peeked ? "PEEKED" : "NO PEEK", 11, b.peeked ? p[5] : p[8])})
@@ -289,7 +256,7 @@ E box_preview(const Jigsaw& j, const Board& b, const Palette& p) {
                                          : "THE BOX";
   auto label = ui::container(ui::container(jost(std::move(caption), 9, j.minimap_pinned ? Color::white() : p[4]))
                                  .padding({3, 8})
-                                 .style(glass_tag(p, j.minimap_pinned)))
+                                 .style(style::game_toggle(p, j.minimap_pinned)))
                    .padding(7);
   auto card = ui::mouse_area(ui::container(ui::stack({picture, label})).style(style::game_frame(p, 8)))
                   .on_press(Message(msg::MinimapPin{}));
@@ -331,11 +298,7 @@ E solved_panel(const Jigsaw& j, const Board& b, const Palette& p) {
                     panel_button("BACK TO THE BOXES", p, msg::CloseBoard{}, true)})
                .spacing(8)
                .width(Length::fill()));
-  ui::ContainerStyle panel;
-  panel.background = p[1];
-  panel.border = {p[6], 1, ui::Radius(14)};
-  panel.shadow = {Color::black().with_alpha(0.3f), {0, 8}, 40};
-  return ui::container(ui::container(col).padding({26, 30}).style(panel))
+  return ui::container(ui::container(col).padding({26, 30}).style(style::floating_card(p[1], p[6])))
       .width(Length::fill())
       .height(Length::fill())
       .padding({0, 0, 40, 0})
@@ -370,7 +333,7 @@ E board_screen(const Jigsaw& j, const Board& b, const Palette& p, float page_wid
                    .align_x(ui::Horizontal::Left)
                    .align_y(ui::Vertical::Bottom));
   }
-  if (b.paused || b.interrupted) stack.push(dim(p));
+  if (b.paused || b.interrupted) stack.push(veil(p.dark));
   if (b.solved) stack.push(solved_panel(j, b, p));
   return stack;
 }
@@ -390,11 +353,8 @@ constexpr LevelText levels[] = {
     {JigsawLevel::Extreme, "EXTREME", "A thousand pieces and more"},
 };
 
-E chip(std::string label, Color text, Color background, Color border) {
-  ui::ContainerStyle s;
-  s.background = background;
-  s.border = {border, border.a > 0 ? 1.0f : 0.0f, ui::Radius(7)};
-  return ui::container(jost(std::move(label), 10, text)).padding({3, 9}).style(s);
+E chip(std::string label, Color text, Color background, std::optional<Color> border) {
+  return ui::container(jost(std::move(label), 10, text)).padding({3, 9}).style(style::badge(background, border, 7));
 }
 
 E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
@@ -430,19 +390,15 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   ui::Stack pic;
   pic.width(tile_w).height(ph);
   if (!handle) {
-    pic.push(ui::container(ui::space())
-                 .width(tile_w)
-                 .height(ph)
-                 .style(ui::ContainerStyle{.background = p[2], .border = {Color::transparent(), 0, picture_radius}}));
+    pic.push(ui::container(ui::space()).width(tile_w).height(ph).style(style::fill_corners(p[2], picture_radius)));
   } else {
     if (preview)
-      pic.push(
-          ui::container(ui::space())
-              .width(tile_w)
-              .height(ph)
-              .style(ui::ContainerStyle{.background = p.dark ? Color::rgba(14 / 255.f, 14 / 255.f, 17 / 255.f, 1)
-                                                             : Color::rgba(219 / 255.f, 215 / 255.f, 206 / 255.f, 1),
-                                        .border = {Color::transparent(), 0, picture_radius}}));
+      pic.push(ui::container(ui::space())
+                   .width(tile_w)
+                   .height(ph)
+                   .style(style::fill_corners(p.dark ? Color::rgba(14 / 255.f, 14 / 255.f, 17 / 255.f, 1)
+                                                     : Color::rgba(219 / 255.f, 215 / 255.f, 206 / 255.f, 1),
+                                              picture_radius)));
     auto img =
         ui::image(*handle).width(tile_w).height(ph).content_fit(ui::ContentFit::Fill).border_radius(picture_radius);
     if (!locked && !preview) {
@@ -459,17 +415,14 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
                  .height(Length::fill())
                  .center());
   } else if (solved) {
-    auto row = ui::row({chip("SOLVED", Color::white(), p[8], Color::transparent()), ui::horizontal_space()});
+    auto row = ui::row({chip("SOLVED", Color::white(), p[8], std::nullopt), ui::horizontal_space()});
     if (solved->no_peek)
-      row.push(ui::container(widgets::icon(eye_off_icon, 18, p[8]))
-                   .padding(7)
-                   .style(ui::ContainerStyle{.background = Color::rgba(0.07f, 0.07f, 0.08f, 0.88f),
-                                             .border = {p[8], 1, ui::Radius(16)}}));
+      row.push(ui::container(widgets::icon(eye_off_icon, 18, p[8])).padding(7).style(style::dark_panel(p[8])));
     pic.push(ui::container(row).width(Length::fill()).padding(10));
   } else if (play) {
     const float r = static_cast<float>(play::placed_cells(play->groups)) / static_cast<float>(box.cols * box.rows);
     pic.push(ui::container(bar(thousandths(r), thousandths(1 - r), 4, style::fill(p[8], 0),
-                               style::fill(Color::black().with_alpha(0.5f), 0), tile_w))
+                               style::solid(style::Solid::BoxListVeil), tile_w))
                  .width(Length::fill())
                  .height(Length::fill())
                  .align_y(ui::Vertical::Bottom));
@@ -488,9 +441,8 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
         ui::column({ui::row({widgets::icon(lock_icon, 12, p[5]), plain(list::unlock_hint(boxes, box.level), 12, p[5])})
                         .spacing(6)
                         .align_y(ui::Vertical::Center),
-                    ui::row({ui::container(bar(thousandths(q), thousandths(1 - q), 4,
-                                               style::fill(p[8].with_alpha(p[8].a * 0.7f), 2),
-                                               style::fill(p[4].with_alpha(p[4].a * 0.08f), 0), tile_w - 80)),
+                    ui::row({ui::container(bar(thousandths(q), thousandths(1 - q), 4, style::tint(p[8], 0.7f, 2),
+                                               style::tint(p[4], 0.08f, 0), tile_w - 80)),
                              mono(std::to_string(lock->solved) + "/" + std::to_string(lock->needed), 12, p[5])})
                         .spacing(8)
                         .align_y(ui::Vertical::Center)})
@@ -514,18 +466,11 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   auto text =
       ui::container(ui::column({top, jost(box.title, 15, locked ? p[5] : p[4], ui::Weight::Medium), status}).spacing(6))
           .padding({10, 12});
-  const Color border = style::mix(p[6], p[4].with_alpha(p[4].a * 0.8f), h);
-  ui::ContainerStyle card;
-  card.background = p[1];
-  card.border = {border, 1, ui::Radius(10)};
-  card.shadow = {Color::black().with_alpha((p.dark ? 0.5f : 0.16f) * h), {0, 4 + 6 * h}, 10 + 16 * h};
-  auto body = ui::container(ui::column({pic, text})).width(tile_w).style(card);
+  auto body = ui::container(ui::column({pic, text})).width(tile_w).style(style::lift_card(p[4], h, p, 10));
   // The picture covers the card's own border; the same border drawn again on
   // top keeps the outline and its hover colour all around the tile.
-  auto rim = ui::container(ui::space())
-                 .width(Length::fill())
-                 .height(Length::fill())
-                 .style(ui::ContainerStyle{.border = card.border});
+  auto rim =
+      ui::container(ui::space()).width(Length::fill()).height(Length::fill()).style(style::lift_outline(p[4], h, p));
   auto area =
       ui::mouse_area(ui::stack({body, rim})).on_enter(Message(msg::HoverBox{i})).on_exit(Message(msg::LeaveBox{i}));
   if (!locked) {
@@ -553,7 +498,7 @@ E box_grid(const Jigsaw& j, const Palette& p, float page_width) {
   stats.push(ui::button(ui::container(jost("?  HOW TO PLAY", 12, p[4])).height(Length::fill()).center_y())
                  .height(44)
                  .padding({0, 16})
-                 .style(glass_button(p))
+                 .style(style::frosted_tile(p))
                  .on_press(Message(msg::ShowHelp{})));
   auto column =
       ui::column(
@@ -638,7 +583,8 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
                 .border_radius(ui::Radius(10));
   }
   auto hint_tag =
-      ui::container(ui::container(jost(zoom_hint(j.picture_zoom), 9, p[4])).padding({3, 8}).style(glass_tag(p, false)))
+      ui::container(
+          ui::container(jost(zoom_hint(j.picture_zoom), 9, p[4])).padding({3, 8}).style(style::game_toggle(p, false)))
           .padding(10);
   const float fw = size.width, fh = size.height;
   auto framed =
@@ -657,7 +603,7 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
   auto again = ui::button(ui::container(jost("PLAY AGAIN", 12, p[1])).height(Length::fill()).center_y())
                    .height(44)
                    .padding({0, 18})
-                   .style(solid_button(p[4]))
+                   .style(style::solid_button(p[4]))
                    .on_press(Message(msg::PressBox{j.picture_box}));
   auto actions = ui::row({again}).spacing(12).align_y(ui::Vertical::Center);
   for (E& a : picture_actions(j, p, false)) actions.push(std::move(a));
@@ -665,17 +611,16 @@ E picture_screen(const Jigsaw& j, const Palette& p, ui::Size page) {
   ui::Stack stack;
   stack.width(Length::fill()).height(Length::fill());
   stack.push(ui::container(ui::column({top, middle, bottom}).spacing(10)).width(Length::fill()).height(Length::fill()));
-  if (j.card_shown()) stack.push(dim(p));
+  if (auto cover = under_card(j, p)) stack.push(std::move(*cover));
   return stack;
 }
 
 // ---- Help, pause and confirmations ---------------------------------------
 
 E key_cap(std::string k, const Palette& p) {
-  ui::ContainerStyle s;
-  s.background = p[2];
-  s.border = {p[6], 1, ui::Radius(6)};
-  return ui::container(widgets::kit_text(std::move(k), courier(), 12, p[4]).line_height(1.3f)).padding({3, 8}).style(s);
+  return ui::container(widgets::kit_text(std::move(k), courier(), 12, p[4]).line_height(1.3f))
+      .padding({3, 8})
+      .style(style::chip(p[2], p[6]));
 }
 
 E heading(std::string text, float size, Color c) { return jost(std::move(text), size, c).line_height(1.3f); }
@@ -685,10 +630,7 @@ E heading(std::string text, float size, Color c) { return jost(std::move(text), 
 // modal shadow's wide blur under a card this size costs the software renderer some 12 MiB.
 E wrap_card(E column, const Palette& p, const widgets::SharedSnapshot& backdrop, float progress, float rail) {
   auto body = widgets::scroll(ui::container(std::move(column)).padding({26, 30}), p);
-  const float background = p[1].a * progress * (backdrop ? 0.5f : 1.f);
-  const Color edge = Color::white().with_alpha((p.dark ? 0.16f : 0.7f) * progress);
-  auto card = ui::container(std::move(body))
-                  .style(ui::ContainerStyle{.background = p[1].with_alpha(background), .border = {edge, 1, 14}});
+  auto card = ui::container(std::move(body)).style(style::modal_card(p, progress, backdrop ? 0.5f : 1.f));
   auto layered = widgets::modal_layers(card, backdrop, 14, widgets::VeilAnchor::center_offset({rail / 2, 0}), p.dark,
                                        progress, widgets::ModalTint{p[1], 0.5f});
   auto scaled = ui::float_layer(layered)
@@ -828,7 +770,7 @@ ui::Element<Message> page_view(const Jigsaw& j, const Palette& p, ui::Size page)
     stack.push(picture_screen(j, p, page));
   else {
     stack.push(box_grid(j, p, page.width));
-    if (j.card_shown()) stack.push(dim(p));
+    if (auto cover = under_card(j, p)) stack.push(std::move(*cover));
   }
   return stack;
 }
@@ -876,7 +818,7 @@ ui::Element<Message> home_card(const Jigsaw& j, const Palette& p) {
   layers.push(ui::container(ui::space())
                   .width(Length::fill())
                   .height(300)
-                  .style(ui::ContainerStyle{.border = {style::mix(p[6], target, h), 1, ui::Radius(14)}}));
+                  .style(style::outline(style::mix(p[6], target, h), 14)));
   return ui::mouse_area(ui::container(layers).width(Length::fill()).height(300).style(style::neon_glow(p[1], h, I)))
       .on_press(Message(msg::Open{}))
       .on_enter(Message(msg::CardHover{true}))
