@@ -101,20 +101,25 @@ msg::ThumbsReady thumbnails(std::size_t count, bool dark) {
   return out;
 }
 
+namespace {
+
+std::optional<ui::ImageHandle> preview(const PreviewRequest& r) {
+  // A preview never downloads: a thumbnail neither cached nor built in gives none.
+  auto bytes = cached_thumb_bytes(r.box);
+  if (!bytes) return std::nullopt;
+  auto pic = pieces::decode_unscaled(*bytes);
+  if (!pic) return std::nullopt;
+  const cut::Cut cut = cut::Cut::make(r.cols, r.rows, r.seed);
+  auto layout = pieces::render_layout(*pic, cut, r.groups);
+  if (!layout) return std::nullopt;
+  return ui::ImageHandle::from_rgba(layout->width, layout->height, std::move(layout->pixels));
+}
+
+}  // namespace
+
 msg::PreviewsReady previews(std::vector<PreviewRequest> requests) {
   msg::PreviewsReady out;
-  for (PreviewRequest& r : requests) {
-    // A preview never downloads: a thumbnail neither cached nor built in gives none.
-    auto bytes = cached_thumb_bytes(r.box);
-    if (!bytes) continue;
-    auto pic = pieces::decode_unscaled(*bytes);
-    if (!pic) continue;
-    const cut::Cut cut = cut::Cut::make(r.cols, r.rows, r.seed);
-    auto layout = pieces::render_layout(*pic, cut, r.groups);
-    if (!layout) continue;
-    out.previews.emplace_back(r.box,
-                              ui::ImageHandle::from_rgba(layout->width, layout->height, std::move(layout->pixels)));
-  }
+  for (PreviewRequest& r : requests) out.previews.emplace_back(r.box, preview(r));
   return out;
 }
 

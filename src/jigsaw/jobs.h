@@ -34,6 +34,9 @@ struct PreviewRequest {
   std::uint64_t seed = 0;
   std::vector<Group> groups;
 };
+// The picture of each request's play drawn over its cached thumbnail, one
+// entry per request in their order; none for a box whose thumbnail isn't
+// cached or doesn't decode.
 msg::PreviewsReady previews(std::vector<PreviewRequest> requests);
 
 }  // namespace jigsaw::jobs

@@ -53,8 +53,10 @@ struct GroupImagesReady {
 struct CardHover {
   bool entered = false;
 };
+// One entry per request, in request order; none where the preview couldn't be
+// drawn, which clears the tile's older preview of that box.
 struct PreviewsReady {
-  std::vector<std::pair<std::size_t, ui::ImageHandle>> previews;
+  std::vector<std::pair<std::size_t, std::optional<ui::ImageHandle>>> previews;
 };
 struct PointerDown {
   ui::Point pointer;

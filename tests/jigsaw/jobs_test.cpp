@@ -69,14 +69,19 @@ TEST_F(JigsawJobs, ThumbnailJobAnswersEveryBoxInOrder) {
   EXPECT_TRUE(jobs::thumbnails(0, true).thumbs.empty());
 }
 
-TEST_F(JigsawJobs, PreviewJobReadsOnlyCachedThumbnailsAndSkipsABrokenOne) {
+TEST_F(JigsawJobs, PreviewJobReadsOnlyCachedThumbnailsAndAnswersEveryRequest) {
   jobs::thumbnails(3, false);  // caches good and junk; later stays on the service
   service.server().clear_requests();
   const msg::PreviewsReady got = jobs::previews({request(3), request(2), request(0)});
   EXPECT_TRUE(service.server().requests().empty()) << "the preview job downloads nothing";
-  ASSERT_EQ(got.previews.size(), 1u) << "neither the uncached nor the broken thumbnail gives a preview";
-  EXPECT_EQ(got.previews[0].first, 0u) << "the request after the broken one is still served";
-  EXPECT_TRUE(got.previews[0].second.valid());
+  // One entry per request, in their order: none for the uncached and the broken thumbnail.
+  ASSERT_EQ(got.previews.size(), 3u);
+  const std::size_t boxes[] = {3, 2, 0};
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got.previews[k].first, boxes[k]);
+  EXPECT_FALSE(got.previews[0].second);
+  EXPECT_FALSE(got.previews[1].second);
+  ASSERT_TRUE(got.previews[2].second) << "the request after the broken one is still served";
+  EXPECT_TRUE(got.previews[2].second->valid());
 }
 
 }  // namespace

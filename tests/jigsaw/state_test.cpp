@@ -545,3 +545,107 @@ TEST(JigsawCards, SuspendFreezesTheBoardOrOnlyMarksTheGridCard) {
   grid.update(msg::PressBox{0});
   EXPECT_EQ(grid.card_key(), "jigsaw-again");
 }
+
+namespace {
+
+// The gallery's picture and the box preview of the board: what the pointer
+// and the wheel do to their zoom and focus, within their limits.
+TEST(JigsawPictures, PointAndWheelMoveTheGalleryPictureWithinItsLimits) {
+  struct Case {
+    const char* name;
+    float zoom;
+    Message message;
+    float zoom_after;
+    std::array<float, 2> focus_after;
+  };
+  const std::vector<Case> cases = {
+      {"a point inside", 1, msg::PicturePoint{0.3f, 0.7f}, 1, {0.3f, 0.7f}},
+      {"a point past the edges is clamped", 1, msg::PicturePoint{-0.5f, 1.5f}, 1, {0, 1}},
+      {"three lines in", 1, msg::PictureWheel{3}, 1.953125f, {0.5f, 0.5f}},
+      {"ten lines in stop at 8", 1, msg::PictureWheel{10}, 8, {0.5f, 0.5f}},
+      {"one line out", 2, msg::PictureWheel{-1}, 1.6f, {0.5f, 0.5f}},
+      {"out past 1 stops there", 1.2f, msg::PictureWheel{-5}, 1, {0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = Jigsaw::create(true, false);
+    j.picture_zoom = c.zoom;
+    j.update(c.message);
+    EXPECT_FLOAT_EQ(j.picture_zoom, c.zoom_after);
+    EXPECT_FLOAT_EQ(j.picture_focus[0], c.focus_after[0]);
+    EXPECT_FLOAT_EQ(j.picture_focus[1], c.focus_after[1]);
+  }
+}
+
+TEST(JigsawPictures, StepPictureWalksTheSolvedBoxesWithWrapAround) {
+  struct Case {
+    std::vector<std::size_t> solved;
+    std::size_t viewed;
+    std::int32_t step;
+    std::size_t shown;
+  };
+  const std::vector<Case> cases = {
+      {{2, 5, 9}, 2, -1, 9}, {{2, 5, 9}, 2, 1, 5}, {{2, 5, 9}, 9, 1, 2},
+      {{2, 5, 9}, 5, -1, 2}, {{2}, 2, 1, 2},  // one solved box: nothing to step to
+      {{2, 5, 9}, 7, 1, 7},                   // the viewed box is not solved: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.viewed << " by " << c.step);
+    Jigsaw j = Jigsaw::create(true, false);
+    for (std::size_t box : c.solved) j.update(msg::SetSolved{box, 100, false});
+    j.mode = Mode::Picture;
+    j.picture_box = c.viewed;
+    j.picture_zoom = 3;
+    const Update u = j.update(msg::StepPicture{c.step});
+    EXPECT_EQ(j.picture_box, c.shown);
+    const bool moved = c.shown != c.viewed;
+    EXPECT_FLOAT_EQ(j.picture_zoom, moved ? 1 : 3) << "a newly shown picture starts unzoomed";
+    EXPECT_EQ(u.sounds.size(), moved ? 1u : 0u);
+  }
+}
+
+TEST(JigsawPictures, TheBoxPreviewPansWhileEnlargedAndZoomsWhileOpen) {
+  struct Case {
+    const char* name;
+    bool open, pinned;
+    Message message;
+    float zoom_after;
+    std::array<float, 2> focus_after;
+  };
+  const std::vector<Case> cases = {
+      {"the middle of the card", true, false, msg::MinimapPoint{{28 + 260, 28 + 146.25f}}, 1, {0.5f, 0.5f}},
+      {"the inner 15 % band holds the pan at 0", true, false, msg::MinimapPoint{{106, 71.875f}}, 1, {0, 0}},
+      {"and at 1", true, false, msg::MinimapPoint{{470, 28 + 0.85f * 292.5f}}, 1, {1, 1}},
+      {"beyond that it stays 1", true, false, msg::MinimapPoint{{540, 330}}, 1, {1, 1}},
+      {"a pinned preview keeps its pan", true, true, msg::MinimapPoint{{106, 71.875f}}, 1, {0.5f, 0.5f}},
+      {"a small preview keeps its pan", false, false, msg::MinimapPoint{{106, 71.875f}}, 1, {0.5f, 0.5f}},
+      {"three lines in", true, false, msg::MinimapWheel{3}, 1.953125f, {0.5f, 0.5f}},
+      {"ten lines stop at 8", true, true, msg::MinimapWheel{10}, 8, {0.5f, 0.5f}},
+      {"out past 1 stops there", true, false, msg::MinimapWheel{-4}, 1, {0.5f, 0.5f}},
+      {"the wheel over the small preview", false, false, msg::MinimapWheel{3}, 1, {0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = opened();
+    j.minimap_open = c.open;
+    j.minimap_pinned = c.pinned;
+    j.update(c.message);
+    EXPECT_FLOAT_EQ(j.minimap_zoom, c.zoom_after);
+    EXPECT_NEAR(j.minimap_focus[0], c.focus_after[0], 1e-6f);
+    EXPECT_NEAR(j.minimap_focus[1], c.focus_after[1], 1e-6f);
+  }
+}
+
+// A preview that could not be drawn clears the tile's older one, so a tile
+// never shows a play it no longer has.
+TEST(JigsawPictures, AFailedPreviewClearsTheTilesOlderOne) {
+  Jigsaw j = Jigsaw::create(true, false);
+  const auto picture = ui::ImageHandle::from_rgba(1, 1, {1, 2, 3, 255});
+  j.update(msg::PreviewsReady{{{0, picture}, {1, picture}}});
+  ASSERT_TRUE(j.previews[0] && j.previews[1]);
+  j.update(msg::PreviewsReady{{{0, std::nullopt}, {1, picture}}});
+  EXPECT_FALSE(j.previews[0]);
+  EXPECT_TRUE(j.previews[1]);
+}
+
+}  // namespace
