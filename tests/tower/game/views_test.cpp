@@ -534,5 +534,47 @@ TEST(TowerMenu, ThumbnailsFollowTheThemeAndEmptyClassesShowNoSection) {
   for (const char* heading : {"SMALL", "MEDIUM", "LARGE", "EXTRA HARD"}) EXPECT_TRUE(loaded.has(heading)) << heading;
 }
 
+// A card lifts over 180 ms while the pointer is on it and settles as it
+// leaves: its border moves from the line colour toward the text colour.
+TEST(TowerMenu, TheHoveredCardLiftsAndTheLeftOneSettles) {
+  const Instant now{std::chrono::seconds(100)};
+  const auto ms = [&](int n) { return now - std::chrono::milliseconds(n); };
+  struct Case {
+    const char* what;
+    std::optional<Instant> hovered, unhovered;
+    float amount;
+  };
+  const Case cases[] = {
+      {"entered 90 ms ago", ms(90), std::nullopt, 0.875f},
+      {"entered a second ago", ms(1000), std::nullopt, 1},
+      {"left 90 ms ago", std::nullopt, ms(90), 0.125f},
+      {"left a second ago", std::nullopt, ms(1000), 0},
+  };
+  for (const Palette& palette : {Palette::light(), Palette::dark_table()}) {
+    for (const auto& c : cases) {
+      Tower t = Tower::create(true);
+      t.update(msg::Open{});
+      if (c.hovered) {
+        t.hovered = "LXGB";
+        t.hovered_at = *c.hovered;
+      } else {
+        t.unhovered = "LXGB";
+        t.unhovered_at = c.unhovered;
+      }
+      const ui::Color c6 = palette[6], c4 = palette[4].scale_alpha(0.8f);
+      const float o = c.amount;
+      const ui::Color lifted{c6.r + o * (c4.r - c6.r), c6.g + o * (c4.g - c6.g), c6.b + o * (c4.b - c6.b),
+                             c6.a + o * (c4.a - c6.a)};
+      const auto s = shown(menu_view(t, palette, 1280, now));
+      // The card and the outline over its picture carry the same border.
+      const auto borders = std::count_if(s.boxes.begin(), s.boxes.end(), [&](const test::Box& b) {
+        return b.style.border.width == 1 && b.style.border.radius == ui::Radius(10) &&
+               same(b.style.border.color, lifted);
+      });
+      EXPECT_EQ(borders, o == 0 ? 40 : 2) << c.what << (palette.dark ? " (dark)" : " (light)");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tower
