@@ -34,21 +34,24 @@ Script tower_scenario() {
           message(800, msg::ScrollPageTo{4000}), shot(1500, "38c-workshop-games"), message(100, msg::ScrollPageTo{0}),
           tw(100, t::Open{}), shot(2000, "38d-choix"), tw(100, t::HoverAirport{"LXGB"}), shot(500, "38o-choix-survol"),
           tw(100, t::HoverAirport{std::nullopt}), tw(100, t::StartRun{"KJFK"}), advance(4), advance(4),
-          shot(1500, "38e-kjfk-attente"), tw(100, t::SpawnArrival{"airliner"}), advance(1), tw(100, t::SelectArrival{}),
+          // By then the first wave's own arrivals fly to their stacks; the
+          // first of them is the one selected.
+          shot(1500, "38e-kjfk-attente"), advance(1), advance(1), tw(100, t::SelectArrival{}),
           tw(100, t::HoverHalf{"31R"}), shot(1200, "38f-kjfk-selection"), light(),
           shot(1200, "38g-kjfk-selection-clair"), tw(100, t::ClearSelectedFor{"31R"}),
           advance(1),  // inside the approach funnel's 1.5 s
           shot(1000, "38h-kjfk-assigne-clair"), tw(100, t::AutoPlay{40}), shot(1500, "38i-kjfk-trafic-clair"),
           tw(100, t::Escape{}), shot(1200, "38n-menu-clair"),
           tw(100, t::StartRun{"LXGB"}),  // a new run closes the pause menu
-          tw(100, t::SetWind{90, 20, 6}), advance(10), tw(100, t::SpawnArrival{"merrow"}), advance(1),
-          tw(100, t::SelectArrival{}), tw(100, t::HoverHalf{"09"}), shot(2000, "38j-lxgb-selection-clair"),
-          tw(100, t::StartRun{"NZQN"}), tw(100, t::AutoPlay{30}), shot(1500, "38k-nzqn-clair"), dark(),
-          tw(100, t::StartRun{"LFPM"}), tw(100, t::AutoPlay{30}),
+          tw(100, t::SetWind{90, 20, 6}), advance(10), advance(1), advance(1), tw(100, t::SelectArrival{}),
+          tw(100, t::HoverHalf{"09"}), shot(2000, "38j-lxgb-selection-clair"), tw(100, t::StartRun{"NZQN"}),
+          // The shot comes as the first arrival touches down.
+          tw(100, t::AutoPlayLanding{60}), shot(1500, "38k-nzqn-clair"), dark(), tw(100, t::StartRun{"LFPM"}),
+          tw(100, t::AutoPlay{30}),
           // The autopilot clears every arrival as it appears; the next one of
           // the wave comes in these four seconds.
           advance(4), tw(100, t::SelectArrival{}), shot(1500, "38l-lfpm-selection"), tw(100, t::FinishRun{}),
-          shot(2500, "38m-bilan"), tw(100, t::Quit{}), message(100, msg::Navigate{Page::Library}), end()};
+          shot(2500, "38m-bilan"), tw(100, t::ToMenu{}), message(100, msg::Navigate{Page::Library}), end()};
 }
 
 Script games_scenario() {
@@ -316,7 +319,7 @@ Script bretelle_scenario() {
           tw(100, t::StartRun{"LXGB"}),
           tw(100, t::ApplyUpgrade{"09", 0}),
           tw(100, t::PlaceOnFinal{"09"}),
-          tw(100, t::AutoPlayLanding{30}),
+          tw(100, t::AutoPlayLanding{60}),
           shot(700, "49a-toucher"),
           advance(2),
           shot(700, "49b-vers-la-bretelle"),

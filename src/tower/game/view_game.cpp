@@ -4,7 +4,10 @@
 
 #include "tower/game/views.h"
 #include "ui/core/image.h"
+#include "widgets/fills.h"
+#include "widgets/game_styles.h"
 #include "widgets/medals.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -36,16 +39,14 @@ ui::AnyElement centred(ui::AnyElement e) {
   return ui::container(std::move(e)).width(ui::Length::fill()).height(ui::Length::fill()).center();
 }
 
-ui::AnyElement preview_card(const std::string& title, std::string_view sentence, bool dark, ui::Color muted) {
-  ui::ContainerStyle st;
-  st.background = (dark ? ui::Color::rgb8(18, 18, 21) : ui::Color::white()).with_alpha(0.97f);
-  st.border = {AMBER, 1, ui::Radius(12)};
+ui::AnyElement preview_card(const std::string& title, std::string_view sentence, const Palette& palette,
+                            ui::Color muted) {
   return ui::container(ui::column({text("NEXT WAVE \u00B7 " + title, widgets::jost(), 15, AMBER),
                                    widgets::plain_text(std::string(sentence), 12, muted)})
                            .spacing(2)
                            .align_x(ui::Horizontal::Center))
       .padding({10, 22})
-      .style(st);
+      .style(style::wave_banner(palette));
 }
 
 ui::AnyElement upgrade_choice(const sim::Sim& s, const Palette& palette) {
@@ -59,15 +60,10 @@ ui::AnyElement upgrade_choice(const sim::Sim& s, const Palette& palette) {
   auto cards = ui::row({upgrade_card(s, 0, ink, muted, palette), upgrade_card(s, 1, ink, muted, palette),
                         upgrade_card(s, 2, ink, muted, palette)})
                    .spacing(16);
-  ui::ContainerStyle track;
-  track.background = muted.scale_alpha(0.25f);
-  track.border = {ui::Color::transparent(), 0, ui::Radius(2)};
-  ui::ContainerStyle fill;
-  fill.background = r < 3 ? ALERT : ink;
-  fill.border = {ui::Color::transparent(), 0, ui::Radius(2)};
-  auto bar = ui::container(ui::container(ui::space()).width(632 * std::min(r, 8.f) / 8).height(4).style(fill))
+  auto bar = ui::container(
+                 ui::container(ui::space()).width(632 * std::min(r, 8.f) / 8).height(4).style(style::level_bar(ink, r)))
                  .width(632)
-                 .style(track);
+                 .style(style::faint_fill(muted));
   auto column =
       // The hint sits on a card of its own: over the scrim alone it can cross a
       // runway and be lost in the light theme.
@@ -81,11 +77,11 @@ ui::AnyElement upgrade_choice(const sim::Sim& s, const Palette& palette) {
     constexpr const char* sentences[] = {"Three Dunmores at once, short on fuel.",
                                          "Three TALLOW in a row. Mind the wake."};
     previews.push(
-        preview_card(std::string(sim::SPECIAL_NAMES[s.next_special]), sentences[s.next_special], palette.dark, muted));
+        preview_card(std::string(sim::SPECIAL_NAMES[s.next_special]), sentences[s.next_special], palette, muted));
   }
   if (s.next_event < sim::EVENTS.size())
     previews.push(
-        preview_card(std::string(sim::EVENTS[s.next_event].name), sim::EVENTS[s.next_event].text, palette.dark, muted));
+        preview_card(std::string(sim::EVENTS[s.next_event].name), sim::EVENTS[s.next_event].text, palette, muted));
   column.push(previews);
   return ui::stack({scrim(palette.dark), centred(column)});
 }
@@ -147,11 +143,7 @@ ui::AnyElement end_card(const Tower& t, const RunSummary& run, const Palette& pa
   col.push(secondary_button("Other airport", palette, Message(msg::ToMenu{})));
   col.push(secondary_button("Quit to Games", palette, Message(msg::Quit{})));
   (void)t;
-  ui::ContainerStyle st;
-  st.background = palette[1];
-  st.border = {palette[6], 1, ui::Radius(14)};
-  st.shadow = {ui::Color::black().with_alpha(0.3f), {0, 8}, 40};
-  return ui::container(col).padding({26, 30}).style(st);
+  return ui::container(col).padding({26, 30}).style(style::floating_card(palette[1], palette[6]));
 }
 
 ui::AnyElement pause_menu(const Tower& t, const Palette& base) {

@@ -6,6 +6,7 @@
 #include "tower/game/views.h"
 #include "tower/scene/draw_kit.h"
 #include "tower/scene/hud.h"
+#include "widgets/fills.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/routines.h"
 #include "widgets/screen_buttons.h"
@@ -103,10 +104,9 @@ Element hud(const Tower& t, const sim::Sim& s, const Palette& palette, float wid
   auto where =
       ui::row({crumbs, small("\u203A", muted), lbl(s.data().icao)}).spacing(10).align_items(ui::Alignment::Center);
   if (t.game_plus) {
-    ui::ContainerStyle st;
-    st.background = AMBER;
-    st.border = {ui::Color::transparent(), 0, ui::Radius(5)};
-    where.push(ui::container(text("NG+", widgets::courier_bold(), 11, ui::Color::white())).padding({1, 6}).style(st));
+    where.push(ui::container(text("NG+", widgets::courier_bold(), 11, ui::Color::white()))
+                   .padding({1, 6})
+                   .style(style::solid(style::Solid::HudGold)));
   }
   where.push(ui::row({figure("WAVE " + std::to_string(std::max<std::uint32_t>(s.wave, 1)), ink),
                       figure(s.endless ? "/\u221E" : "/8", muted)}));

@@ -3,6 +3,7 @@
 
 #include "tower/game/views.h"
 #include "widgets/button_styles.h"
+#include "widgets/container_styles.h"
 #include "widgets/game_styles.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/modal.h"
@@ -99,10 +100,8 @@ Element secondary_button(std::string label, const Palette& palette, Message mess
 
 ui::AnyElement panel(ui::AnyElement content, const Palette& palette,
                      const std::shared_ptr<const blur::WindowSnapshot>& backdrop) {
-  ui::ContainerStyle st;
-  st.background = palette[1].with_alpha(backdrop ? 0.5f : 1.f);
-  st.border = {ui::Color::white().with_alpha(palette.dark ? 0.16f : 0.7f), 1, ui::Radius(14)};
-  auto card = ui::container(widgets::scroll(ui::container(std::move(content)).padding({26, 30}), palette)).style(st);
+  auto card = ui::container(widgets::scroll(ui::container(std::move(content)).padding({26, 30}), palette))
+                  .style(style::glass_sheet(palette, backdrop ? 0.5f : 1.f));
   // The game's panels carry no running light, and no shadow under them.
   return widgets::modal_layers(std::move(card), backdrop, 14, widgets::VeilAnchor::center(), palette.dark, 1.f,
                                {palette[1], 0.5f});

@@ -7,6 +7,7 @@
 #include "widgets/input_styles.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/medals.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace tower {
@@ -40,10 +41,6 @@ std::optional<std::size_t> medal_index(const Scores& scores, const std::string& 
   // An airport won in new game plus shows its diamond in the menu too.
   if (scores.diamonds.contains(code)) return 3;
   return it->second == 0 ? 2 : it->second == 1 ? 1 : 0;
-}
-
-ui::Color mix(ui::Color a, ui::Color b, float o) {
-  return ui::Color::rgba(a.r + o * (b.r - a.r), a.g + o * (b.g - a.g), a.b + o * (b.b - a.b), a.a + o * (b.a - a.a));
 }
 
 ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Palette& palette, Instant now) {
@@ -100,15 +97,12 @@ ui::AnyElement airport_card(const Tower& t, std::string_view code_view, const Pa
                   .spacing(8)
                   .align_items(ui::Alignment::Center));
   }
-  const ui::Color border = mix(palette[6], palette[4].scale_alpha(0.8f), o);
-  ui::ContainerStyle st;
-  st.background = palette[1];
-  st.border = {border, 1, ui::Radius(10)};
-  st.shadow = {ui::Color::black().with_alpha((palette.dark ? 0.5f : 0.16f) * o), {0, 4 + 6 * o}, 10 + 16 * o};
-  ui::ContainerStyle edge;
-  edge.border = {border, 1, ui::Radius(10)};
-  auto card = ui::stack({ui::container(ui::column({pic_stack, ui::container(info).padding({10, 12})})).style(st),
-                         ui::container(ui::space()).width(ui::Length::fill()).height(ui::Length::fill()).style(edge)});
+  auto card = ui::stack({ui::container(ui::column({pic_stack, ui::container(info).padding({10, 12})}))
+                             .style(style::lift_card(palette[4], o, palette, 10)),
+                         ui::container(ui::space())
+                             .width(ui::Length::fill())
+                             .height(ui::Length::fill())
+                             .style(style::lift_outline(palette[4], o, palette))});
   return ui::mouse_area(card)
       .on_press(Message(msg::StartRun{code_view}))
       .on_enter(Message(msg::HoverAirport{code_view}))

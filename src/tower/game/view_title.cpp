@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tower/game/views.h"
+#include "widgets/fills.h"
 #include "widgets/game_styles.h"
 #include "widgets/text.h"
 
@@ -43,11 +44,9 @@ ui::AnyElement board(const Tower& t, const Palette& palette) {
     stack.push(
         ui::image(*d.map.picture).width(760).height(300).content_fit(ui::ContentFit::Fill).border_radius(right_round));
   } else {
-    ui::ContainerStyle st;
-    st.background =
+    const ui::Color land =
         palette.dark ? ui::Color::rgb(0.1843f, 0.1882f, 0.1725f) : ui::Color::rgb(0.8627f, 0.8588f, 0.8157f);
-    st.border = {ui::Color::transparent(), 0, right_round};
-    stack.push(ui::container(ui::space()).width(760).height(300).style(st));
+    stack.push(ui::container(ui::space()).width(760).height(300).style(style::fill_right_rounded(land)));
   }
   SceneProgram program;
   program.sim = &d.run.sim;
@@ -96,23 +95,18 @@ Element title_view(const Tower& t, const Palette& palette, Instant now) {
            prompt})
           .spacing(8)
           .width(ui::Length::fixed(400));
-  ui::ContainerStyle veil;
-  veil.background = ui::Gradient(std::numbers::pi_v<float> / 2)
-                        .add_stop(0, palette[1])
-                        .add_stop(0.38f, palette[1])
-                        .add_stop(0.62f, palette[1].with_alpha(0));
-  veil.border = {ui::Color::transparent(), 0, ui::Radius(14)};
   ui::ContainerStyle outline;
   const ui::Color c6 = palette[6], target = cyan.with_alpha(0.85f * a);
   outline.border = {ui::Color::rgba(c6.r + h * (target.r - c6.r), c6.g + h * (target.g - c6.g),
                                     c6.b + h * (target.b - c6.b), c6.a + h * (target.a - c6.a)),
                     1, ui::Radius(14)};
-  auto card = ui::stack({ui::container(board(t, palette)).width(ui::Length::fill()).align_x(ui::Horizontal::Right),
-                         ui::container(ui::space()).width(ui::Length::fill()).height(300).style(veil),
-                         ui::container(left).height(300).padding({0, 32}).center_y(),
-                         ui::container(ui::space()).width(ui::Length::fill()).height(300).style(outline)})
-                  .width(ui::Length::fill())
-                  .height(ui::Length::fixed(300));
+  auto card =
+      ui::stack({ui::container(board(t, palette)).width(ui::Length::fill()).align_x(ui::Horizontal::Right),
+                 ui::container(ui::space()).width(ui::Length::fill()).height(300).style(style::side_glow(palette[1])),
+                 ui::container(left).height(300).padding({0, 32}).center_y(),
+                 ui::container(ui::space()).width(ui::Length::fill()).height(300).style(outline)})
+          .width(ui::Length::fill())
+          .height(ui::Length::fixed(300));
   return ui::mouse_area(ui::container(card).width(ui::Length::fill()).style(style::neon_glow(palette[1], h, a)))
       .on_press(Message(msg::Open{}))
       .on_enter(Message(msg::StartPromptHover{true}))

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <type_traits>
 
 #include "capture/script.h"
 #include "tower/game/tower.h"
@@ -39,6 +41,109 @@ const sim::Aircraft* selected(const Tower& t) { return t.game && t.selected ? t.
 bool inside_frame(const Tower& t, const sim::Aircraft& a) {
   const auto& f = t.game->data().frame;
   return std::abs(a.pos.x) < f.half_w && std::abs(a.pos.y) < f.half_h;
+}
+
+// The tower messages of a scenario, by their index in the message type, with
+// the texts they carry.
+struct Sent {
+  std::set<std::size_t> kinds;
+  std::set<std::string> texts;
+};
+
+Sent sent_by(std::string_view scenario) {
+  Sent out;
+  for (const auto& step : capture::script(scenario)) {
+    const auto* m = std::get_if<::Message>(&step.action);
+    const auto* tm = m ? std::get_if<::msg::Tower>(m) : nullptr;
+    if (!tm) continue;
+    out.kinds.insert(tm->message.index());
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, msg::StartRun>) out.texts.insert(std::string(v.icao));
+          if constexpr (std::is_same_v<T, msg::HoverAirport>) out.texts.insert(std::string(v.icao.value_or("-")));
+          if constexpr (std::is_same_v<T, msg::HoverHalf> || std::is_same_v<T, msg::ClearSelectedFor>)
+            out.texts.insert(std::string(v.half));
+          if constexpr (std::is_same_v<T, msg::SetWind>)
+            out.texts.insert(std::to_string(int(v.dir)) + "/" + std::to_string(int(v.speed)) + "/" +
+                             std::to_string(int(v.gust)));
+          if constexpr (std::is_same_v<T, msg::SpawnArrival>) out.texts.insert(std::string(v.kind));
+        },
+        static_cast<const MessageVariant&>(tm->message));
+  }
+  return out;
+}
+
+template <class... M>
+std::set<std::size_t> kinds_of() {
+  return {Message(M{}).index()...};
+}
+
+// The games' discovery and the first runs send the tower messages their row
+// names, with its airports, halves and wind, and make no aircraft of their own.
+TEST(TowerScenarioMoments, TheTowerAndGamesScenariosSendTheirRowsMessages) {
+  const Sent tower = sent_by("tower"), games = sent_by("games");
+  std::set<std::size_t> both = tower.kinds;
+  both.insert(games.kinds.begin(), games.kinds.end());
+  EXPECT_EQ(both, (kinds_of<msg::Open, msg::HoverAirport, msg::StartPromptHover, msg::StartRun, msg::Advance,
+                            msg::AutoPlay, msg::AutoPlayLanding, msg::SelectArrival, msg::HoverHalf,
+                            msg::ClearSelectedFor, msg::Escape, msg::ToMenu, msg::SetWind, msg::FinishRun>()));
+  EXPECT_EQ(tower.texts, (std::set<std::string>{"KJFK", "LXGB", "NZQN", "LFPM", "-", "31R", "09", "90/20/6"}));
+}
+
+// The arrivals selected at KJFK and LXGB are the first waves' own traffic,
+// waiting in their stacks with the half the shot names under the pointer.
+TEST(TowerScenarioMoments, TheTowerSelectionsHoldTheWavesOwnArrivals) {
+  struct Moment {
+    const char* shot;
+    const char* icao;
+    const char* half;
+  };
+  const Moment moments[] = {{"38f-kjfk-selection", "KJFK", "31R"},
+                            {"38g-kjfk-selection-clair", "KJFK", "31R"},
+                            {"38j-lxgb-selection-clair", "LXGB", "09"}};
+  std::size_t seen = 0;
+  play("tower", [&](const std::string& name, const Tower& t) {
+    if (name == "38e-kjfk-attente") {
+      ASSERT_TRUE(t.game);
+      EXPECT_FALSE(t.selected);
+    }
+    if (name == "38h-kjfk-assigne-clair") {
+      ASSERT_TRUE(t.game);
+      EXPECT_FALSE(t.selected);
+      const auto half = t.game->half_named("31R");
+      ASSERT_TRUE(half);
+      EXPECT_TRUE(std::any_of(t.game->aircraft.begin(), t.game->aircraft.end(), [&](const sim::Aircraft& a) {
+        const auto* f = std::get_if<sim::Flying>(&a.state);
+        return f && f->half == *half;
+      })) << "an arrival on its way to 31R";
+      EXPECT_FALSE(t.game->flashes.empty()) << "inside the approach funnel's time";
+    }
+    if (name == "38k-nzqn-clair") {
+      ASSERT_TRUE(t.game);
+      EXPECT_EQ(t.game->data().icao, "NZQN");
+      EXPECT_EQ(t.game->landings, 1u) << "the autopilot stops at the first landing";
+    }
+    if (name == "38n-menu-clair") EXPECT_TRUE(t.paused);
+    if (name == "38m-bilan") EXPECT_TRUE(t.last_run);
+    for (const auto& m : moments) {
+      if (name != m.shot) continue;
+      ++seen;
+      ASSERT_TRUE(t.game) << name;
+      EXPECT_EQ(t.game->data().icao, m.icao) << name;
+      const sim::Aircraft* a = selected(t);
+      ASSERT_TRUE(a) << name;
+      EXPECT_TRUE(std::holds_alternative<sim::ToHold>(a->state) || std::holds_alternative<sim::Holding>(a->state))
+          << name;
+      EXPECT_TRUE(inside_frame(t, *a)) << name << ": " << a->pos.x << ", " << a->pos.y;
+      EXPECT_TRUE(a->queue_ref) << name << ": an arrival the wave released";
+      const auto half = t.game->half_named(m.half);
+      ASSERT_TRUE(half) << name;
+      EXPECT_EQ(t.hover, Hit::half(*half)) << name;
+      EXPECT_EQ(t.game->strikes, 0u) << name;
+    }
+  });
+  EXPECT_EQ(seen, std::size(moments));
 }
 
 TEST(TowerScenarioMoments, TheLfpmSelectionHoldsAnArrival) {

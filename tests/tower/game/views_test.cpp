@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "shown.h"
+#include "tower/airport_list.h"
 #include "widgets/medals.h"
 
 namespace tower {
@@ -353,6 +354,225 @@ TEST(TowerMenu, MedalsPillsSwitchesAndCounters) {
     EXPECT_EQ(s.switches, c.switches) << c.what;
     EXPECT_TRUE(s.has("SMALL")) << c.what;
     EXPECT_TRUE(s.presses_a<msg::RandomAirport>()) << c.what;
+  }
+}
+
+std::vector<std::string> starting_with(const test::Shown& s, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& t : s.texts)
+    if (t.rfind(prefix, 0) == 0) out.push_back(t);
+  return out;
+}
+
+const test::Box* box_filled(const test::Shown& s, ui::Color c) {
+  for (const auto& b : s.boxes)
+    if (const auto* f = std::get_if<ui::Color>(&b.style.background); f && same(*f, c)) return &b;
+  return nullptr;
+}
+
+// The next wave's preview under the upgrade choice: the special's card, then
+// the event's; none for a wave with neither.
+TEST(TowerGameView, TheNextWavePreviewShowsTheSpecialBeforeTheEvent) {
+  struct Case {
+    std::uint8_t special, event;
+    std::vector<std::string> cards;
+  };
+  const Case cases[] = {
+      {sim::kNoSpecial, sim::kNoEvent, {}},
+      {1, sim::kNoEvent, {"NEXT WAVE \u00B7 TALLOW CONVOY"}},
+      {sim::kNoSpecial, 10, {"NEXT WAVE \u00B7 FOG"}},
+      {0, 18, {"NEXT WAVE \u00B7 DUNMORE RUSH", "NEXT WAVE \u00B7 VIP FLIGHT"}},
+  };
+  for (const auto& c : cases) {
+    Tower t = running("KBOS");
+    t.update(msg::OfferUpgrades{});
+    t.game->next_special = c.special;
+    t.game->next_event = c.event;
+    const auto s = shown(view(t, Palette::dark_table(), 1280));
+    EXPECT_EQ(starting_with(s, "NEXT WAVE"), c.cards) << int(c.special) << " " << int(c.event);
+    EXPECT_EQ(s.has("Three TALLOW in a row. Mind the wake."), c.special == 1);
+    EXPECT_EQ(s.has("A VIP flight. No holding: land it fast, for double points."), c.event == 18);
+  }
+}
+
+// Under everything, the map picture once it is there and a plain fill of the
+// scene's land colour before; over everything, the map's attribution.
+TEST(TowerGameView, ThePlainFillStandsInForTheMapAndTheAttributionSitsOnTop) {
+  for (const Palette& palette : {Palette::light(), Palette::dark_table()}) {
+    Tower t = running("LXGB");
+    const ui::Color land = palette.dark ? ui::Color::rgb8(47, 48, 44) : ui::Color::rgb8(220, 219, 208);
+    ui::AnyElement e = view(t, palette, 1280);
+    auto layers = e.widget()->children();
+    ASSERT_FALSE(layers.empty());
+    const auto under = shown(layers.front());
+    ASSERT_FALSE(under.boxes.empty());
+    const auto* fill = std::get_if<ui::Color>(&under.boxes.front().style.background);
+    ASSERT_TRUE(fill) << palette.dark;
+    EXPECT_TRUE(same(*fill, land)) << palette.dark;
+    EXPECT_TRUE(under.images.empty());
+
+    const auto top = shown(layers.back());
+    const std::string& attribution = t.game->data().attribution;
+    ASSERT_FALSE(attribution.empty());
+    const ui::Color* colour = top.colour_of(attribution);
+    ASSERT_TRUE(colour) << attribution;
+    EXPECT_TRUE(same(*colour, palette[4].scale_alpha(0.75f)));
+
+    const ui::ImageHandle picture = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 255));
+    t.game_map.picture = picture;
+    e = view(t, palette, 1280);
+    layers = e.widget()->children();
+    const auto with_map = shown(layers.front());
+    ASSERT_EQ(with_map.images.size(), 1u);
+    EXPECT_EQ(with_map.images[0], picture);
+    EXPECT_TRUE(with_map.boxes.empty());
+  }
+}
+
+// The Space pause's banner lies above the upgrade choice, and both show.
+TEST(TowerGameView, TheHeldBannerLiesOverTheUpgradeChoice) {
+  Tower t = running("KBOS");
+  t.update(msg::OfferUpgrades{});
+  t.held = true;
+  const auto s = shown(view(t, Palette::light(), 1280));
+  const auto at = [&](const std::string& text) { return std::find(s.texts.begin(), s.texts.end(), text); };
+  ASSERT_NE(at("CHOOSE AN UPGRADE"), s.texts.end());
+  ASSERT_NE(at("PAUSED \u00B7 SPACE TO RESUME"), s.texts.end());
+  EXPECT_LT(at("CHOOSE AN UPGRADE"), at("PAUSED \u00B7 SPACE TO RESUME"));
+}
+
+// The title card's attract board: its label, and the land-coloured panel
+// until the map picture comes.
+TEST(TowerTitle, TheDemoBoardLabelsItsAirportAndWaveOverTheLandUntilTheMapComes) {
+  struct Case {
+    std::uint32_t wave;
+    const char* label;
+  };
+  for (const auto& c : {Case{0, "KJFK \u00B7 WAVE 1"}, Case{3, "KJFK \u00B7 WAVE 3"}}) {
+    for (const Palette& palette : {Palette::light(), Palette::dark_table()}) {
+      Tower t = Tower::create(true);
+      t.restart_demo();
+      ASSERT_TRUE(t.demo);
+      t.demo->icao = "KJFK";
+      t.demo->run.sim.wave = c.wave;
+      const auto s = shown(title_view(t, palette, Instant{}));
+      ASSERT_TRUE(s.colour_of("DEMO"));
+      EXPECT_TRUE(same(*s.colour_of("DEMO"), palette[4]));
+      ASSERT_TRUE(s.colour_of(c.label)) << c.label;
+      EXPECT_TRUE(same(*s.colour_of(c.label), palette[5]));
+      const ui::Color land =
+          palette.dark ? ui::Color::rgb(0.1843f, 0.1882f, 0.1725f) : ui::Color::rgb(0.8627f, 0.8588f, 0.8157f);
+      const test::Box* panel = box_filled(s, land);
+      ASSERT_TRUE(panel) << palette.dark;
+      EXPECT_EQ(panel->width, ui::Length::fixed(760));
+      EXPECT_EQ(panel->height, ui::Length::fixed(300));
+      EXPECT_EQ(panel->style.border.radius, ui::Radius(0, 14, 14, 0));
+      EXPECT_TRUE(s.images.empty());
+
+      t.demo->map.picture = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 255));
+      const auto mapped = shown(title_view(t, palette, Instant{}));
+      EXPECT_FALSE(box_filled(mapped, land));
+      EXPECT_EQ(mapped.images.size(), 1u);
+    }
+  }
+}
+
+// The start prompt blinks with the demo's clock unless the pointer is on the
+// card; the hover rises and falls over 180 ms.
+TEST(TowerTitle, ThePromptBlinksWithTheDemoAndStaysLitUnderThePointer) {
+  const Instant now{std::chrono::seconds(100)};
+  const auto ms = [&](int n) { return now - std::chrono::milliseconds(n); };
+  struct Case {
+    const char* what;
+    std::optional<float> demo_clock;
+    std::optional<Instant> since, left;
+    float alpha;
+  };
+  const Case cases[] = {
+      {"no demo", std::nullopt, std::nullopt, std::nullopt, 1},
+      {"lit part of the period", 0.5f, std::nullopt, std::nullopt, 1},
+      {"dim part of the period", 0.8f, std::nullopt, std::nullopt, 0.25f},
+      {"dim, pointer on the card for a second", 0.8f, ms(1000), std::nullopt, 1},
+      {"dim, pointer entered 90 ms ago", 0.8f, ms(90), std::nullopt, 0.25f + 0.75f * 0.875f},
+      {"dim, pointer left 90 ms ago", 0.8f, std::nullopt, ms(90), 0.25f + 0.75f * 0.125f},
+      {"dim, pointer left long ago", 0.8f, std::nullopt, ms(1000), 0.25f},
+  };
+  for (const auto& c : cases) {
+    Tower t = Tower::create(true);
+    if (c.demo_clock) {
+      t.restart_demo();
+      ASSERT_TRUE(t.demo);
+      t.demo->run.elapsed = *c.demo_clock;
+    }
+    t.start_hover_since = c.since;
+    t.start_hover_left = c.left;
+    const auto s = shown(title_view(t, Palette::dark_table(), now));
+    const ui::Color* prompt = s.colour_of("INSERT QUILLS \u25B8");
+    ASSERT_TRUE(prompt) << c.what;
+    EXPECT_NEAR(prompt->a, c.alpha, 1e-4f) << c.what;
+  }
+}
+
+// Thumbnails are asked and kept per theme: a dark one never shows in the
+// light menu. Airports not loaded yet all count as small, and the classes
+// left empty show no section.
+TEST(TowerMenu, ThumbnailsFollowTheThemeAndEmptyClassesShowNoSection) {
+  Tower t = Tower::create(true);
+  t.update(msg::Open{});
+  const ui::ImageHandle dark_thumb = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 255));
+  t.thumbs[{"LXGB", true}] = {dark_thumb, 2, 2};
+  const auto dark = shown(menu_view(t, Palette::dark_table(), 1280, Instant{}));
+  EXPECT_EQ(std::count(dark.images.begin(), dark.images.end(), dark_thumb), 1);
+  const auto light = shown(menu_view(t, Palette::light(), 1280, Instant{}));
+  EXPECT_EQ(std::count(light.images.begin(), light.images.end(), dark_thumb), 0);
+  for (const auto* s : {&dark, &light}) {
+    EXPECT_TRUE(s->has("SMALL"));
+    for (const char* heading : {"MEDIUM", "LARGE", "EXTRA HARD"}) EXPECT_FALSE(s->has(heading)) << heading;
+  }
+  for (std::string_view code : AIRPORT_LIST) t.airport(code);
+  const auto loaded = shown(menu_view(t, Palette::dark_table(), 1280, Instant{}));
+  for (const char* heading : {"SMALL", "MEDIUM", "LARGE", "EXTRA HARD"}) EXPECT_TRUE(loaded.has(heading)) << heading;
+}
+
+// A card lifts over 180 ms while the pointer is on it and settles as it
+// leaves: its border moves from the line colour toward the text colour.
+TEST(TowerMenu, TheHoveredCardLiftsAndTheLeftOneSettles) {
+  const Instant now{std::chrono::seconds(100)};
+  const auto ms = [&](int n) { return now - std::chrono::milliseconds(n); };
+  struct Case {
+    const char* what;
+    std::optional<Instant> hovered, unhovered;
+    float amount;
+  };
+  const Case cases[] = {
+      {"entered 90 ms ago", ms(90), std::nullopt, 0.875f},
+      {"entered a second ago", ms(1000), std::nullopt, 1},
+      {"left 90 ms ago", std::nullopt, ms(90), 0.125f},
+      {"left a second ago", std::nullopt, ms(1000), 0},
+  };
+  for (const Palette& palette : {Palette::light(), Palette::dark_table()}) {
+    for (const auto& c : cases) {
+      Tower t = Tower::create(true);
+      t.update(msg::Open{});
+      if (c.hovered) {
+        t.hovered = "LXGB";
+        t.hovered_at = *c.hovered;
+      } else {
+        t.unhovered = "LXGB";
+        t.unhovered_at = c.unhovered;
+      }
+      const ui::Color c6 = palette[6], c4 = palette[4].scale_alpha(0.8f);
+      const float o = c.amount;
+      const ui::Color lifted{c6.r + o * (c4.r - c6.r), c6.g + o * (c4.g - c6.g), c6.b + o * (c4.b - c6.b),
+                             c6.a + o * (c4.a - c6.a)};
+      const auto s = shown(menu_view(t, palette, 1280, now));
+      // The card and the outline over its picture carry the same border.
+      const auto borders = std::count_if(s.boxes.begin(), s.boxes.end(), [&](const test::Box& b) {
+        return b.style.border.width == 1 && b.style.border.radius == ui::Radius(10) &&
+               same(b.style.border.color, lifted);
+      });
+      EXPECT_EQ(borders, o == 0 ? 40 : 2) << c.what << (palette.dark ? " (dark)" : " (light)");
+    }
   }
 }
 
