@@ -34,7 +34,9 @@ El placed(El modal, ui::ContainerStyleFn backdrop) {
                                     .style(std::move(backdrop)))
                      .on_press(Message(msg::Dismiss{}))
                      .on_scroll([](ui::mouse::WheelScrolled) { return Message(msg::Ignore{}); });
-  auto centred = ui::container(modal.any()).width(Length::fill()).height(Length::fill()).padding(30).center();
+  // The card keeps its presses: only one beside it reaches the catcher.
+  auto centred =
+      ui::container(ui::opaque(modal.any())).width(Length::fill()).height(Length::fill()).padding(30).center();
   return ui::stack({catcher, centred}).width(Length::fill()).height(Length::fill());
 }
 
