@@ -50,9 +50,12 @@ Script checklists_scenario() {
       theme(100, ThemeChoice::Light),
       open(1200, "sea-dunmore"),
       shot(1500, "31j-vol-clair"),
+      // The confirmation takes the place of the "New flight" line at the
+      // foot of the overview, where the user pressed it: scrolled into view.
+      message(100, msg::ScrollChecklistTo{600}),
       cl(100, cm::AskNewFlight{}),
       shot(500, "31k-nouveau-vol-clair"),
-      cl(100, cm::CancelNewFlight{}),
+      // Back also clears the confirmation.
       cl(100, cm::Back{}),
       shot(1500, "31l-checklists-clair"),
       message(100, msg::OpenProduct{"corvane", Simulator::fs2024}),
