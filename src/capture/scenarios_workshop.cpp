@@ -97,7 +97,7 @@ Script own_update_script() {
           message(100, msg::CloseAbout{}),
           message(100, msg::ShowAppPage{"tarnwick"}),
           shot(2000, "50d-page"),
-          ws(3000, w::Install{"tarnwick"}),
+          ws(3300, w::Install{"tarnwick"}),
           shot(800, "50e-telechargement"),
           message(100, msg::UpdateOfferFetched{demo_offer()}),
           shot(600, "50f-bloque"),
