@@ -1,6 +1,5 @@
 #include "checklists/view/parts.h"
 
-
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
