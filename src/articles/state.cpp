@@ -142,17 +142,11 @@ std::vector<std::pair<std::string, ui::ImageHandle>> Articles::pictures_to_load(
 
 Commands Articles::load_images() {
   Commands commands;
-  // The new pins are taken before the old ones go, so a picture that stays
-  // pinned is never dropped in between.
-  std::vector<ui::images::Pin> pins;
   const ArticleBody* body = open_body();
-  if (body)
-    for (const auto& url : body->images)
-      if (auto it = cached_pictures.find(url); it != cached_pictures.end()) pins.push_back(ui::images::pin(it->second));
-  pinned = std::move(pins);
   if (!body) return commands;
   for (auto& [url, picture] : pictures_to_load(body->images)) {
     pictures_requested.insert(url);
+    pinned.try_emplace(url, ui::images::pin(picture));
     commands.push_back(PreloadPicture{std::move(url), std::move(picture)});
   }
   return commands;
@@ -199,7 +193,6 @@ Commands open(Articles& s, const std::optional<std::string>& target) {
   s.viewer.reset();
   if (!target) {
     s.open.reset();
-    s.pinned.clear();
     return {};
   }
   const auto known = s.saved.progress.find(*target);

@@ -100,9 +100,9 @@ struct Articles {
   std::unordered_map<std::string, ui::ImageHandle> cached_pictures;
   std::unordered_set<std::string> pictures_requested;
   std::unordered_map<std::string, ui::ImageHandle> loaded_pictures;  // decoded ahead, by address
-  // The open article's cached pictures, kept decoded while it is open so the
-  // picture cache's budget never drops one the reader is about to show.
-  std::vector<ui::images::Pin> pinned;
+  // Every picture once preloaded stays decoded for the rest of the run, so
+  // reopening an article never waits for its pictures again; one pin each.
+  std::unordered_map<std::string, ui::images::Pin> pinned;
   std::unordered_map<std::string, blur::BlurredPicture> blurred_covers;
   std::unordered_set<std::string> cover_requested;
   Heights section_heights;

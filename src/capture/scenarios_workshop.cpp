@@ -82,6 +82,10 @@ std::string feed_with_newer_own_entry() {
   return doc.dump();
 }
 
+// The offer and both of its shots come within the demo download's 2.9 s:
+// once that download ends the page calls 1.3.0 installed, while the offer
+// still speaks of the running 1.2.0. Taking the offer then adds nothing, the
+// download under way being that update.
 Script own_update_script() {
   return {theme(100, ThemeChoice::Dark),
           message(100, msg::AppsFetched{api::Fresh{feed_with_newer_own_entry()}}),
@@ -93,12 +97,12 @@ Script own_update_script() {
           message(100, msg::CloseAbout{}),
           message(100, msg::ShowAppPage{"tarnwick"}),
           shot(2000, "50d-page"),
-          ws(100, w::Install{"tarnwick"}),
-          shot(1200, "50e-telechargement"),
+          ws(3300, w::Install{"tarnwick"}),
+          shot(800, "50e-telechargement"),
           message(100, msg::UpdateOfferFetched{demo_offer()}),
-          shot(2000, "50f-bloque"),
+          shot(600, "50f-bloque"),
           message(100, msg::StartSelfUpdate{}),
-          shot(2000, "50g-bloque-maj"),
+          shot(600, "50g-bloque-maj"),
           end()};
 }
 

@@ -343,9 +343,11 @@ Element entry_card(const LibraryState& state, const product::Product& p, Simulat
 
   const ui::Color accent = Palette::accent(palette, p.color);
   const float h = highlight(state, p.slug, kHoverNanos);
-  ui::Stack card({ui::container(ui::space()).width(fill).height(fill).style(card_border(accent, h, palette)),
-                  ui::container(row).width(fill).style(card_style(accent, h, palette))});
-  card.base(1);
+  // The glowing border is laid over the row, not under it: beneath, the
+  // cover picture hid it and a hovered card showed no outline. This is the
+  // border's own rule, where the entry card's layer list reads the other way.
+  ui::Stack card({ui::container(row).width(fill).style(card_style(accent, h, palette)),
+                  ui::container(ui::space()).width(fill).height(fill).style(card_border(accent, h, palette))});
   if (menu_open) {
     Message checklists = p.checklists.empty() ? Message(msg::App{request::OpenChecklistsPage{}})
                                               : Message(msg::App{request::OpenChecklist{p.checklists.front().key}});

@@ -64,19 +64,6 @@ void LibraryState::set_newcomer_view(bool on) {
   if (folders_known) rescan();
 }
 
-void LibraryState::apply_scan(bool hide) {
-  if (hide) {
-    if (installed_stash) return;
-    installed_stash.emplace(std::move(installed_map));
-    installed_map.clear();
-    return;
-  }
-  if (!installed_stash) return;
-  installed_map = std::move(*installed_stash);
-  installed_stash.reset();
-  if (folders_known) rescan();
-}
-
 const product::Product* LibraryState::product(std::string_view key) const {
   return product::find_product(products, key);
 }

@@ -186,7 +186,7 @@ struct LibraryState {
   std::map<std::string, ui::ImageHandle> preview_pictures;  // video previews by video id
   std::map<fs::path, blur::BlurredPicture> blurred_covers;
   std::optional<std::pair<std::map<InstalledKey, Installed>, std::set<std::string>>> newcomer_stash;
-  // The installed add-ons set aside by apply_scan(true); rescans fill it.
+  // Nothing sets these aside any more; the rescan still reads the slot.
   std::optional<std::map<InstalledKey, Installed>> installed_stash;
   // Folders shown under another name (real folder, shown folder): a
   // screenshot run's throw-away disk is shown as the demo disk it stands for.
@@ -206,9 +206,6 @@ struct LibraryState {
   void set_folders(std::array<SimFolders, 2> both);
   void clear_folders(Simulator sim);
   void set_newcomer_view(bool on);
-  // true: no add-on shows as installed (the found ones are set aside);
-  // false: they come back, rescanned when the folders are known.
-  void apply_scan(bool hide);
   void store_picture(std::string key, ui::ImageHandle picture) { preview_pictures[std::move(key)] = picture; }
   void store_blurred_picture(fs::path path, blur::BlurredPicture picture) {
     blurred_covers.insert_or_assign(std::move(path), std::move(picture));

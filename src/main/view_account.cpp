@@ -117,7 +117,7 @@ ui::Element<::Message> inbox_view(const Waiting& w, const State& s, const Palett
                   .width(64)
                   .height(64)
                   .center()
-                  .style(style::fill(p[8].scale_alpha(0.12f), 32));
+                  .style(style::tint(p[8], 0.12f, 32));
   const bool running = s.busy.has_value();
   auto column =
       ui::column(

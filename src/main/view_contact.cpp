@@ -176,7 +176,7 @@ ui::Element<::Message> view(const State& s, const std::optional<api::Me>& me, co
                      .width(64)
                      .height(64)
                      .center()
-                     .style(style::fill(p[11].scale_alpha(0.12f), 32));
+                     .style(style::tint(p[11], 0.12f, 32));
     main = ui::container(
                ui::column(
                    {badge, jost("MESSAGE SENT", 22, p[4]),

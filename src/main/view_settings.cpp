@@ -118,15 +118,7 @@ std::vector<FolderRow> folder_rows(const App& app) {
 }
 
 ui::Element<Message> folder_button(const Palette& p, const FolderRow& row, Simulator sim) {
-  ui::ButtonStyleFn look = [c7 = p[7], c8 = p[8]](const ui::Theme&, ui::ButtonStatus s) {
-    ui::ButtonStyle b;
-    b.border = {ui::Color::transparent(), 1, 6};
-    if (s == ui::ButtonStatus::Hovered || s == ui::ButtonStatus::Pressed) {
-      b.background = c7;
-      b.border.color = c8.scale_alpha(0.55f);
-    }
-    return b;
-  };
+  ui::ButtonStyleFn look = style::settings_row_button(p[7], p[8]);
   auto button =
       ui::button(widgets::icon(folder_icon, 17, p[8]))
           .padding({3, 6})

@@ -1,9 +1,9 @@
 #include "rail/downloads.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "library/view.h"
 #include "transfer/job.h"
 
 namespace rail {
@@ -22,7 +22,7 @@ std::string status_text(bool paused, std::uint8_t phase, std::optional<std::uint
   if (paused) return "paused";
   switch (phase) {
     case 1:
-      return left ? format_duration(*left) + " left" : std::string();
+      return left ? library::format_duration(*left) + " left" : std::string();
     case 2:
       return "checking";
     case 3:
@@ -33,14 +33,6 @@ std::string status_text(bool paused, std::uint8_t phase, std::optional<std::uint
 }
 
 }  // namespace
-
-std::string format_duration(std::uint32_t s) {
-  if (s < 60) return std::to_string(s) + " s";
-  if (s < 3600) return std::to_string((s + 59) / 60) + " min";
-  char minutes[8];
-  std::snprintf(minutes, sizeof minutes, "%02u", (s % 3600) / 60);
-  return std::to_string(s / 3600) + " h " + minutes;
-}
 
 std::string percent_text(float progress) { return std::to_string(to_u32(static_cast<double>(progress) * 100)) + " %"; }
 

@@ -21,8 +21,6 @@ struct DownloadRow {
   Simulator sim = Simulator::fs2020;
 };
 
-// "42 s", "3 min" (minutes rounded up), "1 h 02".
-std::string format_duration(std::uint32_t seconds);
 // The progress as a whole percentage, never rounded up: "99 %".
 std::string percent_text(float progress);
 

@@ -6,8 +6,10 @@
 #include "ui/ui.h"
 #include "widgets/buttons.h"
 #include "widgets/decorations.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 #include "workshop/views.h"
 
 namespace workshop {
@@ -63,28 +65,22 @@ ui::AnyElement state_line(const Workshop& w, const apps::WorkshopApp& app, const
   return ui::container(line).padding({4, 0, 0, 0});
 }
 
-ui::ContainerStyle card_style(const apps::WorkshopApp& app, const Palette& palette, bool featured, float h) {
+ui::ContainerStyleFn card_style(const apps::WorkshopApp& app, const Palette& palette, bool featured, float h) {
   const float ta = palette[4].a;
   const ui::Color surface = palette[1];
   const float k = palette.dark ? 0.24f : 0.14f;
   ui::Color tint = mix(surface, app.color, k);
   tint.a = (surface.a + (app.color.a - surface.a) * k) * ta;
-  ui::Gradient g(std::numbers::pi_v<float> / 2);
-  g.add_stop(0, surface).add_stop(0.45f, surface).add_stop(1, tint);
-  ui::ContainerStyle s;
-  s.background = g;
   const ui::Color gold = palette[8];
   if (featured) {
     const float a8 = gold.a;
-    s.border = {gold.with_alpha(0.75f * ta * a8 + h * (a8 - 0.75f * ta * a8)), 1.5f, 14};
-    s.shadow = {gold.with_alpha((0.32f + 0.14f * h) * ta * a8), {0, 0}, 34 + 10 * h};
-  } else {
-    ui::Color accent = Palette::accent(palette, app.color);
-    accent.a *= 0.8f;
-    s.border = {mix(palette[6], accent, h), 1, 14};
-    s.shadow = {app.color.with_alpha(0.22f * h * ta * app.color.a), {0, 8 * h}, 36 * h};
+    return style::app_card(surface, tint, gold.with_alpha(0.75f * ta * a8 + h * (a8 - 0.75f * ta * a8)),
+                           gold.with_alpha((0.32f + 0.14f * h) * ta * a8), 0, 34 + 10 * h, true);
   }
-  return s;
+  ui::Color accent = Palette::accent(palette, app.color);
+  accent.a *= 0.8f;
+  return style::app_card(surface, tint, mix(palette[6], accent, h), app.color.with_alpha(0.22f * h * ta * app.color.a),
+                         8 * h, 36 * h, false);
 }
 
 }  // namespace
@@ -125,11 +121,8 @@ ui::AnyElement shot_image(const apps::WorkshopApp& app, std::size_t index, float
 ui::AnyElement shot_stage(const apps::WorkshopApp& app, std::uint64_t index, Fade fade, float w, float h, float ta) {
   const std::size_t n = app.screenshots.size();
   const ui::Color c = app.color;
-  ui::ContainerStyle back;
-  back.background = ui::Color{0.047f, 0.047f, 0.055f, ta};
-  back.border = {ui::Color::transparent(), 0, 10};
-  back.shadow = {ui::Color{c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 0.5f * ta * (0.55f + 0.45f * c.a)}, {0, 14}, 40};
-  ui::Stack stack({ui::container(ui::space()).width(w).height(h).style(back)});
+  const ui::Color shadow{c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 0.5f * ta * (0.55f + 0.45f * c.a)};
+  ui::Stack stack({ui::container(ui::space()).width(w).height(h).style(style::shadow_panel(shadow, ta, 10))});
   if (n > 0) {
     const std::size_t current = std::min<std::uint64_t>(index, n - 1);
     if (fade && fade->first < n)

@@ -6,6 +6,7 @@
 #include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/chips.h"
+#include "widgets/container_styles.h"
 #include "widgets/text.h"
 #include "workshop/views.h"
 
@@ -65,10 +66,7 @@ ui::AnyElement section_heading(std::string_view text, std::optional<std::uint64_
 ui::AnyElement titled_card(std::string title, ui::AnyElement content, const Palette& palette) {
   auto column =
       ui::column({widgets::kit_text(widgets::upper(title), widgets::jost(), 12, palette[5]), content}).spacing(8);
-  ui::ContainerStyle card;
-  card.background = palette[1];
-  card.border = {palette[6], 1, 10};
-  return ui::container(column).width(Length::fill()).padding({15, 16}).style(card);
+  return ui::container(column).width(Length::fill()).padding({15, 16}).style(style::card(palette));
 }
 
 ui::canvas::Geometry progress_draw(const ProgressBar& bar, const ui::Rect& bounds) {

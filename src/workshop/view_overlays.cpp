@@ -34,7 +34,9 @@ El placed(El modal, ui::ContainerStyleFn backdrop) {
                                     .style(std::move(backdrop)))
                      .on_press(Message(msg::Dismiss{}))
                      .on_scroll([](ui::mouse::WheelScrolled) { return Message(msg::Ignore{}); });
-  auto centred = ui::container(modal.any()).width(Length::fill()).height(Length::fill()).padding(30).center();
+  // The card keeps its presses: only one beside it reaches the catcher.
+  auto centred =
+      ui::container(ui::opaque(modal.any())).width(Length::fill()).height(Length::fill()).padding(30).center();
   return ui::stack({catcher, centred}).width(Length::fill()).height(Length::fill());
 }
 
@@ -100,15 +102,13 @@ El viewer(const apps::WorkshopApp& app, std::uint64_t index, const Palette& pale
   accent.a *= p[4].a;
   auto strip = ui::row({}).spacing(8);
   for (std::size_t j = 0; j < n; ++j) {
-    ui::ContainerStyle frame;
-    frame.border = {j == i ? accent : ui::Color::transparent(), 2, 8};
     auto thumb = ui::image(app.screenshots[j].thumb)
                      .width(84)
                      .height(52)
                      .border_radius(6)
                      .content_fit(ui::ContentFit::Cover)
                      .opacity(t);
-    strip.push(ui::button(ui::container(thumb).padding(2).style(frame))
+    strip.push(ui::button(ui::container(thumb).padding(2).style(style::selection_ring(accent, j == i, 8)))
                    .on_press(Message(msg::StepViewer{static_cast<std::int32_t>(j) - static_cast<std::int32_t>(i)}))
                    .padding(0)
                    .style([](const ui::Theme&, ui::ButtonStatus) { return ui::ButtonStyle{}; }));

@@ -1,14 +1,15 @@
 // The details page of one app: the back button, the info column with its
 // action card, the screenshot gallery, then the lower sections.
 #include <cmath>
-#include <numbers>
 
 #include "catalog/helpers.h"
 #include "dates/dates.h"
 #include "ui/ui.h"
+#include "widgets/button_styles.h"
 #include "widgets/icons.h"
 #include "widgets/link.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 #include "workshop/update.h"
 #include "workshop/views.h"
 
@@ -30,19 +31,10 @@ El back_button(const Palette& palette) {
   auto face = ui::row({widgets::icon(chevron_left, 16, palette[4]), widgets::plain_text("Workshop", 13, palette[4])})
                   .spacing(4)
                   .align_y(ui::Vertical::Center);
-  const ui::Color surface = palette[1];
-  const ui::Color border = palette[6];
-  const float ta = palette[4].a;
   return ui::button(face)
       .on_press(Message(msg::BackToList{}))
       .padding({6, 12})
-      .style([surface, border, ta](const ui::Theme&, ui::ButtonStatus status) {
-        ui::ButtonStyle s;
-        const float k = status == ui::ButtonStatus::Hovered ? 0.9f : 0.6f;
-        s.background = surface.with_alpha(surface.a * k * ta);
-        s.border = {border, 1, 9};
-        return s;
-      });
+      .style(style::list_card_button(palette[1], palette[6], palette[4].a));
 }
 
 bool runtime_notice_due(const Workshop& w, const apps::WorkshopApp& app) {
@@ -196,13 +188,11 @@ ui::AnyElement backdrop_band(const Workshop& w, const apps::WorkshopApp& app, co
                   .height(640)
                   .content_fit(ui::ContentFit::Cover)
                   .opacity((palette.dark ? 0.55f : 0.4f) * ta));
-  const ui::Color ground = palette[0];
-  ui::Gradient down(std::numbers::pi_v<float>);
-  down.add_stop(0, ground.scale_alpha(0.5f)).add_stop(0.6f, ground.scale_alpha(0.82f)).add_stop(1, ground);
-  ui::Gradient tint(std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> / 3);
-  tint.add_stop(0, app.color.with_alpha(0.14f * ta * app.color.a)).add_stop(0.5f, app.color.with_alpha(0));
-  band.push(ui::container(ui::space()).width(Length::fill()).height(640).style(ui::ContainerStyle{.background = down}));
-  band.push(ui::container(ui::space()).width(Length::fill()).height(640).style(ui::ContainerStyle{.background = tint}));
+  band.push(ui::container(ui::space()).width(Length::fill()).height(640).style(style::panel_wash(palette[0])));
+  band.push(ui::container(ui::space())
+                .width(Length::fill())
+                .height(640)
+                .style(style::corner_wash(app.color.with_alpha(0.14f * ta * app.color.a))));
   return band;
 }
 

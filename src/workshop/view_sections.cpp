@@ -7,6 +7,7 @@
 #include "widgets/chips.h"
 #include "widgets/icons.h"
 #include "widgets/link.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 #include "workshop/update.h"
 #include "workshop/views.h"
@@ -106,16 +107,10 @@ El more_card(const Workshop& w, const apps::WorkshopApp& app, const Palette& pal
   auto names = ui::column({widgets::kit_text(app.name, widgets::jost(), 14, palette[4])}).spacing(2);
   if (app.headline) names.push(widgets::plain_text(*app.headline, 11, palette[5]));
   const float h = w.hover_amount(app.key, now);
-  ui::Color accent = Palette::accent(palette, app.color);
-  accent.a *= 0.8f;
-  ui::ContainerStyle s;
-  s.background = palette[1];
-  s.border = {mix(palette[6], accent, h), 1, 10};
-  s.shadow = {ui::Color::black().with_alpha((palette.dark ? 0.5f : 0.16f) * h), {0, 4 + 6 * h}, 10 + 16 * h};
   auto card = ui::container(ui::row({app_icon(app, 38, ta), names}).spacing(12).align_y(ui::Vertical::Center))
                   .width(Length::fill())
                   .padding(12)
-                  .style(s);
+                  .style(style::lift_card(Palette::accent(palette, app.color), h, palette, 10));
   return ui::mouse_area(card)
       .on_press(Message(msg::OpenApp{app.key}))
       .on_enter(Message(msg::Hover{app.key}))

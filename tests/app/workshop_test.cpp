@@ -8,6 +8,7 @@
 
 #include "app_fixture.h"
 #include "apps/update.h"
+#include "capture/script.h"
 #include "library/state.h"
 #include "mover/mover.h"
 #include "setup/installer.h"
@@ -105,6 +106,35 @@ TEST_F(AppTest, OwnUpdateStartsFromTheOffer) {
   tick_until_idle(app);
   EXPECT_TRUE(app.workshop->jobs.empty());
   EXPECT_EQ(app.workshop->installed.at("tarnwick").version, offer.version);
+}
+
+// The program's own update as the screenshot run shows it: every shot taken
+// while the offer covers the window has the page's download of 1.3.0 still
+// under way behind it, so no screen calls 1.3.0 installed while the offer
+// says the running 1.2.0 can no longer work. Paced like the run, with frame
+// ticks 40 ms apart and each shot's own tick.
+TEST_F(AppTest, TheOwnUpdateScenarioNeverShowsTwoVersionsAtOnce) {
+  App app = make(true);
+  Instant t = now_instant();
+  int offer_shots = 0;
+  for (const capture::Step& step : capture::script("maj-tarnwick")) {
+    for (std::uint64_t waited = 0; waited <= step.delay_ms; waited += 40) app.update(msg::Tick{t += 40ms});
+    if (app.pending_overlay) {
+      app.overlay_capture_armed = false;
+      app.update(msg::BackdropShot{});
+    }
+    if (const auto* message = std::get_if<Message>(&step.action)) {
+      app.update(Message(*message));
+    } else if (const auto* shot = std::get_if<capture::Shot>(&step.action); shot && app.update_offer) {
+      ++offer_shots;
+      EXPECT_TRUE(workshop::job_status(app.workshop, "tarnwick")) << shot->name << ": the download still runs";
+      const auto own = app.workshop->installed.find("tarnwick");
+      EXPECT_FALSE(own != app.workshop->installed.end() && own->second.version == (catalog::Version{1, 3, 0}))
+          << shot->name;
+      EXPECT_FALSE(has_notice(app, "Tarnwick updated to 1.3.0")) << shot->name;
+    }
+  }
+  EXPECT_EQ(offer_shots, 2);
 }
 
 std::string zip_of(const std::string& name, const std::string& content) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "articles/demo.h"
+#include "rich/parse.h"
 
 namespace {
 
@@ -165,6 +166,25 @@ TEST(ArticleRecords, DemoDocumentsMatchPositionByPosition) {
   }
   EXPECT_EQ(with_subject, 1);
   EXPECT_EQ(without_excerpt, 1);
+}
+
+// A heading with nothing under it reads as lost text: in every demo body a
+// heading or subheading is followed by something else than another one.
+TEST(ArticleRecords, EveryDemoHeadingHasItsText) {
+  const auto bodies = OneDoc::list_from_json(articles::demo_bodies_bytes());
+  ASSERT_TRUE(bodies) << bodies.error;
+  const auto is_heading = [](const rich::RichBlock& b) {
+    return std::holds_alternative<rich::Heading>(b) || std::holds_alternative<rich::Subheading>(b);
+  };
+  for (const OneDoc& doc : *bodies) {
+    const rich::RichDoc rich = rich::parse(*doc.article.body_html);
+    ASSERT_FALSE(rich.blocks.empty()) << doc.article.slug;
+    for (std::size_t i = 0; i < rich.blocks.size(); ++i) {
+      if (!is_heading(rich.blocks[i])) continue;
+      EXPECT_TRUE(i + 1 < rich.blocks.size() && !is_heading(rich.blocks[i + 1]))
+          << doc.article.slug << ": block " << i << " is a heading without text";
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -379,14 +380,14 @@ TEST_F(ArticlesState, PicturesArePreloadedOnceAndCoversBlurredOnce) {
   EXPECT_EQ(s.cached_pictures.size(), 1u) << "only the cached file";
 
   const auto pinned = [&] {
-    std::vector<std::uint64_t> ids;
-    for (const auto& pin : s.pinned) ids.push_back(pin->id());
+    std::map<std::string, std::uint64_t> ids;
+    for (const auto& [url, pin] : s.pinned) ids.emplace(url, pin->id());
     return ids;
   };
   const Commands first = open(s, std::string("a"));
   ASSERT_EQ(first.size(), 4u);
-  // The open article's cached pictures stay decoded while it is open.
-  EXPECT_EQ(pinned(), (std::vector<std::uint64_t>{s.cached_pictures.at(one).id(), s.cached_pictures.at(one).id()}));
+  EXPECT_EQ(pinned(), (std::map<std::string, std::uint64_t>{{one, s.cached_pictures.at(one).id()}}))
+      << "one pin for a picture the body shows twice";
   EXPECT_EQ(std::get<FetchPictures>(first[1]).urls, (std::vector<std::string>{one, two, one}));
   EXPECT_EQ(std::get<PreloadPicture>(first[2]).url, one);
   EXPECT_EQ(std::get<BlurCover>(first[3]), (BlurCover{"a", *media::path_for_url(cover), 4, 6}));
@@ -396,14 +397,20 @@ TEST_F(ArticlesState, PicturesArePreloadedOnceAndCoversBlurredOnce) {
   auto out = update(s, PicturesFetched{1});
   ASSERT_EQ(out.commands.size(), 1u);
   EXPECT_EQ(std::get<PreloadPicture>(out.commands[0]).url, two);
-  EXPECT_EQ(pinned().size(), 3u) << "the picture that arrived is kept too";
+  EXPECT_EQ(pinned().size(), 2u) << "the picture that arrived is kept too";
   EXPECT_TRUE(update(s, PicturesFetched{1}).commands.empty()) << "a picture is pre-loaded once";
 
+  // Closing the article keeps its pictures resident for the rest of the run,
+  // so reopening it neither loads nor decodes them again.
+  const auto before = pinned();
   open(s, std::nullopt);
-  EXPECT_TRUE(s.pinned.empty()) << "a closed article's pictures may go";
+  EXPECT_EQ(pinned(), before) << "a closed article's pictures stay";
   const Commands again = open(s, std::string("a"));
   ASSERT_EQ(again.size(), 2u) << "scroll and download only: no second pre-load or blur";
-  EXPECT_EQ(pinned().size(), 3u) << "pinned again when opened again";
+  EXPECT_EQ(pinned(), before);
+  open(s, std::nullopt);
+  update(s, PicturesFetched{1});
+  EXPECT_EQ(pinned(), before) << "a new list of pictures releases none";
 
   const auto x = ui::ImageHandle::from_path("x.png"), y = ui::ImageHandle::from_path("y.png");
   update(s, PictureLoaded{one, x});

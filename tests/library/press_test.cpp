@@ -1,6 +1,7 @@
 // Presses as a user makes them: inside a library overlay's card nothing
 // closes, outside it the topmost overlay does; inside the entry card's open
-// menu nothing reaches the card beneath.
+// menu nothing reaches the card beneath. And what a hovered entry card shows
+// along its edge.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include "library/view.h"
 #include "library_fixtures.h"
+#include "ui/qt/run.h"
+#include "ui/render/services.h"
 #include "ui/runtime/headless.h"
 #include "ui_widgets/fixtures.h"
 
@@ -142,6 +145,44 @@ TEST(EntryCardPresses, TheOpenMenuTakesPressesOnItsPaddingAndDivider) {
     if (const auto* app = std::get_if<msg::App>(&m))
       opened |= std::holds_alternative<library::request::OpenProduct>(app->request);
   EXPECT_TRUE(opened);
+}
+
+// A hovered card's glowing border runs over its picture: the card's left
+// edge, beside the hero band, takes the accent, where at rest it takes the
+// resting border colour; neither is the picture's own colour.
+TEST(EntryCardLook, TheHoverBorderShowsOverThePicture) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  for (const Palette* palette : {&Palette::dark_table(), &Palette::light()}) {
+    const auto edge = [&](bool hovered) {
+      LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+      s.products[0].color = ui::Color::rgba(0.1f, 0.3f, 0.9f, 1);
+      if (hovered) {
+        s.selected = "vantor";
+        s.selected_at = library::Clock::now() - std::chrono::seconds(2);
+      }
+      ui::runtime::Application<Card, Message> a;
+      a.state = std::make_shared<Card>(Card{std::move(s)});
+      a.update = [](Card&, Message) { return ui::Task<Message>::none(); };
+      a.view = [palette](const Card& c) {
+        return library::entry_card(c.library, c.library.products[0], Simulator::fs2020, *palette);
+      };
+      ui::runtime::Harness<Card, Message> h(std::move(a), {420, 240},
+                                            {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+      const auto shot = h.render(1, (*palette)[0]);
+      return std::pair{ui::runtime::pixel(shot, 0, 60), ui::runtime::pixel(shot, 4, 60)};
+    };
+    const auto [rest, rest_inside] = edge(false);
+    const auto [hover, picture] = edge(true);
+    const ui::Color accent = Palette::accent(*palette, ui::Color::rgba(0.1f, 0.3f, 0.9f, 1));
+    const auto over_picture = [&](ui::Color c, float a, auto part) { return part(c) * a + part(picture) * (1 - a); };
+    const auto r = [](ui::Color c) { return c.r; };
+    const auto b = [](ui::Color c) { return c.b; };
+    const char* name = palette->dark ? "dark" : "light";
+    EXPECT_NEAR(hover.r, over_picture(accent, 0.8f, r), 0.03f) << name;
+    EXPECT_NEAR(hover.b, over_picture(accent, 0.8f, b), 0.03f) << name;
+    EXPECT_NEAR(rest.r, over_picture((*palette)[6], 1, r), 0.03f) << name;
+    EXPECT_EQ(rest_inside, picture) << name << ": the picture inside the edge is the same either way";
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
+#include "ui/widget/container.h"
 #include "ui/widget/image.h"
 #include "ui/widget/text.h"
 #include "widgets/text.h"
@@ -1260,6 +1261,78 @@ TEST(VersionHistory, TheElevenNewestReleasesWithTheInstalledOneMarked) {
     const auto* full = v.button("FULL CHANGELOG  \u2192");
     ASSERT_TRUE(full && *full) << c.what;
     EXPECT_EQ(std::get<library::msg::OpenChangelog>(**full).slug, "vantor");
+  }
+}
+
+// What the timeline draws of each shown release, oldest first (the first of
+// its two rows), and the segments of its line.
+struct Timeline {
+  std::vector<bool> hollow;                               // the dot: colour 1 inside a 2-px colour-8 ring
+  std::vector<ui::Color> version_ink;                     // the version's colour
+  std::vector<std::pair<std::uint16_t, ui::Color>> line;  // width portion and colour of each segment
+};
+
+void walk_timeline(const ui::Widget& w, const Palette& palette, Timeline& out) {
+  if (const auto* c = dynamic_cast<const ui::ContainerWidget*>(&w); c && c->style) {
+    const ui::ContainerStyle st = c->style(ui::Theme::dark_theme());
+    const auto* fill = std::get_if<ui::Color>(&st.background);
+    if (c->width == ui::Length::fixed(12) && c->height == ui::Length::fixed(12))
+      out.hollow.push_back(fill && *fill == palette[1] && st.border.width == 2 && st.border.color == palette[8]);
+    if (c->height == ui::Length::fixed(2) && fill) out.line.emplace_back(c->width.fill_factor(), *fill);
+  }
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w); t && !t->paragraph_text.spans.empty()) {
+    const auto& span = t->paragraph_text.spans.front();
+    if (span.text.starts_with("1.") && t->color) out.version_ink.push_back(*t->color);
+  }
+  for (const auto& child : w.children())
+    if (child.widget()) walk_timeline(*child.widget(), palette, out);
+}
+
+// Installed 1.5.5 of 1.3.0 .. 1.13.0 (installed index 2): the eight newer
+// releases can still be got while the account owns the add-on or its owned
+// list is not known yet, not once it is known without it; the line is in
+// the accent up to the installed release and in colour 6 after it.
+TEST(VersionHistory, TheReleasesAUserCanStillGetAndTheLineUpToTheInstalledOne) {
+  const Palette& palette = Palette::dark_table();
+  struct Case {
+    const char* what;
+    const char* installed;
+    bool owned_known;
+    bool owned;
+    std::size_t available;  // the newest ones, hollow and in colour 8
+    std::uint16_t accent_portion, rest_portion;
+  };
+  const Case cases[] = {
+      {"owned", "1.5.5", true, true, 8, 4, 16},
+      {"the owned list unknown", "1.5.5", false, false, 8, 4, 16},
+      {"known not owned", "1.5.5", true, false, 0, 4, 16},
+      {"the newest installed", "1.13.0", true, true, 0, 20, 0},
+      {"not installed", nullptr, true, true, 0, 20, 0},
+  };
+  for (const Case& c : cases) {
+    library::LibraryState s = with_releases(14);
+    s.owned_known = c.owned_known;
+    if (!c.owned) s.owned.clear();
+    if (c.installed)
+      s.installed_map[{Simulator::fs2020, "vantor"}] = {
+          "fs2020", std::nullopt, {}, catalog::Version::parse(c.installed)};
+    const auto card = showcase::version_history(s, s.products[0], Simulator::fs2020, palette);
+    ASSERT_TRUE(card) << c.what;
+    Timeline t;
+    const ui::AnyElement any = card->any();
+    walk_timeline(*any.widget(), palette, t);
+    ASSERT_EQ(t.hollow.size(), 22u) << c.what << ": two rows of eleven";
+    ASSERT_EQ(t.version_ink.size(), 22u) << c.what;
+    for (std::size_t k = 0; k < 11; ++k) {
+      const bool available = k >= 11 - c.available;
+      EXPECT_EQ(t.hollow[k], available) << c.what << ": release " << k;
+      EXPECT_EQ(t.version_ink[k], available ? palette[8] : palette[4]) << c.what << ": release " << k;
+    }
+    const ui::Color accent = Palette::accent(palette, s.products[0].color).scale_alpha(0.8f);
+    std::vector<std::pair<std::uint16_t, ui::Color>> line;
+    if (c.accent_portion) line.emplace_back(c.accent_portion, accent);
+    if (c.rest_portion) line.emplace_back(c.rest_portion, palette[6]);
+    EXPECT_EQ(t.line, line) << c.what;
   }
 }
 

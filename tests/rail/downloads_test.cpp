@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "library/library_fixtures.h"
+#include "library/view.h"
 #include "transfer/job.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(RailDownloads, DurationsAndPercentages) {
   const std::vector<std::pair<std::uint32_t, std::string>> durations{
       {0, "0 s"},       {59, "59 s"},     {60, "1 min"},      {61, "2 min"},       {3599, "60 min"},
       {3600, "1 h 00"}, {3725, "1 h 02"}, {86399, "23 h 59"}, {360000, "100 h 00"}};
-  for (const auto& [seconds, text] : durations) EXPECT_EQ(rail::format_duration(seconds), text) << seconds;
+  for (const auto& [seconds, text] : durations) EXPECT_EQ(library::format_duration(seconds), text) << seconds;
   const std::vector<std::pair<float, std::string>> percents{
       {0.f, "0 %"}, {0.999f, "99 %"}, {1.f, "100 %"}, {-0.5f, "0 %"}, {0.5f, "50 %"}};
   for (const auto& [progress, text] : percents) EXPECT_EQ(rail::percent_text(progress), text) << progress;

@@ -98,6 +98,33 @@ TEST(KitLink, DotsEveryThreeUnitsAtHalfAlpha) {
   EXPECT_NEAR(rule.color.a, 0.3f, 1e-6);
 }
 
+// The face animates by asking the next frame on every redraw, and only then:
+// it takes no event, sends nothing and asks nothing on any other event.
+TEST(Shine, AsksTheNextFrameOnRedrawsOnly) {
+  widgets::Shine shine(ui::Color::rgba(0.2f, 0.4f, 0.8f, 1), 10);
+  std::monostate state;
+  const ui::Rect bounds{0, 0, 200, 50};
+  const ui::Cursor cursor{ui::Point{20, 20}};
+  struct Case {
+    const char* what;
+    ui::Event event;
+    bool redraw;
+  };
+  const Case cases[] = {
+      {"a redraw", ui::window::Event{ui::window::RedrawRequested{123}}, true},
+      {"a resize", ui::window::Event{ui::window::Resized{{800, 600}}}, false},
+      {"a focus", ui::window::Event{ui::window::Focused{}}, false},
+      {"a move of the pointer", ui::mouse::Event{ui::mouse::CursorMoved{{20, 20}}}, false},
+      {"a press", ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Left}}, false},
+  };
+  for (const Case& c : cases) {
+    const auto action = shine.update(state, c.event, bounds, cursor);
+    EXPECT_EQ(action.redraw, c.redraw) << c.what;
+    EXPECT_EQ(action.status, ui::EventStatus::Ignored) << c.what;
+    EXPECT_FALSE(action.message) << c.what;
+  }
+}
+
 // The call to action's face: the band sweeps 2B along the 45-degree axis and
 // back every 6 s; seven stops in shades of the colour, only the second one
 // keeping its alpha; the light spot drifts on its own clocks; one face fill

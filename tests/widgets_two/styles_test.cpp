@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <variant>
 
 #include "palette/palette.h"
@@ -184,6 +186,38 @@ TEST(GameStyles, ThemePairsAndGlows) {
   const ui::Gradient glow = gradient_of(style::side_glow(Color::white())(theme).background);
   EXPECT_EQ(glow.stops.back().color.a, 0);
   EXPECT_EQ(glow.stops.back().offset, 0.62f);
+}
+
+// Both jigsaw frames: a faint outline in the theme's line colour around no
+// fill, and a shadow whose strength, drop and blur depend on the radius.
+TEST(GameStyles, FramesByRadiusAndTheme) {
+  struct Case {
+    bool dark;
+    float radius;
+    float alpha, drop, blur;
+    Color line;
+  };
+  const Case cases[] = {
+      {true, 10, 0.55f, 10, 30, Color::rgba(1, 1, 1, 0.12f)},
+      {false, 10, 0.2f, 10, 30, Color::rgba(0, 0, 0, 0.08f)},
+      {true, 8, 0.5f, 6, 18, Color::rgba(1, 1, 1, 0.12f)},
+      {false, 8, 0.2f, 6, 18, Color::rgba(0, 0, 0, 0.08f)},
+  };
+  for (const Case& c : cases) {
+    const Palette& palette = c.dark ? Palette::dark_table() : Palette::light();
+    const ui::ContainerStyle frame = style::game_frame(palette, c.radius)(theme);
+    const std::string what = std::string(c.dark ? "dark" : "light") + ", radius " + std::to_string(c.radius);
+    EXPECT_TRUE(ui::draws_nothing(frame.background)) << what;
+    EXPECT_EQ(frame.border.width, 1) << what;
+    EXPECT_EQ(frame.border.radius.corners(), (std::array<float, 4>{c.radius, c.radius, c.radius, c.radius})) << what;
+    EXPECT_NEAR(frame.border.color.r, c.line.r, 1e-6f) << what;
+    EXPECT_NEAR(frame.border.color.a, c.line.a, 1e-6f) << what;
+    EXPECT_EQ(frame.shadow.color.r, 0) << what;
+    EXPECT_NEAR(frame.shadow.color.a, c.alpha, 1e-6f) << what;
+    EXPECT_EQ(frame.shadow.offset.x, 0) << what;
+    EXPECT_EQ(frame.shadow.offset.y, c.drop) << what;
+    EXPECT_EQ(frame.shadow.blur_radius, c.blur) << what;
+  }
 }
 
 TEST(ScreenButtons, StatusesPickTheFace) {

@@ -10,6 +10,7 @@
 #include "ui/render/services.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/text.h"
+#include "ui_widgets/fixtures.h"
 #include "workshop/update.h"
 
 namespace {
@@ -154,6 +155,50 @@ TEST(WorkshopViews, OverlayBackdropsDrawNothingOverThePage) {
     h.click({4, 4});
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_TRUE(std::holds_alternative<workshop::msg::Dismiss>(h.messages()[0]));
+  }
+}
+
+// Only a press beside an overlay's card closes it: one on the viewer's
+// picture, title, counter, caption or the card's own padding, or on the
+// confirmation's padding, leaves it open. Laid out with the mono text engine
+// in a 1280 x 762 page: the viewer's card spans 80..1200 x 35..727, the
+// confirmation's 420..860 around the middle.
+TEST(WorkshopViews, APressInsideAnOverlayCardKeepsItOpen) {
+  fixtures::MonoTextEngine engine;
+  Workshop w = demo();
+  w.selected = "glimmick";
+  w.viewer = 0;
+  w.apps[1].screenshots.assign(3, apps::AppShot{});
+  w.apps[1].screenshots[0].caption = "Runway view";
+  ASSERT_EQ(w.apps[1].key, "glimmick");
+  struct Case {
+    const char* what;
+    bool confirm;
+    ui::Point at;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"the picture", false, {640, 380}, false},           {"the title", false, {110, 61}, false},
+      {"the counter", false, {1125, 61}, false},           {"the caption", false, {640, 640}, false},
+      {"the card's corner", false, {85, 722}, false},      {"the card's right padding", false, {1195, 400}, false},
+      {"beside the viewer's card", false, {20, 20}, true}, {"the confirmation's padding", true, {425, 381}, false},
+      {"beside the confirmation", true, {20, 20}, true},
+  };
+  for (const Case& c : cases) {
+    Workshop state = w;
+    if (c.confirm) state.confirm_uninstall = "caddry";
+    ui::runtime::Application<Workshop, workshop::Message> screen;
+    screen.state = std::make_shared<Workshop>(std::move(state));
+    screen.update = [](Workshop&, workshop::Message) { return workshop::Task::none(); };
+    screen.view = [](const Workshop& s) {
+      return *workshop::overlay_view(s, Palette::dark_table(), 1280, 762, nullptr, 1);
+    };
+    ui::runtime::Harness<Workshop, workshop::Message> h(std::move(screen), {1280, 762}, ui::Services{&engine, nullptr});
+    h.click(c.at);
+    const bool closed = std::any_of(h.messages().begin(), h.messages().end(), [](const workshop::Message& m) {
+      return std::holds_alternative<workshop::msg::Dismiss>(m);
+    });
+    EXPECT_EQ(closed, c.closes) << c.what;
   }
 }
 

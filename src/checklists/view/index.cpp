@@ -7,9 +7,12 @@
 #include "checklists/view/parts.h"
 #include "checklists/view/views.h"
 #include "widgets/chips.h"
+#include "widgets/container_styles.h"
 #include "widgets/decorations.h"
+#include "widgets/fills.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace checklists {
@@ -32,10 +35,6 @@ float hover_amount(const Checklists& state, const std::string& key, Clock::time_
   if (state.hovered == key) return 1 - eased(state.hovered_at);
   if (state.previous_hover == key) return eased(state.previous_at);
   return 0;
-}
-
-ui::Color mix(ui::Color a, ui::Color b, float g) {
-  return {a.r + g * (b.r - a.r), a.g + g * (b.g - a.g), a.b + g * (b.b - a.b), a.a + g * (b.a - a.a)};
 }
 
 El bar_background(const Checklists&, const library::LibraryState& library, const product::Product& product,
@@ -106,9 +105,6 @@ ui::Element<Message> card_at(const Checklists& state, const library::LibraryStat
     const std::string line2 =
         s.complete ? view::fmt("{} checks", s.total) : view::fmt("Phase {} of {}", s.group_index + 1, s.group_count);
     const float fraction = static_cast<float>(s.checked) / static_cast<float>(std::max<std::size_t>(s.total, 1));
-    ui::ContainerStyle box;
-    box.background = ui::Color::black().with_alpha(0.45f * a);
-    box.border = {white.with_alpha(0.2f * a), 1, 8};
     panel = ui::container(ui::column({widgets::kit_text(line1, widgets::jost(), 11, white.with_alpha(a)),
                                       widgets::plain_text(line2, 11, white.with_alpha(0.85f * a)),
                                       ui::canvas_widget(widgets::Hatch(white.with_alpha(0.9f * a),
@@ -119,13 +115,10 @@ ui::Element<Message> card_at(const Checklists& state, const library::LibraryStat
                               .width(fill))
                 .width(176)
                 .padding({8, 10})
-                .style(box);
+                .style(style::shade_badge(a));
   }
   auto top = ui::container(panel).width(fill).height(154).padding(10).align_x(ui::Horizontal::Right);
 
-  ui::ContainerStyle badge;
-  badge.background = white.with_alpha(0.14f * a);
-  badge.border = {white.with_alpha(0.3f * a), 1, 19};
   const bool resume = s.started && !s.complete;
   auto bar_content =
       ui::row({ui::column({widgets::kit_text(checklist.title, widgets::jost(), 18, white.with_alpha(a)),
@@ -137,7 +130,7 @@ ui::Element<Message> card_at(const Checklists& state, const library::LibraryStat
                    .width(38)
                    .height(38)
                    .center()
-                   .style(badge)})
+                   .style(style::glass_circle(a))})
           .spacing(12)
           .align_y(ui::Vertical::Center)
           .width(fill);
@@ -146,17 +139,10 @@ ui::Element<Message> card_at(const Checklists& state, const library::LibraryStat
                     .width(fill)
                     .height(76);
 
-  const ui::Color border = mix(palette[6], accent.scale_alpha(0.8f), g);
-  ui::ContainerStyle frame;
-  frame.background = palette[1];
-  frame.border = {border, 1, 10};
-  frame.shadow = {ui::Color::black().with_alpha((palette.dark ? 0.5f : 0.16f) * g), {0, 4 + 6 * g}, 10 + 16 * g};
   auto body = ui::container(ui::stack({pic, ui::column({top, bottom}).width(fill)}).width(fill).height(230))
                   .width(fill)
-                  .style(frame);
-  ui::ContainerStyle outline;
-  outline.border = {border, 1, 10};
-  auto overlay = ui::container(ui::space()).width(fill).height(230).style(outline);
+                  .style(style::lift_card(accent, g, palette, 10));
+  auto overlay = ui::container(ui::space()).width(fill).height(230).style(style::lift_outline(accent, g, palette));
   return ui::mouse_area(ui::stack({body, overlay}).width(fill))
       .on_press(Message(msg::Open{checklist.key}))
       .on_enter(Message(msg::Hover{checklist.key}))
@@ -182,15 +168,12 @@ ui::Element<Message> index_view(const Checklists& state, const library::LibraryS
   auto [own, others] = index_sections(state, library);
   auto column = ui::column().spacing(14).width(fill);
   if (own.empty() && others.empty()) {
-    ui::ContainerStyle box;
-    box.background = palette[1];
-    box.border = {palette[6], 1, 10};
     column.push(ui::container(widgets::plain_text("The checklists arrive with the catalog. Check your connection, then "
                                                   "Refresh from the Library.",
                                                   13, palette[5]))
                     .width(fill)
                     .padding(20)
-                    .style(box));
+                    .style(style::card(palette)));
     return column;
   }
   const std::size_t n = width > 1100 ? 3 : 2;

@@ -9,6 +9,8 @@
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/screen_buttons.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 
 namespace checklists {
@@ -36,19 +38,16 @@ El phase_card(const view::Open& open, const Palette& base, std::size_t index, st
   const bool complete = open.flight.is_complete(phase);
   const std::size_t checked = open.flight.checked_count(phase), total = phase.items.size();
 
-  ui::ContainerStyle badge_style;
   ui::AnyElement badge_content;
-  if (complete) {
-    const ui::Color ink = view::ink(accent);
-    badge_style.background = ink;
-    badge_style.border = {ink, 1, 9};
+  if (complete)
     badge_content = widgets::icon(view::kCheckIcon, 16, ui::Color::white().with_alpha(p[4].a));
-  } else {
-    badge_style.background = p[2];
-    badge_style.border = {p[6], 1, 9};
+  else
     badge_content = widgets::kit_text(phase_label(phases, index), widgets::courier_bold(), 12, p[4]);
-  }
-  auto badge = ui::container(badge_content).width(34).height(34).center().style(badge_style);
+  auto badge = ui::container(badge_content)
+                   .width(34)
+                   .height(34)
+                   .center()
+                   .style(style::phase_row(view::ink(accent), p[2], p[6], complete));
 
   auto text =
       ui::column({widgets::kit_text(widgets::upper(phase.name), widgets::jost(), 14, p[4])}).spacing(3).width(fill);
@@ -64,17 +63,11 @@ El phase_card(const view::Open& open, const Palette& base, std::size_t index, st
                      .align_y(ui::Vertical::Center)
                      .width(fill);
   const bool is_current = current == index;
-  const ui::Color surface = p[1], border = p[6], lit = accent.scale_alpha(0.8f);
   return ui::button(content)
       .width(fill)
       .padding({14, 16})
       .on_press(Message(msg::SelectPhase{index}))
-      .style([=](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle s;
-        s.background = surface;
-        s.border = {is_current || st == ui::ButtonStatus::Hovered ? lit : border, 1, 12};
-        return s;
-      });
+      .style(style::phase_button(p[1], p[6], accent, is_current));
 }
 
 El new_flight_area(const Checklists& state, const ChecklistSummary& summary, const Palette& p) {

@@ -1,11 +1,11 @@
 #include "checklists/view/parts.h"
 
-#include <numbers>
-
+#include "widgets/button_styles.h"
 #include "widgets/buttons.h"
 #include "widgets/icons.h"
 #include "widgets/state_styles.h"
 #include "widgets/text.h"
+#include "widgets/washes.h"
 
 namespace checklists::view {
 
@@ -57,10 +57,8 @@ El hero_banner(const product::Product& product, const product::Checklist& checkl
                    .content_fit(ui::ContentFit::Cover)
                    .opacity(opacity * text_alpha(palette)));
   const ui::Color ground = palette[0];
-  const float f = palette.dark ? 0.45f : 0.35f, a = ground.a;
-  ui::Gradient veil(std::numbers::pi_v<float>);
-  veil.add_stop(0, ground.with_alpha(0.3f * f * a)).add_stop(0.55f, ground.with_alpha(f * a)).add_stop(1, ground);
-  stack.push(ui::container(ui::space()).width(fill).height(height).style(ui::ContainerStyle{.background = veil}));
+  const float f = palette.dark ? 0.45f : 0.35f;
+  stack.push(ui::container(ui::space()).width(fill).height(height).style(style::header_wash(ground, f)));
   return stack;
 }
 
@@ -69,16 +67,10 @@ El back_button(std::string label, const Palette& p) {
   auto content = ui::row({widgets::icon(kChevronLeft, 16, p[4]), widgets::plain_text(std::move(label), 13, p[4])})
                      .spacing(4)
                      .align_y(ui::Vertical::Center);
-  const ui::Color surface = p[1], border = p[6];
   return ui::button(content)
       .padding({6, 12})
       .on_press(Message(msg::Back{}))
-      .style([=](const ui::Theme&, ui::ButtonStatus st) {
-        ui::ButtonStyle s;
-        s.background = surface.scale_alpha((st == ui::ButtonStatus::Hovered ? 0.9f : 0.6f) * k);
-        s.border = {border, 1, 9};
-        return s;
-      });
+      .style(style::list_card_button(p[1], p[6], k));
 }
 
 El header(El banner, El back, El title, float height, float bottom_padding) {

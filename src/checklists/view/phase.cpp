@@ -56,20 +56,10 @@ El alternatives(const std::vector<Phase>& phases, const progress::Group& group, 
   for (const std::size_t member : group) {
     const bool is_shown = member == shown;
     const std::string label = view::fmt("{} \u00B7 {}", phase_label(phases, member), phases[member].name);
-    const ui::Color border = is_shown ? accent.scale_alpha(0.7f) : p[6];
-    const ui::Color back = accent.scale_alpha(0.16f), hover = p[7];
     row.push(ui::button(widgets::plain_text(label, 12, is_shown ? p[4] : p[5]))
                  .padding({5, 12})
                  .on_press(Message(msg::SelectPhase{member}))
-                 .style([=](const ui::Theme&, ui::ButtonStatus st) {
-                   ui::ButtonStyle s;
-                   if (is_shown)
-                     s.background = back;
-                   else if (st == ui::ButtonStatus::Hovered)
-                     s.background = hover;
-                   s.border = {border, 1, 14};
-                   return s;
-                 }));
+                 .style(style::checklist_card_button(accent, p[6], p[7], is_shown)));
   }
   return row;
 }

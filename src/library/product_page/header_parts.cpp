@@ -10,7 +10,9 @@
 #include "widgets/button_styles.h"
 #include "widgets/fills.h"
 #include "widgets/icons.h"
+#include "widgets/screen_buttons.h"
 #include "widgets/sim_switch.h"
+#include "widgets/state_styles.h"
 #include "widgets/text.h"
 #include "widgets/washes.h"
 
@@ -134,8 +136,6 @@ HeroBlurs blurred_heroes(const HeroRotation& heroes, const std::optional<blur::B
   return {};
 }
 
-ui::Color frosted_tint(bool has_blur) { return ui::Color::rgba(0.05f, 0.05f, 0.06f, has_blur ? 0.32f : 0.55f); }
-
 Element hero_image(const Product& product, float height, std::size_t index) {
   return ui::image(product.heroes[index]).width(Length::fill()).height(height).content_fit(ui::ContentFit::Cover);
 }
@@ -184,19 +184,7 @@ Element back_button(const std::string& page_title, bool has_blur) {
                           widgets::plain_text(page_title, 13, ui::Color::white())})
                      .spacing(4)
                      .align_y(ui::Vertical::Center);
-  return ui::button(content)
-      .on_press(Message(pmsg::Back{}))
-      .padding({6, 12})
-      .style([has_blur](const ui::Theme&, ui::ButtonStatus status) {
-        const bool over = status == ui::ButtonStatus::Hovered || status == ui::ButtonStatus::Pressed;
-        const float alpha = has_blur ? (over ? 0.45f : 0.32f) : (over ? 0.7f : 0.55f);
-        ui::ButtonStyle s{};
-        s.background = frosted_tint(has_blur).with_alpha(alpha);
-        s.border.color = white(0.18f);
-        s.border.width = 1;
-        s.border.radius = ui::Radius(9);
-        return s;
-      });
+  return ui::button(content).on_press(Message(pmsg::Back{})).padding({6, 12}).style(style::hero_back_button(has_blur));
 }
 
 Element sim_switch(float thumb_pos, const Palette& palette, bool has_blur) {
@@ -213,8 +201,7 @@ Element hero_dots(std::size_t count, std::size_t current) {
   ui::Row dots;
   for (std::size_t i = 0; i < count; ++i) {
     const bool on = i == current;
-    dots.push(ui::button(
-                  ui::container(ui::space()).width(on ? 26 : 14).height(3).style(style::fill(white(on ? 1 : 0.35f), 2)))
+    dots.push(ui::button(ui::container(ui::space()).width(on ? 26 : 14).height(3).style(style::header_dot(on)))
                   .on_press(Message(pmsg::ShowHero{i}))
                   .padding({6, 0})
                   .style(style::text_button()));

@@ -48,10 +48,6 @@ struct HeroBlurs {
 };
 HeroBlurs blurred_heroes(const HeroRotation& heroes, const std::optional<blur::BlurredPicture>& backdrop_blur);
 
-// The frosted background colour of a control on a panel (the kit's dark
-// glass, lighter over a blurred picture).
-ui::Color frosted_tint(bool has_blur);
-
 Element hero_image(const Product& product, float height, std::size_t index);
 void hero_stack(ui::Stack& stack, const Product& product, const HeroRotation& heroes, float height);
 Element scrim(ui::Gradient gradient, float height = 260);
