@@ -42,7 +42,7 @@ class Busy {
 // meanwhile leaves it alone. When no thread can start, the folder stays for
 // the next scan.
 void delete_in_background(const std::filesystem::path& addon, const std::filesystem::path& doomed);
-// Waits until every deletion handed to a thread of its own has ended.
+// Waits until every deletion that delete_in_background started has ended.
 void wait_for_deletions();
 
 // Runs `act` when no install or move holds any of the folders, and keeps
