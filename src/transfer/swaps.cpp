@@ -234,7 +234,7 @@ class Sweep {
         // gone it is the add-on.
         if (fsutil::stands(source)) {
           if (fsutil::stands(staging)) put_out_of_sight(staging, *target);
-        } else if (fsutil::stands(staging) && !rename_quietly(staging, *target)) {
+        } else if (fsutil::stands(staging) && (faults::hit("scan-move-in") || !rename_quietly(staging, *target))) {
           return;  // the only copy: kept, and its note with it
         }
       }

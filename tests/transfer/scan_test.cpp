@@ -274,6 +274,24 @@ TEST(RecoverInterruptedSwaps, MoveNotesAreSettledBeforeAnyLeftoverGoes) {
   transfer::wait_for_deletions();
   EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
   EXPECT_TRUE(fs::is_empty(from));
+
+  // Should that copy be unable to take its name, it stays, and so does the
+  // note that keeps it, until a later scan finishes the move.
+  fs::remove_all(to / "pkg-a");
+  package(to / "pkg-a.tarnwick-new", "1.0.0");
+  ASSERT_FALSE(transfer::write_move_note(from / "pkg-a", to / "pkg-a"));
+  transfer::faults::set([](std::string_view p) {
+    return p == "scan-move-in" ? std::make_error_code(std::errc::device_or_resource_busy) : std::error_code{};
+  });
+  sims::recover_interrupted_swaps(std::vector<fs::path>{to, from}, is_package);
+  transfer::faults::set({});
+  transfer::wait_for_deletions();
+  EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a.tarnwick-new", "pkg-a.tarnwick-new/manifest.json"}));
+  EXPECT_TRUE(transfer::read_move_note(from / "pkg-a"));
+  sims::recover_interrupted_swaps(std::vector<fs::path>{to, from}, is_package);
+  transfer::wait_for_deletions();
+  EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+  EXPECT_TRUE(fs::is_empty(from));
 }
 
 // An uninstall's deletion runs on its own thread: the rescan right after it
