@@ -1,5 +1,6 @@
 // The library's costs beside the plain work they wrap: a rescan of 2,000
-// add-on folders against reading their manifests directly; the library page
+// add-on folders against reading their manifests directly, and with a
+// 20,000-file leftover of a cut-off install beside them; the library page
 // with 200 installed add-ons against raw QPainter drawing its cards' quads and
 // pre-shaped text, and against raw QPainter drawing every quad and paragraph
 // the page draws; one hover message's update, view and layout.
@@ -19,6 +20,7 @@
 #include "library/view.h"
 #include "palette/palette.h"
 #include "transfer/scan.h"
+#include "transfer/swaps.h"
 #include "ui/render/fonts.h"
 #include "ui/render/qpainter_painter.h"
 #include "ui/render/qt_util.h"
@@ -86,6 +88,33 @@ void BM_Rescan2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Rescan2000)->Unit(benchmark::kMillisecond);
+
+// The same rescan with what a cut-off install left beside one add-on: a
+// staging folder of 20,000 files. The rescan runs on the interface thread, so
+// its time is the window's longest update; against BM_Rescan2000 it shows what
+// the leftover costs the window (its deletion runs behind the rescan).
+void BM_Rescan2000WithLeftover(benchmark::State& state) {
+  Disk& d = disk();
+  library::LibraryState s;
+  s.products = d.products;
+  s.folders[0] = library::SimFolders{d.root, std::nullopt};
+  s.folders_known = true;
+  const fs::path leftover = d.root / (d.products[0].builds[0].packages[0] + ".tarnwick-new");
+  for (auto _ : state) {
+    state.PauseTiming();
+    transfer::wait_for_deletions();
+    for (int i = 0; i < 20000; ++i) {
+      const fs::path folder = leftover / "data" / std::to_string(i / 500);
+      if (i % 500 == 0) fs::create_directories(folder);
+      std::ofstream(folder / ("f" + std::to_string(i) + ".bin")) << "x";
+    }
+    state.ResumeTiming();
+    s.rescan();
+    benchmark::DoNotOptimize(s.installed_map.size());
+  }
+  transfer::wait_for_deletions();
+}
+BENCHMARK(BM_Rescan2000WithLeftover)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The plain alternative: list the folder and read every manifest.json.
 void BM_ReadManifests2000(benchmark::State& state) {

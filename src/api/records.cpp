@@ -6,23 +6,10 @@
 namespace api {
 
 namespace {
-// The parser keeps an integer written with a minus sign as a signed number and
-// every other integer as an unsigned one, but writes a signed zero back as "0",
-// so "-0" would read as a count of 0. Such a zero is written as -0.0 instead,
-// which no unsigned field takes, and no record has a signed field.
-void keep_minus_zero(Json& value) {
-  if (value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() == 0)
-    value = -0.0;
-  else if (value.is_structured())
-    for (Json& element : value) keep_minus_zero(element);
-}
-
-// The value is written back as text, which holds no repeated key any more.
-std::string record_text(const Json& value) {
-  Json copy = value;
-  keep_minus_zero(copy);
-  return compact(copy);
-}
+// The value is written back as text, which holds no repeated key any more. A
+// signed zero of an answer is already -0.0 there (parse_json): no count takes
+// it, whether read from the answer or from its compact text.
+std::string record_text(const Json& value) { return compact(value); }
 
 // Read by the record's keys.
 template <class T>

@@ -326,6 +326,24 @@ void LibraryState::rescan() {
   const NameIndex names(products);
   const sims::NameTest test = [&names](std::string_view name) { return names.find(name).product != nullptr; };
 
+  // What a cut-off install, move or uninstall left is put right first, in
+  // every folder at once: a move's note in one folder may name its checked
+  // copy in another. Only renames happen here; what must go is deleted by a
+  // thread of its own.
+  std::vector<fs::path> swept;
+  const auto sweep = [&swept](const fs::path& folder) {
+    const auto same = [&folder](const fs::path& f) { return sims::same_path(f, folder); };
+    if (std::none_of(swept.begin(), swept.end(), same)) swept.push_back(folder);
+  };
+  for (Simulator sim : sims::kAll) {
+    if (const auto& root = install_root(sim)) sweep(*root);
+    for (const auto& [key, folder] : product_folders)
+      if (key.first == static_cast<std::uint8_t>(sim)) sweep(folder);
+    if (const auto& c = community(sim)) sweep(*c);
+    if (sim == Simulator::fs2024 && second_folder) sweep(*second_folder);
+  }
+  sims::recover_interrupted_swaps(swept, test);
+
   // Each find is checked against the earlier ones, judged and filed in the
   // order found: install root, own folders, loaded folders; all fs2020 finds
   // before the fs2024 ones.
@@ -333,11 +351,6 @@ void LibraryState::rescan() {
     std::vector<fs::path> loaded;
     if (const auto& c = community(sim)) loaded.push_back(*c);
     if (sim == Simulator::fs2024 && second_folder) loaded.push_back(*second_folder);
-    // What a cut-off install, move or uninstall left is put right first.
-    if (const auto& root = install_root(sim)) sims::recover_interrupted_swaps(*root, test);
-    for (const auto& [key, folder] : product_folders)
-      if (key.first == static_cast<std::uint8_t>(sim)) sims::recover_interrupted_swaps(folder, test);
-    for (const fs::path& folder : loaded) sims::recover_interrupted_swaps(folder, test);
     std::vector<FolderLink> sim_links = sims::collect_links_all(loaded);
 
     SeenFolders seen;

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <system_error>
 #include <thread>
 
 #include "api/base.h"
 #include "api/http.h"
+#include "media/document.h"
 #include "media/paths.h"
 #include "media/picture.h"
 #include "platform/files.h"
@@ -53,8 +53,7 @@ bool extension_is(const fs::path& file, std::string_view ext) {
   return true;
 }
 
-// A picture by the name its address gives it, or by its first bytes; the
-// cache also holds documents (checklists), which are kept as they come.
+// A picture by the name its address gives it, or by its first bytes.
 bool is_picture(const fs::path& file, std::string_view body) {
   for (std::string_view ext : {".jpg", ".jpeg", ".png", ".gif", ".webp"})
     if (extension_is(file, ext)) return true;
@@ -98,8 +97,16 @@ Download download(const http::Pool& client, const std::string& url, const fs::pa
     std::fprintf(stderr, "media: %s answered HTTP %u, not kept\n", url.c_str(), unsigned{res.status});
     return Download::Skip;
   }
-  if (is_picture(file, res.body) && !whole_picture(res.body)) {
-    std::fprintf(stderr, "media: %s is not a whole picture (%zu bytes), not kept\n", url.c_str(), res.body.size());
+  if (is_picture(file, res.body)) {
+    if (!whole_picture(res.body)) {
+      std::fprintf(stderr, "media: %s is not a whole picture (%zu bytes), not kept\n", url.c_str(), res.body.size());
+      return Download::Skip;
+    }
+  } else if (is_json_name(file) && !whole_json_document(res.body)) {
+    // A document the product reads (a checklist) is checked as what it is
+    // when it is read; here only its being one whole JSON document.
+    std::fprintf(stderr, "media: %s is not a whole JSON document (%zu bytes), not kept\n", url.c_str(),
+                 res.body.size());
     return Download::Skip;
   }
   if (!file.has_parent_path()) return Download::Skip;
@@ -149,11 +156,16 @@ std::uint64_t download_all(const Missing& missing, const DownloadOne& one, const
   std::vector<std::thread> threads;
   threads.reserve(workers);  // a started thread must never be dropped unjoined
   for (int i = 0; i < workers; ++i) {
+    // Whatever keeps a thread from starting, the threads already running end
+    // after their current file and the batch ends with them.
     try {
       threads.push_back(start(work));
-    } catch (const std::system_error& e) {
-      // The threads already running end after their current file.
+    } catch (const std::exception& e) {
       std::fprintf(stderr, "failed to spawn thread: %s\n", e.what());
+      stop.store(true);
+      break;
+    } catch (...) {
+      std::fprintf(stderr, "failed to spawn thread\n");
       stop.store(true);
       break;
     }

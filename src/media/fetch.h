@@ -27,8 +27,9 @@ Missing missing_files(const std::vector<std::string>& urls);
 enum class Download { Downloaded, Skip, Stop };
 
 // One file: an error status, an answer that is not 2xx, a picture that is
-// not whole or a local write failure skips it; no connection, a time-out or an answer over
-// 64 MiB stops the batch.
+// not whole, a JSON document that is not one whole document or a local write
+// failure skips it; no connection, a time-out or an answer over 64 MiB stops
+// the batch.
 Download download(const http::Pool& client, const std::string& url, const std::filesystem::path& file);
 
 // Downloads the missing files of the list; the number downloaded. Returns 0

@@ -55,6 +55,16 @@ std::string cant_read(const fs::path& p, const std::error_code& ec) {
   return "Can't read " + path_text(p) + ": " + error_text(ec);
 }
 
+// The note a move leaves beside its source is no file the user knows of:
+// its failure is told as the move's, with what the user can do about it.
+std::string cant_write_beside(const fs::path& source, const std::error_code& ec) {
+  if (ec == std::errc::no_space_on_device)
+    return "Can't move " + path_text(source) + ": its drive is full (" + error_text(ec) +
+           "). Free some space there, then try again.";
+  return "Can't move " + path_text(source) + ": Tarnwick can't write in the folder that holds it (" + error_text(ec) +
+         "). Check that the folder can be written, then try again.";
+}
+
 // Copies one file through the shared buffer; a failure is the message.
 std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, std::vector<char>& buf,
                                      std::uint64_t& count, Counters& counters) {
@@ -261,8 +271,7 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
   if (auto ec = transfer::faults::hit("move-note"); ec || (ec = transfer::write_move_note(source, target))) {
     transfer::remove_move_note(source);
     transfer::fsutil::remove_tree(staging);
-    return "Can't write " + path_text(transfer::fsutil::with_suffix(source, transfer::kMoveNoteSuffix)) + ": " +
-           error_text(ec);
+    return cant_write_beside(source, ec);
   }
   if (auto ec = rename_step("move-in", staging, target)) {
     transfer::remove_move_note(source);

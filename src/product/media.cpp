@@ -58,9 +58,15 @@ std::vector<Checklist> loaded_checklists(const Sources& sources, const std::vect
     auto file = cached_file(sources, ref.url);
     if (!file) continue;
     auto text = read_whole_file(*file);
-    if (!text || !text::is_valid_utf8(*text)) continue;
-    auto loaded = sources.read_checklist(*text);
-    if (!loaded || !loaded->doc || loaded->phases == 0) continue;
+    if (!text) continue;
+    std::optional<LoadedChecklist> loaded;
+    if (text::is_valid_utf8(*text)) loaded = sources.read_checklist(*text);
+    if (!loaded || !loaded->doc || loaded->phases == 0) {
+      // A copy that is no checklist would stand for it for good: the cache
+      // never fetches a file it holds.
+      if (sources.discard) sources.discard(*file, "is not a checklist document");
+      continue;
+    }
     Checklist list;
     list.key = ref.aircraft ? *ref.aircraft : catalog::checklist_file_key(ref.url);
     list.title = ref.title;

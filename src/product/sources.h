@@ -30,6 +30,9 @@ struct Sources {
   std::function<std::optional<std::filesystem::path>(std::string_view url)> path_for_url;
   // Parses a checklist document; none when it does not parse.
   std::function<std::optional<LoadedChecklist>(std::string_view text)> read_checklist;
+  // Gives up a media-cache file that does not read as what it stands for, so
+  // that it is fetched again; the reason is for standard error.
+  std::function<void(const std::filesystem::path& file, std::string_view why)> discard;
   // The cached copy of a feed by its cache name ("catalog"), or none.
   std::function<std::optional<std::string>(std::string_view name)> read_cache;
   // Scheme and host put in front of description links that begin with "/".

@@ -55,12 +55,16 @@ bool is_loaded_path(const std::filesystem::path& loaded, const std::vector<Link>
 std::filesystem::path suggest_folder(const std::filesystem::path& community,
                                      const std::optional<std::filesystem::path>& second);
 
-// Finishes or undoes, in one folder, every install, move and uninstall of
-// an add-on whose name passes the test that was cut off (swaps.h): a
-// backup with no add-on beside it gets its name back, a move finishes or
-// loses its copy, and the other swap names go. Folders an install or a move
-// of this process is working on are left alone. Returns the add-on folders
-// given back their name.
+// Finishes or undoes, in the folders, every install, move and uninstall of
+// an add-on whose name passes the test that was cut off (swaps.h): every
+// move's note is settled first (a move finishes or loses its copy), then a
+// backup with no add-on beside it gets its name back and the other swap
+// names go out of sight under the removal name, deleted by a thread of their
+// own (transfer::delete_in_background): the call only renames. Folders an
+// install, a move or a deletion of this process holds are left alone.
+// Returns the add-on folders given back their name.
+std::vector<std::filesystem::path> recover_interrupted_swaps(const std::vector<std::filesystem::path>& folders,
+                                                             const NameTest& test);
 std::vector<std::filesystem::path> recover_interrupted_swaps(const std::filesystem::path& folder, const NameTest& test);
 
 }  // namespace sims

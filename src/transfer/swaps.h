@@ -21,9 +21,9 @@ inline constexpr std::string_view kBackupSuffix = ".tarnwick-old";
 inline constexpr std::string_view kRemovalSuffix = ".tarnwick-gone";
 inline constexpr std::string_view kMoveNoteSuffix = ".tarnwick-moved";
 
-// Holds add-on folders for an install or a move of this process while it
-// runs: the scan leaves their swap names alone meanwhile. Taking a folder
-// waits while the scan is putting it right.
+// Holds add-on folders for an install, a move or a deletion of this process
+// while it runs: the scan leaves their swap names alone meanwhile. Taking a
+// folder waits while the scan is putting it right.
 class Busy {
  public:
   explicit Busy(std::vector<std::filesystem::path> folders);
@@ -36,6 +36,14 @@ class Busy {
  private:
   std::vector<std::filesystem::path> folders_;
 };
+
+// Deletes `doomed` (a folder under the add-on's removal name) on a thread of
+// its own that holds the add-on folder until it is done, so that a scan
+// meanwhile leaves it alone. When no thread can start, the folder stays for
+// the next scan.
+void delete_in_background(const std::filesystem::path& addon, const std::filesystem::path& doomed);
+// Waits until every deletion that delete_in_background started has ended.
+void wait_for_deletions();
 
 // Runs `act` when no install or move holds any of the folders, and keeps
 // them from starting on one until it returns; false when one was held.

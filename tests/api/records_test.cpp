@@ -110,6 +110,34 @@ TEST(RecordLists, StopAtTheFirstFailingElement) {
   EXPECT_EQ(api::read_email_list(parse_json("[" + kEmail + "]"))->front().owned, 2u);
 }
 
+// What the client reads from an answer it would read the same from the
+// answer's compact text: the text parses back to the value, and no record
+// takes one and refuses the other.
+TEST(JsonValue, ACompactTextReadsAsItsValue) {
+  const std::string inputs[] = {
+      me_with(R"({"email":"a@b.co","primary":true,"owned":-0})", kDevice, ""),
+      R"({"email":"a@b.co","primary":false,"owned":-0})",
+      R"(["a@b.co",true,-0])",
+      R"([{"email":"a@b.co","primary":true,"owned":-0}])",
+      R"(["r",60,-0])",
+      R"({"email":"a@b.co","primary":true,"owned":-0.0})",
+      R"({"email":"a@b.co","primary":true,"owned":0})",
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const api::Json value = parse_json(input);
+    const std::string text = api::compact(value);
+    const api::Json again = parse_json(text);
+    EXPECT_EQ(api::compact(again), text);
+    EXPECT_EQ(api::Me::deserialize(value).value, api::Me::deserialize(again).value);
+    EXPECT_EQ(api::Email::deserialize(value).value, api::Email::deserialize(again).value);
+    EXPECT_EQ(api::AuthStart::deserialize(value).value, api::AuthStart::deserialize(again).value);
+    EXPECT_EQ(api::read_email_list(value).value, api::read_email_list(again).value);
+  }
+  EXPECT_FALSE(api::Email::deserialize(parse_json(api::compact(parse_json(inputs[1])))));
+  EXPECT_EQ(api::compact(parse_json("[-0,0,-1]")), "[-0.0,0,-1]");
+}
+
 TEST(JsonValue, ParsingRules) {
   EXPECT_TRUE(parse_json("").is_null());
   EXPECT_TRUE(parse_json("{} x").is_null());

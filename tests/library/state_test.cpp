@@ -11,6 +11,7 @@
 #include "library/view.h"
 #include "library_fixtures.h"
 #include "transfer/sims.h"
+#include "transfer/swaps.h"
 #include "widgets/text.h"
 
 namespace {
@@ -175,8 +176,25 @@ TEST_F(Rescan, PutsRightWhatAnInterruptedSwapLeft) {
     for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
     return out;
   };
+  transfer::wait_for_deletions();  // what must go is deleted behind the rescan
   EXPECT_EQ(names(addons), std::vector<std::string>{"quillmoor-aircraft-vantor"});
   EXPECT_EQ(names(community), std::vector<std::string>{"someone-elses-plane.tarnwick-gone"}) << "not one of ours";
+}
+
+// A move cut off before its checked copy took its name, the source then gone
+// by other hands: the rescan reads the note beside the source before it
+// clears the install folder, so the copy becomes the add-on.
+TEST_F(Rescan, AMovesCheckedCopyInAnotherFolderOutlivesTheScanOfThatFolder) {
+  libfix::addon(addons / "quillmoor-aircraft-vantor.tarnwick-new", "1.2.0");
+  ASSERT_FALSE(
+      transfer::write_move_note(community / "quillmoor-aircraft-vantor", addons / "quillmoor-aircraft-vantor"));
+  hand_over();
+  transfer::wait_for_deletions();
+  const library::Installed* vantor = state.installed(Simulator::fs2020, "vantor");
+  ASSERT_NE(vantor, nullptr);
+  EXPECT_EQ(vantor->version, catalog::Version::parse("1.2.0"));
+  EXPECT_EQ(vantor->folder, addons / "quillmoor-aircraft-vantor");
+  EXPECT_FALSE(fs::exists(community / "quillmoor-aircraft-vantor.tarnwick-moved"));
 }
 
 // Package names match in ASCII letter case only: other letters must be the

@@ -6,10 +6,13 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "api/files.h"
+#include "media/document.h"
 #include "media/paths.h"
 #include "media/picture.h"
 #include "pictures.h"
@@ -124,6 +127,53 @@ TEST_F(MediaFetch, OnlyAWholePictureIsKept) {
   EXPECT_EQ(api::read_file(file("m/list.json")), R"({"phases":[]})");
 }
 
+// A checklist document served wrong once is not kept, so the next batch asks
+// for it again and keeps it once the service serves it right.
+TEST_F(MediaFetch, OnlyAWholeJsonDocumentIsKept) {
+  const std::string good = R"({"phases":[{"name":"Before start","items":[]}]})";
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string refused[] = {
+      "<html><body>Service unavailable</body></html>",
+      "",
+      good.substr(0, good.size() - 4),
+      "{\"phases\":" + deep + "}",
+      std::string("{\"phases\":[\"a\0b\"]}", 18),
+      "\xEF\xBB\xBF" + good,
+      good + " trailing",
+      "{\"phases\":[\"caf\xe9\"]}",
+  };
+  for (const std::string& body : refused) {
+    SCOPED_TRACE(body.substr(0, 40));
+    server.handle("GET", "/m/lists/a.json", [body](const Request&) { return Response{200, {}, body}; });
+    EXPECT_EQ(media::fetch_all({url("m/lists/a.json")}), 0u);
+    EXPECT_FALSE(fs::exists(file("m/lists/a.json")));
+  }
+  server.handle("GET", "/m/lists/a.json", [good](const Request&) { return Response{200, {}, good}; });
+  EXPECT_EQ(media::fetch_all({url("m/lists/a.json")}), 1u);
+  EXPECT_EQ(api::read_file(file("m/lists/a.json")), good);
+  EXPECT_EQ(server.requests_to("/m/lists/a.json").size(), std::size(refused) + 1);
+}
+
+// A cached file that does not read as what it stands for goes, so that it is
+// fetched again; nothing outside the media folder, and nothing of the mirror.
+TEST_F(MediaFetch, DiscardDeletesOnlyFilesOfTheMediaFolder) {
+  const fs::path bad = file("m/lists/b.json");
+  put(bad, "{}");
+  const fs::path outside = media::cache_dir().value() / "catalog.json";
+  put(outside, "{}");
+  media::set_mirror_mode(true);
+  media::discard(bad, "is not a checklist document");
+  media::set_mirror_mode(false);
+  EXPECT_TRUE(fs::exists(bad));
+  media::discard(outside, "is not a checklist document");
+  media::discard(media::dir().value() / ".." / "catalog.json", "is not a checklist document");
+  EXPECT_TRUE(fs::exists(outside));
+  media::discard(bad, "is not a checklist document");
+  EXPECT_FALSE(fs::exists(bad));
+  service.set_media("m/lists/b.json", R"({"phases":[]})");
+  EXPECT_EQ(media::fetch_all({url("m/lists/b.json")}), 1u);
+}
+
 // Every picture the demo service serves is whole; cut short anywhere, none is.
 TEST(WholePicture, TheDemoPicturesAndTheirCutCopies) {
   std::size_t seen = 0;
@@ -163,23 +213,33 @@ TEST(DownloadAll, AThrowingDownloadEndsOnlyItsThread) {
   EXPECT_EQ(calls.load(), 12);
 }
 
-// A thread that cannot start stops the batch, but what the running ones
-// stored is the answer.
+// A thread that cannot start stops the batch whatever the cause, but what
+// the running ones stored is the answer.
 TEST(DownloadAll, AThreadThatCannotStartStillCountsTheStoredFiles) {
-  std::atomic<std::uint64_t> stored{0};
-  const auto one = [&](const std::string&, const fs::path&) {
-    ++stored;
-    return media::Download::Downloaded;
+  const std::function<void()> refusals[] = {
+      [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+      [] { throw std::bad_alloc(); },
+      [] { throw std::runtime_error("no room for a stack"); },
+      [] { throw 7; },
   };
-  int started = 0;
-  const media::StartThread start = [&](std::function<void()> body) {
-    if (started++ < 2) return std::thread(std::move(body));
-    while (stored.load() < 2) std::this_thread::yield();  // the first two have stored files
-    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-  };
-  const std::uint64_t got = media::download_all(fake_list(1000), one, start);
-  EXPECT_GE(got, 2u);
-  EXPECT_EQ(got, stored.load());
+  for (const auto& refuse : refusals) {
+    std::atomic<std::uint64_t> stored{0};
+    const auto one = [&](const std::string&, const fs::path&) {
+      ++stored;
+      return media::Download::Downloaded;
+    };
+    int started = 0;
+    const media::StartThread start = [&](std::function<void()> body) {
+      if (started++ < 2) return std::thread(std::move(body));
+      while (stored.load() < 2) std::this_thread::yield();  // the first two have stored files
+      refuse();
+      return std::thread();
+    };
+    const std::uint64_t got = media::download_all(fake_list(1000), one, start);
+    EXPECT_GE(got, 2u);
+    EXPECT_EQ(got, stored.load());
+    EXPECT_EQ(started, 3) << "no thread is started after a refusal";
+  }
 }
 
 TEST_F(MediaFetch, PruneKeepsExactlyTheFilesInUse) {

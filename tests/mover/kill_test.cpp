@@ -9,6 +9,7 @@
 #include "transfer/fixtures.h"
 #include "transfer/kill_child.h"
 #include "transfer/scan.h"
+#include "transfer/swaps.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ class MoveKill : public ::testing::Test {
     return out;
   }
   void scan() {
-    sims::recover_interrupted_swaps(community, is_package);
-    sims::recover_interrupted_swaps(dst, is_package);
+    sims::recover_interrupted_swaps(std::vector<fs::path>{community, dst}, is_package);
+    transfer::wait_for_deletions();
   }
   void reset() {
     fs::remove_all(community);
@@ -119,6 +120,7 @@ TEST_F(MoveKill, ACheckedCopyWhoseSourceWentBecomesTheAddOn) {
   move_killed_at("move-in", 1);
   fs::remove_all(src);
   sims::recover_interrupted_swaps(community, is_package);
+  transfer::wait_for_deletions();
   EXPECT_TRUE(whole_in(dst));
   EXPECT_EQ(beside(), std::vector<std::string>{});
 }

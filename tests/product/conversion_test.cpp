@@ -150,7 +150,13 @@ TEST_F(Media, Checklists) {
                   ref(std::nullopt, "Foreign", "https://elsewhere.example/c/vantor.json"),
                   ref("vantor", "With picture", url("c/vantor.json"), url("c/vantor.jpg")),
                   ref("vantor", "Picture not cached", url("c/vantor.json"), url("c/none.jpg"))};
+  std::vector<fs::path> discarded;
+  sources_.discard = [&](const fs::path& file, std::string_view) { discarded.push_back(file); };
   const Product p = Product::from_raw(std::move(r), sources_);
+  // A copy that is no checklist is given up, so that the cache fetches it
+  // again; one that reads stays.
+  EXPECT_EQ(discarded,
+            (std::vector<fs::path>{root_ / "c/empty.json", root_ / "c/broken.json", root_ / "c/latin1.json"}));
   ASSERT_EQ(p.checklists.size(), 4u);
   EXPECT_EQ(p.checklists[0].key, "before-start");
   EXPECT_EQ(p.checklists[0].doc->phases.size(), 2u);

@@ -117,6 +117,7 @@ TEST_F(Kill, BetweenTheTwoRenamesThenUninstalled) {
 TEST_F(Kill, BetweenTheTwoRenamesRecoveredByTheRescanAlone) {
   install_killed_at("swap-in", 1);
   sims::recover_interrupted_swaps(community, is_package);
+  transfer::wait_for_deletions();
   EXPECT_EQ(loaded_version(), "1.0.0");
   EXPECT_TRUE(only_the_addon()) << "the staging folder goes too";
 }
@@ -132,6 +133,7 @@ TEST_F(Kill, WhileTheSupersededCopyIsDeleted) {
   EXPECT_EQ(loaded_version(), "1.1.0");
   EXPECT_FALSE(fs::exists(elsewhere / kTop));
   sims::recover_interrupted_swaps(elsewhere, is_package);
+  transfer::wait_for_deletions();
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
@@ -156,6 +158,7 @@ TEST_F(Kill, AnUninstallLeavesTheAddOnWholeOrGoneAndTheNextOneOrTheScanFinishesI
       EXPECT_EQ(fs::exists(community / kTop), !c.gone);
       if (by_scan) {
         sims::recover_interrupted_swaps(community, is_package);
+        transfer::wait_for_deletions();
         EXPECT_EQ(count_top(), c.gone ? 0u : 1u);
         continue;
       }

@@ -214,7 +214,84 @@ TEST(RecoverInterruptedSwaps, FoldersInUseAreLeftAlone) {
     EXPECT_TRUE(fs::exists(dir / "pkg-b.tarnwick-gone"));
   }
   sims::recover_interrupted_swaps(dir.root, is_package);
+  transfer::wait_for_deletions();
   EXPECT_EQ(fixtures::tree(dir.root), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+}
+
+// The scan only renames: what must go leaves the simulator's sight under the
+// removal name at once and is deleted by a thread of its own, which holds the
+// add-on so that a scan meanwhile leaves it alone.
+TEST(RecoverInterruptedSwaps, LeftoversGoOutOfSightAndAreDeletedBehindTheScan) {
+  Scratch dir("recover-behind");
+  package(dir / "pkg-a", "2.0.0");
+  package(dir / "pkg-a.tarnwick-old", "1.0.0");                    // its swap had finished
+  package(dir / "pkg-a.tarnwick-new", "3.0.0");                    // an install cut off
+  fixtures::write(dir / "pkg-a.tarnwick-gone" / "half.bin", "x");  // an uninstall cut off
+  package(dir / "pkg-b.tarnwick-new", "1.0.0");
+  fixtures::write(dir / "pkg-b.tarnwick-gone", "a file, not a folder");
+  std::promise<void> go;
+  std::shared_future<void> release = go.get_future().share();
+  std::atomic<int> deleting{0};
+  transfer::faults::set([&](std::string_view p) {
+    if (p == "scan-delete") {
+      ++deleting;
+      release.wait();
+    }
+    return std::error_code{};
+  });
+  sims::recover_interrupted_swaps(dir.root, is_package);
+  // Nothing is deleted yet, but nothing but the add-on is in sight.
+  const auto in_sight = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir.root))
+      if (e.path().extension() != ".tarnwick-gone") out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(in_sight(), std::vector<std::string>{"pkg-a"});
+  EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{2, 0, 0}));
+  EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-gone" / "half.bin"));
+  EXPECT_TRUE(fs::is_directory(dir / "pkg-b.tarnwick-gone"));
+  sims::recover_interrupted_swaps(dir.root, is_package);
+  EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-gone" / "half.bin")) << "held by its deletion";
+  go.set_value();
+  transfer::wait_for_deletions();
+  transfer::faults::set({});
+  EXPECT_EQ(deleting.load(), 2);
+  EXPECT_EQ(fixtures::tree(dir.root), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+}
+
+// A move's note is settled before any other leftover goes, in every folder of
+// the scan: the checked copy a note names in another folder, the source gone,
+// becomes the add-on even when that folder comes first.
+TEST(RecoverInterruptedSwaps, MoveNotesAreSettledBeforeAnyLeftoverGoes) {
+  Scratch dir("recover-notes");
+  const fs::path from = dir / "from", to = dir / "to";
+  package(to / "pkg-a.tarnwick-new", "1.0.0");
+  fs::create_directories(from);
+  ASSERT_FALSE(transfer::write_move_note(from / "pkg-a", to / "pkg-a"));
+  sims::recover_interrupted_swaps(std::vector<fs::path>{to, from}, is_package);
+  transfer::wait_for_deletions();
+  EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+  EXPECT_TRUE(fs::is_empty(from));
+
+  // Should that copy be unable to take its name, it stays, and so does the
+  // note that keeps it, until a later scan finishes the move.
+  fs::remove_all(to / "pkg-a");
+  package(to / "pkg-a.tarnwick-new", "1.0.0");
+  ASSERT_FALSE(transfer::write_move_note(from / "pkg-a", to / "pkg-a"));
+  transfer::faults::set([](std::string_view p) {
+    return p == "scan-move-in" ? std::make_error_code(std::errc::device_or_resource_busy) : std::error_code{};
+  });
+  sims::recover_interrupted_swaps(std::vector<fs::path>{to, from}, is_package);
+  transfer::faults::set({});
+  transfer::wait_for_deletions();
+  EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a.tarnwick-new", "pkg-a.tarnwick-new/manifest.json"}));
+  EXPECT_TRUE(transfer::read_move_note(from / "pkg-a"));
+  sims::recover_interrupted_swaps(std::vector<fs::path>{to, from}, is_package);
+  transfer::wait_for_deletions();
+  EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+  EXPECT_TRUE(fs::is_empty(from));
 }
 
 // An uninstall's deletion runs on its own thread: the rescan right after it

@@ -82,28 +82,41 @@ TEST_F(CrossVolume, OnlyEmptyFilesStillMove) {
 TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
   struct Case {
     const char* what;
-    const char* point;  // fault injected, or none
+    const char* point;  // where the fault is injected
+    std::errc error;
     std::string starts;
+    std::string ends = "";
   };
+  const std::string moving = "Can't move " + src.string() + ": ";
   const Case cases[] = {
-      {"write fails", "move-write", "Can't write " + (dst / (std::string(kTop) + ".tarnwick-new")).string()},
-      {"source busy", "move-aside", "Can't move " + src.string() + ": a file is in use ("},
-      {"swap fails", "move-in", "Can't finish the move into " + (dst / kTop).string() + ": "},
+      {"write fails", "move-write", std::errc::io_error,
+       "Can't write " + (dst / (std::string(kTop) + ".tarnwick-new")).string()},
+      {"source busy", "move-aside", std::errc::io_error, moving + "a file is in use ("},
+      {"swap fails", "move-in", std::errc::io_error, "Can't finish the move into " + (dst / kTop).string() + ": "},
+      // The note beside the source is no file of the user's: its failure is
+      // told as the move's.
+      {"source drive full", "move-note", std::errc::no_space_on_device, moving + "its drive is full (",
+       "). Free some space there, then try again."},
+      {"source folder read-only", "move-note", std::errc::permission_denied,
+       moving + "Tarnwick can't write in the folder that holds it (",
+       "). Check that the folder can be written, then try again."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string point = c.point;
-    transfer::faults::set([point](std::string_view p) {
-      return p == point ? std::make_error_code(std::errc::io_error) : std::error_code{};
+    transfer::faults::set([point, error = c.error](std::string_view p) {
+      return p == point ? std::make_error_code(error) : std::error_code{};
     });
     mover::Counters counters;
     std::string m = message(mover::run(src, dst, counters));
     transfer::faults::set({});
     EXPECT_EQ(m.rfind(c.starts, 0), 0u) << m;
+    EXPECT_TRUE(m.ends_with(c.ends)) << m;
+    EXPECT_EQ(m.find(".tarnwick-moved"), std::string::npos) << m;
     EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
     EXPECT_TRUE(fs::is_empty(dst));
     EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
-    EXPECT_FALSE(fs::exists(disk / "Community" / (std::string(kTop) + ".tarnwick-gone")));
+    EXPECT_EQ(fixtures::tree(disk / "Community").size(), fixtures::tree(src).size() + 1) << "nothing beside it";
   }
 }
 

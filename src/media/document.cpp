@@ -1,0 +1,52 @@
+#include "media/document.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "json/read.h"
+#include "media/paths.h"
+#include "text/utf8.h"
+
+namespace media {
+
+namespace fs = std::filesystem;
+
+bool is_json_name(const fs::path& file) {
+  const auto ext = file.extension().native();
+  constexpr std::string_view json = ".json";
+  if (ext.size() != json.size()) return false;
+  for (std::size_t i = 0; i < ext.size(); ++i) {
+    auto c = ext[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
+    if (c != static_cast<decltype(c)>(json[i])) return false;
+  }
+  return true;
+}
+
+bool whole_json_document(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xEF\xBB\xBF")) return false;
+  if (!text::is_valid_utf8(bytes)) return false;
+  json::Reader reader;
+  auto skip = [](json::Reader& r, json::Value root, void*) { return json::skip_value(r, root); };
+  return json::detail::with_document(reader, bytes, skip, nullptr);
+}
+
+void discard(const fs::path& file, std::string_view why) {
+  if (mirror_mode()) return;
+  const auto media_dir = dir();
+  if (!media_dir) return;
+  const fs::path relative = file.lexically_relative(*media_dir);
+  if (relative.empty() || *relative.begin() == ".." || relative == ".") return;
+  std::error_code ec;
+  if (!fs::remove(file, ec)) return;
+  std::u8string name;
+  try {
+    name = file.u8string();
+  } catch (const std::exception&) {  // a Windows name that is not UTF-16
+    name = u8"a media file";
+  }
+  std::fprintf(stderr, "media: %s %.*s, deleted to be fetched again\n", reinterpret_cast<const char*>(name.c_str()),
+               static_cast<int>(why.size()), why.data());
+}
+
+}  // namespace media
