@@ -195,7 +195,8 @@ ui::Task<SideMsg> side_work(SideWork& side, const std::string& name) {
           return 0;
         },
         [name](int) { return SideMsg("landed " + name); }));
-  return ui::done<SideMsg>("show " + name);
+  if (side.pictures.contains(name)) return ui::done<SideMsg>("show " + name);
+  return ui::Task<SideMsg>::none();
 }
 
 ui::Task<SideMsg> side_update(SideWork& side, const SideMsg& m) {
@@ -204,6 +205,9 @@ ui::Task<SideMsg> side_update(SideWork& side, const SideMsg& m) {
   if (m.starts_with("timer "))
     return tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), SideMsg("fire " + after("timer "))));
   if (m.starts_with("fire ")) return side_work(side, after("fire "));
+  if (m == "step") return ui::step_work(ui::Task<SideMsg>::none());
+  // The run's own pace, which changes nothing by itself.
+  if (m == "pace") return ui::pacing(tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), SideMsg("paced"))));
   if (m.starts_with("show ")) side.shown.push_back(side.pictures.at(after("show ")));
   return ui::Task<SideMsg>::none();
 }
@@ -314,6 +318,44 @@ TEST_F(AppTest, CaptureStepsWaitForTheirOwnWorkNotForTheWindowsTimers) {
       (void)run_capture_step(app, t0 + milliseconds(1000));
       EXPECT_EQ(app.capture->next_step, 2u);
     }
+  }
+}
+
+// A step's page may draw a picture only a few frames after the step (under
+// a wipe, in an animation): it is still the step's work after the run's own
+// tick, and the window's own once a timer has answered since.
+TEST_F(AppTest, APictureDrawnFramesAfterAStepIsItsWorkUntilATimerAnswers) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no pipe to hold a decode with";
+#endif
+  struct Case {
+    const char* between;  // what comes between the step and the frame that draws the picture
+    const char* answer;
+    bool counted;
+  };
+  const Case cases[] = {{"pace", "paced", true}, {"timer x", "fire x", false}};
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    const std::string name = "late" + std::to_string(made++);
+    auto side = std::make_shared<SideWork>();
+    const std::filesystem::path pipe = folder / (name + ".png");
+    ASSERT_TRUE(make_pipe(pipe));
+    side->pictures[name] = pipe;
+    auto window = side_window(side);
+    window->send("step");
+    window->send(c.between);
+    ASSERT_TRUE(window->wait_until([&] {
+      const auto& seen = window->messages();
+      return std::find(seen.begin(), seen.end(), c.answer) != seen.end();
+    }));
+    // A frame's message: neither a step's nor a timer's.
+    window->send("show " + name);
+    ASSERT_TRUE(decoding(pipe));
+    EXPECT_EQ(ui::runtime::decodes_in_flight(), c.counted ? 1u : 0u);
+    let_go_pipe(pipe);
+    ASSERT_TRUE(decoded(pipe));
+    EXPECT_EQ(ui::runtime::decodes_in_flight(), 0u);
   }
 }
 
