@@ -45,7 +45,8 @@ Script script(std::optional<std::string_view> name) {
 }
 
 ui::Task<Message> tick() {
-  return tasks::to_task(tasks::delay_task(std::chrono::milliseconds(tick_ms), Message{msg::CaptureTick{}}));
+  // The script's pace, which sets nothing going by itself.
+  return ui::pacing(tasks::to_task(tasks::delay_task(std::chrono::milliseconds(tick_ms), Message{msg::CaptureTick{}})));
 }
 
 }  // namespace capture

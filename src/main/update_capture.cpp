@@ -25,8 +25,11 @@ constexpr std::chrono::seconds wait_cap{12};
 // Whether the window still waits for work a step asked for: its effect
 // (a modal rising, a wipe sliding, a board drawn) starts only when it lands,
 // which a slow machine may take longer than a step's delay to bring. The App's
-// waits and the pictures decoding hold the steps `wait_cap` at most
-// together; each awaited job `wait_cap` at most from its start.
+// waits and the pictures the steps' views started decoding hold the steps
+// `wait_cap` at most together; each awaited job of a step `wait_cap` at most
+// from its start. What the window's own timers set going (a slideshow's next
+// slide, a rotation's blur) holds nothing: a step timed on the clock would
+// be pushed past its moment.
 bool window_waits(const App& app, CaptureRun& run, Instant now) {
   const auto waits = capture_waits(app, now);
   if (!waits.empty() || ui::runtime::decodes_in_flight() > 0) {
@@ -67,13 +70,16 @@ Task run_capture_step(App& app, Instant now) {
                ? task
                : ui::batch<Message>({std::move(frame), std::move(task)});
   };
-  if (auto* message = std::get_if<Message>(&action)) return after_frame(app.update(std::move(*message)));
+  // What the message sets going is the step's work, which the steps after it
+  // wait on; what the window does meanwhile on its own clock is not.
+  if (auto* message = std::get_if<Message>(&action)) return after_frame(ui::step_work(app.update(std::move(*message))));
   if (auto* shot = std::get_if<capture::Shot>(&action)) {
     // A window action runs at once, on the view built before this tick's
     // update; a view that has not been rebuilt since (a slow frame under an
     // opening overlay) would show the window as it was then. The shot waits
-    // for this tick's view.
-    Task after_view = tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), Message{msg::Nothing{}}));
+    // for this tick's view, a pace that sets nothing going.
+    Task after_view =
+        ui::pacing(tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), Message{msg::Nothing{}})));
     return after_frame(after_view.then([name = std::move(shot->name)](Message) {
       return window_shot([name](WindowShot s) -> Message { return msg::ShotTaken{name, std::move(s)}; });
     }));

@@ -12,10 +12,14 @@ inline void delay_worker(std::chrono::nanoseconds duration) { std::this_thread::
 
 // The answer is the captured message whether the sleep ended or its thread
 // died; a stale one is told apart by the generation number it carries.
+// A timer: what its answer sets going is the window's own, not a follow-up of
+// whatever armed it.
 template <class M>
 Future<M> delay_task(std::chrono::nanoseconds duration, M message) {
-  return blocking_task([duration] { delay_worker(duration); },
-                       [message = std::move(message)](std::optional<std::monostate>) { return message; });
+  auto future = blocking_task([duration] { delay_worker(duration); },
+                              [message = std::move(message)](std::optional<std::monostate>) { return message; });
+  future.timer = true;
+  return future;
 }
 
 }  // namespace tasks

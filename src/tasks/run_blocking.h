@@ -178,6 +178,8 @@ class Future {
   Poll<M> poll(std::function<void()> wake) { return impl_->poll(std::move(wake)); }
   // Runs the whole task on the calling thread and returns its message.
   M run_here() { return impl_->run_here(); }
+  // A timer's answer comes on the window's own clock (ui::timer).
+  bool timer = false;
 
  private:
   std::unique_ptr<Base> impl_;
@@ -217,8 +219,10 @@ namespace tasks {
 // runtime starts for it, so a value nobody waits for any more is freed there.
 template <class M>
 ui::Task<M> to_task(Future<M> future) {
+  const bool timer = future.timer;
   auto held = std::make_shared<Future<M>>(std::move(future));
-  return ui::perform([held] { return held->run_here(); }, [](M message) { return message; });
+  auto task = ui::perform([held] { return held->run_here(); }, [](M message) { return message; });
+  return timer ? ui::timer(task) : task;
 }
 
 }  // namespace tasks

@@ -2,7 +2,16 @@
 // messages do to the App, and the shots it writes.
 #include <QColor>
 #include <QImage>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <fstream>
+#include <future>
+#include <map>
+#include <thread>
 
 #include "app_fixture.h"
 #include "capture/builders.h"
@@ -11,8 +20,13 @@
 #include "main/boot.h"
 #include "main/capture_step.h"
 #include "main/startup.h"
+#include "tasks/delay_task.h"
 #include "ui/qt/run.h"
+#include "ui/render/image_store.h"
 #include "ui/render/services.h"
+#include "ui/runtime/headless.h"
+#include "ui/widget/image.h"
+#include "ui/widget/linear.h"
 
 namespace {
 
@@ -159,6 +173,190 @@ TEST_F(AppTest, CaptureStepsWaitForTheWipeTheStepBeforeAskedFor) {
   EXPECT_EQ(app.capture->next_step, 2u);
   EXPECT_FALSE(app.wipe) << "the wipe ended at the step's instant";
   EXPECT_TRUE(app.shot_pending) << "the second opening asked for its wipe";
+}
+
+// A window beside the App whose messages set work going as a step's message
+// does ("step NAME") and as the window's own timer does ("timer NAME"): an
+// awaited job that answers once its gate opens, or a picture whose file is a
+// pipe, which decodes only once the pipe is written and closed. The runner
+// waits on what the whole program has out, so the App's steps feel both.
+struct SideWork {
+  std::map<std::string, std::shared_future<void>> gates;  // the jobs' work
+  std::map<std::string, std::filesystem::path> pictures;  // the pictures' work
+  std::vector<std::filesystem::path> shown;
+};
+using SideMsg = std::string;
+
+ui::Task<SideMsg> side_work(SideWork& side, const std::string& name) {
+  if (auto gate = side.gates.find(name); gate != side.gates.end())
+    return ui::awaited(ui::perform(
+        [opened = gate->second] {
+          opened.wait();
+          return 0;
+        },
+        [name](int) { return SideMsg("landed " + name); }));
+  if (side.pictures.contains(name)) return ui::done<SideMsg>("show " + name);
+  return ui::Task<SideMsg>::none();
+}
+
+ui::Task<SideMsg> side_update(SideWork& side, const SideMsg& m) {
+  const auto after = [&m](std::string_view head) { return m.substr(head.size()); };
+  if (m.starts_with("step ")) return ui::step_work(side_work(side, after("step ")));
+  if (m.starts_with("timer "))
+    return tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), SideMsg("fire " + after("timer "))));
+  if (m.starts_with("fire ")) return side_work(side, after("fire "));
+  if (m == "step") return ui::step_work(ui::Task<SideMsg>::none());
+  // The run's own pace, which changes nothing by itself.
+  if (m == "pace") return ui::pacing(tasks::to_task(tasks::delay_task(std::chrono::nanoseconds(0), SideMsg("paced"))));
+  if (m.starts_with("show ")) side.shown.push_back(side.pictures.at(after("show ")));
+  return ui::Task<SideMsg>::none();
+}
+
+std::unique_ptr<ui::runtime::Harness<SideWork, SideMsg>> side_window(std::shared_ptr<SideWork> side) {
+  ui::runtime::Application<SideWork, SideMsg> app;
+  app.state = std::move(side);
+  app.update = side_update;
+  app.view = [](const SideWork& s) -> ui::Element<SideMsg> {
+    std::vector<ui::AnyElement> pictures;
+    for (const auto& path : s.shown) pictures.push_back(ui::image(ui::ImageHandle::from_path(path)));
+    return ui::column(std::move(pictures));
+  };
+  return std::make_unique<ui::runtime::Harness<SideWork, SideMsg>>(std::move(app), ui::Size{200, 200});
+}
+
+// A picture file that holds its decoder until `let_go_pipe` (POSIX only).
+bool make_pipe(const std::filesystem::path& file) {
+#ifdef _WIN32
+  (void)file;
+  return false;
+#else
+  return mkfifo(file.c_str(), 0600) == 0;
+#endif
+}
+void let_go_pipe(const std::filesystem::path& file) {
+#ifndef _WIN32
+  // The decoder reads an empty file: a picture that failed, decoded.
+  if (const int writer = open(file.c_str(), O_WRONLY); writer >= 0) close(writer);
+#else
+  (void)file;
+#endif
+}
+
+bool decoding(const std::filesystem::path& picture) {
+  return ui::render::ImageStore::instance().decoding().contains(ui::ImageHandle::from_path(picture).id());
+}
+// The decoders tell no window when they are done: this asks until they are.
+bool decoded(const std::filesystem::path& picture) {
+  for (int i = 0; i < 5000 && decoding(picture); ++i) std::this_thread::sleep_for(milliseconds(1));
+  return !decoding(picture);
+}
+
+TEST_F(AppTest, CaptureStepsWaitForTheirOwnWorkNotForTheWindowsTimers) {
+  struct Case {
+    const char* what;
+    bool picture;  // else an awaited job
+    bool by_step;  // else by the window's own timer
+  };
+  const Case cases[] = {
+      {"an awaited blur of the window's own timer", false, false},
+      {"a picture decoding for the window's own timer", true, false},
+      {"an awaited job of the step", false, true},
+      {"a picture decoding for the step's view", true, true},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    if (c.picture) continue;  // no pipe to hold a decode with
+#endif
+    SCOPED_TRACE(c.what);
+    const std::string name = "work" + std::to_string(made++);
+    auto side = std::make_shared<SideWork>();
+    std::promise<void> gate;
+    const std::filesystem::path pipe = folder / (name + ".png");
+    if (c.picture) {
+      ASSERT_TRUE(make_pipe(pipe));
+      side->pictures[name] = pipe;
+    } else {
+      side->gates[name] = gate.get_future().share();
+    }
+    auto window = side_window(side);
+
+    App app = make(true);
+    const Instant t0 = now_instant();
+    app.capture->steps = {capture::message(0, msg::ToggleRailCompact{}),
+                          capture::message(500, msg::Navigate{Page::News}), capture::end()};
+    app.capture->last_step_at = t0;
+    (void)run_capture_step(app, t0);
+    ASSERT_EQ(app.capture->next_step, 1u);
+
+    // During the next step's delay the work is set going, and it is still
+    // out when the step is due.
+    window->send((c.by_step ? "step " : "timer ") + name);
+    if (c.picture) {
+      ASSERT_TRUE(window->wait_until([&] { return decoding(pipe); })) << "the picture is drawn";
+    } else if (!c.by_step) {
+      ASSERT_TRUE(window->wait_until([&] {
+        const auto& seen = window->messages();
+        return std::find(seen.begin(), seen.end(), "fire " + name) != seen.end();
+      }));
+    }
+    (void)run_capture_step(app, t0 + milliseconds(250));
+    (void)run_capture_step(app, t0 + milliseconds(500));
+    EXPECT_EQ(app.capture->next_step, c.by_step ? 1u : 2u) << "the step is due at 500 ms";
+
+    // Once the work lands the step's delay counts from there.
+    if (c.picture) {
+      let_go_pipe(pipe);
+      ASSERT_TRUE(decoded(pipe));
+    } else {
+      gate.set_value();
+      ASSERT_TRUE(window->wait_until([&] { return ui::runtime::awaited_jobs(t0 - std::chrono::hours(1)) == 0; }));
+    }
+    if (c.by_step) {
+      (void)run_capture_step(app, t0 + milliseconds(600));
+      EXPECT_EQ(app.capture->next_step, 1u) << "500 ms from the last tick that waited";
+      (void)run_capture_step(app, t0 + milliseconds(1000));
+      EXPECT_EQ(app.capture->next_step, 2u);
+    }
+  }
+}
+
+// A step's page may draw a picture only a few frames after the step (under
+// a wipe, in an animation): it is still the step's work after the run's own
+// tick, and the window's own once a timer has answered since.
+TEST_F(AppTest, APictureDrawnFramesAfterAStepIsItsWorkUntilATimerAnswers) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no pipe to hold a decode with";
+#endif
+  struct Case {
+    const char* between;  // what comes between the step and the frame that draws the picture
+    const char* answer;
+    bool counted;
+  };
+  const Case cases[] = {{"pace", "paced", true}, {"timer x", "fire x", false}};
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    const std::string name = "late" + std::to_string(made++);
+    auto side = std::make_shared<SideWork>();
+    const std::filesystem::path pipe = folder / (name + ".png");
+    ASSERT_TRUE(make_pipe(pipe));
+    side->pictures[name] = pipe;
+    auto window = side_window(side);
+    window->send("step");
+    window->send(c.between);
+    ASSERT_TRUE(window->wait_until([&] {
+      const auto& seen = window->messages();
+      return std::find(seen.begin(), seen.end(), c.answer) != seen.end();
+    }));
+    // A frame's message: neither a step's nor a timer's.
+    window->send("show " + name);
+    ASSERT_TRUE(decoding(pipe));
+    EXPECT_EQ(ui::runtime::decodes_in_flight(), c.counted ? 1u : 0u);
+    let_go_pipe(pipe);
+    ASSERT_TRUE(decoded(pipe));
+    EXPECT_EQ(ui::runtime::decodes_in_flight(), 0u);
+  }
 }
 
 TEST_F(AppTest, CaptureTicksRearmThemselvesOnlyInACaptureRun) {

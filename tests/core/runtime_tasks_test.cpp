@@ -204,10 +204,10 @@ TEST(DialogTasks, WithoutADialogProgramTheAnswerIsNoFolder) {
   EXPECT_EQ(got, std::vector<Msg>{"no folder"});
 }
 
-// A job marked awaited counts as work the window waits on from its start
-// until the update has seen its answer; unmarked jobs never count, a job that
-// gives no answer stops counting when it ends, and one older than asked for
-// is left out.
+// A job marked awaited that a step set going counts as work the window waits
+// on from its start until the update has seen its answer; unmarked jobs and
+// jobs no step set going never count, a job that gives no answer stops
+// counting when it ends, and one older than asked for is left out.
 TEST(RuntimeTasks, AnAwaitedJobCountsUntilTheUpdateHasSeenItsAnswer) {
   using Clock = std::chrono::steady_clock;
   std::atomic<bool> release{false};
@@ -215,7 +215,8 @@ TEST(RuntimeTasks, AnAwaitedJobCountsUntilTheUpdateHasSeenItsAnswer) {
     while (!release) std::this_thread::sleep_for(1ms);
     return 5;
   };
-  Runner awaited([&] { return ui::awaited(ui::perform(blocked, [](int v) { return std::to_string(v); })); });
+  Runner awaited(
+      [&] { return ui::step_work(ui::awaited(ui::perform(blocked, [](int v) { return std::to_string(v); }))); });
   const Clock::time_point before = Clock::now() - 1ms;
   awaited.harness->send("start");
   EXPECT_EQ(ui::runtime::awaited_jobs(before), 1u) << "the job is out";
@@ -225,16 +226,23 @@ TEST(RuntimeTasks, AnAwaitedJobCountsUntilTheUpdateHasSeenItsAnswer) {
   EXPECT_EQ(awaited.harness->messages().back(), "5");
   EXPECT_EQ(ui::runtime::awaited_jobs(before), 0u) << "the answer went through the update";
 
-  release = false;
-  Runner plain([&] { return ui::perform(blocked, [](int v) { return std::to_string(v); }); });
-  plain.harness->send("start");
-  EXPECT_EQ(ui::runtime::awaited_jobs(before), 0u) << "an unmarked job is not waited for";
-  release = true;
-  plain.harness->wait_until([&] { return plain.harness->messages().size() >= 2; }, 5s);
+  const auto unwaited = [&](const char* what, std::function<ui::Task<Msg>()> start) {
+    release = false;
+    Runner r(std::move(start));
+    r.harness->send("start");
+    EXPECT_EQ(ui::runtime::awaited_jobs(before), 0u) << what;
+    release = true;
+    r.harness->wait_until([&] { return r.harness->messages().size() >= 2; }, 5s);
+  };
+  unwaited("an unmarked job is not waited for",
+           [&] { return ui::step_work(ui::perform(blocked, [](int v) { return std::to_string(v); })); });
+  unwaited("a job no step set going is not waited for",
+           [&] { return ui::awaited(ui::perform(blocked, [](int v) { return std::to_string(v); })); });
 
   testing::internal::CaptureStderr();
   Runner silent([] {
-    return ui::awaited(ui::perform([]() -> int { throw std::runtime_error("gone"); }, [](int) { return Msg("x"); }));
+    return ui::step_work(
+        ui::awaited(ui::perform([]() -> int { throw std::runtime_error("gone"); }, [](int) { return Msg("x"); })));
   });
   silent.harness->send("start");
   const Clock::time_point limit = Clock::now() + 5s;

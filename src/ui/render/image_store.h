@@ -53,10 +53,10 @@ class ImageStore {
 
   void set_ready_notifier(std::function<void()> notify);
   void wait_idle();
-  // Path pictures queued for decoding or decoding now.
-  std::size_t decodes_in_flight() {
+  // Ids of the path pictures queued for decoding or decoding now.
+  std::unordered_set<std::uint64_t> decoding() {
     std::lock_guard lock(mutex_);
-    return pending_.size();
+    return pending_;
   }
   // Drops the pictures still queued and waits for the ones being decoded, so
   // no worker is inside the image readers while the program tears them down.

@@ -33,8 +33,9 @@ class StoreImages : public ImageInfo {
 
 // A job's answer on its way to the UI thread.
 struct Answer {
-  std::function<void(std::any)> sink;
+  std::function<void(std::any, Origin)> sink;
   std::any message;
+  Origin origin;
   std::shared_ptr<void> awaited;  // held until the update has seen the answer
 };
 }  // namespace
@@ -73,40 +74,60 @@ void Runtime::attach(WindowControl& window) {
   }
   size_ = window.size();
   layout_dirty_ = true;
-  run_task(app_.boot, [this](std::any m) { enqueue(std::move(m)); });
+  // The window's opening is the first work a screenshot run waits on.
+  const Origin opening{next_cause(), false};
+  view_cause_ = opening.cause;
+  run_task(app_.boot, to_queue(), opening);
   process();
 }
 
-void Runtime::enqueue(std::any message) {
-  if (message.has_value()) queue_.push_back(std::move(message));
+Runtime::Sink Runtime::to_queue() {
+  return [this](std::any m, Origin origin) { enqueue(std::move(m), origin); };
 }
 
-void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std::any)> sink) {
+void Runtime::enqueue(std::any message, Origin origin) {
+  if (message.has_value()) queue_.emplace_back(std::move(message), origin);
+}
+
+void Runtime::run_task(const task_detail::NodePtr& task, const Sink& sink, Origin origin) {
   if (!task || exited_) return;
   std::visit(
       [&](const auto& k) {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, task_detail::Done>) {
-          sink(k.message);
+          sink(k.message, origin);
         } else if constexpr (std::is_same_v<K, task_detail::Batch>) {
-          for (const auto& p : k.parts) run_task(p, sink);
+          for (const auto& p : k.parts) run_task(p, sink, origin);
         } else if constexpr (std::is_same_v<K, task_detail::Map>) {
-          run_task(k.inner, [f = k.f, sink](std::any m) {
-            std::any r = f(std::move(m));
-            if (r.has_value()) sink(std::move(r));
-          });
+          run_task(
+              k.inner,
+              [f = k.f, sink](std::any m, Origin o) {
+                std::any r = f(std::move(m));
+                if (r.has_value()) sink(std::move(r), o);
+              },
+              origin);
         } else if constexpr (std::is_same_v<K, task_detail::Then>) {
-          run_task(k.first, [this, next = k.next, sink](std::any m) { run_task(next(std::move(m)), sink); });
+          // The next task follows from the first's answer, clock and all.
+          run_task(
+              k.first, [this, next = k.next, sink](std::any m, Origin o) { run_task(next(std::move(m)), sink, o); },
+              origin);
+        } else if constexpr (std::is_same_v<K, task_detail::StepWork>) {
+          const Origin step{next_cause(), false};
+          view_cause_ = step.cause;
+          run_task(k.inner, sink, step);
         } else if constexpr (std::is_same_v<K, task_detail::Perform>) {
-          // An awaited job counts until its answer went through the update
-          // (the token rides with the answer) or it gave none.
-          std::shared_ptr<void> token = k.awaited ? await_job() : nullptr;
-          auto refused = platform::start_detached_thread([inbox = inbox_, job = k.job, sink, token]() mutable {
+          // An awaited job of a step counts until its answer went through
+          // the update (the token rides with the answer) or it gave none.
+          std::shared_ptr<void> token = k.awaited && !origin.pace ? await_job(origin.cause) : nullptr;
+          Origin answer = origin;
+          if (k.pace == task_detail::Pace::Timer) answer = {0, false};
+          if (k.pace == task_detail::Pace::Pacing) answer = {0, true};
+          auto refused = platform::start_detached_thread([inbox = inbox_, job = k.job, sink, answer, token]() mutable {
             std::any r = job();
             if (!r.has_value()) return;
             std::lock_guard lock(inbox->mutex);
             if (!inbox->window) return;
-            inbox->ready.push_back({sink, std::move(r), std::move(token)});
+            inbox->ready.push_back({sink, std::move(r), answer, std::move(token)});
             inbox->window->post([inbox] {
               Runtime* owner = nullptr;
               {
@@ -121,7 +142,7 @@ void Runtime::run_task(const task_detail::NodePtr& task, std::function<void(std:
         } else if constexpr (std::is_same_v<K, task_detail::Window>) {
           if (!window_) return;
           std::any r = k.action(*window_);
-          if (r.has_value()) sink(std::move(r));
+          if (r.has_value()) sink(std::move(r), origin);
           if (window_->size() != size_) {
             size_ = window_->size();
             layout_dirty_ = true;
@@ -142,7 +163,7 @@ void Runtime::drain_inbox() {
     std::lock_guard lock(inbox_->mutex);
     ready.swap(inbox_->ready);
   }
-  for (auto& a : ready) a.sink(std::move(a.message));
+  for (auto& a : ready) a.sink(std::move(a.message), a.origin);
   process();
   // Only now are awaited answers through the update and into the view.
 }
@@ -155,10 +176,11 @@ void Runtime::process() {
     if (!queue_.empty()) {
       frame_stale_ = true;
       while (!queue_.empty() && !exited_) {
-        std::any m = std::move(queue_.front());
+        auto [m, origin] = std::move(queue_.front());
         queue_.pop_front();
+        if (!origin.pace) view_cause_ = origin.cause;
         if (on_message) on_message(m);
-        run_task(app_.update(std::move(m)), [this](std::any r) { enqueue(std::move(r)); });
+        run_task(app_.update(std::move(m)), to_queue(), origin);
       }
       if (exited_) break;
       rebuild();
@@ -201,6 +223,7 @@ void Runtime::ensure_layout() {
   if (!layout_dirty_) return;
   unknown_images_ = 0;
   node_ = root_->layout(tree_, Limits::up_to(size_), services_);
+  note_decodes(view_cause_);
   ++layouts_;
   frame_stale_ = true;
   layout_dirty_ = false;
@@ -355,6 +378,7 @@ void Runtime::draw_frame(Painter& painter, Size viewport, std::optional<Rect> ar
   if (overlay) overlay->draw(ctx, Layout(on), cursor_);
   if (area) painter.pop_clip();
   repaints_ = std::move(asked);
+  note_decodes(view_cause_);
   if (!area) frame_stale_ = false;
 }
 

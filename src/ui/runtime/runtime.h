@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ui/runtime/awaited.h"
 #include "ui/runtime/host.h"
 #include "ui/runtime/subscription.h"
 #include "ui/runtime/task.h"
@@ -93,8 +94,11 @@ class Runtime : public WindowClient {
  private:
   struct Inbox;
 
-  void run_task(const task_detail::NodePtr& task, std::function<void(std::any)> sink);
-  void enqueue(std::any message);
+  // Where a task's messages go, with where each comes from.
+  using Sink = std::function<void(std::any, Origin)>;
+  void run_task(const task_detail::NodePtr& task, const Sink& sink, Origin origin);
+  Sink to_queue();
+  void enqueue(std::any message, Origin origin = {0, true});
   void process();
   void rebuild();
   void ensure_layout();
@@ -119,7 +123,10 @@ class Runtime : public WindowClient {
   bool needs_sync_ = false;
   Size size_{0, 0};
   Cursor cursor_{std::nullopt, true};
-  std::deque<std::any> queue_;
+  std::deque<std::pair<std::any, Origin>> queue_;
+  // The work the view shows last came from: a step's, or the window's own
+  // clock (0). Paces (frames, events, a screenshot run's tick) keep it.
+  Cause view_cause_ = 0;
   std::vector<std::unique_ptr<Operation>> pending_ops_;
   std::map<std::size_t, sub_detail::Recipe> subs_;
   std::size_t subs_started_ = 0;

@@ -44,12 +44,17 @@ struct Then {
   NodePtr first;
   std::function<NodePtr(std::any)> next;
 };
+// What a job's answer is to the work that started it (runtime/awaited.h): a
+// follow-up of it, the window's own clock (a timer: what it sets going is no
+// one's step), or a pace that sets nothing going by itself.
+enum class Pace { FollowUp, Timer, Pacing };
 // Runs on a thread of its own; an empty result delivers nothing. An awaited
 // job counts as work the window waits on until its answer went through the
 // update (runtime/awaited.h).
 struct Perform {
   std::function<std::any()> job;
   bool awaited = false;
+  Pace pace = Pace::FollowUp;
 };
 // Runs on the UI thread with the window; yields its result when it has one.
 struct Window {
@@ -60,9 +65,14 @@ struct Widgets {
   std::function<std::unique_ptr<Operation>()> make;
 };
 struct Exit {};
+// The work of one step of a screenshot run: it, and what its answers set
+// going up to a timer, is what the run's next steps wait on.
+struct StepWork {
+  NodePtr inner;
+};
 
 struct Node {
-  std::variant<None, Done, Batch, Map, Then, Perform, Window, Widgets, Exit> kind;
+  std::variant<None, Done, Batch, Map, Then, Perform, Window, Widgets, Exit, StepWork> kind;
 };
 
 template <class T>
@@ -179,22 +189,27 @@ auto perform(Job job, ToMessage to_message, IfFailed if_failed) {
 }
 
 namespace task_detail {
-// The same tree with every job in it marked awaited.
-inline NodePtr mark_awaited(const NodePtr& node) {
+// The same tree with `change` made to every job in it.
+template <class Change>
+NodePtr mark_jobs(const NodePtr& node, const Change& change) {
   if (!node) return node;
   return std::visit(
       [&](const auto& k) -> NodePtr {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, Perform>) {
-          return make(Perform{k.job, true});
+          Perform p = k;
+          change(p);
+          return make(std::move(p));
         } else if constexpr (std::is_same_v<K, Batch>) {
           Batch b;
-          for (const auto& p : k.parts) b.parts.push_back(mark_awaited(p));
+          for (const auto& p : k.parts) b.parts.push_back(mark_jobs(p, change));
           return make(std::move(b));
         } else if constexpr (std::is_same_v<K, Map>) {
-          return make(Map{mark_awaited(k.inner), k.f});
+          return make(Map{mark_jobs(k.inner, change), k.f});
         } else if constexpr (std::is_same_v<K, Then>) {
-          return make(Then{mark_awaited(k.first), k.next});
+          return make(Then{mark_jobs(k.first, change), k.next});
+        } else if constexpr (std::is_same_v<K, StepWork>) {
+          return make(StepWork{mark_jobs(k.inner, change)});
         } else {
           return node;
         }
@@ -207,7 +222,30 @@ inline NodePtr mark_awaited(const NodePtr& node) {
 // picture, a build or a capture whose answer the screen shows when it lands.
 template <class M>
 Task<M> awaited(const Task<M>& task) {
-  return Task<M>(task_detail::mark_awaited(task.node()));
+  return Task<M>(task_detail::mark_jobs(task.node(), [](task_detail::Perform& p) { p.awaited = true; }));
+}
+
+// `task` with its jobs' answers on the window's own clock: what they set
+// going is no step's work, however the task itself was started.
+template <class M>
+Task<M> timer(const Task<M>& task) {
+  return Task<M>(
+      task_detail::mark_jobs(task.node(), [](task_detail::Perform& p) { p.pace = task_detail::Pace::Timer; }));
+}
+
+// `task` with its jobs' answers as a pace that sets nothing going by itself
+// (a screenshot run's own tick): they neither hold nor free the steps.
+template <class M>
+Task<M> pacing(const Task<M>& task) {
+  return Task<M>(
+      task_detail::mark_jobs(task.node(), [](task_detail::Perform& p) { p.pace = task_detail::Pace::Pacing; }));
+}
+
+// `task` as the work of one screenshot step: it and its follow-ups are what
+// the run waits on (runtime/awaited.h).
+template <class M>
+Task<M> step_work(const Task<M>& task) {
+  return Task<M>(task_detail::make(task_detail::StepWork{task.node()}));
 }
 
 template <class M>
