@@ -11,17 +11,18 @@ namespace media {
 
 namespace fs = std::filesystem;
 
-bool is_json_name(const fs::path& file) {
-  const auto ext = file.extension().native();
-  constexpr std::string_view json = ".json";
-  if (ext.size() != json.size()) return false;
-  for (std::size_t i = 0; i < ext.size(); ++i) {
-    auto c = ext[i];
+bool extension_is(const fs::path& file, std::string_view ext) {
+  const auto e = file.extension().native();
+  if (e.size() != ext.size()) return false;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    auto c = e[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
-    if (c != static_cast<decltype(c)>(json[i])) return false;
+    if (c != static_cast<decltype(c)>(ext[i])) return false;
   }
   return true;
 }
+
+bool is_json_name(const fs::path& file) { return extension_is(file, ".json"); }
 
 bool whole_json_document(std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xEF\xBB\xBF")) return false;

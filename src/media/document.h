@@ -8,6 +8,8 @@
 
 namespace media {
 
+// Whether a file's name ends in `ext` (with its dot), any letter case.
+bool extension_is(const std::filesystem::path& file, std::string_view ext);
 // A JSON document by its name (".json", any letter case).
 bool is_json_name(const std::filesystem::path& file);
 // One whole JSON document: UTF-8 text without a NUL byte or a byte-order

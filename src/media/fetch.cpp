@@ -42,17 +42,6 @@ struct Claim {
   }
 };
 
-bool extension_is(const fs::path& file, std::string_view ext) {
-  const auto e = file.extension().native();
-  if (e.size() != ext.size()) return false;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    auto c = e[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<decltype(c)>(c - 'A' + 'a');
-    if (c != static_cast<decltype(c)>(ext[i])) return false;
-  }
-  return true;
-}
-
 // A picture by the name its address gives it, or by its first bytes.
 bool is_picture(const fs::path& file, std::string_view body) {
   for (std::string_view ext : {".jpg", ".jpeg", ".png", ".gif", ".webp"})
