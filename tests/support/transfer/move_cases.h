@@ -70,10 +70,13 @@ TEST_F(CrossVolume, VerifiedCopyThenSwap) {
 }
 
 TEST_F(CrossVolume, OnlyEmptyFilesStillMove) {
-  fs::remove_all(src);
-  fixtures::write(src / "a.bin", "");
+  // A folder of its own rather than the fixture's emptied: under a fresh Wine
+  // prefix, deleting files a moment after they were written was seen to fail
+  // once with a sharing violation, which is no part of what this case checks.
+  const fs::path lone = disk / "Other" / kTop;
+  fixtures::write(lone / "a.bin", "");
   mover::Counters c;
-  auto r = mover::run(src, dst, c);
+  auto r = mover::run(lone, dst, c);
   ASSERT_EQ(message(r), "");
   EXPECT_EQ(c.total.load(), 1u);
   EXPECT_TRUE(fs::is_regular_file(dst / kTop / "a.bin"));
