@@ -320,7 +320,7 @@ void LibraryState::rescan() {
   // The nodes of the last map are taken over by the add-ons found again, and
   // an unchanged folder keeps its path, so that a rescan finding what the
   // last one found allocates and frees little.
-  InstalledMap& last_map = newcomer_stash ? newcomer_stash->first : installed_stash ? *installed_stash : installed_map;
+  InstalledMap& last_map = newcomer_stash ? newcomer_stash->first : installed_map;
   LastRecords last(last_map);
   InstalledMap fresh;
   const NameIndex names(products);
@@ -379,7 +379,7 @@ void LibraryState::rescan() {
   }
 
   last_map = std::move(fresh);
-  if (newcomer_stash || installed_stash) installed_map.clear();
+  if (newcomer_stash) installed_map.clear();
 }
 
 }  // namespace library

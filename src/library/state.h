@@ -186,8 +186,6 @@ struct LibraryState {
   std::map<std::string, ui::ImageHandle> preview_pictures;  // video previews by video id
   std::map<fs::path, blur::BlurredPicture> blurred_covers;
   std::optional<std::pair<std::map<InstalledKey, Installed>, std::set<std::string>>> newcomer_stash;
-  // Nothing sets these aside any more; the rescan still reads the slot.
-  std::optional<std::map<InstalledKey, Installed>> installed_stash;
   // Folders shown under another name (real folder, shown folder): a
   // screenshot run's throw-away disk is shown as the demo disk it stands for.
   std::vector<std::pair<fs::path, fs::path>> shown_folders;
