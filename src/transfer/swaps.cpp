@@ -304,15 +304,17 @@ class Sweep {
 std::vector<fs::path> recover_interrupted_swaps(const std::vector<fs::path>& folders, const NameTest& test) {
   // Every move's note first: it may name, in another of the folders, the
   // checked copy that is all that is left of the add-on.
+  // Each folder is listed once: what settling a note renames is either out
+  // of sight already or no longer stands when its turn comes.
+  std::vector<Leftover> found;
+  for (const fs::path& folder : folders) std::ranges::move(leftovers_in(folder, test), std::back_inserter(found));
   Sweep sweep;
   std::vector<fs::path> kept_copies;
-  for (const fs::path& folder : folders)
-    for (const Leftover& left : leftovers_in(folder, test))
-      if (kLeftovers[left.kind] == kMoveNoteSuffix)
-        if (auto copy = sweep.settle_move(left.addon)) kept_copies.push_back(std::move(*copy));
-  for (const fs::path& folder : folders)
-    for (const Leftover& left : leftovers_in(folder, test))
-      if (kLeftovers[left.kind] != kMoveNoteSuffix) sweep.put_right(left, kept_copies);
+  for (const Leftover& left : found)
+    if (kLeftovers[left.kind] == kMoveNoteSuffix)
+      if (auto copy = sweep.settle_move(left.addon)) kept_copies.push_back(std::move(*copy));
+  for (const Leftover& left : found)
+    if (kLeftovers[left.kind] != kMoveNoteSuffix) sweep.put_right(left, kept_copies);
   return sweep.take_restored();
 }
 
