@@ -76,12 +76,18 @@ Disk& disk() {
   return d;
 }
 
-void BM_Rescan2000(benchmark::State& state) {
-  Disk& d = disk();
+// A library that knows the disk's add-ons and scans its folder.
+library::LibraryState scanning(const Disk& d) {
   library::LibraryState s;
   s.products = d.products;
   s.folders[0] = library::SimFolders{d.root, std::nullopt};
   s.folders_known = true;
+  return s;
+}
+
+void BM_Rescan2000(benchmark::State& state) {
+  Disk& d = disk();
+  library::LibraryState s = scanning(d);
   for (auto _ : state) {
     s.rescan();
     benchmark::DoNotOptimize(s.installed_map.size());
@@ -95,10 +101,7 @@ BENCHMARK(BM_Rescan2000)->Unit(benchmark::kMillisecond);
 // the leftover costs the window (its deletion runs behind the rescan).
 void BM_Rescan2000WithLeftover(benchmark::State& state) {
   Disk& d = disk();
-  library::LibraryState s;
-  s.products = d.products;
-  s.folders[0] = library::SimFolders{d.root, std::nullopt};
-  s.folders_known = true;
+  library::LibraryState s = scanning(d);
   const fs::path leftover = d.root / (d.products[0].builds[0].packages[0] + ".tarnwick-new");
   for (auto _ : state) {
     state.PauseTiming();
