@@ -1,0 +1,207 @@
+#pragma once
+// What a built window view offers, read from its widget tree: its texts with
+// their colours, its buttons by label with what a press sends (nothing when
+// drawn disabled), its fields, switches, lists and editors with what they
+// send, its icons and canvases; and a message as a short text to compare.
+#include <algorithm>
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "main/message.h"
+#include "ui/widget/button.h"
+#include "ui/widget/canvas.h"
+#include "ui/widget/image.h"
+#include "ui/widget/pick_list.h"
+#include "ui/widget/text.h"
+#include "ui/widget/text_editor.h"
+#include "ui/widget/text_input.h"
+#include "ui/widget/toggler.h"
+#include "widget_walk.h"
+
+namespace reading {
+
+inline std::optional<Message> as_message(const std::any& sent) {
+  if (const auto* m = std::any_cast<Message>(&sent)) return *m;
+  return std::nullopt;
+}
+
+// A button by the texts inside it ("[icon]" when it holds only an icon).
+struct Button {
+  std::string label;
+  std::optional<Message> sends;
+};
+// A text field: what typing "x" sends and what Enter sends.
+struct Field {
+  std::string placeholder, value;
+  std::optional<std::string> id;
+  std::optional<Message> typed, submitted;
+};
+// A switch: its position and what turning it over sends.
+struct Switch {
+  bool on = false;
+  std::optional<Message> turned;
+};
+// A drop-down list: its labels, the chosen one and what picking the last sends.
+struct List {
+  std::vector<std::string> labels;
+  std::optional<std::size_t> selected;
+  std::optional<Message> picked_last;
+};
+
+struct Shown {
+  std::vector<std::string> texts;
+  std::vector<ui::Color> colours;  // one per text
+  std::vector<Button> buttons;
+  std::vector<Field> fields;
+  std::vector<Switch> switches;
+  std::vector<List> lists;
+  std::vector<std::optional<Message>> editors;  // what typing "x" sends
+  std::vector<std::string> icons;               // the SVG documents
+  std::vector<std::shared_ptr<ui::CanvasProgramBase>> canvases;
+
+  bool has(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
+  bool has_starting(const std::string& start) const {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(start); });
+  }
+  std::optional<ui::Color> colour_of(const std::string& t) const {
+    const auto it = std::find(texts.begin(), texts.end(), t);
+    if (it == texts.end()) return std::nullopt;
+    return colours[static_cast<std::size_t>(it - texts.begin())];
+  }
+  // How many icons hold this piece of SVG.
+  std::size_t icons_with(const std::string& piece) const {
+    return static_cast<std::size_t>(std::count_if(
+        icons.begin(), icons.end(), [&](const std::string& d) { return d.find(piece) != std::string::npos; }));
+  }
+  template <class Program>
+  std::size_t canvases_of() const {
+    return static_cast<std::size_t>(std::count_if(canvases.begin(), canvases.end(), [](const auto& c) {
+      return dynamic_cast<const ui::CanvasProgram<Program>*>(c.get()) != nullptr;
+    }));
+  }
+};
+
+inline std::string label_of(const ui::AnyElement& content) {
+  std::string label;
+  bool icon = false;
+  walk::each(content, [&](const ui::Widget& w) {
+    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w))
+      label += (label.empty() ? "" : " ") + walk::text_of(*t);
+    icon |= dynamic_cast<const ui::SvgWidget*>(&w) != nullptr;
+  });
+  return label.empty() && icon ? "[icon]" : label;
+}
+
+inline Shown shown(const ui::AnyElement& root) {
+  Shown out;
+  walk::each(root, [&](const ui::Widget& w) {
+    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+      out.texts.push_back(walk::text_of(*t));
+      out.colours.push_back(t->color.value_or(ui::Color::transparent()));
+    }
+    if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w))
+      out.buttons.push_back({label_of(b->content), b->on_press ? as_message(b->on_press()) : std::nullopt});
+    if (const auto* f = dynamic_cast<const ui::TextInputWidget*>(&w))
+      out.fields.push_back({f->placeholder, f->value, f->id, f->on_input ? as_message(f->on_input("x")) : std::nullopt,
+                            f->on_submit ? as_message(f->on_submit()) : std::nullopt});
+    if (const auto* s = dynamic_cast<const ui::TogglerWidget*>(&w))
+      out.switches.push_back({s->is_on, s->on_toggle ? as_message(s->on_toggle(!s->is_on)) : std::nullopt});
+    if (const auto* l = dynamic_cast<const ui::PickListWidget*>(&w))
+      out.lists.push_back(
+          {l->labels, l->selected,
+           l->on_select && !l->labels.empty() ? as_message(l->on_select(l->labels.size() - 1)) : std::nullopt});
+    if (const auto* e = dynamic_cast<const ui::TextEditorWidget*>(&w))
+      out.editors.push_back(e->on_action ? as_message(e->on_action(ui::editor::action::Insert{"x"})) : std::nullopt);
+    if (const auto* i = dynamic_cast<const ui::SvgWidget*>(&w)) out.icons.emplace_back(i->handle.data());
+    if (const auto* c = dynamic_cast<const ui::CanvasWidget*>(&w)) out.canvases.push_back(c->program);
+  });
+  return out;
+}
+
+inline std::string flag(bool b) { return b ? "true" : "false"; }
+
+inline std::string describe(const account::Message& m) {
+  const std::string named = std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        namespace a = account;
+        if constexpr (std::is_same_v<T, a::EmailChanged>) return "EmailChanged(" + v.text + ")";
+        if constexpr (std::is_same_v<T, a::SendLink>) return "SendLink";
+        if constexpr (std::is_same_v<T, a::Refresh>) return "Refresh";
+        if constexpr (std::is_same_v<T, a::UseAnotherAddress>) return "UseAnotherAddress";
+        if constexpr (std::is_same_v<T, a::SignOut>) return "SignOut";
+        if constexpr (std::is_same_v<T, a::FindPurchases>) return "FindPurchases";
+        if constexpr (std::is_same_v<T, a::SetNotices>) return "SetNotices(" + flag(v.on) + ")";
+        if constexpr (std::is_same_v<T, a::DisconnectDevice>) return "DisconnectDevice(" + v.kind + ", " + v.ref + ")";
+        if constexpr (std::is_same_v<T, a::DisconnectOthers>) return "DisconnectOthers";
+        if constexpr (std::is_same_v<T, a::OpenLink>) return "OpenLink(" + v.url + ")";
+        if constexpr (std::is_same_v<T, a::NewEmailChanged>) return "NewEmailChanged(" + v.text + ")";
+        if constexpr (std::is_same_v<T, a::AddEmail>) return "AddEmail";
+        if constexpr (std::is_same_v<T, a::CodeChanged>) return "CodeChanged(" + v.text + ")";
+        if constexpr (std::is_same_v<T, a::Verify>) return "Verify";
+        if constexpr (std::is_same_v<T, a::CancelAddEmail>) return "CancelAddEmail";
+        return "";
+      },
+      static_cast<const account::MessageVariant&>(m));
+  return named.empty() ? "account message " + std::to_string(m.index()) : named;
+}
+
+inline std::string describe(const contact::Message& m) {
+  const std::string named = std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        namespace c = contact;
+        if constexpr (std::is_same_v<T, c::TopicPicked>) return "TopicPicked(" + v.topic.key + ")";
+        if constexpr (std::is_same_v<T, c::FromPicked>) return "FromPicked(" + v.address + ")";
+        if constexpr (std::is_same_v<T, c::NameChanged>) return "NameChanged(" + v.text + ")";
+        if constexpr (std::is_same_v<T, c::Edit>) return "Edit";
+        if constexpr (std::is_same_v<T, c::Send>) return "Send";
+        if constexpr (std::is_same_v<T, c::WriteAnother>) return "WriteAnother";
+        if constexpr (std::is_same_v<T, c::Open>) return "Open(" + v.url + ")";
+        if constexpr (std::is_same_v<T, c::CopyAddress>) return "CopyAddress";
+        if constexpr (std::is_same_v<T, c::SignIn>) return "SignIn";
+        if constexpr (std::is_same_v<T, c::BackToLibrary>) return "BackToLibrary";
+        return "";
+      },
+      static_cast<const contact::MessageVariant&>(m));
+  return named.empty() ? "contact message " + std::to_string(m.index()) : named;
+}
+
+// A message as its name and the payload the views fill in; an account or
+// contact message under its screen's name.
+inline std::string describe(const Message& m) {
+  const std::string named = std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, msg::Account>) return "Account." + describe(v.message);
+        if constexpr (std::is_same_v<T, msg::Contact>) return "Contact." + describe(v.message);
+        if constexpr (std::is_same_v<T, msg::Library>) return "Library";
+        if constexpr (std::is_same_v<T, msg::CloseAbout>) return "CloseAbout";
+        if constexpr (std::is_same_v<T, msg::ShowReleaseNotes>) return "ShowReleaseNotes(" + flag(v.show) + ")";
+        if constexpr (std::is_same_v<T, msg::CheckForUpdates>) return "CheckForUpdates";
+        if constexpr (std::is_same_v<T, msg::ShowAppPage>) return "ShowAppPage(" + v.key.value_or("none") + ")";
+        if constexpr (std::is_same_v<T, msg::OpenUrl>) return "OpenUrl(" + v.url + ")";
+        if constexpr (std::is_same_v<T, msg::AboutArtClicked>) return "AboutArtClicked";
+        return "";
+      },
+      static_cast<const MessageVariant&>(m));
+  return named.empty() ? "message " + std::to_string(m.index()) : named;
+}
+
+inline std::string describe(const std::optional<Message>& m) { return m ? describe(*m) : "nothing"; }
+
+// Every button by its label with what a press sends; "nothing" for a button
+// drawn disabled.
+inline std::multimap<std::string, std::string> presses(const Shown& s) {
+  std::multimap<std::string, std::string> out;
+  for (const Button& b : s.buttons) out.emplace(b.label, describe(b.sends));
+  return out;
+}
+
+}  // namespace reading
