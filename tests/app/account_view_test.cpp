@@ -12,6 +12,8 @@
 #include "app_fixture.h"
 #include "library/state.h"
 #include "main/view_account.h"
+#include "ui/widget/container.h"
+#include "ui/widget/space.h"
 #include "view_reading.h"
 
 namespace {
@@ -37,6 +39,18 @@ Presses presses_among(const reading::Shown& s, const std::set<std::string>& labe
   for (const auto& [label, sent] : reading::presses(s))
     if (labels.contains(label)) out.emplace(label, sent);
   return out;
+}
+
+// The accent bars over a row's left edge: containers holding a spacer 3 wide.
+std::size_t accent_bars(const ui::AnyElement& root) {
+  std::size_t n = 0;
+  walk::each(root, [&](const ui::Widget& w) {
+    const auto* c = dynamic_cast<const ui::ContainerWidget*>(&w);
+    const auto* space =
+        c && c->child.widget() ? dynamic_cast<const ui::SpaceWidget*>(c->child.widget().get()) : nullptr;
+    if (space && space->width.is_fixed() && space->width.value == 3) ++n;
+  });
+  return n;
 }
 
 api::Me account_record() {
@@ -317,7 +331,8 @@ TEST_F(AccountViews, TheAccountPageShowsItsCardsAndSends) {
     a.busy = c.busy;
     a.feedback = c.notice;
     a.feedback_is_info = c.ok;
-    const reading::Shown s = reading::shown(account::page(app, app.palette, kWidth));
+    const ui::AnyElement page = account::page(app, app.palette, kWidth);
+    const reading::Shown s = reading::shown(page);
 
     const Presses own = presses_among(
         s, {"FIND MY PURCHASES", "LOOKING UP YOUR PURCHASES\u2026", "OPEN THE POLAR CUSTOMER PORTAL", "SIGN OUT",
@@ -336,6 +351,7 @@ TEST_F(AccountViews, TheAccountPageShowsItsCardsAndSends) {
                  {}, c.what);
     EXPECT_EQ(std::count(s.texts.begin(), s.texts.end(), "PRIMARY"), 1) << c.what;
     EXPECT_EQ(std::count(s.texts.begin(), s.texts.end(), "THIS DEVICE"), 1) << c.what;
+    EXPECT_EQ(accent_bars(page), 1u) << c.what << ": on the current device's row alone";
     EXPECT_EQ(s.has("NOTHING HERE YET"), !c.known_products) << c.what;
     EXPECT_EQ(std::count(s.texts.begin(), s.texts.end(), "Bought with"), c.known_products ? 2 : 0)
         << c.what << ": a card for each product the catalog knows";
