@@ -74,10 +74,10 @@ struct Shown {
     if (it == texts.end()) return std::nullopt;
     return colours[static_cast<std::size_t>(it - texts.begin())];
   }
-  // How many icons hold this piece of SVG.
-  std::size_t icons_with(const std::string& piece) const {
+  // How many icons hold this SVG fragment.
+  std::size_t icons_with(const std::string& fragment) const {
     return static_cast<std::size_t>(std::count_if(
-        icons.begin(), icons.end(), [&](const std::string& d) { return d.find(piece) != std::string::npos; }));
+        icons.begin(), icons.end(), [&](const std::string& d) { return d.find(fragment) != std::string::npos; }));
   }
   template <class Program>
   std::size_t canvases_of() const {
