@@ -199,8 +199,9 @@ TEST_F(AppTest, EachSegmentOfTheSimulatorSwitchSelectsItsSimulator) {
       EXPECT_TRUE(segment_2020.empty() && segment_2024.empty());
       continue;
     }
-    ASSERT_EQ(segment_2020.size(), 1u);
-    ASSERT_EQ(segment_2024.size(), 1u);
+    EXPECT_EQ(segment_2020.size(), 1u);
+    EXPECT_EQ(segment_2024.size(), 1u);
+    if (segment_2020.size() != 1 || segment_2024.size() != 1) continue;
     EXPECT_EQ(said::text(segment_2020[0].press), said::text(Message(msg::SetSimulator{Simulator::fs2020})));
     EXPECT_EQ(said::text(segment_2024[0].press), said::text(Message(msg::SetSimulator{Simulator::fs2024})));
     const auto& pressed = std::string_view(c.segment) == "FS2020" ? segment_2020[0] : segment_2024[0];

@@ -266,7 +266,8 @@ TEST_F(AppTest, TheTitleStripsControlsSendTheirWindowActions) {
     for (const Want& want : c.controls) {
       std::vector<walk::Control<Message>> found = walk::labelled(all, want.label);
       if (!want.icon.empty()) found = walk::with_icon(found, want.icon);
-      ASSERT_EQ(found.size(), 1u) << want.label << want.icon;
+      EXPECT_EQ(found.size(), 1u) << want.label << want.icon;
+      if (found.size() != 1) continue;
       EXPECT_EQ(said::text(found[0].press), said::text(want.press)) << want.label << want.icon;
       EXPECT_EQ(said::text(found[0].double_click), said::text(want.double_click)) << want.label << want.icon;
     }
@@ -313,7 +314,7 @@ TEST(WindowParts, TheResizeFrameResizesFromTheEdgeOrCornerUnderThePress) {
     harness.click(c.at);
     const std::optional<Message> want =
         c.direction ? std::optional<Message>(msg::DragResize{static_cast<std::uint8_t>(*c.direction)}) : std::nullopt;
-    ASSERT_LE(harness.messages().size(), 1u);
+    EXPECT_LE(harness.messages().size(), 1u);
     EXPECT_EQ(said::text(harness.messages().empty() ? std::nullopt : std::optional<Message>(harness.messages()[0])),
               said::text(want));
     EXPECT_EQ(harness.window().cursor, c.cursor);

@@ -519,7 +519,8 @@ TEST_F(AppTest, ADetectionCardTellsWhatWasFoundAndSendsItsSimulatorsMessages) {
     EXPECT_EQ(texts, want);
     EXPECT_EQ(sent_by_controls(card), c.controls);
     const ui::TextWidget* title = walk::text_starting(card, c.sim == fs2024 ? "FS2024" : "FS2020");
-    ASSERT_TRUE(title && title->color);
+    EXPECT_TRUE(title && title->color);
+    if (!title || !title->color) continue;
     EXPECT_EQ(*title->color, c.hidden ? palette[5] : palette[4]);
   }
 }

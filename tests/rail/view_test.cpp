@@ -219,9 +219,10 @@ TEST(RailView, EveryEntryOpensItsPageAndShowsItsState) {
     pages.insert(pages.end(), {Page::Account, Page::Settings, Page::About});
     const auto controls = walk::controls<rail::Event>(rail);
     const auto buttons = walk::all<ui::ButtonWidget>(rail);
-    ASSERT_EQ(controls.size(), pages.size() + (c.chevron ? 1 : 0));
-    ASSERT_EQ(controls.size(), c.labels.size());
-    ASSERT_EQ(buttons.size(), controls.size());
+    EXPECT_EQ(controls.size(), pages.size() + (c.chevron ? 1 : 0));
+    EXPECT_EQ(controls.size(), c.labels.size());
+    EXPECT_EQ(buttons.size(), controls.size());
+    if (controls.size() != c.labels.size() || buttons.size() != controls.size()) continue;
     std::vector<std::string> lit, own;
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const auto& control = controls[i];
@@ -238,7 +239,8 @@ TEST(RailView, EveryEntryOpensItsPageAndShowsItsState) {
       if (page != Page::Catalog) {
         EXPECT_TRUE(control.has_icon(rail::icon_body(page))) << page_title(page);
         const auto icons = walk::all<ui::SvgWidget>(buttons[i]->content);
-        ASSERT_EQ(icons.size(), 1u) << page_title(page);
+        EXPECT_EQ(icons.size(), 1u) << page_title(page);
+        if (icons.empty()) continue;
         const auto tint = icons[0]->style(ui::Theme{}, ui::SvgStatus::Idle).color;
         if (page == Page::Account && c.signed_in) {
           EXPECT_EQ(tint, p[8]) << "the signed-in Account icon";
