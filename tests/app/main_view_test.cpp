@@ -544,8 +544,9 @@ bool veiled(const ui::AnyElement& window, const Palette& palette) {
 // outside About or Settings closes them, outside the update dialog nothing
 // does, the wheel over any of their backdrops goes nowhere; while a capture
 // is pending only Settings and the notices draw; the resize areas stand
-// except over a maximised window; the rail's presses reach the window as its
-// messages.
+// except over a maximised window; the rail's chevron shows from 1000 pixels,
+// pointing right while the rail is collapsed, and the rail's presses reach
+// the window as its messages.
 TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
   ASSERT_TRUE(ui::qt::ensure_application());
   struct Press {
@@ -559,6 +560,7 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     std::vector<std::string> shown, hidden;
     bool veil = false;
     std::size_t resize_areas = 12;
+    const char* chevron = "left";  // the rail's, or none
     std::vector<Message> buttons;  // each sent by one button of the tree
     std::vector<Press> presses;
   };
@@ -586,6 +588,10 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
                    {{110, 118}, false, {said::text(Message(msg::Navigate{Page::Catalog}))}},
                    {{195, 893}, false, {said::text(Message(msg::ToggleRailCompact{}))}}}},
       {.what = "maximised", .set = [](App& a) { a.maximized = true; }, .shown = {"QM"}, .resize_areas = 0},
+      {.what = "a window too narrow for the wide rail",
+       .set = [](App& a) { a.window_size.width = 999; },
+       .chevron = nullptr},
+      {.what = "the rail collapsed", .set = [](App& a) { a.rail_compact = true; }, .chevron = "right"},
       {.what = "About open",
        .set = about,
        .hidden = {"SETTINGS"},
@@ -622,14 +628,16 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
       {.what = "compact window",
        .set = [](App& a) { a.window_mode = WindowMode::Compact; },
        .shown = {"No flight open.", "PIN"},
-       .hidden = {"SETTINGS"}},
+       .hidden = {"SETTINGS"},
+       .chevron = nullptr},
       {.what = "compact window on top",
        .set =
            [](App& a) {
              a.window_mode = WindowMode::CompactPinned;
              a.maximized = true;
            },
-       .shown = {"No flight open.", "ON TOP"}},
+       .shown = {"No flight open.", "ON TOP"},
+       .chevron = nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -654,6 +662,11 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
       if (control.kind == walk::Control<Message>::Button) sent.push_back(said::text(control.press));
     }
     EXPECT_EQ(resize_areas, c.resize_areas);
+    const auto left = walk::with_icon(controls, R"(<path d="M15 6l-6 6 6 6"/>)");
+    const auto right = walk::with_icon(controls, R"(<path d="M9 6l6 6-6 6"/>)");
+    const std::string chevron = c.chevron ? c.chevron : "none";
+    EXPECT_EQ(left.size() + right.size(), c.chevron ? 1u : 0u);
+    EXPECT_EQ(!left.empty() ? "left" : !right.empty() ? "right" : "none", chevron);
     for (const Message& m : c.buttons)
       EXPECT_EQ(std::count(sent.begin(), sent.end(), said::text(m)), 1) << said::text(m);
     Window shown(std::move(app));
