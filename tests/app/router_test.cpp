@@ -1,6 +1,7 @@
 // The page router's own parts: the account states it draws before the
 // account page, the Catalog's count line, the page of a product the catalog
-// lacks, and the featured backdrop that belongs to the Catalog list only.
+// lacks, the featured backdrop that belongs to the Catalog list only, and the
+// simulator switch of the Library and Catalog headers.
 #include "main/router.h"
 
 #include "account/account.h"

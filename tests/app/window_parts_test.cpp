@@ -1,7 +1,8 @@
 // The window's and the router's small rules: the checked line, the content
 // width, the simulator switch, the page fade, the overlays' entrance, the
 // overlay palette, the notices' clocks, the Catalog tint and which pages show
-// the blurred backdrop picture.
+// the blurred backdrop picture; and the window chrome: the title strips'
+// controls and the resize frame's edges and corners.
 #include "app_fixture.h"
 #include "checklists/screen.h"
 #include "library/state.h"

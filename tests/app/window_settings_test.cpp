@@ -1,4 +1,5 @@
-// The window's size, zoom and monitor, and when settings reach prefs.json.
+// The window's size, zoom and monitor, and when settings reach prefs.json;
+// the Settings panel and its detection cards as built and pressed.
 #include <fstream>
 
 #include "app_fixture.h"
