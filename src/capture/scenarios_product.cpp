@@ -282,6 +282,9 @@ Script liens() {
   // FS2024 is the simulator a screenshot run starts on.
   return {
       theme(100, ThemeChoice::Dark),
+      // The demo library has no folder on any disk, so nothing a user does
+      // can leave a Community link dead; this writes a throw-away disk whose
+      // link for the add-on leads nowhere, for the manage panel to show.
       message(100, msg::LeaveLinkDead{"dunmore", Simulator::fs2024}),
       open_product(100, "dunmore"),
       shot(2000, "21a-non-lie"),

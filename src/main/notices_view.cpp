@@ -14,7 +14,7 @@ namespace {
 
 using ui::Length;
 
-ui::Element<Message> countdown_bar(const Notice& notice, ui::Color colour, float age) {
+ui::Element<Message> countdown_bar(ui::Color colour, float age) {
   const LifeShares shares = life_shares(age);
   auto left = ui::container(ui::space())
                   .width(Length::fill_portion(shares.left))
@@ -39,7 +39,7 @@ ui::Element<Message> notice_card(const Notice& notice, const Palette& base, floa
                    .on_press(Message(msg::DismissNotice{notice.id}));
   auto lines = ui::row({texts, close}).padding({12, 14});
   auto body = ui::column({lines}).width(Length::fill());
-  if (!notice.sticky) body.push(countdown_bar(notice, accent.scale_alpha(e * 0.7f), age));
+  if (!notice.sticky) body.push(countdown_bar(accent.scale_alpha(e * 0.7f), age));
 
   auto stripe = ui::canvas_widget(widgets::EdgeStripe(accent.scale_alpha(e), 10)).width(4).height(Length::fill());
   // The stripe is as tall as the card, which hugs its text.

@@ -9,6 +9,7 @@
 #include "main/view.h"
 #include "main/view_parts.h"
 #include "news/state.h"
+#include "said.h"
 #include "tower/game/tower.h"
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
@@ -494,6 +495,184 @@ TEST_F(AppTest, TheUpdateDialogOffersThenFollowsTheJob) {
 
   app.update_offer.reset();
   EXPECT_FALSE(walk::shows(window_view(app), "Time to update Tarnwick")) << "no offer, an empty card";
+}
+
+}  // namespace
+
+namespace {
+
+// Presses and the wheel as a user makes them over the whole window.
+struct Window {
+  std::unique_ptr<ui::runtime::Harness<App, Message>> harness;
+  explicit Window(App app) {
+    ui::runtime::Application<App, Message> a;
+    a.state = std::make_shared<App>(std::move(app));
+    a.update = [](App&, Message) { return Task::none(); };
+    a.view = [](const App& s) { return window_view(s); };
+    harness = std::make_unique<ui::runtime::Harness<App, Message>>(
+        std::move(a), ui::Size{1440, 920},
+        ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  }
+  // What the press (or the wheel) at `at` sends, the pointer's arrival aside.
+  std::vector<std::string> sent(ui::Point at, bool wheel) {
+    harness->move_to(at);
+    harness->clear_messages();
+    if (wheel) {
+      harness->wheel(0, -1);
+    } else {
+      harness->press();
+      harness->release();
+    }
+    std::vector<std::string> out;
+    for (const Message& m : harness->messages()) out.push_back(said::text(m));
+    return out;
+  }
+};
+
+bool veiled(const ui::AnyElement& window, const Palette& palette) {
+  const float alpha = palette.dark ? 0.5f : 0.3f;
+  for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(window)) {
+    if (!box->style) continue;
+    const ui::Background ground = box->style(ui::Theme{}).background;
+    const auto* colour = std::get_if<ui::Color>(&ground);
+    if (colour && colour->r == 0 && colour->g == 0 && colour->b == 0 && colour->a == alpha) return true;
+  }
+  return false;
+}
+
+// The window's layers by state, what each shows and what its presses send:
+// outside About or Settings closes them, outside the update dialog nothing
+// does, the wheel over any of their backdrops goes nowhere; while a capture
+// is pending only Settings and the notices draw; the resize areas stand
+// except over a maximised window; the rail's chevron shows from 1000 pixels,
+// pointing right while the rail is collapsed, and the rail's presses reach
+// the window as its messages.
+TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
+  ASSERT_TRUE(ui::qt::ensure_application());
+  struct Press {
+    ui::Point at;
+    bool wheel;
+    std::vector<std::string> sends;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(App&)> set;
+    std::vector<std::string> shown, hidden;
+    bool veil = false;
+    std::size_t resize_areas = 12;
+    const char* chevron = "left";  // the rail's, or none
+    std::vector<Message> buttons;  // each sent by one button of the tree
+    std::vector<Press> presses;
+  };
+  const std::string nothing = said::text(Message(msg::Nothing{}));
+  const std::string close_about = said::text(Message(msg::CloseAbout{}));
+  const std::string close_settings = said::text(Message(msg::CloseSettings{}));
+  const auto about = [](App& a) { a.about_opened_at = a.last_tick; };
+  const auto settings = [](App& a) { a.settings_open = true; };
+  const auto offer = [](App& a) {
+    apps::UpdateManifest o;
+    o.version = catalog::Version::parse("1.3.0");
+    a.update_offer = o;
+    a.update_overlay_open = true;
+  };
+  const auto notice = [](App& a) { a.notices.push_back({"Saved", "Your folder is kept.", a.last_tick - 1s, 42}); };
+  // Just inside the About layer's padding, clear of the resize edges; and
+  // inside the 640-wide About card, left of its content.
+  const ui::Point outside_card{1420, 55}, inside_about{406, 479};
+  const Case cases[] = {
+      {.what = "plain window",
+       .set = [](App&) {},
+       .shown = {"QM", " TARNWICK"},
+       .hidden = {"SETTINGS", "Time to update Tarnwick"},
+       .presses = {{{110, 72}, false, {said::text(Message(msg::Navigate{Page::Library}))}},
+                   {{110, 118}, false, {said::text(Message(msg::Navigate{Page::Catalog}))}},
+                   {{195, 893}, false, {said::text(Message(msg::ToggleRailCompact{}))}}}},
+      {.what = "maximised", .set = [](App& a) { a.maximized = true; }, .shown = {"QM"}, .resize_areas = 0},
+      {.what = "a window too narrow for the wide rail",
+       .set = [](App& a) { a.window_size.width = 999; },
+       .chevron = nullptr},
+      {.what = "the rail collapsed", .set = [](App& a) { a.rail_compact = true; }, .chevron = "right"},
+      {.what = "About open",
+       .set = about,
+       .hidden = {"SETTINGS"},
+       .veil = true,
+       .presses = {{outside_card, false, {close_about}}, {outside_card, true, {nothing}}, {inside_about, false, {}}}},
+      {.what = "Settings open",
+       .set = settings,
+       .shown = {"SETTINGS", "APPEARANCE"},
+       .buttons = {msg::CloseSettings{}},
+       .presses = {{{1300, 200}, false, {close_settings}}, {{1300, 200}, true, {nothing}}, {{236, 700}, false, {}}}},
+      {.what = "update dialog",
+       .set = offer,
+       .shown = {"Time to update Tarnwick", "UPDATE TO 1.3.0"},
+       .veil = true,
+       .buttons = {msg::StartSelfUpdate{}},
+       .presses = {{outside_card, false, {nothing}}, {outside_card, true, {nothing}}}},
+      {.what = "a notice",
+       .set = notice,
+       .shown = {"Saved", "Your folder is kept."},
+       .buttons = {msg::DismissNotice{42}}},
+      {.what = "everything open while a capture is pending",
+       .set =
+           [&](App& a) {
+             about(a);
+             settings(a);
+             offer(a);
+             notice(a);
+             a.detail_snapshot = SnapshotState::Armed;
+           },
+       .shown = {"SETTINGS", "Saved"},
+       .hidden = {"Time to update Tarnwick"},
+       .buttons = {msg::CloseSettings{}, msg::DismissNotice{42}},
+       .presses = {{{1300, 200}, false, {close_settings}}}},
+      {.what = "compact window",
+       .set = [](App& a) { a.window_mode = WindowMode::Compact; },
+       .shown = {"No flight open.", "PIN"},
+       .hidden = {"SETTINGS"},
+       .chevron = nullptr},
+      {.what = "compact window on top",
+       .set =
+           [](App& a) {
+             a.window_mode = WindowMode::CompactPinned;
+             a.maximized = true;
+           },
+       .shown = {"No flight open.", "ON TOP"},
+       .chevron = nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make(true);
+    app.page = Page::Library;
+    app.page_switched_at.reset();
+    app.fade_override = 1;
+    app.window_size = {1440, 920};
+    c.set(app);
+    const bool about_open = app.about_opened_at && app.detail_snapshot == SnapshotState::Idle;
+    const std::string about_caption = about::caption(app);
+    const ui::AnyElement window = window_view(app);
+    for (const std::string& t : c.shown) EXPECT_TRUE(walk::shows(window, t)) << t;
+    for (const std::string& t : c.hidden) EXPECT_FALSE(walk::shows(window, t)) << t;
+    EXPECT_EQ(walk::shows(window, about_caption), about_open);
+    EXPECT_EQ(veiled(window, app.palette), c.veil);
+    const auto controls = walk::controls<Message>(window);
+    std::size_t resize_areas = 0;
+    std::vector<std::string> sent;
+    for (const auto& control : controls) {
+      if (control.press && std::holds_alternative<msg::DragResize>(*control.press)) ++resize_areas;
+      if (control.kind == walk::Control<Message>::Button) sent.push_back(said::text(control.press));
+    }
+    EXPECT_EQ(resize_areas, c.resize_areas);
+    const auto left = walk::with_icon(controls, R"(<path d="M15 6l-6 6 6 6"/>)");
+    const auto right = walk::with_icon(controls, R"(<path d="M9 6l6 6-6 6"/>)");
+    const std::string chevron = c.chevron ? c.chevron : "none";
+    EXPECT_EQ(left.size() + right.size(), c.chevron ? 1u : 0u);
+    EXPECT_EQ(!left.empty() ? "left" : !right.empty() ? "right" : "none", chevron);
+    for (const Message& m : c.buttons)
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), said::text(m)), 1) << said::text(m);
+    Window shown(std::move(app));
+    for (const Press& p : c.presses)
+      EXPECT_EQ(shown.sent(p.at, p.wheel), p.sends) << p.at.x << ", " << p.at.y << (p.wheel ? " wheel" : "");
+  }
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ TEST_F(AppTest, NavigationSwitchesPagesAndSlidesTheRailHighlight) {
     EXPECT_EQ(app.page, c.to);
     EXPECT_EQ(app.page_switched_at.has_value(), c.switched) << page_title(c.from) << " -> " << page_title(c.to);
     EXPECT_EQ(app.rail_slide_at.has_value(), c.slide_from.has_value());
-    if (c.slide_from) EXPECT_EQ(app.rail_slide_from, *c.slide_from);
+    if (c.slide_from) {
+      EXPECT_EQ(app.rail_slide_from, *c.slide_from);
+    }
   }
 }
 

@@ -1,12 +1,14 @@
 // The page router's own parts: the account states it draws before the
 // account page, the Catalog's count line, the page of a product the catalog
-// lacks, and the featured backdrop that belongs to the Catalog list only.
+// lacks, the featured backdrop that belongs to the Catalog list only, and the
+// simulator switch of the Library and Catalog headers.
 #include "main/router.h"
 
 #include "account/account.h"
 #include "app_fixture.h"
 #include "library/state.h"
 #include "main/view_parts.h"
+#include "said.h"
 #include "ui/widget/button.h"
 #include "ui/widget/image.h"
 #include "ui/widget/text.h"
@@ -157,6 +159,57 @@ TEST_F(AppTest, TheFeaturedBackdropLiesUnderTheCatalogListOnly) {
     const ui::AnyElement page = page_view(app);
     for (const ui::ImageWidget* image : walk::all<ui::ImageWidget>(page)) shown |= image->handle.id() == picture.id();
     EXPECT_EQ(shown, c.shown);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The simulator switch of the Library and Catalog headers: each segment asks
+// for its simulator; pressing the one already selected starts no animation,
+// and the choice is saved either way. With one simulator shown there is none.
+TEST_F(AppTest, EachSegmentOfTheSimulatorSwitchSelectsItsSimulator) {
+  struct Case {
+    const char* what;
+    Page page;
+    bool only_2024;
+    Simulator selected;
+    const char* segment;
+    bool animates;
+  };
+  const Case cases[] = {
+      {"Library, the other one", Page::Library, false, Simulator::fs2020, "FS2024", true},
+      {"Library, the selected one", Page::Library, false, Simulator::fs2024, "FS2024", false},
+      {"Catalog, the other one", Page::Catalog, false, Simulator::fs2024, "FS2020", true},
+      {"Catalog, the selected one", Page::Catalog, false, Simulator::fs2020, "FS2020", false},
+      {"one simulator shown", Page::Library, true, Simulator::fs2024, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make();
+    app.page = c.page;
+    app.page_switched_at.reset();
+    app.simulator = c.selected;
+    app.sim_switch_anim.reset();
+    app.save_deadline.reset();
+    app.library->folders[1].addons = c.only_2024 ? std::optional(folder / "Community") : std::nullopt;
+    const auto controls = walk::controls<Message>(page_view(app));
+    const auto segment_2020 = walk::labelled(controls, "FS2020"), segment_2024 = walk::labelled(controls, "FS2024");
+    if (!c.segment) {
+      EXPECT_TRUE(segment_2020.empty() && segment_2024.empty());
+      continue;
+    }
+    EXPECT_EQ(segment_2020.size(), 1u);
+    EXPECT_EQ(segment_2024.size(), 1u);
+    if (segment_2020.size() != 1 || segment_2024.size() != 1) continue;
+    EXPECT_EQ(said::text(segment_2020[0].press), said::text(Message(msg::SetSimulator{Simulator::fs2020})));
+    EXPECT_EQ(said::text(segment_2024[0].press), said::text(Message(msg::SetSimulator{Simulator::fs2024})));
+    const auto& pressed = std::string_view(c.segment) == "FS2020" ? segment_2020[0] : segment_2024[0];
+    app.update(Message(*pressed.press));
+    EXPECT_EQ(app.simulator, std::string_view(c.segment) == "FS2020" ? Simulator::fs2020 : Simulator::fs2024);
+    EXPECT_EQ(app.sim_switch_anim.has_value(), c.animates);
+    EXPECT_TRUE(app.save_deadline) << "the choice is saved either way";
   }
 }
 

@@ -1,12 +1,18 @@
 // The window's and the router's small rules: the checked line, the content
 // width, the simulator switch, the page fade, the overlays' entrance, the
 // overlay palette, the notices' clocks, the Catalog tint and which pages show
-// the blurred backdrop picture.
+// the blurred backdrop picture; and the window chrome: the title strips'
+// controls and the resize frame's edges and corners.
 #include "app_fixture.h"
 #include "checklists/screen.h"
 #include "library/state.h"
 #include "main/router.h"
+#include "main/title_strip.h"
 #include "main/view_parts.h"
+#include "said.h"
+#include "ui/runtime/headless.h"
+#include "widget_walk.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -168,7 +174,9 @@ TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
     EXPECT_EQ(shown != nullptr, c.shown) << c.made_for << (c.made_dark ? " dark " : " light ") << page_title(c.page)
                                          << (c.product_open ? " product" : "")
                                          << (c.checklist_open ? " checklist" : "");
-    if (shown) EXPECT_EQ(shown->id(), picture.id());
+    if (shown) {
+      EXPECT_EQ(shown->id(), picture.id());
+    }
   }
   app.prefs.backdrop = "harbour";
   app.page = Page::Library;
@@ -180,6 +188,138 @@ TEST_F(AppTest, BackdropPictureFollowsTheSettingTheThemeAndThePage) {
   app.jigsaw_picture_key.reset();
   app.jigsaw_picture.reset();
   EXPECT_EQ(backdrop_picture(app), nullptr) << "no picture yet";
+}
+
+}  // namespace
+
+namespace {
+
+// The window chrome's controls by state: the main strip's drag area and
+// caption buttons (the restore icon while maximised), the compact bar's pin,
+// expand and close, and its drag area that has no double-click action.
+TEST_F(AppTest, TheTitleStripsControlsSendTheirWindowActions) {
+  constexpr std::string_view minimise = R"(<path d="M6 12h12"/>)";
+  constexpr std::string_view maximise = R"(<rect x="6" y="6" width="12" height="12" rx="1"/>)";
+  constexpr std::string_view restore = R"(<rect x="5" y="9" width="10" height="10" rx="1"/>)";
+  constexpr std::string_view close = R"(<path d="M6 6l12 12M18 6L6 18"/>)";
+  constexpr std::string_view expand = R"(<path d="M14 4h6v6M10 20H4v-6M20 4l-7 7M4 20l7-7"/>)";
+  constexpr std::string_view pin = R"(<path d="M9 3h6l-1 6 3 3v2H7v-2l3-3z"/>)";
+  struct Want {
+    std::string label;
+    std::string_view icon;
+    std::optional<Message> press, double_click;
+  };
+  struct Case {
+    const char* what;
+    WindowMode mode;
+    bool maximized, checklist_open;
+    std::vector<Want> controls;
+  };
+  App app = make(true);
+  const product::Product* with_list = nullptr;
+  for (const product::Product& p : app.library->products)
+    if (!p.checklists.empty() && !with_list) with_list = &p;
+  ASSERT_TRUE(with_list);
+  const std::string product_name = widgets::upper(with_list->name);
+  const Case cases[] = {
+      {"main window",
+       WindowMode::Full,
+       false,
+       false,
+       {{"QM  TARNWICK", {}, msg::DragWindow{}, msg::ToggleMaximize{}},
+        {"", minimise, msg::MinimizeWindow{}, {}},
+        {"", maximise, msg::ToggleMaximize{}, {}},
+        {"", close, msg::CloseWindow{}, {}}}},
+      {"main window, maximised",
+       WindowMode::Full,
+       true,
+       false,
+       {{"QM  TARNWICK", {}, msg::DragWindow{}, msg::ToggleMaximize{}},
+        {"", minimise, msg::MinimizeWindow{}, {}},
+        {"", restore, msg::ToggleMaximize{}, {}},
+        {"", close, msg::CloseWindow{}, {}}}},
+      {"compact window",
+       WindowMode::Compact,
+       false,
+       false,
+       {{"QM", {}, msg::DragWindow{}, {}},
+        {"PIN", pin, msg::TogglePin{}, {}},
+        {"", expand, msg::LeaveCompactWindow{}, {}},
+        {"", close, msg::CloseWindow{}, {}}}},
+      {"compact window on top, a checklist open",
+       WindowMode::CompactPinned,
+       false,
+       true,
+       {{"QM " + product_name, {}, msg::DragWindow{}, {}},
+        {"ON TOP", pin, msg::TogglePin{}, {}},
+        {"", expand, msg::LeaveCompactWindow{}, {}},
+        {"", close, msg::CloseWindow{}, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.window_mode = c.mode;
+    app.maximized = c.maximized;
+    app.checklists->open(c.checklist_open ? std::optional<std::string>(with_list->checklists.front().key)
+                                          : std::nullopt);
+    const ui::AnyElement strip = c.mode == WindowMode::Full ? title_strip(app) : compact_title_bar(app);
+    const auto all = walk::controls<Message>(strip);
+    EXPECT_EQ(all.size(), c.controls.size());
+    for (const Want& want : c.controls) {
+      std::vector<walk::Control<Message>> found = walk::labelled(all, want.label);
+      if (!want.icon.empty()) found = walk::with_icon(found, want.icon);
+      EXPECT_EQ(found.size(), 1u) << want.label << want.icon;
+      if (found.size() != 1) continue;
+      EXPECT_EQ(said::text(found[0].press), said::text(want.press)) << want.label << want.icon;
+      EXPECT_EQ(said::text(found[0].double_click), said::text(want.double_click)) << want.label << want.icon;
+    }
+  }
+}
+
+struct Chrome {};
+
+// Where a press starts a resize, and which: the left, top and bottom edges
+// are 8 wide, the right one 5, and the 16-pixel corner squares win over the
+// edges beneath them. The cursor follows the area under the pointer.
+TEST(WindowParts, TheResizeFrameResizesFromTheEdgeOrCornerUnderThePress) {
+  using Direction = ui::runtime::ResizeDirection;
+  using ui::MouseInteraction;
+  struct Case {
+    ui::Point at;
+    std::optional<Direction> direction;
+    MouseInteraction cursor;
+  };
+  constexpr float w = 800, h = 600;
+  const Case cases[] = {
+      {{3, 300}, Direction::West, MouseInteraction::ResizeH},
+      {{7.5f, 300}, Direction::West, MouseInteraction::ResizeH},
+      {{w - 3, 300}, Direction::East, MouseInteraction::ResizeH},
+      {{w - 7, 300}, std::nullopt, MouseInteraction::Idle},  // the right edge is 5 wide
+      {{400, 3}, Direction::North, MouseInteraction::ResizeV},
+      {{400, h - 3}, Direction::South, MouseInteraction::ResizeV},
+      {{20, 3}, Direction::North, MouseInteraction::ResizeV},
+      {{12, 3}, Direction::NorthWest, MouseInteraction::ResizeDiagonalDown},
+      {{3, 12}, Direction::NorthWest, MouseInteraction::ResizeDiagonalDown},
+      {{w - 12, 3}, Direction::NorthEast, MouseInteraction::ResizeDiagonalUp},
+      {{12, h - 3}, Direction::SouthWest, MouseInteraction::ResizeDiagonalUp},
+      {{w - 3, h - 12}, Direction::SouthEast, MouseInteraction::ResizeDiagonalDown},
+      {{400, 300}, std::nullopt, MouseInteraction::Idle},
+  };
+  ui::runtime::Application<Chrome, Message> frame;
+  frame.state = std::make_shared<Chrome>();
+  frame.update = [](Chrome&, Message) { return Task::none(); };
+  frame.view = [](const Chrome&) { return resize_frame(); };
+  ui::runtime::Harness<Chrome, Message> harness(std::move(frame), {w, h});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+    harness.clear_messages();
+    harness.click(c.at);
+    const std::optional<Message> want =
+        c.direction ? std::optional<Message>(msg::DragResize{static_cast<std::uint8_t>(*c.direction)}) : std::nullopt;
+    EXPECT_LE(harness.messages().size(), 1u);
+    EXPECT_EQ(said::text(harness.messages().empty() ? std::nullopt : std::optional<Message>(harness.messages()[0])),
+              said::text(want));
+    EXPECT_EQ(harness.window().cursor, c.cursor);
+  }
 }
 
 }  // namespace

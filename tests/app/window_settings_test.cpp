@@ -1,10 +1,15 @@
-// The window's size, zoom and monitor, and when settings reach prefs.json.
+// The window's size, zoom and monitor, and when settings reach prefs.json;
+// the Settings panel and its detection cards as built and pressed.
 #include <fstream>
 
 #include "app_fixture.h"
 #include "library/state.h"
 #include "main/dispatch.h"
+#include "main/pages_view.h"
+#include "main/view_parts.h"
 #include "main/view_rail.h"
+#include "said.h"
+#include "widget_walk.h"
 
 namespace {
 
@@ -236,7 +241,9 @@ TEST_F(AppTest, AZoomChangeFromSettingsKeepsThePanel) {
     // The window's own resize event follows with the size it now has.
     app.update(msg::WindowResized{app.window_size});
     EXPECT_EQ(settings_shown_again(app), c.panel_stays) << c.what;
-    if (!c.panel_stays) EXPECT_FALSE(app.settings_open || app.pending_overlay) << c.what;
+    if (!c.panel_stays) {
+      EXPECT_FALSE(app.settings_open || app.pending_overlay) << c.what;
+    }
   }
 }
 
@@ -250,6 +257,272 @@ TEST_F(AppTest, AThemeChangeRecapturesTheSettingsBackdrop) {
     app.update(msg::SetTheme{ThemeChoice::Light});
     EXPECT_FALSE(app.overlay_backdrop) << open;
     EXPECT_EQ(settings_shown_again(app), open);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using Sent = std::pair<std::string, std::string>;  // a control's label, what it sends
+
+std::string unbroken(std::string text) {
+  for (std::size_t at; (at = text.find("\u200B")) != std::string::npos;) text.erase(at, 3);
+  return text;
+}
+
+std::vector<Sent> sent_by_controls(const ui::AnyElement& view) {
+  std::vector<Sent> out;
+  for (const auto& c : walk::controls<Message>(view))
+    out.push_back({c.label, said::text(c.kind == walk::Control<Message>::Switch ? c.toggle : c.press)});
+  return out;
+}
+
+Sent sends(std::string label, std::optional<Message> m) { return {std::move(label), said::text(m)}; }
+
+// The choice buttons drawn selected: their label is white.
+std::vector<std::string> selected_choices(const ui::AnyElement& view) {
+  std::vector<std::string> out;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(view))
+    for (const ui::TextWidget* t : walk::all<ui::TextWidget>(b->content))
+      if (t->color && t->color->r == 1 && t->color->g == 1 && t->color->b == 1) out.push_back(walk::text_of(*t));
+  return out;
+}
+
+// The Settings panel by state: every control in its order with what it
+// sends, which choices show selected (a zoom of 1.1 or a volume of 0.5
+// selects none), Large refused with its sentence on a small screen, the
+// CUSTOM FOLDERS columns of the shown simulators only, the DEV section only
+// with the service variable set, and the FS2024 card above the FS2020 one.
+TEST_F(AppTest, TheSettingsPanelsChoicesShowTheirStateAndSendTheirMessages) {
+  struct Case {
+    const char* what;
+    ThemeChoice theme = ThemeChoice::Light;
+    float zoom = 1, volume = 0.7f;
+    std::optional<placement::AreaSize> monitor;
+    bool dev = false, custom_folders = false, hide_2020 = false;
+    std::vector<std::string> selected;
+    std::vector<std::string> columns;  // none: no CUSTOM FOLDERS
+  };
+  const Case cases[] = {
+      {.what = "light, normal size and volume", .selected = {"Light", "Normal", "Normal"}},
+      {.what = "dark, a zoom and a volume of no button, a small screen",
+       .theme = ThemeChoice::Dark,
+       .zoom = 1.1f,
+       .volume = 0.5f,
+       .monitor = placement::AreaSize{1280, 720},
+       .selected = {"Dark"}},
+      {.what = "following Windows, Large, silent, DEV",
+       .theme = ThemeChoice::System,
+       .zoom = 1.25f,
+       .volume = 0,
+       .dev = true,
+       .selected = {"Same as Windows", "Large", "Off", "Snow"}},
+      {.what = "custom folders in both simulators",
+       .volume = 1,
+       .custom_folders = true,
+       .selected = {"Light", "Normal", "Loud"},
+       .columns = {"FS2020", "FS2024"}},
+      {.what = "custom folders with FS2020 hidden",
+       .volume = 0.35f,
+       .custom_folders = true,
+       .hide_2020 = true,
+       .selected = {"Light", "Normal", "Soft"},
+       .columns = {"FS2024"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make();
+    app.theme_mode = c.theme;
+    app.zoom = c.zoom;
+    app.prefs.sfx_volume = c.volume;
+    app.scale_factor = 1;
+    app.monitor_size = c.monitor;
+    app.about_event = msg::AboutEvent::Snow;
+    if (c.dev)
+      setenv("TARNWICK_API", "", 1);
+    else
+      unsetenv("TARNWICK_API");
+    std::vector<std::string> rows;
+    library::LibraryState& lib = *app.library;
+    ASSERT_GE(lib.products.size(), 2u);
+    const product::Product &both = lib.products[0], &only_2020 = lib.products[1];
+    if (c.custom_folders) {
+      lib.folders[0].addons = folder / "Community2020";
+      lib.folders[1].addons = folder / "Community2024";
+      lib.product_folders[{0, both.slug}] = folder / "Own2020";
+      lib.product_folders[{1, both.slug}] = folder / "Own2024";
+      lib.product_folders[{0, only_2020.slug}] = folder / "Big";
+      lib.hidden[0] = app.prefs.hide_fs2020 = c.hide_2020;
+      rows.push_back(both.name);
+      if (!c.hide_2020) rows.push_back(only_2020.name);
+    }
+    const ui::AnyElement panel = settings::panel(app, overlay_palette(app.palette), 1);
+    unsetenv("TARNWICK_API");
+
+    std::vector<Sent> want{sends("", msg::CloseSettings{}),
+                           sends("Light", msg::SetTheme{ThemeChoice::Light}),
+                           sends("Dark", msg::SetTheme{ThemeChoice::Dark}),
+                           sends("Same as Windows", msg::SetTheme{ThemeChoice::System}),
+                           sends("Normal", msg::SetZoom{1.0f}),
+                           sends("Large", c.monitor ? std::nullopt : std::optional<Message>(msg::SetZoom{1.25f}))};
+    for (Simulator sim : {Simulator::fs2024, Simulator::fs2020}) {
+      if (c.custom_folders) {
+        const bool hidden = sim == Simulator::fs2020 && c.hide_2020;
+        // With FS2020 hidden, FS2024 is the last one shown and stays so.
+        const bool locked = sim == Simulator::fs2024 && c.hide_2020;
+        want.push_back(sends("", locked ? std::nullopt : std::optional<Message>(msg::SetSimulatorShown{sim, hidden})));
+      }
+      want.push_back(sends("Change\u2026", msg::PickCommunityFolder{sim}));
+    }
+    if (c.custom_folders) {
+      if (!c.hide_2020)
+        want.push_back(
+            sends("", msg::Library{library::msg::App{library::request::ManageInstalls{both.slug, Simulator::fs2020}}}));
+      want.push_back(
+          sends("", msg::Library{library::msg::App{library::request::ManageInstalls{both.slug, Simulator::fs2024}}}));
+      if (!c.hide_2020)
+        want.push_back(sends(
+            "", msg::Library{library::msg::App{library::request::ManageInstalls{only_2020.slug, Simulator::fs2020}}}));
+    }
+    for (const auto& [label, volume] : {std::pair{"Off", 0.0f}, {"Soft", 0.35f}, {"Normal", 0.7f}, {"Loud", 1.0f}})
+      want.push_back(sends(label, msg::SetSoundVolume{volume}));
+    if (c.dev) {
+      want.push_back(sends("", msg::SetNewcomerView{true}));
+      want.push_back(sends("Auto", msg::SetAboutEvent{msg::AboutEvent::Auto}));
+      want.push_back(sends("Snow", msg::SetAboutEvent{msg::AboutEvent::Snow}));
+      want.push_back(sends("Fireworks", msg::SetAboutEvent{msg::AboutEvent::Fireworks}));
+    }
+    EXPECT_EQ(sent_by_controls(panel), want);
+    EXPECT_EQ(selected_choices(panel), c.selected);
+    EXPECT_EQ(walk::shows(panel, "This screen is too small for Large."), c.monitor.has_value());
+    EXPECT_EQ(walk::shows(panel, "DEV"), c.dev);
+
+    const std::vector<std::string> texts = walk::texts(panel);
+    const auto at = [&](std::string_view t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
+    EXPECT_LT(at("FS2024"), at("FS2020")) << "the FS2024 card comes first";
+    EXPECT_EQ(walk::shows(panel, "CUSTOM FOLDERS"), !c.columns.empty());
+    if (c.columns.empty()) continue;
+    // The table's header, then its rows' names, after the section's title.
+    std::vector<std::string> table(texts.begin() + at("CUSTOM FOLDERS") + 1, texts.begin() + at("SOUND EFFECTS"));
+    std::vector<std::string> header, names;
+    for (const std::string& t : table) {
+      if (t == "FS2020" || t == "FS2024") header.push_back(t);
+      if (std::find(rows.begin(), rows.end(), t) != rows.end()) names.push_back(t);
+    }
+    EXPECT_EQ(header, c.columns);
+    EXPECT_EQ(names, rows);
+  }
+}
+
+// A detection card by what was found: its texts in order (the title row,
+// the body, the origin line, then the actions), its switch and whether it is locked, "Change…"
+// for its simulator and "Use suggestion" only for a chosen folder.
+TEST_F(AppTest, ADetectionCardTellsWhatWasFoundAndSendsItsSimulatorsMessages) {
+  const std::filesystem::path real = folder / "Community2024", gone = folder / "Gone";
+  std::filesystem::create_directories(real);
+  const std::string cfg = "C:\\Users\\pilot\\UserCfg.opt";
+  const Simulator fs2024 = Simulator::fs2024, fs2020 = Simulator::fs2020;
+  struct Case {
+    const char* what;
+    Simulator sim = Simulator::fs2024;
+    std::optional<std::filesystem::path> addons, community, chosen;
+    Detection problem;
+    bool hidden = false, other_folder = true, other_hidden = false;
+    std::vector<std::string> texts;
+    std::vector<Sent> controls;
+  };
+  const auto pick = [](Simulator s) { return sends("Change\u2026", msg::PickCommunityFolder{s}); };
+  const auto shown = [](Simulator s, bool now) { return sends("", msg::SetSimulatorShown{s, now}); };
+  const Sent locked{"", "nothing"};
+  const Sent suggestion = sends("Use suggestion", msg::ClearCommunityFolder{fs2024});
+  const Case cases[] = {
+      {.what = "not detected",
+       .texts = {"FS2024", "Not detected. Choose its folder if you have it."},
+       .controls = {pick(fs2024)}},
+      {.what = "settings file unreadable",
+       .problem = sims::Unreadable{cfg},
+       .texts = {"FS2024", "Not detected: Tarnwick can't read its UserCfg.opt.", cfg,
+                 "Choose its folder if you have it."},
+       .controls = {pick(fs2024)}},
+      {.what = "settings file without its packages",
+       .sim = fs2020,
+       .problem = sims::NoPath{cfg},
+       .texts = {"FS2020", "Not detected: its UserCfg.opt doesn't say where its packages are.", cfg,
+                 "Choose its folder if you have it."},
+       .controls = {pick(fs2020)}},
+      {.what = "suggested Community folder",
+       .addons = real,
+       .community = real,
+       .texts = {"FS2024", "Shown", real.string(), "Suggested: your Community2024 folder"},
+       .controls = {shown(fs2024, false), pick(fs2024)}},
+      {.what = "suggested where the links lead",
+       .addons = gone,
+       .community = real,
+       .texts = {"FS2024", "Shown", gone.string(), "Suggested: where your Community links lead"},
+       .controls = {shown(fs2024, false), pick(fs2024)}},
+      {.what = "chosen",
+       .addons = real,
+       .community = real,
+       .chosen = real,
+       .texts = {"FS2024", "Shown", real.string(), "Chosen by you"},
+       .controls = {shown(fs2024, false), pick(fs2024), suggestion}},
+      {.what = "chosen and since deleted",
+       .addons = gone,
+       .community = real,
+       .chosen = gone,
+       .texts = {"FS2024", "Shown", gone.string(), "This folder no longer exists"},
+       .controls = {shown(fs2024, false), pick(fs2024), suggestion}},
+      {.what = "hidden",
+       .addons = real,
+       .community = real,
+       .hidden = true,
+       .texts = {"FS2024", "Hidden in Tarnwick", real.string(), "Suggested: your Community2024 folder"},
+       .controls = {shown(fs2024, true), pick(fs2024)}},
+      {.what = "the last shown, the other undetected",
+       .addons = real,
+       .community = real,
+       .other_folder = false,
+       .texts = {"FS2024", "Shown", real.string(), "Suggested: your Community2024 folder"},
+       .controls = {locked, pick(fs2024)}},
+      {.what = "the last shown, the other hidden",
+       .sim = fs2020,
+       .addons = real,
+       .community = real,
+       .other_hidden = true,
+       .texts = {"FS2020", "Shown", real.string(), "Suggested: your Community2024 folder"},
+       .controls = {locked, pick(fs2020)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make();
+    const std::size_t s = c.sim == fs2024 ? 1 : 0, o = 1 - s;
+    library::LibraryState& lib = *app.library;
+    lib.folders[s].addons = c.addons;
+    lib.folders[s].community = c.community;
+    lib.folders[o].addons = c.other_folder ? std::optional(folder / "Other") : std::nullopt;
+    lib.hidden = {};
+    lib.hidden[s] = c.hidden;
+    lib.hidden[o] = c.other_hidden;
+    (c.sim == fs2024 ? app.prefs.hide_fs2024 : app.prefs.hide_fs2020) = c.hidden;
+    (c.sim == fs2024 ? app.prefs.hide_fs2020 : app.prefs.hide_fs2024) = c.other_hidden;
+    auto& dir = c.sim == fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020;
+    dir = c.chosen ? std::optional<std::string>(c.chosen->string()) : std::nullopt;
+    app.sim_detect_failures = {};
+    app.sim_detect_failures[s] = c.problem;
+    const Palette palette = app.palette;
+    const ui::AnyElement card = settings::detection_card(app, palette, c.sim);
+    std::vector<std::string> texts;
+    for (const std::string& t : walk::texts(card)) texts.push_back(unbroken(t));
+    std::vector<std::string> want = c.texts;
+    want.push_back("Change\u2026");
+    if (c.chosen) want.push_back("Use suggestion");
+    EXPECT_EQ(texts, want);
+    EXPECT_EQ(sent_by_controls(card), c.controls);
+    const ui::TextWidget* title = walk::text_starting(card, c.sim == fs2024 ? "FS2024" : "FS2020");
+    EXPECT_TRUE(title && title->color);
+    if (!title || !title->color) continue;
+    EXPECT_EQ(*title->color, c.hidden ? palette[5] : palette[4]);
   }
 }
 

@@ -1,11 +1,15 @@
 // The rail drawn from its record: the Downloads section and its rows' events,
-// the badges.
+// every entry with its state, the chevron, the selection layer and the
+// badges.
 #include "rail/view.h"
 
 #include <gtest/gtest.h>
 
+#include "app/widget_walk.h"
 #include "rail/entries.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/container.h"
+#include "ui/widget/space.h"
 #include "ui_widgets/fixtures.h"
 
 namespace {
@@ -79,6 +83,189 @@ TEST(RailView, TheWidePanelShowsFourRowsAndCountsTheRest) {
   // Header, row 1, divider, rows 2 to 4, "+ 2 more".
   const ui::Layout panel = ui::Layout(r.harness->layout()).child(0).child(2).child(0).child(0).child(0);
   EXPECT_EQ(panel.child_count(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string said(const std::optional<rail::Event>& e) {
+  if (!e) return "nothing";
+  if (const auto* n = std::get_if<rail::Navigate>(&*e)) return std::string("Navigate ") + page_title(n->page);
+  if (const auto* o = std::get_if<rail::OpenDownloads>(&*e))
+    return std::string("OpenDownloads ") + (o->sim == Simulator::fs2024 ? "fs2024" : "fs2020");
+  return "ToggleCompact";
+}
+
+std::optional<ui::Color> background(const ui::ContainerWidget& box) {
+  if (!box.style) return std::nullopt;
+  const ui::Background ground = box.style(ui::Theme{}).background;
+  if (const auto* c = std::get_if<ui::Color>(&ground)) return *c;
+  return std::nullopt;
+}
+
+// The selection layer under the entries: as tall as the list, and when a
+// page of the list is current, a space that puts the bar at its entry.
+struct Selection {
+  float height = 0;
+  bool bar = false;
+  float offset = 0;
+};
+
+Selection selection(const ui::AnyElement& rail, const Palette& p, std::size_t entries) {
+  const float height = 44.f * entries + 2.f * (entries - 1);
+  for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(rail)) {
+    if (!box->height.is_fixed() || box->height.value != height) continue;
+    Selection s{height};
+    for (const ui::ContainerWidget* inner : walk::all<ui::ContainerWidget>(box->child))
+      s.bar |= background(*inner) == p[8];
+    if (const auto spaces = walk::all<ui::SpaceWidget>(box->child); !spaces.empty() && spaces[0]->height.is_fixed())
+      s.offset = spaces[0]->height.value;
+    return s;
+  }
+  return {};
+}
+
+// The rail by state: every entry in its order with the page it opens (its
+// label and badge in the wide form, the icon alone in the compact one), the
+// chevron and which way it points, the selection layer's height and place,
+// which entries are lit or have a ground of their own, the badges as pills
+// or dots, and the Account icon's gold while signed in.
+TEST(RailView, EveryEntryOpensItsPageAndShowsItsState) {
+  using B = std::array<std::size_t, 11>;
+  const auto badges = [](std::initializer_list<std::pair<Page, std::size_t>> counts) {
+    B b{};
+    for (const auto& [page, n] : counts) b[static_cast<std::size_t>(page)] = n;
+    return b;
+  };
+  struct Case {
+    const char* what;
+    bool compact = false, chosen = false, chevron = true, games = false, signed_in = false, settings_open = false,
+         about_open = false;
+    Page page = Page::Library;
+    std::optional<float> highlight;
+    B counts{};
+    std::vector<std::string> labels;  // in order, the chevron last when shown
+    std::vector<std::string> lit, own_ground, badge_texts;
+    float offset = 0;
+  };
+  const std::vector<std::string> seven{"Library", "Catalog", "Checklists", "Workshop", "News", "Articles", "Contact"};
+  const auto with = [](std::vector<std::string> list, std::vector<std::string> more) {
+    list.insert(list.end(), more.begin(), more.end());
+    return list;
+  };
+  const std::vector<std::string> blank(10, "");
+  const Case cases[] = {
+      {.what = "wide, on Library",
+       .highlight = 0.f,
+       .labels = with(seven, {"Account", "Settings", "About", ""}),
+       .lit = {"Library"}},
+      {.what = "wide, games unlocked, on Contact with badges and Settings open",
+       .games = true,
+       .signed_in = true,
+       .settings_open = true,
+       .page = Page::Contact,
+       .highlight = 7.f,
+       .counts = badges({{Page::Library, 3}, {Page::Workshop, 1}, {Page::News, 12}, {Page::Articles, 2}}),
+       .labels = {"Library 3", "Catalog", "Checklists", "Workshop 1", "News 12", "Articles 2", "Games", "Contact",
+                  "Account", "Settings", "About", ""},
+       .lit = {"Contact", "Settings"},
+       .own_ground = {"Settings"},
+       .badge_texts = {"3", "1", "12", "2"},
+       .offset = 322},
+      {.what = "wide, on Account with About open",
+       .about_open = true,
+       .page = Page::Account,
+       .labels = with(seven, {"Account", "Settings", "About", ""}),
+       .lit = {"Account", "About"},
+       .own_ground = {"Account", "About"}},
+      {.what = "compact by choice, mid-slide",
+       .compact = true,
+       .chosen = true,
+       .signed_in = true,
+       .page = Page::Checklists,
+       .highlight = 2.5f,
+       .counts = badges({{Page::Library, 3}, {Page::News, 12}, {Page::Catalog, 0}}),
+       .labels = with(blank, {""}),
+       .lit = {"Checklists"},
+       .badge_texts = {"", ""},
+       .offset = 115},
+      {.what = "compact below the chevron's width",
+       .compact = true,
+       .chevron = false,
+       .page = Page::News,
+       .highlight = 4.f,
+       .labels = blank,
+       .lit = {"News"},
+       .offset = 184},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rail::Model m = model({}, c.compact);
+    m.palette = Palette::dark_table();
+    m.compact_chosen = c.chosen;
+    m.chevron_shown = c.chevron;
+    m.games_unlocked = c.games;
+    m.signed_in = c.signed_in;
+    m.settings_open = c.settings_open;
+    m.about_open = c.about_open;
+    m.page = c.page;
+    m.highlight = c.highlight;
+    m.badges = c.counts;
+    const Palette& p = m.palette;
+    const ui::AnyElement rail = rail::view(m);
+
+    std::vector<Page> pages = rail::navigation(c.games);
+    pages.insert(pages.end(), {Page::Account, Page::Settings, Page::About});
+    const auto controls = walk::controls<rail::Event>(rail);
+    const auto buttons = walk::all<ui::ButtonWidget>(rail);
+    EXPECT_EQ(controls.size(), pages.size() + (c.chevron ? 1 : 0));
+    EXPECT_EQ(controls.size(), c.labels.size());
+    EXPECT_EQ(buttons.size(), controls.size());
+    if (controls.size() != c.labels.size() || buttons.size() != controls.size()) continue;
+    std::vector<std::string> lit, own;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const auto& control = controls[i];
+      EXPECT_EQ(control.label, c.labels[i]) << i;
+      if (i == pages.size()) {
+        EXPECT_EQ(said(control.press), "ToggleCompact");
+        EXPECT_TRUE(control.has_icon(c.chosen ? R"(<path d="M9 6l6 6-6 6"/>)" : R"(<path d="M15 6l-6 6 6 6"/>)"));
+        continue;
+      }
+      const Page page = pages[i];
+      EXPECT_EQ(said(control.press), said(rail::Navigate{page}));
+      // The Catalog's icon is its cycling silhouette; the others are line
+      // icons, tinted with the text colour while lit.
+      if (page != Page::Catalog) {
+        EXPECT_TRUE(control.has_icon(rail::icon_body(page))) << page_title(page);
+        const auto icons = walk::all<ui::SvgWidget>(buttons[i]->content);
+        EXPECT_EQ(icons.size(), 1u) << page_title(page);
+        if (icons.empty()) continue;
+        const auto tint = icons[0]->style(ui::Theme{}, ui::SvgStatus::Idle).color;
+        if (page == Page::Account && c.signed_in) {
+          EXPECT_EQ(tint, p[8]) << "the signed-in Account icon";
+        } else {
+          EXPECT_TRUE(tint == p[4] || tint == p[5]) << page_title(page);
+          if (tint == p[4]) lit.push_back(page_title(page));
+        }
+      }
+      const ui::ButtonStyle idle = buttons[i]->style(ui::Theme{}, ui::ButtonStatus::Active);
+      const auto* ground = std::get_if<ui::Color>(&idle.background);
+      if (ground && ground->a > 0) own.push_back(page_title(page));
+    }
+    EXPECT_EQ(lit, c.lit);
+    EXPECT_EQ(own, c.own_ground);
+
+    std::vector<std::string> badge_texts;
+    for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(rail))
+      if (background(*box) == p[9]) badge_texts.push_back(walk::label_of(box->child));
+    EXPECT_EQ(badge_texts, c.badge_texts);
+
+    const Selection s = selection(rail, p, rail::navigation(c.games).size());
+    EXPECT_EQ(s.height, 44.f * rail::navigation(c.games).size() + 2.f * (rail::navigation(c.games).size() - 1));
+    EXPECT_EQ(s.bar, c.highlight.has_value());
+    EXPECT_FLOAT_EQ(s.offset, c.offset);
+  }
 }
 
 }  // namespace
