@@ -42,7 +42,7 @@ Script checklists_scenario() {
       shot(1500, "31g-vol-variantes"),
       cl(100, cm::SelectPhase{4}),
       shot(800, "31h-phase-variante"),
-      // From the overview straight to the next checklist.
+      cl(100, cm::Back{}),
       cl(100, cm::Back{}),
       open(1200, "vantor"),
       shot(1500, "31i-vol-vantor"),
@@ -50,15 +50,9 @@ Script checklists_scenario() {
       theme(100, ThemeChoice::Light),
       open(1200, "sea-dunmore"),
       shot(1500, "31j-vol-clair"),
-      // The confirmation takes the place of the "New flight" line at the
-      // foot of the overview, where the user pressed it: scrolled into view.
-      message(100, msg::ScrollChecklistTo{600}),
       cl(100, cm::AskNewFlight{}),
       shot(500, "31k-nouveau-vol-clair"),
-      // Back to the top before leaving: the next page's scroll area takes
-      // this one's place and would open at this offset. Back also clears the
-      // confirmation.
-      message(100, msg::ScrollChecklistTo{0}),
+      cl(100, cm::CancelNewFlight{}),
       cl(100, cm::Back{}),
       shot(1500, "31l-checklists-clair"),
       message(100, msg::OpenProduct{"corvane", Simulator::fs2024}),

@@ -1,6 +1,8 @@
 #include "widgets/frosted.h"
 
 #include <cmath>
+#include <optional>
+#include <variant>
 
 namespace widgets {
 
@@ -14,6 +16,33 @@ ui::Rect FrostedPane::picture_rect(ui::Size size) const {
   return {ox - at.x, oy - at.y, pw * s, ph * s};
 }
 
+namespace {
+
+// The picture's own pixel grid, when the pane can tell it: a picture made in
+// memory knows its size, and a brightness grid has one cell a pixel.
+std::optional<ui::Size> pixel_grid(const blur::WindowSnapshot& snapshot) {
+  if (const auto* source = snapshot.image.source()) {
+    if (const auto* p = std::get_if<ui::ImageHandle::Rgba>(source)) return ui::Size{float(p->width), float(p->height)};
+    if (const auto* p = std::get_if<ui::ImageHandle::Premultiplied>(source))
+      return ui::Size{float(p->width), float(p->height)};
+  }
+  if (snapshot.luma && snapshot.columns)
+    return ui::Size{float(snapshot.columns), float(snapshot.luma->size() / snapshot.columns)};
+  return std::nullopt;
+}
+
+// The card's corners that the shown part of the picture reaches; where the
+// picture stops short of the card it ends square.
+ui::Radius card_corners(const ui::Rect& shown, const ui::Rect& card, float radius) {
+  auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+  const bool left = same(shown.x, card.x), top = same(shown.y, card.y);
+  const bool right = same(shown.right(), card.right()), bottom = same(shown.bottom(), card.bottom());
+  return {left && top ? radius : 0, right && top ? radius : 0, right && bottom ? radius : 0,
+          left && bottom ? radius : 0};
+}
+
+}  // namespace
+
 std::vector<ui::canvas::Geometry> FrostedPane::draw_at(ui::Size size) const {
   if (!snapshot && bands.empty()) return {};
   ui::canvas::Frame f(size);
@@ -24,14 +53,16 @@ std::vector<ui::canvas::Geometry> FrostedPane::draw_at(ui::Size size) const {
     const ui::Rect full = picture_rect(size);
     const ui::Rect card{0, 0, size.width, size.height};
     const ui::Rect shown = full.intersection(card);
-    const float columns = float(snapshot->columns);
-    const float rows = snapshot->luma && snapshot->columns ? float(snapshot->luma->size() / snapshot->columns) : 0;
-    if (shown == card && columns > 0 && rows > 0 && full.width > 0 && full.height > 0) {
-      // Only the part under the card, so the card's rounded corners round it.
-      img.crop = ui::Rect{(shown.x - full.x) / full.width * columns, (shown.y - full.y) / full.height * rows,
-                          shown.width / full.width * columns, shown.height / full.height * rows};
-      img.radius = ui::Radius(radius);
-      f.draw_image(card, img);
+    const auto grid = pixel_grid(*snapshot);
+    if (grid && grid->width > 0 && grid->height > 0 && full.width > 0 && full.height > 0 && shown.width > 0 &&
+        shown.height > 0) {
+      // Only the part under the card, drawn where it lies, so the card's
+      // rounded corners round the picture and none of it shows outside them.
+      img.crop =
+          ui::Rect{(shown.x - full.x) / full.width * grid->width, (shown.y - full.y) / full.height * grid->height,
+                   shown.width / full.width * grid->width, shown.height / full.height * grid->height};
+      img.radius = card_corners(shown, card, radius);
+      f.draw_image(shown, img);
     } else {
       img.radius = ui::Radius(radius);
       f.with_clip(card, [&](ui::canvas::Frame& inner) { inner.draw_image(full, img); });

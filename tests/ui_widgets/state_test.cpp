@@ -41,13 +41,25 @@ ui::runtime::Application<Page, Msg> app(std::function<ui::Element<Msg>(const Pag
 }
 
 // Ten 50-high rows in a 100-high window.
-ui::Element<Msg> long_page(const Page& p) {
+ui::Element<Msg> long_page_with_id(const Page& p, const std::optional<std::string>& id) {
   ui::Column rows;
   for (int i = 0; i < 10; ++i)
     rows.push(ui::container(ui::text("row " + std::to_string(i) + (p.rebuild % 2 ? "" : " "))).height(50));
-  return ui::scrollable(rows.width(Length::fill())).id("page").height(Length::fill()).on_scroll([](ui::Viewport v) {
+  auto s = ui::scrollable(rows.width(Length::fill())).height(Length::fill()).on_scroll([](ui::Viewport v) {
     return "scrolled " + std::to_string(int(v.offset.y));
   });
+  if (id) s.id(*id);
+  return s;
+}
+ui::Element<Msg> long_page(const Page& p) { return long_page_with_id(p, "page"); }
+
+// The first row drawn tells the offset: row k lies at 50 k - offset.
+float drawn_offset(ui::runtime::Harness<Page, Msg>& h) {
+  fixtures::RecordingPainter p;
+  h.draw(p);
+  auto texts = p.of_kind("text");
+  if (texts.empty()) return -1;
+  return 50.f * std::stoi(texts.front()->label.substr(4)) - texts.front()->rect.y;
 }
 
 TEST(State, ScrollOffsetsSurviveRebuildsAndFollowOperations) {
@@ -87,6 +99,36 @@ TEST(State, ScrollOffsetsSurviveRebuildsAndFollowOperations) {
     const int k = std::stoi(texts.front()->label.substr(4));
     EXPECT_NEAR(texts.front()->rect.y, 50.f * k - s.expect_y, 1e-3) << s.what;
     EXPECT_EQ(h.state().last_scroll, "scrolled " + std::to_string(int(s.expect_y))) << s.what;
+  }
+}
+
+// One page scrolled to 150, then another shown in its place ("swap").
+TEST(State, AnotherScrollableInTheSamePlaceOpensAtItsOwnOffset) {
+  using Id = std::optional<std::string>;
+  struct Case {
+    const char* what;
+    Id before, after;
+    float after_swap, back_again;
+  };
+  const Case cases[] = {
+      {"another id starts at the top", "page", "product", 0, 0},
+      {"the same id keeps its offset", "page", "page", 150, 150},
+      {"an id where none was starts at the top", std::nullopt, "product", 0, 0},
+      {"no id where one was starts at the top", "page", std::nullopt, 0, 0},
+  };
+  for (const auto& c : cases) {
+    fixtures::MonoTextEngine engine;
+    ui::runtime::Harness<Page, Msg> h(
+        app([&](const Page& p) { return long_page_with_id(p, p.swap ? c.after : c.before); }), {200, 100},
+        {&engine, nullptr});
+    h.move_to({50, 50});
+    h.wheel(0, -2.5f);
+    ASSERT_NEAR(drawn_offset(h), 150, 1e-3) << c.what;
+    h.send("swap");
+    EXPECT_NEAR(drawn_offset(h), c.after_swap, 1e-3) << c.what;
+    EXPECT_EQ(h.state().last_scroll, "scrolled " + std::to_string(int(c.after_swap))) << c.what;
+    h.send("swap");
+    EXPECT_NEAR(drawn_offset(h), c.back_again, 1e-3) << c.what;
   }
 }
 

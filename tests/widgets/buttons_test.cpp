@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "redraw_cases.h"
 #include "support.h"
 #include "ui/qt/offscreen.h"
 #include "widgets/link.h"
@@ -105,19 +106,7 @@ TEST(Shine, AsksTheNextFrameOnRedrawsOnly) {
   std::monostate state;
   const ui::Rect bounds{0, 0, 200, 50};
   const ui::Cursor cursor{ui::Point{20, 20}};
-  struct Case {
-    const char* what;
-    ui::Event event;
-    bool redraw;
-  };
-  const Case cases[] = {
-      {"a redraw", ui::window::Event{ui::window::RedrawRequested{123}}, true},
-      {"a resize", ui::window::Event{ui::window::Resized{{800, 600}}}, false},
-      {"a focus", ui::window::Event{ui::window::Focused{}}, false},
-      {"a move of the pointer", ui::mouse::Event{ui::mouse::CursorMoved{{20, 20}}}, false},
-      {"a press", ui::mouse::Event{ui::mouse::ButtonPressed{ui::MouseButton::Left}}, false},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : kit_test::redraw_only_cases()) {
     const auto action = shine.update(state, c.event, bounds, cursor);
     EXPECT_EQ(action.redraw, c.redraw) << c.what;
     EXPECT_EQ(action.status, ui::EventStatus::Ignored) << c.what;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "redraw_cases.h"
+
 namespace {
 
 using widgets::perimeter_point;
@@ -113,6 +115,19 @@ TEST(ModalGlow, RingOnlyWithShadowAndNothingOnTinyCanvases) {
   EXPECT_EQ(with_ring[0].commands().size(), 174u);
   EXPECT_TRUE(lit.draw_at({2, 200}, 0).empty());
   EXPECT_EQ(widgets::ModalGlow::start(), widgets::ModalGlow::start());
+}
+
+// The light runs for as long as the modal is shown, so every redraw asks the
+// next one; nothing else asks a frame, and the glow takes no event.
+TEST(ModalGlow, AsksTheNextFrameOnRedrawsOnly) {
+  widgets::ModalGlow glow(14, 1, true);
+  std::monostate state;
+  for (const auto& c : kit_test::redraw_only_cases()) {
+    const auto action = glow.update(state, c.event, {0, 0, 520, 300}, ui::Cursor{ui::Point{20, 20}});
+    EXPECT_EQ(action.redraw, c.redraw) << c.what;
+    EXPECT_EQ(action.status, ui::EventStatus::Ignored) << c.what;
+    EXPECT_FALSE(action.message) << c.what;
+  }
 }
 
 TEST(ModalGlow, ZeroIntensityStrokesAreTransparent) {

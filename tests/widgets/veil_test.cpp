@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "support.h"
+#include "ui/qt/offscreen.h"
 #include "ui/widget/canvas.h"
 #include "ui/widget/container.h"
 #include "ui/widget/space.h"
@@ -132,6 +133,77 @@ TEST(FrostedPane, PictureLinesUpWithTheWindow) {
   const auto& grad = std::get<ui::canvas::LinearGradient>(fill.fill.style);
   EXPECT_EQ(grad.start, (ui::Point{-30, -40}));
   EXPECT_EQ(grad.end, (ui::Point{970, -40}));
+}
+
+// A solid red picture of `columns` x `rows` pixels, with or without the
+// brightness grid a window snapshot carries.
+widgets::SharedSnapshot red_picture(std::uint32_t columns, std::uint32_t rows, bool grid) {
+  auto s = std::make_shared<blur::WindowSnapshot>();
+  std::vector<std::uint8_t> pixels;
+  for (std::uint32_t i = 0; i < columns * rows; ++i) pixels.insert(pixels.end(), {255, 0, 0, 255});
+  s->image = ui::ImageHandle::from_rgba(columns, rows, std::move(pixels));
+  if (grid) {
+    s->luma = std::make_shared<std::vector<std::uint8_t>>(std::size_t(columns) * rows, 76);
+    s->columns = columns;
+  }
+  return s;
+}
+
+// The pane drawn on white: the picture stays inside the card's rounded
+// corners, whichever kind of picture it shows.
+TEST(FrostedPane, ThePictureKeepsInsideTheRoundedCorners) {
+  kit_test::qt();
+  struct Case {
+    const char* what;
+    widgets::SharedSnapshot snapshot;
+    ui::Size picture;  // the source size the picture stands for
+    VeilAnchor anchor;
+    std::vector<std::pair<ui::Point, bool>> red;  // pixel, whether it shows the picture
+  };
+  const ui::Size card{300, 120};
+  const std::vector<std::pair<ui::Point, bool>> inside_corners = {
+      {{1, 1}, false},   {{298, 1}, false}, {{1, 118}, false}, {{298, 118}, false},
+      {{150, 60}, true}, {{14, 1}, true},   {{1, 60}, true}};
+  const Case cases[] = {
+      {"a blurred cover with no brightness grid",
+       red_picture(100, 44, false),
+       {1000, 440},
+       VeilAnchor::bottom_left({350, 66}),
+       inside_corners},
+      {"a window snapshot with its grid",
+       red_picture(100, 44, true),
+       {1000, 440},
+       VeilAnchor::bottom_left({350, 66}),
+       inside_corners},
+      {"a card reaching above the picture: square where the picture stops",
+       red_picture(100, 44, false),
+       {1000, 440},
+       VeilAnchor::top_left({350, -20}),
+       {{{1, 10}, false}, {{1, 21}, true}, {{298, 21}, true}, {{1, 118}, false}, {{298, 118}, false}}},
+  };
+  for (const Case& c : cases) {
+    widgets::FrostedPane pane;
+    pane.snapshot = c.snapshot;
+    pane.picture_size = c.picture;
+    pane.area_size = {1000, 440};
+    pane.anchor = c.anchor;
+    pane.radius = 14;
+    const auto geometry = pane.draw_at(card);
+    ASSERT_EQ(geometry.size(), 1u) << c.what;
+    const QImage shot = ui::qt::render_painter(
+        card, 1,
+        [&](ui::Painter& p) {
+          p.draw_geometry(geometry[0], {0, 0});
+        },
+        nullptr, ui::Color::white());
+    for (const auto& [at, red] : c.red) {
+      const QColor px = shot.pixelColor(int(at.x), int(at.y));
+      EXPECT_EQ(px.red() > 200 && px.green() < 60, red) << c.what << " at " << at.x << "," << at.y;
+      if (!red) {
+        EXPECT_GT(px.green(), 200) << c.what << " at " << at.x << "," << at.y;
+      }
+    }
+  }
 }
 
 TEST(Modal, LayersTakeTheCardsSizeAndNeedASnapshot) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -52,9 +56,95 @@ TEST(NewsBackdrop, MissingPicturesAndTheEndOfTheFade) {
   EXPECT_TRUE(plan.visible);
   EXPECT_TRUE(plan.layers.empty());
   EXPECT_EQ(plan.tint, Palette::light()[8]);
-  // The element itself: a stack of the covers and washes, or an empty space.
-  EXPECT_NE(widgets::news_backdrop<int>(reading(t0), Palette::light(), 1200, t0).widget(), nullptr);
-  EXPECT_NE(widgets::news_backdrop<int>(s, Palette::light(), 1200, t0 + 5s).widget(), nullptr);
+}
+
+// One line per layer of the built backdrop, bottom to top: a cover with its
+// opacity, or a wash named by the style whose gradient it carries and sized
+// as it stands in the stack.
+std::vector<std::string> layers_of(const ui::AnyElement& built, const widgets::NewsBackdropState& news,
+                                   const Palette& p, const widgets::NewsBackdropPlan& plan) {
+  const auto* stack = dynamic_cast<const ui::StackWidget*>(built.widget().get());
+  if (!stack) return {};
+  const ui::Theme& theme = ui::Theme::light();
+  const std::pair<const char*, ui::ContainerStyleFn> washes[] = {
+      {"wash", style::backdrop_wash(p[0])},
+      {"top fade", style::top_fade(p[0], news.header_height + 40)},
+      {"side fade", style::side_fade(p[0], 282)},
+      {"corner glow", style::corner_glow(plan.tint, plan.glow)},
+  };
+  auto size_of = [](ui::Length l) {
+    return l == ui::Length::fill() ? std::string("fill") : std::to_string(int(l.value));
+  };
+  auto wash_of = [&](const ui::ContainerWidget& c) {
+    std::string name = "unknown wash";
+    for (const auto& [label, fn] : washes)
+      if (c.style && c.style(theme).background == fn(theme).background) name = label;
+    return name + " " + size_of(c.width) + "x" + size_of(c.height);
+  };
+  std::vector<std::string> out;
+  for (const ui::AnyElement& layer : stack->layers) {
+    if (const auto* image = dynamic_cast<const ui::ImageWidget*>(layer.widget().get())) {
+      char line[48];
+      std::snprintf(line, sizeof line, "cover %.3f", image->options.opacity);
+      out.emplace_back(line);
+    } else if (const auto* c = dynamic_cast<const ui::ContainerWidget*>(layer.widget().get())) {
+      out.push_back(wash_of(*c));
+    } else if (layer->children().size() == 2) {
+      // The side band: an empty space pushing the wash to the right edge.
+      const auto* c = dynamic_cast<const ui::ContainerWidget*>(layer->children()[1].widget().get());
+      out.push_back(c ? "right: " + wash_of(*c) : "unknown row");
+    } else {
+      out.emplace_back("unknown layer");
+    }
+  }
+  return out;
+}
+
+TEST(NewsBackdrop, TheCoversLieUnderFourWashes) {
+  const auto t0 = Clock::now();
+  auto faded = reading(t0);
+  faded.backdrop_key.reset();
+  auto waiting = reading(t0);
+  waiting.backdrop_previous_key.reset();
+  waiting.backdrop_key = "c";
+  struct Case {
+    const char* what;
+    widgets::NewsBackdropState news;
+    float width;
+    Clock::duration after;
+    std::vector<std::string> layers;
+  };
+  const Case cases[] = {
+      {"mid-fade on a wide window",
+       reading(t0),
+       1200,
+       800ms,
+       {"cover 0.125", "cover 0.875", "wash fillxfill", "top fade fillx300", "right: side fade 422xfill",
+        "corner glow fillxfill"}},
+      {"no side band at 900 wide",
+       reading(t0),
+       900,
+       2s,
+       {"cover 0.000", "cover 1.000", "wash fillxfill", "top fade fillx300", "corner glow fillxfill"}},
+      {"the washes stand while the cover has not arrived",
+       waiting,
+       1200,
+       2s,
+       {"wash fillxfill", "top fade fillx300", "right: side fade 422xfill", "corner glow fillxfill"}},
+      {"the previous cover fading out alone",
+       faded,
+       1200,
+       800ms,
+       {"cover 0.125", "wash fillxfill", "top fade fillx300", "right: side fade 422xfill", "corner glow fillxfill"}},
+      {"nothing once it has faded out", faded, 1200, 1600ms, {}},
+  };
+  for (const Case& c : cases) {
+    const Palette& p = Palette::dark_table();
+    const auto plan = widgets::plan_news_backdrop(c.news, p, c.width, t0 + c.after);
+    const ui::AnyElement built = widgets::news_backdrop<int>(c.news, p, c.width, t0 + c.after).any();
+    EXPECT_EQ(layers_of(built, c.news, p, plan), c.layers) << c.what;
+    EXPECT_EQ(dynamic_cast<const ui::SpaceWidget*>(built.widget().get()) != nullptr, c.layers.empty()) << c.what;
+  }
 }
 
 }  // namespace

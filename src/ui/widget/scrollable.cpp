@@ -62,6 +62,22 @@ ScrollableWidget::ScrollableWidget(AnyElement c) : content(std::move(c)) {
   width = enclose(width, content->size().width);
 }
 
+std::unique_ptr<WidgetState> ScrollableWidget::state() const {
+  auto st = std::make_unique<State>();
+  st->owner = id;
+  return st;
+}
+
+void ScrollableWidget::diff(Tree& tree) const {
+  // The page that replaces a scrolled one must not open at its offset, nor
+  // inherit what its content kept.
+  if (tree.state && tree.as<State>().owner != id) {
+    tree = Tree::make(*this);
+    return;
+  }
+  tree.diff_children(children());
+}
+
 Node ScrollableWidget::layout(Tree& tree, const Limits& limits, const Services& services) {
   const Limits own = limits.width(width).height(height);
   Limits inner = own.loose();

@@ -1,6 +1,8 @@
 #pragma once
 // Scrolls one child. The offset lives in the state tree (it survives
 // rebuilds) and, with an id, is reachable by scroll_to, snap_to and scroll_by.
+// A scrollable with another id in the same place is another scroll area: it
+// starts afresh instead of taking over the offset of the one it replaces.
 // `on_scroll` reports the viewport whenever it changes: by the wheel, a drag,
 // an operation, or content that grew or shrank.
 #include <functional>
@@ -51,6 +53,7 @@ class ScrollableWidget : public Widget {
     Axis x, y;
     std::optional<float> drag_y, drag_x;  // where the scroller was grabbed
     std::optional<Viewport> last_notified;
+    std::optional<std::string> owner;  // the id the offsets belong to
     float absolute_x(float viewport, float content) const;
     float absolute_y(float viewport, float content) const;
     void scroll_to(AbsoluteOffset o) override;
@@ -59,8 +62,9 @@ class ScrollableWidget : public Widget {
   };
 
   SizeHint size() const override { return {width, height}; }
-  std::unique_ptr<WidgetState> state() const override { return std::make_unique<State>(); }
+  std::unique_ptr<WidgetState> state() const override;
   std::span<const AnyElement> children() const override { return {&content, 1}; }
+  void diff(Tree& tree) const override;
   Node layout(Tree& tree, const Limits& limits, const Services& services) override;
   void draw(const Tree& tree, const DrawContext& ctx, const Layout& layout, const Cursor& cursor) const override;
   EventStatus on_event(Tree& tree, const Event& event, const Layout& layout, const Cursor& cursor, Shell& shell,
