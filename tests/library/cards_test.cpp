@@ -226,7 +226,8 @@ TEST(UpdateCard, EachStateShowsItsTextsAndEveryPartOpensTheProduct) {
     ASSERT_EQ(card.areas.size(), 3u) << c.what;
     EXPECT_EQ(card.areas[1].label, "THE VANTOR") << c.what << ": the title";
     EXPECT_EQ(card.areas[2].label, "") << c.what << ": the picture band";
-    for (std::size_t i : {1u, 2u}) EXPECT_EQ(said(card.areas[i].press), "App (OpenProduct vantor)") << c.what << i;
+    for (std::size_t i : {1u, 2u})
+      EXPECT_EQ(said(card.areas[i].press), "App (OpenProduct vantor)") << c.what << ": area " << i;
   }
 }
 
