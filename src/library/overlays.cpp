@@ -33,11 +33,6 @@ ui::Font consolas() { return ui::Font{"Consolas", ui::Weight::Regular, ui::FontS
 Simulator other_sim(Simulator sim) { return sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020; }
 std::string label(Simulator sim) { return std::string(sims::short_name(sim)); }
 
-ui::AnyElement for_sim_button(const Palette& palette, std::string_view text, Simulator sim, Message inner) {
-  return widgets::secondary_button<Message>(text, palette, std::optional<Message>(for_sim(sim, std::move(inner))))
-      .any();
-}
-
 Element stripe(const product::Product& p, const Palette& palette) {
   return ui::canvas_widget(widgets::Hatch(Palette::accent(palette, p.color), palette[1], 1, 0))
       .width(Length::fill())

@@ -9,6 +9,7 @@
 
 #include "library/view.h"
 #include "library_fixtures.h"
+#include "library_reading.h"
 #include "ui/widget/button.h"
 #include "ui/widget/mouse_area.h"
 #include "widget_walk.h"
@@ -23,37 +24,11 @@ namespace msg = library::msg;
 
 const Palette& palette() { return Palette::dark_table(); }
 
-// The message a press on the button showing `label` sends: none when the
-// button is inert; the test fails when no such button is there.
-std::optional<Message> press(const ui::AnyElement& view, std::string_view label) {
-  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(view)) {
-    if (!walk::shows(b->content, label)) continue;
-    if (!b->on_press) return std::nullopt;
-    return std::any_cast<Message>(b->on_press());
-  }
-  ADD_FAILURE() << "no button \"" << label << "\"";
-  return std::nullopt;
-}
-
-bool has_button(const ui::AnyElement& view, std::string_view label) {
-  const auto buttons = walk::all<ui::ButtonWidget>(view);
-  return std::any_of(buttons.begin(), buttons.end(), [&](auto* b) { return walk::shows(b->content, label); });
-}
-
-std::size_t count_of(const ui::AnyElement& view, std::string_view text) {
-  const auto all = walk::texts(view);
-  return static_cast<std::size_t>(std::count(all.begin(), all.end(), std::string(text)));
-}
-
-template <class T>
-bool sends(const std::optional<Message>& m) {
-  return m && std::holds_alternative<T>(library::innermost(*m));
-}
-
-bool opens_account(const std::optional<Message>& m) {
-  const auto* app = m ? std::get_if<msg::App>(&*m) : nullptr;
-  return app && std::holds_alternative<library::request::OpenAccount>(app->request);
-}
+using libread::count_of;
+using libread::has_button;
+using libread::opens_account;
+using libread::press;
+using libread::sends;
 
 library::Installed record(const std::string& build, const std::string& version) {
   return {build, std::nullopt, {}, catalog::Version::parse(version)};
@@ -110,6 +85,7 @@ TEST(OwnershipHints, EachCaseHasItsWordsAndItsOneAction) {
     if (header) {
       EXPECT_TRUE(walk::shows(header->any(), c.title)) << c.what;
       EXPECT_TRUE(walk::shows(header->any(), c.body)) << c.what;
+      EXPECT_EQ(libread::said(press(header->any(), "GET IT FREE")), "ClaimFree vantor") << c.what;
     }
   }
 }
@@ -277,7 +253,9 @@ TEST(LibraryPage, TheVisitStripShowsThreeItemsAndCountsTheRest) {
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(walk::shows(view, "item " + std::to_string(i)), i < 3 && i < n);
     EXPECT_EQ(count_of(view, "\u00B7"), std::min<std::size_t>(n, 3) - 1) << n;
     EXPECT_EQ(walk::shows(view, "+ 2 more"), n == 5) << n;
-    if (n <= 3) EXPECT_FALSE(walk::text_starting(view, "+ ")) << n;
+    if (n <= 3) {
+      EXPECT_FALSE(walk::text_starting(view, "+ ")) << n;
+    }
   }
 }
 
@@ -334,6 +312,9 @@ TEST(InstallTarget, TheDefaultFolderCanBeLeftForOneOfThisAddOnsOwn) {
   EXPECT_EQ(std::get<msg::ForSim>(*change).sim, Simulator::fs2020);
   EXPECT_TRUE(sends<msg::ChooseInstallFolder>(change));
   EXPECT_FALSE(has_button(def, "Use the default folder"));
+  const ui::AnyElement locked = f.view(Simulator::fs2020, false);
+  EXPECT_TRUE(walk::shows(locked, "/sims/2020/addons"));
+  EXPECT_TRUE(walk::all<ui::ButtonWidget>(locked).empty()) << "no Change… while a download is queued";
 
   f.own(Simulator::fs2024, "/sims/2024/Community2024/mine");
   const ui::AnyElement own = f.view(Simulator::fs2024, true);
