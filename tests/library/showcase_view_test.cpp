@@ -134,6 +134,14 @@ TEST(ResourceRows, EachRowShowsItsKindAndOpensItsAddressAndTheCardGroupsThem) {
        1,
        {"document", "download", "music", "external"},
        {{"Checklist cardsZIP", "OpenLink(" + kZip + ")"}, {"Cockpit soundsforum.example", "OpenLink(" + kForum + ")"}}},
+      {"the puzzle and download icons",
+       {resource("resource", "Addon", "Load manager", kZip, "puzzle"),
+        resource("resource", "Installer", "Installer", kZip, "download")},
+       true,
+       {"RESOURCES", "Load manager", "ZIP", "Installer", "ZIP"},
+       0,
+       {"puzzle", "download", "download", "download"},
+       {{"Load managerZIP", "OpenLink(" + kZip + ")"}, {"InstallerZIP", "OpenLink(" + kZip + ")"}}},
       {"guides alone make no card",
        {resource("resource", "Quick Tips", "Tips", kForum), resource("resource", "Documentation", "Manual", kZip)},
        false,
@@ -413,6 +421,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
     std::vector<std::size_t> feature_columns;
     std::map<std::string, std::size_t> row_cells;  // a video's row: its cells
     std::map<std::string, int> colours;            // a text: its palette colour
+    std::size_t plays;                             // play badges (trailer card and video cards)
     std::vector<std::string> order;                // texts that come in this order
     bool row;                                      // the two columns side by side
   };
@@ -428,6 +437,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {},
        {},
        {},
+       0,
        {"GALLERY", "DETAILS"},
        true},
       {"a mosaic with the trailer's picture, narrow",
@@ -446,6 +456,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {},
        {{"Video t1", 3}},
        {},
+       2,
        {"GALLERY", "VIDEOS", "DETAILS"},
        false},
       {"videos in two categories, a short last row",
@@ -465,6 +476,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {},
        {{"Video a", 3}, {"Video d", 3}},
        {{"Tours", 4}, {"Trailers", 5}},
+       4,
        {"VIDEOS", "Tours", "Trailers", "Video a", "Video d"},
        true},
       {"eleven features, collapsed",
@@ -478,6 +490,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {5, 5},
        {},
        {},
+       0,
        {"KEY FEATURES", "DETAILS"},
        true},
       {"eleven features, expanded",
@@ -494,6 +507,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {6, 5},
        {},
        {},
+       0,
        {},
        true},
       {"one feature: the second column empty",
@@ -507,6 +521,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {1, 0},
        {},
        {},
+       0,
        {},
        true},
       {"three releases, and the free add-on's card on top",
@@ -530,6 +545,7 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
        {},
        {},
        {},
+       0,
        {"Installed, but not linked to your account yet.", "ABOUT", "DETAILS"},
        true},
   };
@@ -538,12 +554,14 @@ TEST(Showcase, EachStateShowsItsSectionsAndItsControlsSendTheirMessages) {
     c.setup(f);
     const library::Element e = showcase::view(f.s, f.p, Simulator::fs2024, palette(), c.wide);
     const Seen v = seen(e);
+    const std::vector<std::string> icons = icon_names(v);
     expect_texts(v, c.shown, c.absent, c.what);
     expect_buttons(v, c.buttons, c.what);
     EXPECT_EQ(bare_buttons(v), c.bare) << c.what;
     EXPECT_EQ(shades(v), c.shades) << c.what;
     EXPECT_EQ(feature_columns(v), c.feature_columns) << c.what;
     for (const auto& [title, cells] : c.row_cells) EXPECT_EQ(cells_of_row_with(v, title), cells) << c.what << title;
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), "play"), static_cast<std::ptrdiff_t>(c.plays)) << c.what;
     for (const auto& [text, colour] : c.colours) {
       const Seen::Look* look = v.look(text);
       ASSERT_NE(look, nullptr) << c.what << text;
