@@ -6,6 +6,7 @@
 
 #include "dates/dates.h"
 #include "library/product_page/product_page.h"
+#include "seen.h"
 #include "ui/widget/dynamic.h"
 
 namespace {
@@ -117,15 +118,27 @@ TEST(CatalogCards, EachFilterKeepsExactlyItsProducts) {
   list[3].category = "freeware";
   list[3].available = false;  // free but not out yet: listed under Coming only
   std::vector<std::reference_wrapper<const product::Product>> order(list.rbegin(), list.rend());
-  const std::pair<catalog::Filter, std::size_t> cases[] = {
-      {catalog::FilterAll{}, 5},    {catalog::FilterType{"aircraft"}, 2}, {catalog::FilterType{"boat"}, 0},
-      {catalog::FilterReal{}, 4},   {catalog::FilterFictional{}, 1},      {catalog::FilterFree{}, 1},
-      {catalog::FilterComing{}, 1},
+  // The cards keep the order they are given: here the catalog's, reversed.
+  const std::pair<catalog::Filter, std::vector<std::string>> cases[] = {
+      {catalog::FilterAll{}, {"n", "c", "f", "s", "a"}},
+      {catalog::FilterType{"aircraft"}, {"f", "a"}},
+      {catalog::FilterType{"boat"}, {}},
+      {catalog::FilterReal{}, {"n", "c", "f", "a"}},
+      {catalog::FilterFictional{}, {"s"}},
+      {catalog::FilterFree{}, {"f"}},
+      {catalog::FilterComing{}, {"c"}},
   };
-  for (const auto& [filter, count] : cases) {
+  for (const auto& [filter, slugs] : cases) {
     state.catalog_filter = filter;
-    EXPECT_EQ(catalog::product_cards(order, state, Simulator::fs2020, Palette::dark_table()).size(), count)
-        << filter.index();
+    const auto cards = catalog::product_cards(order, state, Simulator::fs2020, Palette::dark_table());
+    EXPECT_EQ(cards.size(), slugs.size()) << filter.index();
+    std::vector<std::string> opened;
+    for (const ui::AnyElement& card : cards)
+      for (const auto& area : libview::seen_as<library::Message>(card).areas)
+        opened.push_back(libview::describe(area.press));
+    std::vector<std::string> expected;
+    for (const std::string& slug : slugs) expected.push_back("App(OpenProduct(" + slug + "))");
+    EXPECT_EQ(opened, expected) << filter.index();
     EXPECT_TRUE(catalog::product_cards({}, state, Simulator::fs2020, Palette::dark_table()).empty());
   }
 }

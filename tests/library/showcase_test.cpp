@@ -10,6 +10,7 @@
 #include "api/base.h"
 #include "library/product_page/headers.h"
 #include "library_fixtures.h"
+#include "seen.h"
 #include "transfer/sims.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
@@ -124,45 +125,9 @@ TEST(ShowcaseBodies, VersionHistoryOnlyForAServingBuildWithAChangelog) {
   }
 }
 
-// What a built element says and what its buttons send, in drawing order
-// (the kit's buttons print their labels in capitals).
-struct Seen {
-  std::vector<std::string> texts;
-  std::vector<std::pair<std::string, std::optional<library::Message>>> buttons;  // label, message
-  bool has(std::string_view text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
-  const std::optional<library::Message>* button(std::string_view label) const {
-    for (const auto& [l, m] : buttons)
-      if (l == label) return &m;
-    return nullptr;
-  }
-};
-
-void collect(const ui::Widget& w, Seen& out, std::string* label) {
-  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-    std::string all;
-    for (const auto& span : t->paragraph_text.spans) all += span.text;
-    if (label) *label += all;
-    out.texts.push_back(std::move(all));
-  }
-  if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w)) {
-    std::string own;
-    for (const auto& child : w.children())
-      if (child.widget()) collect(*child.widget(), out, &own);
-    std::optional<library::Message> m;
-    if (b->on_press) m = std::any_cast<library::Message>(b->on_press());
-    out.buttons.emplace_back(own, std::move(m));
-    return;
-  }
-  for (const auto& child : w.children())
-    if (child.widget()) collect(*child.widget(), out, label);
-}
-
-Seen seen(const library::Element& e) {
-  Seen out;
-  const ui::AnyElement any = e.any();
-  if (any.widget()) collect(*any.widget(), out, nullptr);
-  return out;
-}
+// What a built element says and what its buttons send, in drawing order.
+using Seen = libview::Seen<library::Message>;
+Seen seen(const library::Element& e) { return libview::seen(e); }
 
 // Whether `m` is `Inner` wrapped for `sim` (or unwrapped when `sim` is none).
 template <class Inner>
@@ -467,7 +432,9 @@ TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
   Seen moving = panel();
   ASSERT_NE(moving.button("MOVE\u2026"), nullptr);
   for (const auto& [label, message] : moving.buttons)
-    if (label == "MOVE\u2026") EXPECT_FALSE(message) << "every card's move waits for the running one";
+    if (label == "MOVE\u2026") {
+      EXPECT_FALSE(message) << "every card's move waits for the running one";
+    }
   s.moving.reset();
 
   library::QueueEntry e;
@@ -561,7 +528,9 @@ TEST(ShowcaseVideos, ThePlayBadgeShowsOnThePlaceholderInEitherTheme) {
     svg_colours(*section->any().widget(), colours);
     const ui::Color expected = palette.dark ? ui::Color::white() : palette[5];
     EXPECT_NE(std::find(colours.begin(), colours.end(), expected), colours.end()) << (palette.dark ? "dark" : "light");
-    if (!palette.dark) EXPECT_EQ(std::find(colours.begin(), colours.end(), ui::Color::white()), colours.end());
+    if (!palette.dark) {
+      EXPECT_EQ(std::find(colours.begin(), colours.end(), ui::Color::white()), colours.end());
+    }
   }
 }
 
@@ -882,7 +851,9 @@ TEST_F(Showcase, TheAboutTextFoldsAtItsBreak) {
     for (const char* label : {"READ MORE \u2193", "SHOW LESS \u2191"}) {
       const auto* b = v.button(label);
       EXPECT_EQ(b != nullptr, c.toggle && std::string_view(label) == c.toggle) << label;
-      if (b) EXPECT_TRUE(*b && std::holds_alternative<library::msg::ToggleDescription>(**b));
+      if (b) {
+        EXPECT_TRUE(*b && std::holds_alternative<library::msg::ToggleDescription>(**b));
+      }
     }
   }
 }
@@ -1106,36 +1077,49 @@ TEST(PriceBlock, PriceCaptionAndPromotion) {
 }
 
 TEST(PriceBlock, TheTextsFollowTheSignInAndThePurchase) {
+  using Buttons = std::vector<std::pair<std::string, std::string>>;
   struct Case {
     bool signed_in;
     product::PurchaseWait wait;
     std::vector<std::string> shown;
+    Buttons buttons;  // every button, in order
+    std::uint32_t price = 2499;
   };
   using W = product::PurchaseWait;
+  const std::string buy = "Buy(https://shop.example/vantor)";
   const Case cases[] = {
       {false,
        W::Waiting,
        {"Checkout opens in your browser. Sign in to the Tarnwick with the same address, and the Vantor V-7 lands in "
         "your library.",
-        "Already bought? Sign in to install it"}},
+        "Already bought? Sign in to install it"},
+       {{"GET IT NOW!", buy}, {"Already bought? Sign in to install it", "Library(App(OpenAccount))"}}},
       {true,
        W::NoPurchase,
-       {"Checkout opens in your browser. The Vantor V-7 lands in your library as soon as you come back."}},
+       {"Checkout opens in your browser. The Vantor V-7 lands in your library as soon as you come back."},
+       {{"GET IT NOW!", buy}}},
+      {true, W::NoPurchase, {"Free"}, {{"GET IT FREE", buy}}, 0},
       {true,
        W::Waiting,
        {"The checkout opened in your browser. The Vantor V-7 lands here as soon as you come back.",
-        "Waiting for your purchase\u2026", "Already paid? Refresh"}},
+        "Waiting for your purchase\u2026", "Already paid? Refresh"},
+       {{"GET IT NOW!", buy}, {"Already paid? Refresh", "RecheckPurchase"}}},
       {true,
        W::NotFound,
        {"We did not find this purchase on your account. Bought with another address? Add it in your account, we will "
         "look there too.",
-        "Open my account", "Refresh"}},
+        "Open my account", "Refresh"},
+       {{"GET IT NOW!", buy}, {"Open my account", "Library(App(OpenAccount))"}, {"Refresh", "RecheckPurchase"}}},
   };
   for (const Case& c : cases) {
     Priced p;
     p.signed_in = c.signed_in;
     p.purchase = c.wait;
+    p.product.price_cents = c.price;
     for (const std::string& text : c.shown) EXPECT_TRUE(p.has(text)) << text;
+    Buttons got;
+    for (const auto& [label, m] : libview::seen(p.view()).buttons) got.emplace_back(label, libview::describe(m));
+    EXPECT_EQ(got, c.buttons) << c.shown.front();
   }
 }
 
@@ -1446,7 +1430,9 @@ TEST(ChangelogModal, StatusMarkerAndFooterFollowTheInstalledVersion) {
       if (v.texts[i].starts_with("You have ") && !v.texts[i].starts_with("You have the "))
         before.push_back(i + 1 < v.texts.size() && v.texts[i + 1].starts_with("1.") ? v.texts[i + 1] : "end");
     EXPECT_EQ(before, c.marker_before) << c.what;
-    if (c.marker_text) EXPECT_TRUE(v.has(c.marker_text)) << c.what;
+    if (c.marker_text) {
+      EXPECT_TRUE(v.has(c.marker_text)) << c.what;
+    }
     EXPECT_TRUE(v.has(c.footer) || v.button(c.footer) != nullptr) << c.what << ": " << c.footer;
     const auto* close = v.button("CLOSE");
     ASSERT_TRUE(close && *close) << c.what;

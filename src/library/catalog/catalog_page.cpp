@@ -30,10 +30,6 @@ constexpr float kStripHeight = 72;
 constexpr float kBandHeight = kCardHeight - kStripHeight;
 constexpr std::int64_t kHeroFadeNanos = 600'000'000;
 
-ui::Color lerp(ui::Color a, ui::Color b, float t) {
-  return ui::Color::rgba(a.r + t * (b.r - a.r), a.g + t * (b.g - a.g), a.b + t * (b.b - a.b), a.a + t * (b.a - a.a));
-}
-
 ui::Color white(float a) { return ui::Color::white().with_alpha(a); }
 
 Element badge_text(std::string text, float t) {

@@ -1,0 +1,342 @@
+// The product page read as a user meets it: its two faces, its headers and
+// the small controls on them, what each state shows and what a press on
+// each control sends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "library/product_page/headers.h"
+#include "library/product_page/product_page.h"
+#include "library_fixtures.h"
+#include "seen.h"
+#include "ui/runtime/headless.h"
+#include "ui_widgets/fixtures.h"
+
+namespace {
+
+using library::LibraryState;
+using Seen = libview::Seen<product::Message>;
+
+const Palette& palette() { return Palette::dark_table(); }
+
+// Every button by its label (the bare ones under ""), in drawing order.
+std::vector<std::pair<std::string, std::string>> buttons(const Seen& v) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [label, m] : v.buttons) out.emplace_back(label, libview::describe(m));
+  return out;
+}
+
+ui::ImageHandle picture(std::uint8_t shade) { return ui::ImageHandle::from_rgba(1, 1, {shade, shade, shade, 255}); }
+
+struct Page {
+  LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});
+  product::Product& p = s.products[0];
+  product::PageInputs in;
+  Page() {
+    in.library = &s;
+    in.product = &p;
+    in.palette = palette();
+    in.page_title = "Catalog";
+    in.wide = true;
+  }
+  void install() {
+    s.installed_map[{Simulator::fs2024, "vantor"}] = {"fs2024", std::nullopt, {}, catalog::Version::parse("1.2.0")};
+  }
+};
+
+// Where the text `text` was laid out, through the page's widgets.
+std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
+    std::string all;
+    for (const auto& span : t->paragraph_text.spans) all += span.text;
+    if (all == text) return l.bounds();
+  }
+  const auto kids = w.children();
+  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
+    if (kids[i].widget())
+      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
+  return std::nullopt;
+}
+
+// What a click on the body's button showing `label` sends out of the page.
+std::vector<std::string> click_in_page(const Page& page, const std::string& label) {
+  struct Shown {
+    product::PageInputs in;
+  };
+  ui::runtime::Application<Shown, product::Message> a;
+  a.state = std::make_shared<Shown>(Shown{page.in});
+  a.update = [](Shown&, product::Message) { return ui::Task<product::Message>::none(); };
+  a.view = [](const Shown& s) { return product::page_view(s.in); };
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Harness<Shown, product::Message> h(std::move(a), {1280, 2400}, ui::Services{&engine, nullptr});
+  const ui::AnyElement root = product::page_view(page.in).any();
+  const auto at = text_bounds(*root.widget(), ui::Layout(h.layout()), label);
+  if (!at) return {"no \"" + label + "\""};
+  h.clear_messages();
+  h.click({at->x + at->width / 2, at->y + at->height / 2});
+  std::vector<std::string> out;
+  for (const product::Message& m : h.messages()) out.push_back(libview::describe(m));
+  return out;
+}
+
+TEST(ProductPage, EachFaceShowsItsHeaderTabsAndBodyAndSendsThroughThePage) {
+  struct Case {
+    const char* what;
+    std::function<void(Page&)> setup;
+    product::ProductMode mode;
+    float header;  // its height
+    bool tabs;
+    std::string body_shows, body_lacks;
+    std::string press;  // a button of the body, and what the page sends for it
+    std::string sent;
+  };
+  using product::ProductMode;
+  const Case cases[] = {
+      {"installed, on the dashboard", [](Page& p) { p.install(); }, ProductMode::Dashboard, 260, true,
+       "VERSION HISTORY", "DETAILS", "FULL CHANGELOG  \u2192", "Library(OpenChangelog(vantor))"},
+      {"owned, on the showcase", [](Page& p) { p.s.owned = {"vantor"}; }, ProductMode::Showcase, 260, true, "DETAILS",
+       "VERSION HISTORY", "1 VERSION \u2192", "Library(OpenChangelog(vantor))"},
+      {"neither: the showcase whatever the mode", [](Page&) {}, ProductMode::Dashboard, 400, false, "DETAILS",
+       "VERSION HISTORY", "1 VERSION \u2192", "Library(OpenChangelog(vantor))"},
+      {"owned but signed out: not known",
+       [](Page& p) {
+         p.s.owned = {"vantor"};
+         p.s.owned_known = false;
+       },
+       ProductMode::Dashboard, 400, false, "DETAILS", "VERSION HISTORY", "1 VERSION \u2192",
+       "Library(OpenChangelog(vantor))"},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    c.setup(page);
+    page.in.mode = c.mode;
+    page.in.mode_pos = c.mode == ProductMode::Showcase ? 1 : 0;
+    const Seen v = libview::seen(product::page_view(page.in));
+    EXPECT_FALSE(v.sized(std::nullopt, c.header).empty()) << c.what << ": a header " << c.header << " high";
+    EXPECT_TRUE(v.sized(std::nullopt, c.header == 260 ? 400 : 260).empty()) << c.what;
+    const auto all = buttons(v);
+    const auto tab = [&](const char* label) {
+      for (const auto& [l, m] : all)
+        if (l == label) return m;
+      return std::string("none");
+    };
+    EXPECT_EQ(tab("DASHBOARD"), c.tabs ? "SetMode(0)" : "none") << c.what;
+    EXPECT_EQ(tab("SHOWCASE"), c.tabs ? "SetMode(1)" : "none") << c.what;
+    if (c.tabs) {
+      const bool dashboard = c.mode == ProductMode::Dashboard;
+      EXPECT_EQ(v.look("DASHBOARD")->colour, palette()[dashboard ? 4 : 5]) << c.what;
+      EXPECT_EQ(v.look("SHOWCASE")->colour, palette()[dashboard ? 5 : 4]) << c.what;
+    }
+    EXPECT_TRUE(v.has(c.body_shows)) << c.what;
+    EXPECT_FALSE(v.has(c.body_lacks)) << c.what;
+    EXPECT_EQ(click_in_page(page, c.press), std::vector<std::string>{c.sent}) << c.what;
+  }
+}
+
+TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
+  using Buttons = std::vector<std::pair<std::string, std::string>>;
+  const std::string shop = "https://shop.example/vantor", market = "https://market.example/vantor";
+  struct Case {
+    const char* what;
+    bool dashboard;
+    std::function<void(Page&)> setup;
+    std::vector<std::string> shown, absent;
+    Buttons buttons;                    // every button, in order
+    std::map<std::string, bool> chips;  // a compatibility chip: highlighted
+  };
+  const auto stores = [&](Page& p) { p.p.other_stores = {{"MSFS Marketplace", market, std::nullopt}}; };
+  const auto on_sale = [&](Page& p) {
+    p.p.buy_url = shop;
+    p.p.price_cents = 2499;
+  };
+  const Case cases[] = {
+      {"the dashboard header with the switch and two heroes",
+       true,
+       [](Page& p) {
+         p.install();
+         p.p.subtitle = "Floatplane";
+         p.p.heroes = {picture(10), picture(20)};
+         p.in.show_sim_switch = true;
+         p.in.heroes.current = 1;
+       },
+       {"Floatplane", "MANAGE INSTALLS  \u203A"},
+       {},
+       {{"Catalog", "Back"},
+        {"FS2020", "SetSimulator(FS2020)"},
+        {"FS2024", "SetSimulator(FS2024)"},
+        {"MANAGE INSTALLS  \u203A", "inert"},  // a library message, lifted by the page
+        {"", "ShowHero(0)"},
+        {"", "ShowHero(1)"}},
+       {}},
+      {"the dashboard header without the switch, one hero, no subtitle",
+       true,
+       [](Page& p) {
+         p.install();
+         p.p.heroes = {picture(10)};
+       },
+       {"MANAGE INSTALLS  \u203A"},
+       {"Floatplane"},
+       {{"Catalog", "Back"}, {"MANAGE INSTALLS  \u203A", "inert"}},
+       {}},
+      {"the dashboard header without a status block has no panel",
+       true,
+       [](Page&) {},
+       {},
+       {"MANAGE INSTALLS  \u203A"},
+       {{"Catalog", "Back"}},
+       {}},
+      {"the showcase header on sale, with a shop, FS2020 selected",
+       false,
+       [&](Page& p) {
+         on_sale(p);
+         stores(p);
+         p.p.released = "2025-03-05";
+         p.in.show_sim_switch = true;
+       },
+       {"v1.2.0", "Released Mar 5, 2025", "FS2020 \u00B7 Native", "FS2024 \u00B7 Native", "Also on", "$24.99"},
+       {"Available on"},
+       {{"Catalog", "Back"},
+        {"FS2020", "SetSimulator(FS2020)"},
+        {"FS2024", "SetSimulator(FS2024)"},
+        {"GET IT NOW!", "Buy(" + shop + ")"},
+        {"Already bought? Sign in to install it", "Library(App(OpenAccount))"},
+        {"Marketplace", "Library(OpenLink(" + market + "))"}},
+       {{"FS2020 \u00B7 Native", true}, {"FS2024 \u00B7 Native", false}}},
+      {"the showcase header with shops only, FS2024 selected",
+       false,
+       [&](Page& p) {
+         stores(p);
+         p.in.fs2024 = true;
+         p.p.sims["fs2020"].level = "partial";
+       },
+       {"Available on", "FS2020 \u00B7 Partly compatible"},
+       {"Also on", "GET IT NOW!"},
+       {{"Catalog", "Back"}, {"Marketplace", "Library(OpenLink(" + market + "))"}},
+       {{"FS2020 \u00B7 Partly compatible", false}, {"FS2024 \u00B7 Native", true}}},
+      {"the showcase header with neither price nor shops: no panel, the dots",
+       false,
+       [](Page& p) {
+         p.p.heroes = {picture(1), picture(2), picture(3)};
+         p.p.builds[0].version = "0.0.0";
+         p.p.builds[1].version = "0.0.0";
+       },
+       {"FS2020 \u00B7 Native"},
+       {"Also on", "Available on", "v0.0.0"},
+       {{"Catalog", "Back"}, {"", "ShowHero(0)"}, {"", "ShowHero(1)"}, {"", "ShowHero(2)"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    c.setup(page);
+    const product::Element header =
+        c.dashboard ? product::dashboard_header(page.in, 1160) : product::showcase_header(page.in, 1160);
+    const Seen v = libview::seen(header);
+    EXPECT_EQ(v.texts.empty() ? "" : v.texts[0], "Catalog") << c.what;
+    EXPECT_TRUE(v.has(page.p.title_text(page.p.name).text)) << c.what << ": the title";
+    for (const std::string& t : c.shown) EXPECT_TRUE(v.has(t)) << c.what << ": shows \"" << t << "\"";
+    for (const std::string& t : c.absent) EXPECT_FALSE(v.has(t)) << c.what << ": no \"" << t << "\"";
+    EXPECT_EQ(buttons(v), c.buttons) << c.what;
+    for (const auto& [chip, highlighted] : c.chips) {
+      const Seen::Box* box = nullptr;
+      for (const Seen::Box& b : v.boxes)
+        if (b.texts == std::vector<std::string>{chip} && b.style && b.style->border.width > 0) box = &b;
+      ASSERT_NE(box, nullptr) << c.what << chip;
+      EXPECT_EQ(box->style->border.width, highlighted ? 1.5f : 1.0f) << c.what << ": " << chip;
+    }
+  }
+}
+
+TEST(HeaderParts, EachPartShowsAndSends) {
+  product::Product p = libfix::product("vantor", "1.2.0");
+  const ui::ImageHandle cover = picture(99);
+  p.heroes = {picture(10), picture(20), picture(30)};
+  std::map<std::uint64_t, std::string> names = {{cover.id(), "cover"}};
+  for (std::size_t i = 0; i < p.heroes.size(); ++i) names[p.heroes[i].id()] = "hero " + std::to_string(i);
+  const auto stack_of = [](product::Product shown, product::HeroRotation r) {
+    return [shown = std::move(shown), r = std::move(r)] {
+      ui::Stack stack;
+      product::hero_stack(stack, shown, r, 260);
+      return product::Element(stack);
+    };
+  };
+  const auto rotation = [](bool fading, std::size_t previous, std::size_t current) {
+    product::HeroRotation r;
+    r.fading = fading;
+    r.previous = previous;
+    r.current = current;
+    r.progress = 0.25f;
+    return r;
+  };
+  product::Product covered = p;
+  covered.heroes.clear();
+  covered.cover = cover;
+  product::Product bare = covered;
+  bare.cover.reset();
+  struct Case {
+    const char* what;
+    std::function<product::Element()> build;
+    std::vector<std::pair<std::string, std::string>> buttons;
+    std::vector<std::pair<std::string, float>> pictures;  // which, at what opacity
+    std::vector<float> bars;                              // the widths of the 3-high bars
+    std::optional<float> border;                          // the outer box's border width
+  };
+  const Case cases[] = {
+      {"the back button names the page",
+       [] { return product::back_button("News", false); },
+       {{"News", "Back"}},
+       {},
+       {},
+       std::nullopt},
+      {"the simulator switch",
+       [] { return product::sim_switch(1, palette(), true); },
+       {{"FS2020", "SetSimulator(FS2020)"}, {"FS2024", "SetSimulator(FS2024)"}},
+       {},
+       {},
+       std::nullopt},
+      {"the hero dots, the second shown",
+       [] { return product::hero_dots(3, 1); },
+       {{"", "ShowHero(0)"}, {"", "ShowHero(1)"}, {"", "ShowHero(2)"}},
+       {},
+       {14, 26, 14},
+       std::nullopt},
+      {"a cross-fade under way",
+       stack_of(p, rotation(true, 0, 2)),
+       {},
+       {{"hero 0", 1}, {"hero 2", 0.25f}},
+       {},
+       std::nullopt},
+      {"at rest, an index past the end", stack_of(p, rotation(false, 0, 7)), {}, {{"hero 2", 1}}, {}, std::nullopt},
+      {"a fade from a hero that is gone", stack_of(p, rotation(true, 5, 1)), {}, {{"hero 1", 1}}, {}, std::nullopt},
+      {"no heroes: the cover", stack_of(covered, rotation(false, 0, 0)), {}, {{"cover", 1}}, {}, std::nullopt},
+      {"neither heroes nor cover: nothing", stack_of(bare, rotation(false, 0, 0)), {}, {}, {}, std::nullopt},
+      {"a highlighted chip",
+       [] { return product::chip(product::Element(ui::text("FS2020")), 12, true); },
+       {},
+       {},
+       {},
+       1.5f},
+      {"a plain chip", [] { return product::chip(product::Element(ui::text("FS2020")), 12, false); }, {}, {}, {}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    const Seen v = libview::seen(c.build());
+    EXPECT_EQ(buttons(v), c.buttons) << c.what;
+    std::vector<std::pair<std::string, float>> pictures;
+    for (const Seen::Picture& i : v.images) pictures.emplace_back(names[i.handle.id()], i.opacity);
+    EXPECT_EQ(pictures, c.pictures) << c.what;
+    std::vector<float> bars;
+    for (const Seen::Box* b : v.sized(std::nullopt, 3)) bars.push_back(b->width.value);
+    EXPECT_EQ(bars, c.bars) << c.what;
+    if (c.border) {
+      ASSERT_TRUE(!v.boxes.empty() && v.boxes[0].style) << c.what;
+      const ui::Border& border = v.boxes[0].style->border;
+      EXPECT_EQ(border.width, *c.border) << c.what;
+      const ui::Color gold = ui::Color::rgba(0.7607843f, 0.6f, 0.11764706f, 1);
+      EXPECT_EQ(border.color == gold, *c.border == 1.5f) << c.what;
+    }
+  }
+}
+
+}  // namespace
