@@ -35,10 +35,17 @@ bool whole_json_document(std::string_view bytes) {
 void discard(const fs::path& file, std::string_view why) {
   if (mirror_mode()) return;
   const auto media_dir = dir();
-  if (!media_dir) return;
-  const fs::path relative = file.lexically_relative(*media_dir);
-  if (relative.empty() || *relative.begin() == ".." || relative == ".") return;
+  if (!media_dir || !file.has_parent_path()) return;
+  // Compared once links are followed: a folder of the cache may be a link to
+  // one of the user's own, whose files are none of the cache's business. A
+  // link in the file's own place is the cache's entry, and only it goes.
   std::error_code ec;
+  const fs::path folder = fs::canonical(file.parent_path(), ec);
+  if (ec) return;
+  const fs::path root = fs::canonical(*media_dir, ec);
+  if (ec) return;
+  const fs::path relative = (folder / file.filename()).lexically_relative(root);
+  if (relative.empty() || *relative.begin() == ".." || relative == ".") return;
   if (!fs::remove(file, ec)) return;
   std::u8string name;
   try {

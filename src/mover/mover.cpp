@@ -65,9 +65,24 @@ std::string cant_write_beside(const fs::path& source, const std::error_code& ec)
          "). Check that the folder can be written, then try again.";
 }
 
+// The copy is built under a name of the move's own, which the user has never
+// seen: a failure to write it is told by the add-on and where it was going.
+std::string cant_write_to(const fs::path& source, const fs::path& destination, const std::error_code& ec) {
+  if (ec == std::errc::no_space_on_device)
+    return "Can't move " + path_text(source) + ": the drive of " + path_text(destination) + " is full (" +
+           error_text(ec) + "). Free some space there, then try again.";
+  return "Can't move " + path_text(source) + ": Tarnwick can't write in " + path_text(destination) + " (" +
+         error_text(ec) + "). Check that the folder can be written, then try again.";
+}
+
+struct CopyPlaces {
+  const fs::path& source;       // the add-on's folder
+  const fs::path& destination;  // the folder it moves into
+};
+
 // Copies one file through the shared buffer; a failure is the message.
-std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, std::vector<char>& buf,
-                                     std::uint64_t& count, Counters& counters) {
+std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, const CopyPlaces& places,
+                                     std::vector<char>& buf, std::uint64_t& count, Counters& counters) {
 #ifdef _WIN32
   std::FILE* in = _wfopen(from.c_str(), L"rb");
 #else
@@ -77,7 +92,7 @@ std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, s
   transfer::fsutil::OutFile out;
   if (auto ec = out.open(to, false)) {
     std::fclose(in);
-    return "Can't write " + path_text(to) + ": " + error_text(ec);
+    return cant_write_to(places.source, places.destination, ec);
   }
   std::optional<std::string> failure;
   while (true) {
@@ -89,15 +104,14 @@ std::optional<std::string> copy_file(const fs::path& from, const fs::path& to, s
     std::error_code ec = transfer::faults::hit("move-write");
     if (!ec) ec = out.write(buf.data(), n);
     if (ec) {
-      failure = "Can't write " + path_text(to) + " (disk full?): " + error_text(ec);
+      failure = cant_write_to(places.source, places.destination, ec);
       break;
     }
     count += n;
     counters.copied.store(count, std::memory_order_relaxed);
   }
   std::fclose(in);
-  if (auto ec = out.close(); ec && !failure)
-    failure = "Can't write " + path_text(to) + " (disk full?): " + error_text(ec);
+  if (auto ec = out.close(); ec && !failure) failure = cant_write_to(places.source, places.destination, ec);
   return failure;
 }
 
@@ -205,6 +219,13 @@ std::optional<std::uint64_t> folder_size(const fs::path& folder) {
   return sum;
 }
 
+std::uint64_t space_taken(const std::vector<FileEntry>& files, std::uint64_t unit) {
+  if (unit == 0) unit = 1;
+  std::uint64_t taken = 0;
+  for (const auto& f : files) taken += (f.size + unit - 1) / unit * unit;
+  return taken;
+}
+
 std::optional<std::string> verify_copy(const fs::path& copy, const std::vector<FileEntry>& source) {
   auto listed = list_files(copy);
   if (auto* m = std::get_if<std::string>(&listed)) return *m;
@@ -237,8 +258,10 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
   for (const auto& f : files) sum += f.size;
   counters.total.store(sum == 0 ? 1 : sum, std::memory_order_relaxed);
 
-  if (auto free = platform::free_space(destination); free && *free < sum)
-    return "Not enough space on the drive of " + path_text(destination) + ": " + catalog::format_size(sum) +
+  // Many small files take far more of a drive than their sizes add up to.
+  const std::uint64_t needed = space_taken(files, platform::allocation_unit(destination).value_or(1));
+  if (auto free = platform::free_space(destination); free && *free < needed)
+    return "Not enough space on the drive of " + path_text(destination) + ": " + catalog::format_size(needed) +
            " needed, " + catalog::format_size(*free) + " free.";
 
   fs::path staging = transfer::fsutil::with_suffix(target, transfer::kStagingSuffix);
@@ -251,9 +274,9 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
     fs::create_directories(to.parent_path(), ec);
     if (ec) {
       transfer::fsutil::remove_tree(staging);
-      return "Can't create " + path_text(to.parent_path()) + ": " + error_text(ec);
+      return cant_write_to(source, destination, ec);
     }
-    if (auto failure = copy_file(from, to, buf, count, counters)) {
+    if (auto failure = copy_file(from, to, {source, destination}, buf, count, counters)) {
       transfer::fsutil::remove_tree(staging);
       return *failure;
     }

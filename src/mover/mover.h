@@ -46,6 +46,9 @@ std::optional<std::string> check_destination(const std::filesystem::path& source
 std::optional<std::string> drive_of(const std::filesystem::path& p);
 bool same_drive(const std::filesystem::path& a, const std::filesystem::path& b);
 std::optional<std::uint64_t> folder_size(const std::filesystem::path& folder);
+// What the files take of a drive that hands out its space in units of `unit`
+// bytes: each file's size rounded up to whole units.
+std::uint64_t space_taken(const std::vector<FileEntry>& files, std::uint64_t unit);
 // Every file below the folder, sorted; a link inside refuses the listing.
 std::variant<std::vector<FileEntry>, std::string> list_files(const std::filesystem::path& folder);
 std::optional<std::string> verify_copy(const std::filesystem::path& copy, const std::vector<FileEntry>& source);

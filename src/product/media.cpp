@@ -61,12 +61,15 @@ std::vector<Checklist> loaded_checklists(const Sources& sources, const std::vect
     if (!text) continue;
     std::optional<LoadedChecklist> loaded;
     if (text::is_valid_utf8(*text)) loaded = sources.read_checklist(*text);
-    if (!loaded || !loaded->doc || loaded->phases == 0) {
+    if (!loaded || !loaded->doc) {
       // A copy that is no checklist would stand for it for good: the cache
       // never fetches a file it holds.
       if (sources.discard) sources.discard(*file, "is not a checklist document");
       continue;
     }
+    // A document without phases is what the service serves: fetching it
+    // again would bring the same file back at every start.
+    if (loaded->phases == 0) continue;
     Checklist list;
     list.key = ref.aircraft ? *ref.aircraft : catalog::checklist_file_key(ref.url);
     list.title = ref.title;

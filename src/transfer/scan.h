@@ -62,9 +62,11 @@ std::filesystem::path suggest_folder(const std::filesystem::path& community,
 // names go out of sight under the removal name, deleted by a thread of their
 // own (transfer::delete_in_background): the call only renames. Folders an
 // install, a move or a deletion of this process holds are left alone.
-// Returns the add-on folders given back their name.
+// All the folders in one call: a move's checked copy in one folder is kept
+// only by its note in another, so a folder recovered on its own could throw
+// away what is left of an add-on. Returns the add-on folders given back their
+// name.
 std::vector<std::filesystem::path> recover_interrupted_swaps(const std::vector<std::filesystem::path>& folders,
                                                              const NameTest& test);
-std::vector<std::filesystem::path> recover_interrupted_swaps(const std::filesystem::path& folder, const NameTest& test);
 
 }  // namespace sims

@@ -318,8 +318,4 @@ std::vector<fs::path> recover_interrupted_swaps(const std::vector<fs::path>& fol
   return sweep.take_restored();
 }
 
-std::vector<fs::path> recover_interrupted_swaps(const fs::path& folder, const NameTest& test) {
-  return recover_interrupted_swaps(std::vector<fs::path>{folder}, test);
-}
-
 }  // namespace sims

@@ -168,6 +168,13 @@ TEST_F(MediaFetch, DiscardDeletesOnlyFilesOfTheMediaFolder) {
   media::discard(outside, "is not a checklist document");
   media::discard(media::dir().value() / ".." / "catalog.json", "is not a checklist document");
   EXPECT_TRUE(fs::exists(outside));
+  // A folder of the cache that is a link to one of the user's own: its files
+  // stay, though their names lie inside the cache.
+  const fs::path own = media::cache_dir().value() / "own-lists";
+  put(own / "merrow.json", "{}");
+  fs::create_directory_symlink(own, media::dir().value() / "m" / "linked");
+  media::discard(file("m/linked/merrow.json"), "is not a checklist document");
+  EXPECT_TRUE(fs::exists(own / "merrow.json"));
   media::discard(bad, "is not a checklist document");
   EXPECT_FALSE(fs::exists(bad));
   service.set_media("m/lists/b.json", R"({"phases":[]})");

@@ -114,12 +114,13 @@ TEST_F(MoveKill, AHalfDeletedOldFolderIsCleared) {
 }
 
 // Killed before the copy took its name, the source gone by hand meanwhile:
-// the scan of the source's folder, reading the note, makes the checked copy
-// the add-on rather than throwing it away.
+// the scan, reading the note in the source's folder, makes the checked copy
+// the add-on rather than throwing it away, even when the copy's folder is
+// the first it looks at.
 TEST_F(MoveKill, ACheckedCopyWhoseSourceWentBecomesTheAddOn) {
   move_killed_at("move-in", 1);
   fs::remove_all(src);
-  sims::recover_interrupted_swaps(community, is_package);
+  sims::recover_interrupted_swaps({dst, community}, is_package);
   transfer::wait_for_deletions();
   EXPECT_TRUE(whole_in(dst));
   EXPECT_EQ(beside(), std::vector<std::string>{});

@@ -1,6 +1,7 @@
 #include "mover/mover.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -67,6 +68,48 @@ TEST(MoverChecks, DrivesAndListing) {
   EXPECT_EQ(std::get<std::string>(mover::list_files(dir.root)),
             (dir / "link").string() + " is a link: Tarnwick doesn't move folders that contain links.");
   EXPECT_EQ(mover::folder_size(dir.root), std::nullopt);
+}
+
+// A drive hands out its space in whole units: a thousand small files need a
+// thousand units, not their few bytes, so the space check counts what the
+// files will take there.
+TEST(MoverChecks, SpaceIsCountedInTheDrivesUnits) {
+  using Files = std::vector<mover::FileEntry>;
+  const Files small(1000, mover::FileEntry{"f", 100});
+  struct Case {
+    const char* what;
+    Files files;
+    std::uint64_t unit, taken;
+  };
+  const Case cases[] = {
+      {"small files", small, 4096, 1000 * 4096},
+      {"an empty file takes nothing", {{"e", 0}}, 4096, 0},
+      {"whole units and one byte more", {{"a", 8192}, {"b", 8193}}, 4096, 8192 + 12288},
+      {"a unit of one byte is the sizes", {{"a", 7}, {"b", 5}}, 1, 12},
+      {"no unit counts bytes", {{"a", 7}}, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(mover::space_taken(c.files, c.unit), c.taken);
+  }
+
+  // On this machine's own drive, the rule takes at least what the files do.
+  Scratch dir("units");
+  for (int i = 0; i < 20; ++i) fixtures::write(dir / ("f" + std::to_string(i) + ".bin"), std::string(100, 'x'));
+  const auto unit = platform::allocation_unit(dir.root);
+  ASSERT_TRUE(unit);
+  EXPECT_GE(*unit, 512u);
+  EXPECT_EQ(*unit & (*unit - 1), 0u) << "a power of two";
+  std::uint64_t allocated = 0;
+  for (const auto& e : fs::directory_iterator(dir.root)) {
+    struct stat st {};
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    allocated += static_cast<std::uint64_t>(st.st_blocks) * 512;
+  }
+  const auto listed = std::get<std::vector<mover::FileEntry>>(mover::list_files(dir.root));
+  EXPECT_GE(mover::space_taken(listed, *unit), allocated);
+  EXPECT_GT(mover::space_taken(listed, *unit), *mover::folder_size(dir.root));
+  EXPECT_EQ(platform::allocation_unit(dir / "missing" / "deeper"), std::nullopt);
 }
 
 TEST(Mover, SameVolumeIsOneRename) {

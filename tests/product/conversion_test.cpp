@@ -154,9 +154,8 @@ TEST_F(Media, Checklists) {
   sources_.discard = [&](const fs::path& file, std::string_view) { discarded.push_back(file); };
   const Product p = Product::from_raw(std::move(r), sources_);
   // A copy that is no checklist is given up, so that the cache fetches it
-  // again; one that reads stays.
-  EXPECT_EQ(discarded,
-            (std::vector<fs::path>{root_ / "c/empty.json", root_ / "c/broken.json", root_ / "c/latin1.json"}));
+  // again; one that reads stays, even without phases to offer.
+  EXPECT_EQ(discarded, (std::vector<fs::path>{root_ / "c/broken.json", root_ / "c/latin1.json"}));
   ASSERT_EQ(p.checklists.size(), 4u);
   EXPECT_EQ(p.checklists[0].key, "before-start");
   EXPECT_EQ(p.checklists[0].doc->phases.size(), 2u);

@@ -96,7 +96,7 @@ TEST_F(Kill, BetweenTheTwoRenamesRecoveredByTheNextInstall) {
 
 TEST_F(Kill, BetweenTheTwoRenamesRecoveredByARescan) {
   install_killed_at("swap-in", 1);
-  auto recovered = sims::recover_interrupted_swaps(community, is_package);
+  auto recovered = sims::recover_interrupted_swaps({community}, is_package);
   ASSERT_EQ(recovered.size(), 1u);
   EXPECT_EQ(loaded_version(), "1.0.0");
   // The staging folder the crash left is not a package; the next install
@@ -116,7 +116,7 @@ TEST_F(Kill, BetweenTheTwoRenamesThenUninstalled) {
 
 TEST_F(Kill, BetweenTheTwoRenamesRecoveredByTheRescanAlone) {
   install_killed_at("swap-in", 1);
-  sims::recover_interrupted_swaps(community, is_package);
+  sims::recover_interrupted_swaps({community}, is_package);
   transfer::wait_for_deletions();
   EXPECT_EQ(loaded_version(), "1.0.0");
   EXPECT_TRUE(only_the_addon()) << "the staging folder goes too";
@@ -132,7 +132,7 @@ TEST_F(Kill, WhileTheSupersededCopyIsDeleted) {
   install_killed_at("delete-replaced", 1);
   EXPECT_EQ(loaded_version(), "1.1.0");
   EXPECT_FALSE(fs::exists(elsewhere / kTop));
-  sims::recover_interrupted_swaps(elsewhere, is_package);
+  sims::recover_interrupted_swaps({elsewhere}, is_package);
   transfer::wait_for_deletions();
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
@@ -157,7 +157,7 @@ TEST_F(Kill, AnUninstallLeavesTheAddOnWholeOrGoneAndTheNextOneOrTheScanFinishesI
       EXPECT_EQ(loaded_version(), c.gone ? "none" : "1.0.0");
       EXPECT_EQ(fs::exists(community / kTop), !c.gone);
       if (by_scan) {
-        sims::recover_interrupted_swaps(community, is_package);
+        sims::recover_interrupted_swaps({community}, is_package);
         transfer::wait_for_deletions();
         EXPECT_EQ(count_top(), c.gone ? 0u : 1u);
         continue;

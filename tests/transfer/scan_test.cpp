@@ -191,7 +191,7 @@ TEST(RecoverInterruptedSwaps, BackupWithoutItsFolderGetsItsNameBack) {
   package(dir / "pkg-b.tarnwick-old", "1.0.0");
   package(dir / "pkg-b", "2.0.0");
   package(dir / "other.tarnwick-old", "1.0.0");
-  auto recovered = sims::recover_interrupted_swaps(dir.root, is_package);
+  auto recovered = sims::recover_interrupted_swaps({dir.root}, is_package);
   ASSERT_EQ(recovered.size(), 1u);
   EXPECT_EQ(recovered[0], dir / "pkg-a");
   EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{1, 0, 0}));
@@ -209,11 +209,11 @@ TEST(RecoverInterruptedSwaps, FoldersInUseAreLeftAlone) {
   package(dir / "pkg-b.tarnwick-gone", "1.0.0");
   {
     const transfer::Busy busy({dir / "pkg-a", dir / "pkg-b"});
-    sims::recover_interrupted_swaps(dir.root, is_package);
+    sims::recover_interrupted_swaps({dir.root}, is_package);
     EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-new"));
     EXPECT_TRUE(fs::exists(dir / "pkg-b.tarnwick-gone"));
   }
-  sims::recover_interrupted_swaps(dir.root, is_package);
+  sims::recover_interrupted_swaps({dir.root}, is_package);
   transfer::wait_for_deletions();
   EXPECT_EQ(fixtures::tree(dir.root), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
 }
@@ -239,7 +239,7 @@ TEST(RecoverInterruptedSwaps, LeftoversGoOutOfSightAndAreDeletedBehindTheScan) {
     }
     return std::error_code{};
   });
-  sims::recover_interrupted_swaps(dir.root, is_package);
+  sims::recover_interrupted_swaps({dir.root}, is_package);
   // Nothing is deleted yet, but nothing but the add-on is in sight.
   const auto in_sight = [&] {
     std::vector<std::string> out;
@@ -252,7 +252,7 @@ TEST(RecoverInterruptedSwaps, LeftoversGoOutOfSightAndAreDeletedBehindTheScan) {
   EXPECT_EQ(sims::folder_manifest_version(dir / "pkg-a"), (catalog::Version{2, 0, 0}));
   EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-gone" / "half.bin"));
   EXPECT_TRUE(fs::is_directory(dir / "pkg-b.tarnwick-gone"));
-  sims::recover_interrupted_swaps(dir.root, is_package);
+  sims::recover_interrupted_swaps({dir.root}, is_package);
   EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-gone" / "half.bin")) << "held by its deletion";
   go.set_value();
   transfer::wait_for_deletions();
@@ -311,7 +311,7 @@ TEST(RecoverInterruptedSwaps, AnUninstallsDeletionIsLeftToItsThread) {
   });
   ASSERT_EQ(transfer::uninstall(dir / "pkg-a", Simulator::fs2020), std::nullopt);
   while (!deleting) std::this_thread::yield();
-  sims::recover_interrupted_swaps(dir.root, is_package);
+  sims::recover_interrupted_swaps({dir.root}, is_package);
   EXPECT_TRUE(fs::exists(dir / "pkg-a.tarnwick-gone"));
   go.set_value();
   for (int i = 0; i < 500 && !fs::is_empty(dir.root); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

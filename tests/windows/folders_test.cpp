@@ -90,6 +90,15 @@ TEST(Disk, FreeSpaceOfTheCallerAndVolumes) {
   EXPECT_LT(*free > direct ? *free - direct : direct - *free, 256ull << 20) << "other writers may run meanwhile";
   EXPECT_EQ(platform::free_space(temp / "tw-missing-folder" / "deeper"), std::nullopt);
 
+  // The cluster of the volume, asked of a folder deep inside it.
+  const auto unit = platform::allocation_unit(temp);
+  ASSERT_TRUE(unit);
+  wchar_t root[MAX_PATH + 1]{};
+  ASSERT_TRUE(GetVolumePathNameW(temp.c_str(), root, MAX_PATH));
+  DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceW(root, &sectors, &bytes, &free_clusters, &clusters));
+  EXPECT_EQ(*unit, std::uint64_t{sectors} * bytes);
+
   EXPECT_EQ(platform::same_volume(temp, temp), true);
   fs::path windows = known(FOLDERID_Windows);
   std::wstring upper = windows.wstring();

@@ -92,8 +92,12 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
   };
   const std::string moving = "Can't move " + src.string() + ": ";
   const Case cases[] = {
-      {"write fails", "move-write", std::errc::io_error,
-       "Can't write " + (dst / (std::string(kTop) + ".tarnwick-new")).string()},
+      // The copy's own folder is no name the user knows: the add-on and the
+      // folder it was going to are.
+      {"write fails", "move-write", std::errc::io_error, moving + "Tarnwick can't write in " + dst.string() + " (",
+       "). Check that the folder can be written, then try again."},
+      {"destination drive full", "move-write", std::errc::no_space_on_device,
+       moving + "the drive of " + dst.string() + " is full (", "). Free some space there, then try again."},
       {"source busy", "move-aside", std::errc::io_error, moving + "a file is in use ("},
       {"swap fails", "move-in", std::errc::io_error, "Can't finish the move into " + (dst / kTop).string() + ": "},
       // The note beside the source is no file of the user's: its failure is
@@ -116,6 +120,7 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
     EXPECT_EQ(m.rfind(c.starts, 0), 0u) << m;
     EXPECT_TRUE(m.ends_with(c.ends)) << m;
     EXPECT_EQ(m.find(".tarnwick-moved"), std::string::npos) << m;
+    EXPECT_EQ(m.find(".tarnwick-new"), std::string::npos) << m;
     EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
     EXPECT_TRUE(fs::is_empty(dst));
     EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
