@@ -1,19 +1,18 @@
 #pragma once
-// Reading a built view: every widget of a tree, the texts it shows.
+// Reading a built view: every widget of a tree, the texts it shows, and its
+// controls with what each sends.
 #include <any>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "ui/widget/button.h"
-#include "ui/widget/dynamic.h"
 #include "ui/widget/image.h"
 #include "ui/widget/mouse_area.h"
-#include "ui/widget/scrollable.h"
 #include "ui/widget/text.h"
+#include "ui/widget/toggler.h"
 #include "ui/widget/widget.h"
 
 namespace walk {
@@ -57,103 +56,89 @@ inline const ui::TextWidget* text_starting(const ui::AnyElement& root, std::stri
   return nullptr;
 }
 
-// ---- What the controls send ----------------------------------------------------
+// The texts of a subtree joined by spaces, and the SVG documents of its icons.
+inline std::string label_of(const ui::AnyElement& e) {
+  std::string out;
+  for (const std::string& t : texts(e)) out += (out.empty() ? "" : " ") + t;
+  return out;
+}
+inline std::string icons_of(const ui::AnyElement& e) {
+  std::string out;
+  for (const ui::SvgWidget* s : all<ui::SvgWidget>(e)) out += s->handle.data();
+  return out;
+}
 
+// What a handler sends, when it sends an `M` (a mapped subtree's handlers
+// send its own screen's messages).
 template <class M>
-std::optional<M> sent(const std::function<std::any()>& handler) {
+std::optional<M> sent_by(const std::function<std::any()>& handler) {
   if (!handler) return std::nullopt;
-  const std::any m = handler();
-  if (const auto* message = std::any_cast<M>(&m)) return *message;
+  const std::any sent = handler();
+  if (const auto* m = std::any_cast<M>(&sent)) return *m;
   return std::nullopt;
 }
 
-// What a control shows: its texts joined by spaces; without texts, the
-// drawings of its icons; without either, "picture" for a control that holds
-// a picture.
-inline std::string label_of(const ui::AnyElement& control) {
-  std::string label;
-  for (const std::string& t : texts(control)) label += (label.empty() ? "" : " ") + t;
-  if (!label.empty()) return label;
-  for (const ui::SvgWidget* icon : all<ui::SvgWidget>(control)) label += icon->handle.data();
-  if (label.empty() && !all<ui::ImageWidget>(control).empty()) label = "picture";
-  return label;
-}
-
-// A button or a pointer area of a built view, by what it shows, with the
-// messages it sends when pressed, entered, left and wheeled over.
+// A control as a user finds it: a button, a pointer area or a switch, with
+// the texts and icons inside it and what a press, a double click, the wheel
+// or turning the switch sends. A button that sends nothing is still listed.
 template <class M>
 struct Control {
+  enum Kind { Button, Area, Switch } kind = Button;
   std::string label;
-  std::optional<M> press, enter, exit, wheel;
+  std::string icons;
+  std::optional<M> press, double_click, wheel, toggle;
+  bool on = false;  // a switch's state
+
+  bool has_icon(std::string_view body) const { return icons.find(body) != std::string::npos; }
 };
 
 template <class M>
 std::vector<Control<M>> controls(const ui::AnyElement& root) {
   std::vector<Control<M>> out;
-  std::function<void(const ui::AnyElement&)> visit = [&](const ui::AnyElement& e) {
-    if (!e.widget()) return;
-    if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(e.widget().get()); b && b->on_press)
-      out.push_back({label_of(b->content), sent<M>(b->on_press), std::nullopt, std::nullopt, std::nullopt});
-    if (const auto* a = dynamic_cast<const ui::MouseAreaWidget*>(e.widget().get())) {
-      Control<M> c{label_of(a->content), sent<M>(a->on_press), sent<M>(a->on_enter), sent<M>(a->on_exit), std::nullopt};
-      if (a->on_scroll) {
-        const std::any m = a->on_scroll(ui::mouse::WheelScrolled{.y = 1});
-        if (const auto* wheel = std::any_cast<M>(&m)) c.wheel = *wheel;
-      }
-      out.push_back(std::move(c));
+  each(root, [&](const ui::Widget& w) {
+    Control<M> c;
+    if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w)) {
+      c.label = label_of(b->content);
+      c.icons = icons_of(b->content);
+      c.press = sent_by<M>(b->on_press);
+    } else if (const auto* a = dynamic_cast<const ui::MouseAreaWidget*>(&w)) {
+      c.kind = Control<M>::Area;
+      c.label = label_of(a->content);
+      c.icons = icons_of(a->content);
+      c.press = sent_by<M>(a->on_press);
+      c.double_click = sent_by<M>(a->on_double_click);
+      if (a->on_scroll)
+        c.wheel = sent_by<M>([&] {
+          return a->on_scroll(ui::mouse::WheelScrolled{ui::mouse::WheelScrolled::Unit::Lines, 0, -1});
+        });
+    } else if (const auto* t = dynamic_cast<const ui::TogglerWidget*>(&w)) {
+      c.kind = Control<M>::Switch;
+      c.label = t->label.value_or("");
+      c.on = t->is_on;
+      if (t->on_toggle) c.toggle = sent_by<M>([&] { return t->on_toggle(!t->is_on); });
+    } else {
+      return;
     }
-    for (const ui::AnyElement& child : e->children()) visit(child);
-  };
-  visit(root);
+    out.push_back(std::move(c));
+  });
   return out;
 }
 
-// The presses of the controls whose label is exactly `label`, in tree order.
+// The controls whose texts read `label`.
 template <class M>
-std::vector<M> presses_of(const std::vector<Control<M>>& all_controls, std::string_view label) {
-  std::vector<M> out;
-  for (const Control<M>& c : all_controls)
-    if (c.label == label && c.press) out.push_back(*c.press);
+std::vector<Control<M>> labelled(const std::vector<Control<M>>& all, std::string_view label) {
+  std::vector<Control<M>> out;
+  for (const Control<M>& c : all)
+    if (c.label == label) out.push_back(c);
   return out;
 }
 
-// What every linked run of the view's texts sends when clicked, with the
-// run's link, in tree order.
+// The controls that hold the icon of `body`.
 template <class M>
-std::vector<std::pair<std::string, M>> links(const ui::AnyElement& root) {
-  std::vector<std::pair<std::string, M>> out;
-  for (const ui::TextWidget* t : all<ui::TextWidget>(root)) {
-    if (!t->on_link) continue;
-    for (const ui::Span& span : t->paragraph_text.spans)
-      if (span.link) {
-        const std::any m = t->on_link(*span.link);
-        if (const auto* message = std::any_cast<M>(&m)) out.emplace_back(*span.link, *message);
-      }
-  }
-  return out;
-}
-
-// What every layout sensor of the view reports for an element of this size.
-template <class M>
-std::vector<M> resized(const ui::AnyElement& root, ui::Size size) {
-  std::vector<M> out;
-  for (const ui::SensorWidget* s : all<ui::SensorWidget>(root)) {
-    if (!s->on_resize) continue;
-    const std::any m = s->on_resize(size);
-    if (const auto* message = std::any_cast<M>(&m)) out.push_back(*message);
-  }
-  return out;
-}
-
-// What every scroll area of the view reports for this viewport.
-template <class M>
-std::vector<M> scrolled(const ui::AnyElement& root, const ui::Viewport& viewport) {
-  std::vector<M> out;
-  for (const ui::ScrollableWidget* s : all<ui::ScrollableWidget>(root)) {
-    if (!s->on_scroll) continue;
-    const std::any m = s->on_scroll(viewport);
-    if (const auto* message = std::any_cast<M>(&m)) out.push_back(*message);
-  }
+std::vector<Control<M>> with_icon(const std::vector<Control<M>>& all, std::string_view body) {
+  std::vector<Control<M>> out;
+  for (const Control<M>& c : all)
+    if (c.has_icon(body)) out.push_back(c);
   return out;
 }
 

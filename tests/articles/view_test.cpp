@@ -321,11 +321,9 @@ TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
 
 #include <set>
 
-#include "app/widget_walk.h"
+#include "app/widget_reports.h"
 
 namespace {
-
-using Controls = std::vector<walk::Control<Message>>;
 
 std::string long_excerpt(const std::string& word) {
   std::string text;
@@ -466,23 +464,24 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
 
     // The featured block and every card are hover areas of their own slug;
     // the action and a card's "Continue" open theirs.
-    const Controls controls = walk::controls<Message>(page);
     std::vector<std::string> areas, buttons;
-    for (const auto& control : controls) {
+    for (const auto& area : walk::hover_areas<Message>(page)) {
+      const auto slug = opened(area.press);
+      ASSERT_TRUE(slug) << area.label;
+      ASSERT_TRUE(area.enter && area.exit);
+      const auto* hover = std::get_if<Hover>(&*area.enter);
+      ASSERT_NE(hover, nullptr);
+      EXPECT_EQ(hover->slug, slug);
+      const auto* unhover = std::get_if<Unhover>(&*area.exit);
+      ASSERT_NE(unhover, nullptr);
+      EXPECT_EQ(unhover->slug, *slug);
+      areas.push_back(*slug);
+    }
+    for (const auto& control : walk::controls<Message>(page)) {
+      if (control.kind != walk::Control<Message>::Button) continue;
       const auto slug = opened(control.press);
       ASSERT_TRUE(slug) << control.label;
-      if (control.enter) {
-        const auto* hover = std::get_if<Hover>(&*control.enter);
-        ASSERT_NE(hover, nullptr);
-        EXPECT_EQ(hover->slug, slug);
-        ASSERT_TRUE(control.exit);
-        const auto* unhover = std::get_if<Unhover>(&*control.exit);
-        ASSERT_NE(unhover, nullptr);
-        EXPECT_EQ(unhover->slug, *slug);
-        areas.push_back(*slug);
-      } else {
-        buttons.push_back(control.label + " " + *slug);
-      }
+      buttons.push_back(control.label + " " + *slug);
     }
     std::vector<std::string> slugs;
     for (std::size_t i = 0; i < c.count; ++i) slugs.push_back(all[i].slug);
@@ -630,7 +629,7 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
       ASSERT_TRUE(control.press);
       const auto* open = std::get_if<OpenImage>(&*control.press);
       ASSERT_NE(open, nullptr) << control.label;
-      EXPECT_EQ(control.label, "picture");
+      EXPECT_TRUE(control.label.empty() && control.icons.empty()) << "a picture, nothing else";
       pictures.push_back(open->index);
     }
     EXPECT_EQ(pictures, c.pictures);
@@ -787,9 +786,7 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
         others.push_back(control.label + " > " + link->url);
       } else if (const auto* o = std::get_if<Open>(&m)) {
         next = o->slug;
-        ASSERT_TRUE(control.enter && control.exit);
-        EXPECT_EQ(std::get<Hover>(*control.enter).slug, o->slug);
-        EXPECT_EQ(std::get<Unhover>(*control.exit).slug, o->slug);
+        EXPECT_EQ(control.kind, walk::Control<Message>::Area);
       } else {
         ADD_FAILURE() << "unexpected press from " << control.label;
       }
@@ -800,6 +797,13 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     EXPECT_EQ(backs, want_backs);
     EXPECT_EQ(others, std::vector<std::string>{"Read on " + api::site_host() + " \u2197 > " + open.url});
     EXPECT_EQ(next, c.next ? std::optional<std::string>("second") : std::nullopt);
+    const auto hovers = walk::hover_areas<Message>(page);
+    ASSERT_EQ(hovers.size(), c.next ? 1u : 0u) << "the next card follows the pointer";
+    for (const auto& area : hovers) {
+      ASSERT_TRUE(area.enter && area.exit);
+      EXPECT_EQ(std::get<Hover>(*area.enter).slug, std::optional<std::string>("second"));
+      EXPECT_EQ(std::get<Unhover>(*area.exit).slug, "second");
+    }
     std::vector<std::string> want_entries;
     if (c.active) want_entries = {"0 Getting started", "1 Going further"};
     EXPECT_EQ(entries, want_entries);
@@ -808,7 +812,7 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     if (c.active) {
       std::vector<bool> lit;
       for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(page)) {
-        const auto m = walk::sent<Message>(b->on_press);
+        const auto m = walk::sent_by<Message>(b->on_press);
         if (!m || !std::holds_alternative<JumpToSection>(*m)) continue;
         const auto texts = walk::all<ui::TextWidget>(b->content);
         ASSERT_EQ(texts.size(), 1u);

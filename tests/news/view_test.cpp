@@ -65,7 +65,7 @@ TEST(NewsView, SourceLineCountsOnlyNewPosts) {
 
 #include <set>
 
-#include "app/widget_walk.h"
+#include "app/widget_reports.h"
 #include "ui/widget/container.h"
 #include "ui/widget/image.h"
 #include "widgets/icons.h"
@@ -158,9 +158,9 @@ TEST(NewsPage, ShowsEachStateAndSendsItsControls) {
 
     EXPECT_TRUE(walk::shows(page, "NEWS"));
     EXPECT_TRUE(walk::shows(page, c.source));
-    const auto mark = walk::presses_of(controls, "Mark all as read");
+    const auto mark = walk::labelled(controls, "Mark all as read");
     EXPECT_EQ(mark.size(), c.mark_all ? 1u : 0u);
-    for (const Message& m : mark) EXPECT_TRUE(std::holds_alternative<MarkAllRead>(m));
+    for (const auto& link : mark) EXPECT_TRUE(link.press && std::holds_alternative<MarkAllRead>(*link.press));
     EXPECT_EQ(walk::shows(page, "No news yet. They will show up here as soon as the site answers."), c.empty);
     for (const NewsItem& item : news.items) EXPECT_TRUE(walk::shows(page, widgets::upper(item.label))) << item.label;
 
@@ -200,7 +200,7 @@ TEST(NewsPage, ShowsEachStateAndSendsItsControls) {
     EXPECT_EQ(months, c.months);
     std::size_t i = 0;
     for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(page)) {
-      const auto to = walk::sent<Message>(b->on_press);
+      const auto to = walk::sent_by<Message>(b->on_press);
       const auto* scroll = to ? std::get_if<ScrollToItem>(&*to) : nullptr;
       if (!scroll) continue;
       ASSERT_LT(i, c.entries.size());
@@ -284,23 +284,23 @@ TEST(NewsViewer, ShowsTheGalleryAndStepsThroughIt) {
     std::size_t closes = 0;
     std::vector<std::size_t> framed;
     for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(shown)) {
-      const auto m = walk::sent<Message>(b->on_press);
+      const auto m = walk::sent_by<Message>(b->on_press);
       ASSERT_TRUE(m);
-      const std::string label = walk::label_of(b->content);
+      const std::string label = walk::label_of(b->content), icons = walk::icons_of(b->content);
       if (std::holds_alternative<CloseViewer>(*m)) {
-        EXPECT_NE(label.find(widgets::kCrossIcon), std::string::npos) << "the close button shows the cross";
+        EXPECT_NE(icons.find(widgets::kCrossIcon), std::string::npos) << "the close button shows the cross";
         ++closes;
       } else if (const auto* step = std::get_if<GalleryStep>(&*m)) {
-        if (label == "picture") {
+        if (label.empty() && icons.empty()) {  // a thumbnail
           strip.push_back(step->step);
           const auto* frame = dynamic_cast<const ui::ContainerWidget*>(b->content.widget().get());
           ASSERT_NE(frame, nullptr);
           if (frame->style(ui::Theme::light()).border.color == Palette::accent(palette, item.accent))
             framed.push_back(strip.size() - 1);
         } else {
-          const bool back = label.find(widgets::kChevronLeftIcon) != std::string::npos;
-          const bool on = label.find(widgets::kChevronRightIcon) != std::string::npos;
-          EXPECT_TRUE(back != on) << label;
+          const bool back = icons.find(widgets::kChevronLeftIcon) != std::string::npos;
+          const bool on = icons.find(widgets::kChevronRightIcon) != std::string::npos;
+          EXPECT_TRUE(back != on) << icons;
           EXPECT_EQ(step->step, back ? -1 : 1);
           arrows.push_back(step->step);
         }
