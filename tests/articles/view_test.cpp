@@ -273,9 +273,12 @@ TEST(ArticlesCardPieces, NewBadgeIsWhiteOnTheAccentMadeReadable) {
     const auto* fill = std::get_if<ui::Color>(&look.background);
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(*fill, readable_on_white(accent).scale_alpha(alpha));
-    if (accent == gold) EXPECT_EQ(*fill, gold) << "the brand gold is kept";
-    if (accent == pale)
+    if (accent == gold) {
+      EXPECT_EQ(*fill, gold) << "the brand gold is kept";
+    }
+    if (accent == pale) {
       EXPECT_GE(contrast_ratio(relative_luminance(fill->with_alpha(1)), relative_luminance(ui::Color::white())), 4.5f);
+    }
     const auto* text = dynamic_cast<const ui::TextWidget*>(box->children()[0].widget().get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->paragraph_text.spans.at(0).text, "NEW");
@@ -310,6 +313,528 @@ TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
   EXPECT_EQ(area->interaction, ui::MouseInteraction::Pointer);
   EXPECT_FALSE(area->on_release || area->on_double_click || area->on_right_press || area->on_move || area->on_scroll)
       << "no other event is handled";
+}
+
+}  // namespace
+
+// ---- The list page built ------------------------------------------------------
+
+#include <set>
+
+#include "app/widget_reports.h"
+
+namespace {
+
+std::string long_excerpt(const std::string& word) {
+  std::string text;
+  for (int i = 0; text.size() < 320; ++i) text += word + std::to_string(i) + " ";
+  return text;
+}
+
+Article listed(std::string slug, std::string title, std::string date, std::uint32_t minutes) {
+  Article a;
+  a.slug = std::move(slug);
+  a.title = std::move(title);
+  a.date = std::move(date);
+  a.reading_minutes = minutes;
+  a.excerpt = long_excerpt(a.slug);
+  a.author = "Mara Quell";
+  return a;
+}
+
+std::optional<std::string> opened(const std::optional<Message>& m) {
+  if (const auto* open = m ? std::get_if<Open>(&*m) : nullptr) return open->slug;
+  return std::nullopt;
+}
+
+// The list page by state: the empty text, the featured block's title, cut
+// and action by progress, "EARLIER" with its count, each card's status and
+// NEW badge; the hover areas of the featured block and the cards and the
+// buttons that open an article.
+TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
+  struct Case {
+    const char* name;
+    std::size_t count;
+    float w;
+    bool app_subject;
+    std::optional<Progress> featured, third;
+    std::set<std::string> fresh;
+    std::string title, action;
+    std::optional<std::string> action_left;  // the featured action's minutes left
+    std::size_t cut;                         // of the featured excerpt
+    std::vector<std::string> statuses;       // of the cards, in order
+  };
+  const Progress fresh_read{0.02f, 0, false}, half{0.5f, 0, false};
+  const std::vector<Case> cases{
+      {"no articles", 0, 1200, false, {}, {}, {}, "", "", {}, 0, {}},
+      {"one article, narrow", 1, 1000, false, {}, {}, {"f"}, "Styled Flight notes", "READ THE ARTICLE", {}, 160, {}},
+      {"four, wide, featured begun",
+       4,
+       1200,
+       false,
+       Progress{0.3f, 0, false},
+       half,
+       {"d"},
+       "Styled Flight notes",
+       "CONTINUE",
+       "7 min left",
+       230,
+       {"READ", "CONTINUE 4 min left", "5 min read"}},
+      {"four, just narrow, featured finished",
+       4,
+       1130,
+       true,
+       Progress{0.4f, 0, true},
+       fresh_read,
+       {"f", "c"},
+       "FLIGHT NOTES",
+       "READ AGAIN",
+       {},
+       160,
+       {"READ", "8 min read", "5 min read"}},
+      {"two, at the threshold",
+       2,
+       1200,
+       false,
+       fresh_read,
+       {},
+       {},
+       "Styled Flight notes",
+       "READ THE ARTICLE",
+       {},
+       230,
+       {"READ"}},
+  };
+  const ProductTitle lookup = [](std::string_view key, std::string_view text) -> std::optional<catalog::TitleText> {
+    if (key != "kestrel") return std::nullopt;
+    return catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}};
+  };
+  const Palette palette = Palette::light();
+  const auto now = Clock::now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Article> all{listed("f", "Flight notes", "2025-03-14", 10),
+                             listed("b", "Second story", "2024-12-01", 6), listed("c", "Third story", "2024-13-01", 8),
+                             listed("d", "Fourth story", "2024", 5)};
+    all[0].subject = Subject{"kestrel", "Kestrel", c.app_subject};
+    Articles s;
+    s.articles.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.count));
+    s.new_slugs = {c.fresh.begin(), c.fresh.end()};
+    if (c.featured) s.saved.progress["f"] = *c.featured;
+    s.saved.progress["b"] = Progress{0.1f, 0, true};
+    if (c.third) s.saved.progress["c"] = *c.third;
+    const ui::AnyElement page = list_view(s, lookup, palette, c.w, now);
+    const ui::AnyElement header = header_view(s, palette);
+    EXPECT_TRUE(walk::shows(header, header_text(c.count)));
+    EXPECT_EQ(walk::shows(page, "No articles yet. They will show up here as soon as the site answers."), c.count == 0);
+    EXPECT_EQ(walk::shows(page, "EARLIER"), c.count > 1);
+    if (c.count > 1) {
+      EXPECT_TRUE(walk::shows(page, std::to_string(c.count - 1)));
+    }
+    if (c.count == 0) continue;
+
+    EXPECT_TRUE(walk::shows(page, c.title));
+    EXPECT_TRUE(walk::shows(page, excerpt(all[0].excerpt, c.cut))) << "the featured excerpt's cut";
+    EXPECT_FALSE(walk::shows(page, excerpt(all[0].excerpt, c.cut == 230 ? 160 : 230)));
+    std::size_t badges = 0;
+    for (const std::string& t : walk::texts(page)) badges += t == "NEW";
+    EXPECT_EQ(badges, c.fresh.size());
+
+    // Cards: their date label, title as written, excerpt cut at 150, status.
+    const char* dates[] = {"", "DEC 2024", "DEC 2024", "JAN 2024"};
+    for (std::size_t i = 1; i < c.count; ++i) {
+      EXPECT_TRUE(walk::shows(page, dates[i])) << all[i].slug;
+      EXPECT_TRUE(walk::shows(page, all[i].title)) << all[i].slug;
+      EXPECT_TRUE(walk::shows(page, excerpt(all[i].excerpt, 150))) << all[i].slug;
+    }
+    std::vector<std::string> statuses;
+    for (const std::string& t : walk::texts(page))
+      if ((t == "READ" || t.ends_with(" min read") || t.ends_with(" min left")) && t.find("\u00B7") == t.npos)
+        statuses.push_back(t);  // the byline's "… · n min read" aside
+    std::vector<std::string> want;
+    if (c.action_left) want.push_back(*c.action_left);
+    for (const std::string& st : c.statuses) {
+      if (st.starts_with("CONTINUE ")) {
+        want.push_back(st.substr(9));
+      } else {
+        want.push_back(st);
+      }
+    }
+    EXPECT_EQ(statuses, want);
+
+    // The featured block and every card are hover areas of their own slug;
+    // the action and a card's "Continue" open theirs.
+    std::vector<std::string> areas, buttons;
+    for (const auto& area : walk::hover_areas<Message>(page)) {
+      const auto slug = opened(area.press);
+      ASSERT_TRUE(slug) << area.label;
+      ASSERT_TRUE(area.enter && area.exit);
+      const auto* hover = std::get_if<Hover>(&*area.enter);
+      ASSERT_NE(hover, nullptr);
+      EXPECT_EQ(hover->slug, slug);
+      const auto* unhover = std::get_if<Unhover>(&*area.exit);
+      ASSERT_NE(unhover, nullptr);
+      EXPECT_EQ(unhover->slug, *slug);
+      areas.push_back(*slug);
+    }
+    for (const auto& control : walk::controls<Message>(page)) {
+      if (control.kind != walk::Control<Message>::Button) continue;
+      const auto slug = opened(control.press);
+      ASSERT_TRUE(slug) << control.label;
+      buttons.push_back(control.label + " " + *slug);
+    }
+    std::vector<std::string> slugs;
+    for (std::size_t i = 0; i < c.count; ++i) slugs.push_back(all[i].slug);
+    EXPECT_EQ(areas, slugs);
+    std::vector<std::string> want_buttons{c.action + " f"};
+    for (std::size_t i = 1; i < c.count; ++i)
+      if (c.statuses[i - 1].starts_with("CONTINUE")) want_buttons.push_back("CONTINUE " + all[i].slug);
+    EXPECT_EQ(buttons, want_buttons);
+  }
+}
+
+}  // namespace
+
+// ---- The body's sections built -------------------------------------------------
+
+#include "ui/widget/rule.h"
+#include "widgets/text.h"
+
+namespace {
+
+rich::Spans said(const char* text, std::optional<std::string> link = std::nullopt) {
+  return {rich::Text{text, std::move(link)}};
+}
+
+// Each kind of block as the reader draws it: its type, the bar and bullets
+// in the subject accent, figures as pictures that open the viewer or as
+// placeholders until cached, tables with a grounded head row, rules between
+// rows and as many columns as the widest row; every link of a paragraph,
+// heading, item, caption or cell sent as OpenLink; every section reporting
+// its height under its index.
+TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
+  struct Case {
+    const char* name;
+    std::vector<rich::RichBlock> blocks;
+    std::string text;  // a text of the block, read for its type
+    float size = 14;
+    bool jost = false, italic = false;
+    float top = 0;  // the padding above a heading
+    std::vector<std::string> links;
+    std::vector<std::uint32_t> pictures;  // what each picture opens
+    std::size_t placeholders = 0, bars = 0, bullets = 0, rules = 0, cells = 0, grounds = 0, sections = 1;
+  };
+  const std::string site = "https://site.test/";
+  const std::vector<Case> cases{
+      {.name = "paragraph",
+       .blocks = {rich::Paragraph{said("Plain", site + "p")}},
+       .text = "Plain",
+       .links = {site + "p"}},
+      {.name = "heading",
+       .blocks = {rich::Heading{said("Big", site + "h")}},
+       .text = "Big",
+       .size = 21,
+       .jost = true,
+       .top = 16,
+       .links = {site + "h"}},
+      {.name = "subheading",
+       .blocks = {rich::Subheading{said("Small")}},
+       .text = "Small",
+       .size = 17,
+       .jost = true,
+       .top = 8},
+      {.name = "quote", .blocks = {rich::Quote{said("Once said")}}, .text = "Once said", .italic = true, .bars = 1},
+      {.name = "list",
+       .blocks = {rich::List{{said("One", site + "1"), said("Two")}}},
+       .text = "One",
+       .links = {site + "1"},
+       .bullets = 2},
+      {.name = "callout", .blocks = {rich::Callout{said("Mind")}}, .text = "Mind"},
+      {.name = "figure, one cached, one not, one unlisted",
+       .blocks = {rich::Figure{{site + "b.png", site + "c.png", site + "z.png"}, said("Caption", site + "cap")}},
+       .text = "Caption",
+       .size = 12,
+       .italic = true,
+       .links = {site + "cap"},
+       .pictures = {1, 0},
+       .placeholders = 1,
+       .grounds = 1},
+      {.name = "table with a head",
+       .blocks = {rich::Table{{said("H1"), said("H2")}, {{said("a"), said("b", site + "b"), said("c")}, {said("d")}}}},
+       .text = "H1",
+       .size = 13,
+       .links = {site + "b"},
+       .rules = 2,
+       .cells = 9,
+       .grounds = 1},
+      {.name = "table without a head",
+       .blocks = {rich::Table{{}, {{said("a")}, {said("b")}}}},
+       .text = "a",
+       .size = 13,
+       .rules = 1,
+       .cells = 2},
+      {.name = "three sections",
+       .blocks = {rich::Paragraph{said("Intro")}, rich::Heading{said("First")}, rich::Subheading{said("Part")},
+                  rich::Heading{said("Second")}},
+       .text = "Intro",
+       .sections = 3},
+  };
+  const Palette palette = Palette::dark_table();
+  const ui::Color accent = ui::Color::rgba(0.2f, 0.7f, 0.4f, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArticleBody body{c.blocks, {site + "a.png", site + "b.png", site + "c.png"}};
+    Articles s;
+    s.cached_pictures[site + "b.png"] = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 90));
+    s.cached_pictures[site + "z.png"] = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 60));
+    const auto elements = section_elements(body, s, palette, accent);
+    ASSERT_EQ(elements.size(), c.sections);
+    auto all = ui::column().width(ui::Length::fill());
+    for (const auto& e : elements) all.push(e);
+    const ui::AnyElement shown = all;
+
+    std::vector<std::size_t> measured;
+    for (const Message& m : walk::resized<Message>(shown, {700, 321})) {
+      const auto* got = std::get_if<SectionMeasured>(&m);
+      ASSERT_NE(got, nullptr);
+      EXPECT_FLOAT_EQ(got->height, 321);
+      measured.push_back(got->index);
+    }
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < c.sections; ++i) indices.push_back(i);
+    EXPECT_EQ(measured, indices);
+
+    const auto* text = walk::text_starting(shown, c.text);
+    ASSERT_NE(text, nullptr) << c.text;
+    EXPECT_FLOAT_EQ(text->paragraph_text.size, c.size);
+    EXPECT_EQ(text->paragraph_text.font.family == widgets::jost().family, c.jost);
+    EXPECT_EQ(text->paragraph_text.font.style == ui::FontStyle::Italic, c.italic);
+    if (c.top > 0) {
+      bool padded = false;
+      for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(shown))
+        padded |= box->padding.top == c.top && walk::text_starting(box->child, c.text) != nullptr;
+      EXPECT_TRUE(padded) << "the space above a heading";
+    }
+
+    std::vector<std::string> links;
+    for (const auto& [url, m] : walk::links<Message>(shown)) {
+      const auto* open = std::get_if<OpenLink>(&m);
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->url, url);
+      links.push_back(url);
+    }
+    EXPECT_EQ(links, c.links);
+    std::vector<std::uint32_t> pictures;
+    for (const auto& control : walk::controls<Message>(shown)) {
+      ASSERT_TRUE(control.press);
+      const auto* open = std::get_if<OpenImage>(&*control.press);
+      ASSERT_NE(open, nullptr) << control.label;
+      EXPECT_TRUE(control.label.empty() && control.icons.empty()) << "a picture, nothing else";
+      pictures.push_back(open->index);
+    }
+    EXPECT_EQ(pictures, c.pictures);
+
+    std::size_t placeholders = 0, bars = 0, bullets = 0, cells = 0, grounds = 0;
+    for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(shown)) {
+      placeholders += box->height == ui::Length::fixed(180);
+      cells += box->padding == ui::Padding(8, 12) && box->width == ui::Length::fill_portion(1);
+      if (!box->style) continue;
+      const ui::ContainerStyle look = box->style(ui::Theme::light());
+      const auto* fill = std::get_if<ui::Color>(&look.background);
+      bars += box->width == ui::Length::fixed(3) && fill && *fill == accent;
+      grounds += fill && *fill == palette[2];
+    }
+    for (const ui::TextWidget* t : walk::all<ui::TextWidget>(shown))
+      if (walk::text_of(*t) == "\u2022") {
+        ++bullets;
+        EXPECT_EQ(t->color, accent);
+      }
+    EXPECT_EQ(placeholders, c.placeholders);
+    EXPECT_EQ(bars, c.bars);
+    EXPECT_EQ(bullets, c.bullets);
+    EXPECT_EQ(walk::all<ui::RuleWidget>(shown).size(), c.rules);
+    EXPECT_EQ(cells, c.cells) << "table cells of equal share";
+    EXPECT_EQ(grounds, c.grounds);
+  }
+}
+
+}  // namespace
+
+// ---- The reader built ---------------------------------------------------------
+
+#include <map>
+
+#include "api/base.h"
+#include "ui/widget/canvas.h"
+#include "widgets/frosted.h"
+
+namespace {
+
+template <class P>
+std::size_t canvases_of(const ui::AnyElement& root) {
+  std::size_t n = 0;
+  for (const ui::CanvasWidget* c : walk::all<ui::CanvasWidget>(root))
+    n += dynamic_cast<const ui::CanvasProgram<P>*>(c->program.get()) != nullptr;
+  return n;
+}
+
+// The reader by state: nothing without an open, listed article; the subject
+// label and title; the frosted panel only over a blurred cover; the waiting
+// text until the body comes; the next card except after the last article;
+// the compact bar only past 340; the contents panel only when wide, with
+// its active entry; and what its Back buttons, links, entries, next card and
+// scroll area send.
+TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> open;
+    float width, y;
+    bool body, blurred;
+    std::map<std::size_t, float> heights;
+    bool shown;
+    std::string label;
+    bool frosted, waiting, next, compact;
+    std::optional<std::size_t> active;  // none: no contents panel
+  };
+  const std::vector<Case> cases{
+      {"nothing open", std::nullopt, 1400, 0, true, false, {}, false, "", false, false, false, false, {}},
+      {"an unknown slug", "gone", 1400, 0, true, false, {}, false, "", false, false, false, false, {}},
+      {"wide at the top", "first", 1400, 0, true, false, {}, true, "KESTREL", false, false, true, false, 0},
+      {"wide, scrolled, frosted",
+       "first",
+       1400,
+       900,
+       true,
+       true,
+       {{0, 500}},
+       true,
+       "KESTREL",
+       true,
+       false,
+       true,
+       true,
+       1},
+      {"wide at 340", "first", 996, 340, true, false, {}, true, "KESTREL", false, false, true, false, 0},
+      {"narrow", "first", 995, 341, true, false, {}, true, "KESTREL", false, false, true, true, {}},
+      {"the last, without its body",
+       "second",
+       1400,
+       600,
+       false,
+       true,
+       {},
+       true,
+       "ARTICLE",
+       true,
+       true,
+       false,
+       true,
+       {}},
+  };
+  const Palette palette = Palette::dark_table();
+  const auto now = Clock::now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Article first = listed("first", "First story", "2025-03-14", 10);
+    first.subject = Subject{"kestrel", "Kestrel", false};
+    first.accent = ui::Color::rgba(0.2f, 0.5f, 0.9f, 1);
+    first.url = "https://site.test/articles/first";
+    Article second = listed("second", "Second story", "2025-03-20", 6);
+    second.url = "https://site.test/articles/second";
+    Articles s;
+    s.articles = {first, second};
+    s.open = c.open;
+    if (c.body)
+      s.bodies["first"] = ArticleBody{{rich::Heading{said("Getting started")}, rich::Paragraph{said("Words")},
+                                       rich::Heading{said("Going further")}, rich::Paragraph{said("More")}},
+                                      {}};
+    if (c.blurred)
+      for (const char* slug : {"first", "second"})
+        s.blurred_covers[slug] = {ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 50)), {40, 22}};
+    s.section_heights = {c.heights.begin(), c.heights.end()};
+    s.scroll_y = c.y;
+    s.view_height = 800;
+    s.content_height = 3000;
+    const auto reader = reader_view(s, {}, palette, c.width, now);
+    ASSERT_EQ(reader.has_value(), c.shown);
+    if (!reader) continue;
+    const ui::AnyElement page = *reader;
+    const Article& open = *c.open == "first" ? first : second;
+
+    EXPECT_TRUE(walk::shows(page, c.label));
+    std::size_t titles = 0;
+    for (const std::string& t : walk::texts(page)) titles += t == widgets::upper(open.title);
+    EXPECT_EQ(titles, c.compact ? 2u : 1u) << "the header's title, and the compact bar's";
+    EXPECT_EQ(canvases_of<widgets::FrostedPane>(page), c.frosted ? 1u : 0u);
+    EXPECT_EQ(walk::shows(page, "This article will be readable here as soon as Tarnwick has received it."), c.waiting);
+    EXPECT_EQ(walk::shows(page, "Getting started"), c.body);
+    EXPECT_EQ(walk::shows(page, "NEXT ARTICLE"), c.next);
+    EXPECT_EQ(walk::shows(page, "Second story"), c.next) << "the next title as written";
+    EXPECT_EQ(walk::shows(page, "CONTENTS"), c.active.has_value());
+    EXPECT_EQ(canvases_of<ReadingBar>(page), c.y > 0 ? 1u : 0u) << "the progress strip";
+
+    std::vector<std::string> backs, entries, others;
+    std::optional<std::string> next;
+    for (const auto& control : walk::controls<Message>(page)) {
+      ASSERT_TRUE(control.press) << control.label;
+      const Message& m = *control.press;
+      if (std::holds_alternative<Back>(m)) {
+        backs.push_back(control.label);
+      } else if (const auto* jump = std::get_if<JumpToSection>(&m)) {
+        entries.push_back(std::to_string(jump->index) + " " + control.label);
+      } else if (const auto* link = std::get_if<OpenLink>(&m)) {
+        others.push_back(control.label + " > " + link->url);
+      } else if (const auto* o = std::get_if<Open>(&m)) {
+        next = o->slug;
+        EXPECT_EQ(control.kind, walk::Control<Message>::Area);
+      } else {
+        ADD_FAILURE() << "unexpected press from " << control.label;
+      }
+    }
+    // The header's and the bottom row's, then the compact bar's over the page.
+    std::vector<std::string> want_backs{"\u2039 Articles", "\u2039 ALL ARTICLES"};
+    if (c.compact) want_backs.push_back("\u2039");
+    EXPECT_EQ(backs, want_backs);
+    EXPECT_EQ(others, std::vector<std::string>{"Read on " + api::site_host() + " \u2197 > " + open.url});
+    EXPECT_EQ(next, c.next ? std::optional<std::string>("second") : std::nullopt);
+    const auto hovers = walk::hover_areas<Message>(page);
+    ASSERT_EQ(hovers.size(), c.next ? 1u : 0u) << "the next card follows the pointer";
+    for (const auto& area : hovers) {
+      ASSERT_TRUE(area.enter && area.exit);
+      EXPECT_EQ(std::get<Hover>(*area.enter).slug, std::optional<std::string>("second"));
+      EXPECT_EQ(std::get<Unhover>(*area.exit).slug, "second");
+    }
+    std::vector<std::string> want_entries;
+    if (c.active) want_entries = {"0 Getting started", "1 Going further"};
+    EXPECT_EQ(entries, want_entries);
+
+    // The active entry reads in the subject's readable colour, the others muted.
+    if (c.active) {
+      std::vector<bool> lit;
+      for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(page)) {
+        const auto m = walk::sent_by<Message>(b->on_press);
+        if (!m || !std::holds_alternative<JumpToSection>(*m)) continue;
+        const auto texts = walk::all<ui::TextWidget>(b->content);
+        ASSERT_EQ(texts.size(), 1u);
+        lit.push_back(texts[0]->color == Palette::readable(palette, open.accent));
+      }
+      std::vector<bool> want(2, false);
+      want[*c.active] = true;
+      EXPECT_EQ(lit, want);
+    }
+
+    ui::Viewport viewport;
+    viewport.offset = {0, 300};
+    viewport.relative = {0, 0.15f};
+    viewport.bounds = {1000, 800};
+    viewport.content = {1000, 2800};
+    const auto scrolls = walk::scrolled<Message>(page, viewport);
+    ASSERT_EQ(scrolls.size(), 1u);
+    const auto& sc = std::get<Scrolled>(scrolls[0]);
+    EXPECT_FLOAT_EQ(sc.y, 300);
+    EXPECT_FLOAT_EQ(sc.viewport, 800);
+    EXPECT_FLOAT_EQ(sc.content, 2800);
+  }
 }
 
 }  // namespace

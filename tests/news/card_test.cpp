@@ -16,6 +16,7 @@
 #include "ui/widget/image.h"
 #include "ui/widget/space.h"
 #include "ui_widgets/fixtures.h"
+#include "widgets/text.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ std::vector<std::pair<std::string, Message>> presses(const ui::AnyElement& root)
 }
 
 bool has_text(const ui::AnyElement& root, std::string_view text) { return walk::shows(root, text); }
+
+std::optional<ui::Color> look_fill(const ui::ContainerWidget& box) {
+  const ui::ContainerStyle look = box.style(ui::Theme::light());
+  if (const auto* fill = std::get_if<ui::Color>(&look.background)) return *fill;
+  return std::nullopt;
+}
 
 TEST(NewsCard, SubjectLineFollowsTheInstallState) {
   struct Case {
@@ -146,7 +153,9 @@ TEST(NewsCard, StripShowsThreePicturesAndCountsTheRest) {
     const bool counted =
         std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("+"); });
     EXPECT_EQ(counted, c.count.has_value()) << c.pictures;
-    if (c.count) EXPECT_TRUE(has_text(card, *c.count)) << c.pictures;
+    if (c.count) {
+      EXPECT_TRUE(has_text(card, *c.count)) << c.pictures;
+    }
   }
 }
 
@@ -183,7 +192,101 @@ TEST(NewsCard, FooterFoldsTheBodyAndLinksTheDiscussion) {
       if (const auto* open = std::get_if<OpenUrl>(&message)) url = open->url;
     }
     EXPECT_EQ(fold, c.fold);
-    EXPECT_EQ(url.has_value(), c.discord);
+    EXPECT_EQ(url, c.discord ? std::optional<std::string>("https://discord.example/m/1") : std::nullopt)
+        << "the link opens the post's own discussion";
+  }
+}
+
+// What the band and the body show by what the post holds: the cover picture
+// or the placeholder from the shade to the deep accent, the date line, and
+// each kind of body block in its own type, with the quote bar and the list
+// bullets in the accent.
+TEST(NewsCard, BandAndBodyFollowWhatThePostHolds) {
+  struct Case {
+    const char* name;
+    bool cover;
+    rich::RichBlock block;
+    std::vector<std::string> texts;  // of the body, in order
+    float size;
+    bool jost, italic;
+    std::size_t bars, bullets;
+  };
+  const auto spans = [](const char* t) { return rich::Spans{rich::Text{t}}; };
+  const std::vector<Case> cases{
+      {"paragraph under a cover",
+       true,
+       rich::Paragraph{spans("Plain words")},
+       {"Plain words"},
+       13.5f,
+       false,
+       false,
+       0,
+       0},
+      {"heading", false, rich::Heading{spans("Big news")}, {"Big news"}, 16, true, false, 0, 0},
+      {"subheading", false, rich::Subheading{spans("Smaller news")}, {"Smaller news"}, 16, true, false, 0, 0},
+      {"quote", false, rich::Quote{spans("Said once")}, {"Said once"}, 13.5f, false, true, 1, 0},
+      {"callout", true, rich::Callout{spans("Mind this")}, {"Mind this"}, 13.5f, false, true, 1, 0},
+      {"list",
+       false,
+       rich::List{{spans("First item"), spans("Second item")}},
+       {"First item", "Second item"},
+       13.5f,
+       false,
+       false,
+       0,
+       2},
+  };
+  const Palette palette = Palette::dark_table();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewsItem item = post(0, 0, 0);
+    item.accent = ui::Color::rgba(0.3f, 0.6f, 0.9f, 1);
+    item.body.blocks = {c.block};
+    item.preview = 1;
+    if (c.cover) item.cover = ui::ImageHandle::from_rgba(1, 1, std::vector<std::uint8_t>(4, 77));
+    const News news = with({item});
+    const ui::AnyElement card = news::card(news, 0, lookups(2), palette);
+
+    const auto* date = walk::text_starting(card, "Mar 4, 2026");
+    ASSERT_NE(date, nullptr) << "the date line";
+    EXPECT_EQ(date->color, ui::Color::rgba(1, 1, 1, 0.85f));
+    const auto images = walk::all<ui::ImageWidget>(card);
+    EXPECT_EQ(images.size(), c.cover ? 1u : 0u);
+    if (c.cover) {
+      EXPECT_EQ(images[0]->handle, *item.cover);
+    }
+    std::size_t placeholders = 0;
+    for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(card)) {
+      if (!box->style) continue;
+      const ui::ContainerStyle look = box->style(ui::Theme::light());
+      const auto* g = std::get_if<ui::Gradient>(&look.background);
+      if (!g || g->stops.size() != 2 || g->stops[1].color != deep_accent(item.accent)) continue;
+      EXPECT_EQ(g->stops[0].color, ui::Color::rgba(0.3f * 0.45f, 0.6f * 0.45f, 0.9f * 0.45f, 1));
+      ++placeholders;
+    }
+    EXPECT_EQ(placeholders, c.cover ? 0u : 1u);
+
+    std::vector<std::string> body;
+    for (const ui::TextWidget* t : walk::all<ui::TextWidget>(card)) {
+      const std::string text = walk::text_of(*t);
+      if (std::find(c.texts.begin(), c.texts.end(), text) == c.texts.end()) continue;
+      body.push_back(text);
+      EXPECT_FLOAT_EQ(t->paragraph_text.size, c.size) << text;
+      EXPECT_EQ(t->paragraph_text.font.family == widgets::jost().family, c.jost) << text;
+      EXPECT_EQ(t->paragraph_text.font.style == ui::FontStyle::Italic, c.italic) << text;
+    }
+    EXPECT_EQ(body, c.texts);
+    std::size_t bars = 0;
+    for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(card))
+      if (box->width == ui::Length::fixed(3) && box->style) bars += look_fill(*box) == std::optional(palette[8]);
+    EXPECT_EQ(bars, c.bars);
+    std::size_t bullets = 0;
+    for (const ui::TextWidget* t : walk::all<ui::TextWidget>(card))
+      if (walk::text_of(*t) == "\u2022") {
+        ++bullets;
+        EXPECT_EQ(t->color, palette[8]);
+      }
+    EXPECT_EQ(bullets, c.bullets);
   }
 }
 
