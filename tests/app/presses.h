@@ -1,16 +1,18 @@
 #pragma once
 // What a built view offers to press, for any screen's message type: its
 // texts, its buttons by label with the message a press sends (none for a
-// button drawn but not pressable), and its pointer areas with what a press,
-// an enter, a leave and a wheel turn send.
+// button drawn but not pressable), its pointer areas with what a press, an
+// enter, a leave and a wheel turn send, and the sizes of its fixed boxes.
 #include <algorithm>
 #include <any>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/widget/button.h"
+#include "ui/widget/container.h"
 #include "ui/widget/mouse_area.h"
 #include "ui/widget/text.h"
 #include "ui/widget/widget.h"
@@ -34,6 +36,7 @@ struct Read {
   std::vector<std::string> texts;
   std::vector<Button<M>> buttons;
   std::vector<Area<M>> areas;
+  std::vector<std::pair<float, float>> fixed_boxes;  // containers fixed both ways: width, height
 
   bool has(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
   bool has_starting(const std::string& start) const {
@@ -95,6 +98,8 @@ void collect(const ui::Widget& w, Read<M>& out) {
     if (a->on_scroll) wheel = sent<M>(a->on_scroll(ui::mouse::WheelScrolled{}));
     out.areas.push_back({label_of(w), sent<M>(a->on_press), sent<M>(a->on_enter), sent<M>(a->on_exit), wheel});
   }
+  if (const auto* c = dynamic_cast<const ui::ContainerWidget*>(&w); c && c->width.is_fixed() && c->height.is_fixed())
+    out.fixed_boxes.emplace_back(c->width.value, c->height.value);
   for (const ui::AnyElement& child : w.children())
     if (child.widget()) collect(*child, out);
 }
