@@ -267,6 +267,16 @@ TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
        {"Found on this PC"},
        {{"Get it from Microsoft", kRuntime}},
        {"parlowen", "tesserin", "caddry", "kettlow"}},
+      {"no description, features or notes",
+       [](Workshop& w) {
+         w.apps[1].description.clear();
+         w.apps[1].features.clear();
+         w.apps[1].notes.clear();
+       },
+       {"DETAILS", "Version", "Price"},
+       {"ABOUT", "KEY FEATURES", "NEW IN 1.7.0", "WHAT'S NEW IN 1.7.0"},
+       {},
+       {"parlowen", "tesserin", "caddry", "kettlow"}},
       {"one other app", other_apps({"caddry"}), {"MORE FROM THE WORKSHOP"}, {}, {}, {"caddry"}},
       {"no other app", other_apps({}), {}, {"MORE FROM THE WORKSHOP"}, {}, {}},
   };
