@@ -1,0 +1,334 @@
+// What the index, the checklist page, the phase view and the compact window
+// show in their main states, and what each of their controls sends, read
+// from the built views.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/presses.h"
+#include "checklists/view/views.h"
+
+namespace checklists {
+namespace {
+
+using Read = presses::Read<Message>;
+
+// A message as a short text: its name and the payload the views fill in.
+std::string describe(const std::optional<Message>& m) {
+  if (!m) return "none";
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, msg::Open>) return "Open(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::Back>) return "Back";
+        if constexpr (std::is_same_v<T, msg::Hover>) return "Hover(" + v.key.value_or("none") + ")";
+        if constexpr (std::is_same_v<T, msg::Unhover>) return "Unhover(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::SelectPhase>) return "SelectPhase(" + std::to_string(v.phase) + ")";
+        if constexpr (std::is_same_v<T, msg::ToggleItem>) return "ToggleItem(" + std::to_string(v.item) + ")";
+        if constexpr (std::is_same_v<T, msg::CheckCursor>) return "CheckCursor";
+        if constexpr (std::is_same_v<T, msg::NextPhase>) return "NextPhase";
+        if constexpr (std::is_same_v<T, msg::PreviousPhase>) return "PreviousPhase";
+        if constexpr (std::is_same_v<T, msg::ToggleAll>) return "ToggleAll";
+        if constexpr (std::is_same_v<T, msg::AskNewFlight>) return "AskNewFlight";
+        if constexpr (std::is_same_v<T, msg::CancelNewFlight>) return "CancelNewFlight";
+        if constexpr (std::is_same_v<T, msg::ConfirmNewFlight>) return "ConfirmNewFlight";
+        if constexpr (std::is_same_v<T, msg::Compact>) return "Compact";
+        return "message " + std::to_string(Message(v).index());
+      },
+      static_cast<const MessageVariant&>(*m));
+}
+
+// Every button by its label, with what a press sends ("none" when drawn but
+// not pressable); icon-only buttons have an empty label.
+std::multimap<std::string, std::string> buttons(const Read& r) {
+  std::multimap<std::string, std::string> out;
+  for (const auto& b : r.buttons) out.emplace(b.label, describe(b.message));
+  return out;
+}
+
+Phase phase(std::string id, std::size_t items, std::string step, std::optional<std::string> variant = {}) {
+  Phase p{id, "Phase " + id, std::move(step), std::move(variant), {}};
+  for (std::size_t i = 0; i < items; ++i) p.items.push_back({"line " + std::to_string(i), "SET", ""});
+  return p;
+}
+
+// Three groups: one phase of two items, two alternatives of one item each,
+// one phase of one item.
+std::vector<Phase> flight_phases() {
+  return {phase("0", 2, "taxi"), phase("1", 1, "takeoff", "normal"), phase("2", 1, "takeoff", "normal"),
+          phase("3", 1, "landing")};
+}
+
+product::Product aircraft(std::string slug) {
+  product::Product p;
+  p.slug = slug;
+  p.name = "Name of " + slug;
+  p.color = ui::Color::from_hex(0x3A6EA5);
+  product::Checklist c;
+  c.key = slug;
+  c.title = "Title " + slug;
+  c.doc = std::make_shared<const ChecklistDoc>(ChecklistDoc{flight_phases()});
+  p.checklists.push_back(std::move(c));
+  return p;
+}
+
+// The state of checklist "a" after `checks` (phase, item) ticks.
+Checklists opened(std::optional<std::size_t> shown, std::vector<std::pair<std::size_t, std::size_t>> checks = {}) {
+  Checklists s;
+  s.open("a");
+  s.phase = shown;
+  const auto phases = flight_phases();
+  for (const auto& [p, i] : checks) s.progress.flight_mut("a").toggle(phases, p, i);
+  return s;
+}
+
+const std::vector<std::pair<std::size_t, std::size_t>> kAll = {{0, 0}, {0, 1}, {1, 0}, {3, 0}};
+
+using Buttons = std::multimap<std::string, std::string>;
+
+TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
+  const std::vector<product::Product> products = {aircraft("a")};
+  struct Case {
+    const char* what;
+    Checklists state;
+    std::vector<std::string> texts;
+    Buttons buttons;
+  };
+  const Case cases[] = {
+      {"first phase, nothing checked",
+       opened(0),
+       {"Phase 0", "0/2", "Phase 1 of 3 \u00B7 2 left"},
+       {{"line 0 SET", "ToggleItem(0)"},
+        {"line 1 SET", "ToggleItem(1)"},
+        {"", "none"},
+        {"Check", "CheckCursor"},
+        {"", "NextPhase"}}},
+      {"first phase half done",
+       opened(0, {{0, 1}}),
+       {"1/2", "Phase 1 of 3 \u00B7 1 left"},
+       {{"line 0 SET", "ToggleItem(0)"},
+        {"line 1 SET", "ToggleItem(1)"},
+        {"", "none"},
+        {"Check", "CheckCursor"},
+        {"", "NextPhase"}}},
+      {"first phase complete",
+       opened(0, {{0, 0}, {0, 1}}),
+       {"2/2", "Phase 1 of 3 \u00B7 complete"},
+       {{"line 0 SET", "ToggleItem(0)"},
+        {"line 1 SET", "ToggleItem(1)"},
+        {"", "none"},
+        {"Next phase \u2192", "NextPhase"},
+        {"", "NextPhase"}}},
+      {"an alternative counts as its group",
+       opened(2),
+       {"Phase 2", "0/1", "Phase 2 of 3 \u00B7 1 left"},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Check", "CheckCursor"}, {"", "NextPhase"}}},
+      {"last phase complete",
+       opened(3, kAll),
+       {"Phase 3", "1/1", "Phase 3 of 3 \u00B7 complete", "\u2713 FLIGHT COMPLETE"},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"", "none"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto view = mini_view(c.state, products, Palette::dark_table());
+    ASSERT_TRUE(view.has_value());
+    const Read r = presses::read<Message>(*view);
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    EXPECT_EQ(r.has("\u2713 FLIGHT COMPLETE"), c.texts.back() == "\u2713 FLIGHT COMPLETE");
+    EXPECT_EQ(buttons(r), c.buttons);
+  }
+}
+
+TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
+  struct Case {
+    const char* what;
+    bool owned;
+    std::vector<std::pair<std::size_t, std::size_t>> checks;
+    std::vector<std::string> texts, absent;
+  };
+  const Case cases[] = {
+      {"own, not started",
+       true,
+       {},
+       {"YOUR AIRCRAFT", "Title a", "3 phases \u00B7 4 checks"},
+       {"AIRCRAFT", "Checklists are free for everyone", "Flight complete"}},
+      {"own, under way", true, {{0, 0}}, {"Title a", "Resume \u00B7 Phase 0", "Phase 1 of 3"}, {"Flight complete"}},
+      {"own, complete", true, kAll, {"Flight complete", "4 checks"}, {"Resume \u00B7 Phase 0"}},
+      {"nobody's own",
+       false,
+       {},
+       {"AIRCRAFT", "Checklists are free for everyone", "Title a"},
+       {"YOUR AIRCRAFT", "OTHER AIRCRAFT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    library::LibraryState library;
+    library.products.push_back(aircraft("a"));
+    if (c.owned) library.set_owned(std::set<std::string>{"a"});
+    Checklists state = opened(std::nullopt, c.checks);
+    state.open(std::nullopt);
+    const Read r = presses::read<Message>(index_view(state, library, Palette::dark_table(), 900));
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
+    ASSERT_EQ(r.areas.size(), 1u);
+    EXPECT_EQ(describe(r.areas[0].press), "Open(a)");
+    EXPECT_EQ(describe(r.areas[0].enter), "Hover(a)");
+    EXPECT_EQ(describe(r.areas[0].exit), "Unhover(a)");
+    EXPECT_TRUE(r.buttons.empty());
+  }
+  library::LibraryState empty;
+  const Read none = presses::read<Message>(index_view(Checklists{}, empty, Palette::dark_table(), 900));
+  EXPECT_TRUE(none.has_starting("The checklists arrive with the catalog."));
+  EXPECT_TRUE(none.areas.empty());
+}
+
+TEST(ChecklistViews, TheOverviewOffersTheWayOnAndTheNewFlight) {
+  const std::vector<product::Product> products = {aircraft("a")};
+  // The phase cards as they read before any check; a complete phase shows
+  // the tick in place of its number.
+  const Buttons fresh_cards = {{"01 PHASE 0 0/2", "SelectPhase(0)"},
+                               {"2A PHASE 1 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(1)"},
+                               {"2B PHASE 2 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(2)"},
+                               {"03 PHASE 3 0/1", "SelectPhase(3)"}};
+  const auto with = [](Buttons all, Buttons more) {
+    all.insert(more.begin(), more.end());
+    return all;
+  };
+  const Buttons always = {{"Compact window PIN", "Compact"}};
+  struct Case {
+    const char* what;
+    Checklists state;
+    std::vector<std::string> texts, absent;
+    Buttons buttons;
+  };
+  Checklists confirming = opened(std::nullopt, {{0, 0}});
+  confirming.confirm_new_flight = true;
+  Checklists from_library = opened(std::nullopt, kAll);
+  from_library.back_label = "Library";
+  const Case cases[] = {
+      {"not started",
+       opened(std::nullopt),
+       {"INTERACTIVE CHECKLIST", "3 flight phases \u00B7 4 checks \u00B7 0 completed",
+        "Starting a new flight resets every phase."},
+       {},
+       with(with(fresh_cards, always),
+            {{"Checklists", "Back"}, {"START: PHASE 0 \u2192", "SelectPhase(0)"}, {"NEW FLIGHT", "none"}})},
+      {"a phase past the end falls back to the overview",
+       opened(7),
+       {"3 flight phases \u00B7 4 checks \u00B7 0 completed"},
+       {},
+       with(with(fresh_cards, always),
+            {{"Checklists", "Back"}, {"START: PHASE 0 \u2192", "SelectPhase(0)"}, {"NEW FLIGHT", "none"}})},
+      {"under way",
+       opened(std::nullopt, {{0, 0}, {0, 1}}),
+       {"3 flight phases \u00B7 4 checks \u00B7 2 completed", "Starting a new flight resets every phase."},
+       {},
+       with(always, {{"PHASE 0 2/2", "SelectPhase(0)"},
+                     {"2A PHASE 1 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(1)"},
+                     {"2B PHASE 2 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(2)"},
+                     {"03 PHASE 3 0/1", "SelectPhase(3)"},
+                     {"Checklists", "Back"},
+                     {"CONTINUE: PHASE 1 \u2192", "SelectPhase(1)"},
+                     {"NEW FLIGHT", "AskNewFlight"}})},
+      {"asking for a new flight",
+       confirming,
+       {"Start a new flight? The 1 checks of this one will be cleared."},
+       {"Starting a new flight resets every phase."},
+       with(always, {{"01 PHASE 0 1/2", "SelectPhase(0)"},
+                     {"2A PHASE 1 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(1)"},
+                     {"2B PHASE 2 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(2)"},
+                     {"03 PHASE 3 0/1", "SelectPhase(3)"},
+                     {"Checklists", "Back"},
+                     {"CONTINUE: PHASE 0 \u2192", "SelectPhase(0)"},
+                     {"RESET", "ConfirmNewFlight"},
+                     {"CANCEL", "CancelNewFlight"}})},
+      {"complete, opened from the library: no start button",
+       from_library,
+       {"3 flight phases \u00B7 4 checks \u00B7 4 completed"},
+       {},
+       with(always, {{"PHASE 0 2/2", "SelectPhase(0)"},
+                     {"PHASE 1 One of 2 \u00B7 pick the one you fly 1/1", "SelectPhase(1)"},
+                     {"2B PHASE 2 One of 2 \u00B7 pick the one you fly 0/1", "SelectPhase(2)"},
+                     {"PHASE 3 1/1", "SelectPhase(3)"},
+                     {"Library", "Back"},
+                     {"NEW FLIGHT", "AskNewFlight"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto view = page_view(c.state, products, Palette::dark_table(), 900);
+    ASSERT_TRUE(view.has_value());
+    const Read r = presses::read<Message>(*view);
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
+    EXPECT_EQ(buttons(r), c.buttons);
+  }
+}
+
+TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
+  const std::vector<product::Product> products = {aircraft("a")};
+  struct Case {
+    const char* what;
+    Checklists state;
+    std::vector<std::string> texts, absent;
+    Buttons buttons;
+  };
+  const Buttons fixed = {{"Title a", "Back"}, {"PHASES", "Back"}, {"Compact window PIN", "Compact"}};
+  const auto with = [&](Buttons more) {
+    Buttons all = fixed;
+    all.insert(more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"first phase, nothing checked",
+       opened(0),
+       {"PHASE 01 OF 03", "PHASE 0", "0", "/ 2 checks", "Phase 1",
+        "Space check \u00B7 \u2191 \u2193 move \u00B7 N next phase"},
+       {"\u2713 PHASE COMPLETE", "Pick the one you fly:", "Last phase of the flight"},
+       with({{"LINE 0 SET", "ToggleItem(0)"},
+             {"LINE 1 SET", "ToggleItem(1)"},
+             {"NEXT PHASE \u2192", "NextPhase"},
+             {"\u2039 PREVIOUS", "none"},
+             {"CHECK ALL", "ToggleAll"}})},
+      {"first phase complete",
+       opened(0, {{0, 0}, {0, 1}}),
+       {"2", "/ 2 checks", "\u2713 PHASE COMPLETE"},
+       {"Last phase of the flight"},
+       with({{"LINE 0 SET", "ToggleItem(0)"},
+             {"LINE 1 SET", "ToggleItem(1)"},
+             {"NEXT PHASE \u2192", "NextPhase"},
+             {"\u2039 PREVIOUS", "none"},
+             {"UNCHECK ALL", "ToggleAll"}})},
+      {"an alternative",
+       opened(2),
+       {"PHASE 02 OF 03", "PHASE 2", "Pick the one you fly:", "Phase 3"},
+       {"\u2713 PHASE COMPLETE"},
+       with({{"LINE 0 SET", "ToggleItem(0)"},
+             {"2A \u00B7 Phase 1", "SelectPhase(1)"},
+             {"2B \u00B7 Phase 2", "SelectPhase(2)"},
+             {"NEXT PHASE \u2192", "NextPhase"},
+             {"\u2039 PREVIOUS", "PreviousPhase"},
+             {"CHECK ALL", "ToggleAll"}})},
+      {"last phase",
+       opened(3),
+       {"PHASE 03 OF 03", "PHASE 3", "Last phase of the flight"},
+       {"Pick the one you fly:"},
+       with({{"LINE 0 SET", "ToggleItem(0)"}, {"\u2039 PREVIOUS", "PreviousPhase"}, {"CHECK ALL", "ToggleAll"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto view = page_view(c.state, products, Palette::light(), 1200);
+    ASSERT_TRUE(view.has_value());
+    const Read r = presses::read<Message>(*view);
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
+    EXPECT_EQ(buttons(r), c.buttons);
+  }
+}
+
+}  // namespace
+}  // namespace checklists

@@ -1,0 +1,391 @@
+// What the details page, the list cards, the page's lower sections and the
+// two overlays show in their main states, and what each of their controls
+// sends, read from the built views.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/presses.h"
+#include "workshop/update.h"
+#include "workshop/views.h"
+
+namespace workshop {
+namespace {
+
+using Read = presses::Read<Message>;
+using Controls = std::multimap<std::string, std::string>;
+
+// A message as a short text: its name and the payload the views fill in.
+std::string describe(const std::optional<Message>& m) {
+  if (!m) return "none";
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, msg::OpenApp>) return "OpenApp(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::BackToList>) return "BackToList";
+        if constexpr (std::is_same_v<T, msg::Hover>) return "Hover(" + v.key.value_or("none") + ")";
+        if constexpr (std::is_same_v<T, msg::Unhover>) return "Unhover(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::Install>) return "Install(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::UpdateAll>) return "UpdateAll";
+        if constexpr (std::is_same_v<T, msg::Launch>) return "Launch(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::AskUninstall>) return "AskUninstall(" + v.key + ")";
+        if constexpr (std::is_same_v<T, msg::ConfirmUninstall>) return "ConfirmUninstall";
+        if constexpr (std::is_same_v<T, msg::Dismiss>) return "Dismiss";
+        if constexpr (std::is_same_v<T, msg::OpenViewer>) return "OpenViewer(" + std::to_string(v.index) + ")";
+        if constexpr (std::is_same_v<T, msg::StepViewer>) return "StepViewer(" + std::to_string(v.delta) + ")";
+        if constexpr (std::is_same_v<T, msg::ShowShot>) return "ShowShot(" + std::to_string(v.index) + ")";
+        if constexpr (std::is_same_v<T, msg::OpenLink>) return "OpenLink(" + v.url + ")";
+        if constexpr (std::is_same_v<T, msg::Ignore>) return "Ignore";
+        if constexpr (std::is_same_v<T, msg::RichIgnored>) return "RichIgnored";
+        return "message " + std::to_string(Message(v).index());
+      },
+      static_cast<const MessageVariant&>(*m));
+}
+
+// The controls that are not pointer areas.
+Controls buttons_only(const Read& r) {
+  Controls out;
+  for (const auto& b : r.buttons) out.emplace(b.label, describe(b.message));
+  return out;
+}
+
+Workshop demo() { return Workshop::create(false, false); }
+
+// Three screenshots, the second one shown, its gallery timer running.
+Workshop with_shots(std::size_t n, std::uint64_t shown) {
+  Workshop w = demo();
+  apps::WorkshopApp& glimmick =
+      *std::find_if(w.apps.begin(), w.apps.end(), [](const auto& a) { return a.key == "glimmick"; });
+  glimmick.screenshots.assign(n, apps::AppShot{});
+  for (std::size_t i = 0; i < n; ++i) glimmick.screenshots[i].caption = "Shot " + std::to_string(i + 1);
+  w.shot = shown;
+  w.shot_shown_at = Clock::now();
+  return w;
+}
+
+const std::string kRuntime = std::string("OpenLink(") + runtime_download_url + ")";
+
+TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
+  struct Case {
+    const char* what;
+    Workshop state;
+    std::string key;
+    std::vector<std::string> texts, absent;
+    Controls buttons;
+  };
+  Workshop running = demo();
+  running.enqueue_install("parlowen", Clock::now());
+  Workshop no_runtime = demo();
+  no_runtime.dotnet_present = false;
+  Workshop own = demo();
+  apps::WorkshopApp self = *own.app("caddry");
+  self.key = "tarnwick";
+  self.name = "Tarnwick";
+  self.version = {1, 3, 0};
+  own.apps.push_back(self);
+  own.installed["tarnwick"].version = {1, 2, 0};
+  Workshop own_current = own;
+  own_current.installed["tarnwick"].version = {1, 3, 0};
+  const Case cases[] = {
+      {"not installed",
+       demo(),
+       "parlowen",
+       {"v2.2.0 \u00B7 Oct 9, 2026"},
+       {"Uninstall\u2026", "UP TO DATE", "UPDATE AVAILABLE"},
+       {{"Workshop", "BackToList"}, {"INSTALL \u00B7 FREE", "Install(parlowen)"}}},
+      {"an update waits, the second of three screenshots shown",
+       with_shots(3, 1),
+       "glimmick",
+       {"UPDATE AVAILABLE", "1.6.1 \u2192 1.7.0", "2 / 3", "Shot 2"},
+       {"INSTALL \u00B7 FREE", "Shot 1"},
+       {{"Workshop", "BackToList"},
+        {"UPDATE TO 1.7.0", "Install(glimmick)"},
+        {"OPEN GLIMMICK", "Launch(glimmick)"},
+        {"Uninstall\u2026", "AskUninstall(glimmick)"},
+        {"", "OpenViewer(1)"},
+        {"", "ShowShot(0)"},
+        {"", "ShowShot(1)"},
+        {"", "ShowShot(2)"}}},
+      {"a shot past the end shows the last, one screenshot has no strip",
+       with_shots(1, 4),
+       "glimmick",
+       {"1 / 1", "Shot 1"},
+       {},
+       {{"Workshop", "BackToList"},
+        {"UPDATE TO 1.7.0", "Install(glimmick)"},
+        {"OPEN GLIMMICK", "Launch(glimmick)"},
+        {"Uninstall\u2026", "AskUninstall(glimmick)"},
+        {"", "OpenViewer(0)"}}},
+      {"up to date",
+       demo(),
+       "caddry",
+       {"UP TO DATE", "1.1.1"},
+       {"UPDATE AVAILABLE"},
+       {{"Workshop", "BackToList"}, {"OPEN CADDRY", "Launch(caddry)"}, {"Uninstall\u2026", "AskUninstall(caddry)"}}},
+      {"a job runs: only its progress",
+       running,
+       "parlowen",
+       {"Downloading", "0 %"},
+       {"INSTALL \u00B7 FREE", "Uninstall\u2026"},
+       {{"Workshop", "BackToList"}}},
+      {"the runtime is missing",
+       no_runtime,
+       "parlowen",
+       {"The .NET 9 Desktop Runtime is missing on this PC."},
+       {},
+       {{"Workshop", "BackToList"},
+        {"INSTALL \u00B7 FREE", "Install(parlowen)"},
+        {"Get it", kRuntime},
+        {"Get it from Microsoft", kRuntime}}},
+      {"the program's own entry, older",
+       own,
+       "tarnwick",
+       {"UPDATE TO 1.3.0", "Tarnwick closes, updates and restarts by itself, in a few seconds."},
+       {"OPEN TARNWICK", "Uninstall\u2026"},
+       {{"Workshop", "BackToList"}, {"UPDATE TO 1.3.0", "Install(tarnwick)"}}},
+      {"the program's own entry, current",
+       own_current,
+       "tarnwick",
+       {"UP TO DATE", "1.3.0"},
+       {"OPEN TARNWICK", "Uninstall\u2026", "UPDATE TO 1.3.0"},
+       {{"Workshop", "BackToList"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r =
+        presses::read<Message>(view(c.state, *c.state.app(c.key), Palette::dark_table(), 1344, Clock::now()));
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
+    EXPECT_EQ(buttons_only(r), c.buttons);
+  }
+}
+
+TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
+  struct Case {
+    const char* what;
+    std::function<El(const Workshop&)> build;
+    std::function<void(Workshop&)> set;
+    std::vector<std::string> texts;
+    Controls controls;  // pointer areas as "area" with press, enter, leave and wheel
+  };
+  const auto card_of = [](std::string key) {
+    return [key](const Workshop& w) {
+      return app_card_body(w, *w.app(key), Palette::dark_table(), 1344, false, Clock::now());
+    };
+  };
+  const auto area = [](const std::string& key) {
+    return std::pair<const std::string, std::string>{
+        "area", "OpenApp(" + key + ") Hover(" + key + ") Unhover(" + key + ") none"};
+  };
+  const Case cases[] = {
+      {"not installed",
+       card_of("parlowen"),
+       [](Workshop&) {},
+       {"Parlowen", "Free \u00B7 v2.2.0"},
+       {area("parlowen"), {"INSTALL", "Install(parlowen)"}, {"DETAILS \u2192", "OpenApp(parlowen)"}}},
+      {"an update waits",
+       card_of("glimmick"),
+       [](Workshop&) {},
+       {"1.6.1 \u2192 1.7.0"},
+       {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, {"DETAILS \u2192", "OpenApp(glimmick)"}}},
+      {"installed",
+       card_of("caddry"),
+       [](Workshop&) {},
+       {"INSTALLED \u00B7 1.1.1"},
+       {area("caddry"), {"OPEN", "Launch(caddry)"}, {"DETAILS \u2192", "OpenApp(caddry)"}}},
+      {"a job runs",
+       card_of("parlowen"),
+       [](Workshop& w) { w.enqueue_install("parlowen", Clock::now()); },
+       {"Downloading 0 %"},
+       {area("parlowen"), {"DETAILS \u2192", "OpenApp(parlowen)"}}},
+      {"the program's own entry, current",
+       card_of("tarnwick"),
+       [](Workshop& w) {
+         apps::WorkshopApp self = *w.app("caddry");
+         self.key = "tarnwick";
+         self.version = {1, 2, 0};
+         w.apps.push_back(self);
+         w.installed["tarnwick"].version = {1, 2, 0};
+       },
+       {"UP TO DATE \u00B7 1.2.0"},
+       {area("tarnwick"), {"DETAILS \u2192", "OpenApp(tarnwick)"}}},
+      {"the header with one update",
+       [](const Workshop& w) { return header_view(w, Palette::dark_table()); },
+       [](Workshop&) {},
+       {"Free Windows apps, made by Quillmoor for its own needs first"},
+       {{"UPDATE ALL", "UpdateAll"}}},
+      {"the header with none",
+       [](const Workshop& w) { return header_view(w, Palette::dark_table()); },
+       [](Workshop& w) { w.enqueue_install("glimmick", Clock::now()); },
+       {"Free Windows apps, made by Quillmoor for its own needs first"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workshop w = demo();
+    c.set(w);
+    const Read r = presses::read<Message>(c.build(w));
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    Controls got = buttons_only(r);
+    for (const auto& a : r.areas)
+      got.emplace("area",
+                  describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
+    EXPECT_EQ(got, c.controls);
+  }
+}
+
+TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
+  struct Case {
+    const char* what;
+    std::function<void(Workshop&)> set;
+    std::vector<std::string> texts, absent;
+    Controls lower;                 // the lower row's buttons
+    std::vector<std::string> more;  // the closing section's cards, in order; empty: no section
+  };
+  const auto other_apps = [](std::vector<std::string> keep) {
+    return [keep](Workshop& w) {
+      std::erase_if(w.apps, [&](const apps::WorkshopApp& a) {
+        return a.key != "glimmick" && std::find(keep.begin(), keep.end(), a.key) == keep.end();
+      });
+    };
+  };
+  const Case cases[] = {
+      {"runtime found, an update waits",
+       [](Workshop&) {},
+       {"ABOUT", "KEY FEATURES", "NEW IN 1.7.0", "On this PC", "Found on this PC", "MORE FROM THE WORKSHOP"},
+       {"Missing on this PC \u00B7"},
+       {},
+       {"parlowen", "tesserin", "caddry", "kettlow"}},
+      {"runtime missing",
+       [](Workshop& w) { w.dotnet_present = false; },
+       {"Missing on this PC \u00B7"},
+       {"Found on this PC"},
+       {{"Get it from Microsoft", kRuntime}},
+       {"parlowen", "tesserin", "caddry", "kettlow"}},
+      {"no description, features or notes",
+       [](Workshop& w) {
+         w.apps[1].description.clear();
+         w.apps[1].features.clear();
+         w.apps[1].notes.clear();
+       },
+       {"DETAILS", "Version", "Price"},
+       {"ABOUT", "KEY FEATURES", "NEW IN 1.7.0", "WHAT'S NEW IN 1.7.0"},
+       {},
+       {"parlowen", "tesserin", "caddry", "kettlow"}},
+      {"one other app", other_apps({"caddry"}), {"MORE FROM THE WORKSHOP"}, {}, {}, {"caddry"}},
+      {"no other app", other_apps({}), {}, {"MORE FROM THE WORKSHOP"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workshop w = demo();
+    c.set(w);
+    const apps::WorkshopApp& app = *w.app("glimmick");
+    const Read lower = presses::read<Message>(lower_row(w, app, Palette::dark_table()));
+    EXPECT_EQ(buttons_only(lower), c.lower);
+    EXPECT_TRUE(lower.areas.empty());
+    const auto more = more_section(w, app, Palette::dark_table(), Clock::now());
+    EXPECT_EQ(more.has_value(), !c.more.empty());
+    const Read page = presses::read<Message>(view(w, app, Palette::dark_table(), 1344, Clock::now()));
+    for (const std::string& t : c.texts) EXPECT_TRUE(page.has(t)) << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(page.has(t)) << t;
+    if (!more) continue;
+    const Read cards = presses::read<Message>(*more);
+    std::vector<std::string> keys;
+    for (const auto& a : cards.areas) {
+      const std::string key = describe(a.press).substr(8);  // "OpenApp(" ... ")"
+      keys.push_back(key.substr(0, key.size() - 1));
+      EXPECT_EQ(describe(a.enter), "Hover(" + keys.back() + ")");
+      EXPECT_EQ(describe(a.exit), "Unhover(" + keys.back() + ")");
+    }
+    EXPECT_EQ(keys, c.more);
+  }
+}
+
+TEST(WorkshopPresses, TheOverlaysSendTheirMessagesAndKeepTheirLimits) {
+  struct Case {
+    const char* what;
+    Workshop state;
+    float width, height;  // the window's, the height less the title strip
+    std::vector<std::string> texts;
+    Controls controls;
+    std::pair<float, float> modal;  // the viewer's card; 0 x 0 for the confirmation
+  };
+  const std::pair<const std::string, std::string> backdrop{"area", "Dismiss none none Ignore"};
+  const auto viewing = [](std::size_t n, std::uint64_t index) {
+    Workshop w = with_shots(n, 0);
+    w.selected = "glimmick";
+    w.viewer = index;
+    return w;
+  };
+  Workshop confirm = viewing(3, 1);
+  confirm.confirm_uninstall = "caddry";
+  const Case cases[] = {
+      {"the uninstall question over the viewer",
+       confirm,
+       1280,
+       762,
+       {"Uninstall Caddry?"},
+       {backdrop, {"CANCEL", "Dismiss"}, {"UNINSTALL", "ConfirmUninstall"}},
+       {0, 0}},
+      {"three screenshots, the second shown, a small window",
+       viewing(3, 1),
+       600,
+       462,
+       {"GLIMMICK \u00B7 SCREENSHOTS", "2 / 3", "Shot 2"},
+       {backdrop,
+        {"", "Dismiss"},
+        {"", "StepViewer(-1)"},
+        {"", "StepViewer(1)"},
+        {"", "StepViewer(-1)"},
+        {"", "StepViewer(0)"},
+        {"", "StepViewer(1)"}},
+       {480, 392}},
+      {"an index past the end, a large window",
+       viewing(3, 9),
+       2000,
+       1262,
+       {"3 / 3", "Shot 3"},
+       {backdrop,
+        {"", "Dismiss"},
+        {"", "StepViewer(-1)"},
+        {"", "StepViewer(1)"},
+        {"", "StepViewer(-2)"},
+        {"", "StepViewer(-1)"},
+        {"", "StepViewer(0)"}},
+       {1600, 1100}},
+      {"one screenshot: no arrows",
+       viewing(1, 0),
+       1280,
+       762,
+       {"1 / 1", "Shot 1"},
+       {backdrop, {"", "Dismiss"}, {"", "StepViewer(0)"}},
+       {1120, 692}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto overlay = overlay_view(c.state, Palette::dark_table(), c.width, c.height, nullptr, 1);
+    ASSERT_TRUE(overlay.has_value());
+    const Read r = presses::read<Message>(*overlay);
+    for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
+    Controls got = buttons_only(r);
+    for (const auto& a : r.areas)
+      got.emplace("area",
+                  describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
+    EXPECT_EQ(got, c.controls);
+    if (c.modal.first > 0) {
+      EXPECT_NE(std::find(r.fixed_boxes.begin(), r.fixed_boxes.end(), c.modal), r.fixed_boxes.end())
+          << c.modal.first << " x " << c.modal.second;
+    }
+  }
+  Workshop closed = viewing(3, 1);
+  closed.viewer.reset();
+  EXPECT_FALSE(overlay_view(closed, Palette::dark_table(), 1280, 762, nullptr, 1).has_value());
+}
+
+}  // namespace
+}  // namespace workshop
