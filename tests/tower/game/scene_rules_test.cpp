@@ -13,6 +13,7 @@
 #include "tower/game/tower.h"
 #include "tower/scene/draw_kit.h"
 #include "tower/scene/scene.h"
+#include "tower/sprites/sprites.h"
 
 namespace tower {
 namespace {
@@ -508,6 +509,116 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
          EXPECT_EQ(d.stroked(AMBER, 3), 1u);
        }},
   });
+}
+
+// Where an aircraft is drawn while another is selected: the selection paints
+// the runways again above its veil, so whatever stands on or flies over one
+// is drawn after them; the rest stays in its own layer, under the veil.
+TEST(TowerSceneRules, WhatStandsOnARunwayIsDrawnAboveItsHighlight) {
+  struct Place {
+    scene::Layer layer = scene::Layer::Board;
+    std::ptrdiff_t index = -1;  // in that layer's commands; -1 when not drawn
+  };
+  // The last command of the aircraft's body: its sprite picture, or the fill
+  // of its outline in its livery, centred on its screen point.
+  const auto body_of = [](const Tower& t, const sim::Aircraft& a) {
+    const ui::Color generic = ui::Color::rgb(0.87451f, 0.866667f, 0.839216f);
+    const auto& table = sprites::table();
+    const auto sprite = table.find(static_cast<std::uint8_t>(a.kind));
+    Place at;
+    for (auto layer : {scene::Layer::Board, scene::Layer::Sprites, scene::Layer::Overlay, scene::Layer::Selected}) {
+      const Drawn d = drawn(t, layer);
+      const ui::Point p = scene::project(d.view, a.pos);
+      for (std::size_t i = 0; i < d.commands.size(); ++i) {
+        bool body = false;
+        if (const auto* img = std::get_if<op::DrawImage>(&d.commands[i]); img && sprite != table.end()) {
+          const ui::Rect b = img->bounds;
+          const bool centred = std::abs(b.x + b.width / 2 - p.x) < 0.5f && std::abs(b.y + b.height / 2 - p.y) < 0.5f;
+          for (const auto& size : sprite->second.sizes) body = body || (centred && img->image.handle == size.image);
+        } else if (const auto* f = std::get_if<op::FillPath>(&d.commands[i]); f && sprite == table.end()) {
+          const auto c = colour_of(f->fill.style);
+          const ui::Rect b = f->path.bounds();
+          body =
+              c && same_rgb(*c, generic) && b.x <= p.x && p.x <= b.x + b.width && b.y <= p.y && p.y <= b.y + b.height;
+        }
+        if (body) at = {layer, static_cast<std::ptrdiff_t>(i)};
+      }
+    }
+    return at;
+  };
+  // The last runway body the selection paints above its veil.
+  const auto last_runway = [](const Tower& t) {
+    const Drawn d = drawn(t, scene::Layer::Overlay);
+    std::ptrdiff_t last = -1;
+    for (std::size_t i = 0; i < d.commands.size(); ++i)
+      if (const auto* s = std::get_if<op::StrokePath>(&d.commands[i])) {
+        const auto c = colour_of(s->stroke.style);
+        if (c && same_rgb(*c, d.view.palette->pad_fill) && std::abs(s->stroke.width - 16 * d.view.ui) < 1e-3f)
+          last = static_cast<std::ptrdiff_t>(i);
+      }
+    return last;
+  };
+  // An aircraft of that kind rolling out 300 m past the threshold of 20.
+  const auto rolling = [](const char* kind) {
+    return [kind](Tower& t) {
+      auto& a = spawn(t, kind);
+      const auto h = half(t, "20");
+      const auto& half = t.game->halves[h];
+      a.state = sim::Rollout{h, 300, 30, half.length_m - 30, 0, sim::LandingGrade::Smooth, false, false};
+      a.altitude = 0;
+      a.pos = {half.threshold.x + half.dir.x * 300, half.threshold.y + half.dir.y * 300};
+      a.heading = std::atan2(half.dir.y, half.dir.x);
+    };
+  };
+  const auto select_arrival = [](Tower& t) { t.selected = spawn(t, "merrow").id; };
+  struct Case {
+    const char* what;
+    std::function<void(Tower&)> other;  // the aircraft looked for is the one this adds
+    std::function<void(Tower&)> select;
+    bool above_runways;
+    scene::Layer otherwise;
+  };
+  const Case cases[] = {
+      {"a sprite rolling out under a selected arrival", rolling("tallow"), select_arrival, true, {}},
+      {"an outline rolling out under a selected arrival", rolling("airliner"), select_arrival, true, {}},
+      {"a ready departure waits beside its runway, under the veil",
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"tallow", "20"});
+       },
+       select_arrival, false, scene::Layer::Sprites},
+      {"an arrival low over the runway",
+       [rolling](Tower& t) {
+         rolling("tallow")(t);
+         t.game->aircraft.back().state = sim::Flying{};
+         t.game->aircraft.back().altitude = 1;
+       },
+       select_arrival,
+       true,
+       {}},
+      {"a sprite rolling out with nothing selected", rolling("tallow"), [](Tower&) {}, false, scene::Layer::Sprites},
+      {"an outline rolling out with nothing selected", rolling("airliner"), [](Tower&) {}, false, scene::Layer::Board},
+      {"a sprite holding far from the runways", [](Tower& t) { spawn(t, "tallow"); }, select_arrival, false,
+       scene::Layer::Sprites},
+      {"an outline holding far from the runways", [](Tower& t) { spawn(t, "airliner"); }, select_arrival, false,
+       scene::Layer::Board},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tower t = running("LFKJ");
+    ASSERT_TRUE(t.game);
+    c.other(t);
+    const std::uint32_t other = t.game->aircraft.back().id;
+    c.select(t);
+    const sim::Aircraft& a = *t.game->find(other);
+    const Place at = body_of(t, a);
+    ASSERT_GE(at.index, 0) << "drawn at all";
+    if (c.above_runways) {
+      EXPECT_EQ(at.layer, scene::Layer::Overlay);
+      EXPECT_GT(at.index, last_runway(t));
+    } else {
+      EXPECT_EQ(at.layer, c.otherwise);
+    }
+  }
 }
 
 }  // namespace
