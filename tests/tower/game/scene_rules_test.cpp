@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,24 @@ void run(const std::vector<Case>& cases) {
   }
 }
 
+// The turn of the frame the windsock is drawn in, and its sock's length.
+struct Sock {
+  float turn = 0, length = 0;
+};
+std::optional<Sock> windsock(const Drawn& d) {
+  std::optional<float> turn;
+  for (const auto& c : d.commands) {
+    if (const auto* r = std::get_if<op::Rotate>(&c)) turn = r->radians;
+    if (std::holds_alternative<op::Restore>(c)) turn.reset();
+    if (const auto* f = std::get_if<op::FillPath>(&c); f && turn) {
+      const auto colour = colour_of(f->fill.style);
+      if (colour && same_rgb(*colour, ORANGE) && f->path.elements().size() == 5)
+        return Sock{*turn, f->path.bounds().width};
+    }
+  }
+  return std::nullopt;
+}
+
 // The board: streaks by the wind's strength, the lane's buoys, where the
 // fast exit leaves the runway, and which runways carry upgrade marks.
 TEST(TowerSceneRules, TheBoardDrawsWhatTheRunHolds) {
@@ -170,7 +191,165 @@ TEST(TowerSceneRules, TheBoardDrawsWhatTheRunHolds) {
                   EXPECT_NEAR(along, exit_m * d.view.scale + 16 * d.view.ui * 0.866025f, 0.5f) << length_m;
                 }};
   };
+  // The sock turns to point downwind; its length follows the clamped strength.
+  const auto sock = [](float from_deg, float kt, float turn, float length) {
+    return Case{"the windsock", "LXGB", scene::Layer::Board,
+                [from_deg, kt](Tower& t) {
+                  t.update(msg::SetWind{from_deg, kt, 0});
+                },
+                [from_deg, kt, turn, length](const Tower&, const Drawn& d) {
+                  const auto w = windsock(d);
+                  ASSERT_TRUE(w) << from_deg << " " << kt;
+                  EXPECT_NEAR(std::remainder(w->turn - turn, 2 * std::numbers::pi_v<float>), 0, 1e-4f) << from_deg;
+                  EXPECT_NEAR(w->length, length, 1e-3f) << kt << " kt";
+                  // The white band and the mast dot stand with it.
+                  EXPECT_EQ(d.fills([](const op::FillPath& f) {
+                               const auto b = f.path.bounds();
+                               return std::abs(b.width - 3) < 1e-3f && std::abs(b.height - 6.4f) < 1e-3f;
+                             }).size(),
+                            1u);
+                  EXPECT_EQ(d.filled(d.view.palette->board_ink), 1u);
+                }};
+  };
+  const float quarter = std::numbers::pi_v<float> / 2;
+  // The glints the board shows, each at its own phase: k-th water point,
+  // culled 20 px beyond the canvas.
+  const auto glints_as_drawn = [](const Drawn& d) {
+    const ui::Color glint = d.view.palette->glint;
+    std::vector<float> alphas;
+    for (const auto* st : d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && same_rgb(*c, glint) && s.stroke.width == 1.2f;
+         }))
+      alphas.push_back(colour_of(st->stroke.style)->a);
+    return alphas;
+  };
+  const auto glints_by_rule = [](const Tower& t, const Drawn& d) {
+    std::vector<float> alphas;
+    const auto& points = t.game->airport->water_points;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const ui::Point p = scene::project(d.view, points[k]);
+      if (p.x < -20 || p.y < -20 || p.x > kW + 20 || p.y > kH + 20) continue;
+      const float phase = static_cast<float>((131 * k) % 628) / 100 + 0.35f * d.view.clock;
+      const float intensity = std::max(0.f, 0.55f * std::sin(phase) + 0.45f);
+      if (intensity > 0) alphas.push_back(d.view.palette->glint.a * intensity);
+    }
+    return alphas;
+  };
+  // The green lights of a crosswind kit: two every 9 px along each paved runway that has one.
+  const auto kit_lights = [](const Drawn& d) {
+    return d
+        .fills([](const op::FillPath& f) {
+          const auto c = colour_of(f.fill.style);
+          return c && same_rgb(*c, GREEN) && std::abs(f.path.bounds().width - 3) < 1e-3f;
+        })
+        .size();
+  };
+  const auto lights_by_rule = [](const Tower& t, const Drawn& d) {
+    std::size_t n = 0;
+    for (std::uint64_t r = 0; r < t.game->runways.size(); ++r) {
+      if (!t.game->is_paved(r) || !t.game->crosswind_kit[r]) continue;
+      const ui::Point a = scene::project(d.view, t.game->runways[r].a),
+                      b = scene::project(d.view, t.game->runways[r].b);
+      n += 2 * (static_cast<std::size_t>(std::floor(std::hypot(b.x - a.x, b.y - a.y) / 9)) + 1);
+    }
+    return n;
+  };
+  const auto pick = [](std::uint8_t pending, const char* hovered) {
+    return [pending, hovered](Tower& t) {
+      t.game->crosswind_kit.assign(t.game->runways.size(), false);
+      t.game->crosswind_kit[t.game->halves[half(t, "33L")].runway] = true;
+      t.game->cards.pending_runway_upgrade = pending;
+      if (hovered) t.hover = Hit::half(half(t, hovered));
+    };
+  };
+  // The eligible runways are redrawn white and dark; the hovered one first, in green.
+  const auto picked = [](std::size_t eligible, std::size_t green) {
+    return [eligible, green](const Tower&, const Drawn& d) {
+      EXPECT_EQ(d.stroked(WHITE, 16 * d.view.ui + 8), eligible);
+      EXPECT_EQ(d.stroked(d.view.palette->pad_fill, 16 * d.view.ui), eligible);
+      const auto glow = d.strokes([&](const op::StrokePath& s) {
+        const auto c = colour_of(s.stroke.style);
+        return c && same_rgb(*c, GREEN) && std::abs(c->a - 0.85f) < 1e-3f &&
+               std::abs(s.stroke.width - (16 * d.view.ui + 16)) < 1e-3f;
+      });
+      EXPECT_EQ(glow.size(), green);
+      EXPECT_EQ(d.fills([&](const op::FillPath& f) {
+                   const auto b = f.path.bounds();
+                   return b.width >= kW && b.height >= kH;
+                 }).size(),
+                1u)
+          << "the veil";
+    };
+  };
+  // The emphasised helipads of a selected helicopter: glow discs (green, or
+  // amber when occupied), the hovered pad a quarter larger with a white rim.
+  const auto pads = [](bool hover_first, bool occupy_first) {
+    return Case{"emphasised helipads", "LFKJ", scene::Layer::Overlay,
+                [hover_first, occupy_first](Tower& t) {
+                  t.selected = spawn(t, "brakka").id;
+                  if (hover_first) t.hover = Hit::pad(0);
+                  if (occupy_first) {
+                    auto& other = spawn(t, "brakka");
+                    other.state = sim::OnPad{0, 0};
+                  }
+                },
+                [hover_first, occupy_first](const Tower& t, const Drawn& d) {
+                  const float r = std::max(13 * d.view.ui, 10.f), glow_alpha = d.view.palette->pad_glow_alpha;
+                  const auto glows = [&](ui::Color c) {
+                    return d.fills([&](const op::FillPath& f) {
+                      const auto colour = colour_of(f.fill.style);
+                      return colour && same_rgb(*colour, c) && std::abs(colour->a - glow_alpha) < 1e-3f;
+                    });
+                  };
+                  const auto green = glows(GREEN), amber = glows(AMBER);
+                  ASSERT_EQ(green.size() + amber.size(), t.game->helipads.size());
+                  EXPECT_EQ(amber.size(), occupy_first ? 1u : 0u);
+                  const auto* first = occupy_first ? amber.front() : green.front();
+                  const float radius = hover_first ? 1.25f * r : r;
+                  EXPECT_NEAR(first->path.bounds().width, 2 * (radius + 9), 1e-2f);
+                  EXPECT_EQ(d.stroked(WHITE, 2.5f), hover_first ? 1u : 0u);
+                }};
+  };
   run({
+      sock(0, 15, quarter, 15),          // from the north: points down the screen
+      sock(90, 15, 2 * quarter, 15),     // from the east: points west
+      sock(270, 30, 0, 15),              // a gale is no longer than 15 kt
+      sock(180, 2, -quarter, 7.5f),      // a calm sock is half as long
+      sock(0, 11.25f, quarter, 11.25f),  // in between it grows with the wind
+      {"glints, each at its own phase", "LXGB", scene::Layer::Board, [](Tower& t) { t.clock = 7.3f; },
+       [&](const Tower& t, const Drawn& d) {
+         const auto drawn_alphas = glints_as_drawn(d), rule = glints_by_rule(t, d);
+         ASSERT_FALSE(rule.empty());
+         ASSERT_EQ(drawn_alphas.size(), rule.size());
+         for (std::size_t i = 0; i < rule.size(); ++i) EXPECT_NEAR(drawn_alphas[i], rule[i], 1e-4f) << i;
+       }},
+      {"crosswind-kit lights on paved runways with a kit", "LXGB", scene::Layer::Board,
+       [](Tower& t) { t.game->crosswind_kit.assign(t.game->runways.size(), true); },
+       [&](const Tower& t, const Drawn& d) {
+         EXPECT_GT(lights_by_rule(t, d), 0u);
+         EXPECT_EQ(kit_lights(d), lights_by_rule(t, d));
+       }},
+      {"no lights without a kit", "LXGB", scene::Layer::Board, [](Tower&) {},
+       [&](const Tower&, const Drawn& d) { EXPECT_EQ(kit_lights(d), 0u); }},
+      {"the kit's runway pick, the hovered runway in green", "KBOS", scene::Layer::Overlay, pick(3, "27"),
+       [picked](const Tower& t, const Drawn& d) {
+         std::size_t eligible = 0;
+         for (std::uint64_t r = 0; r < t.game->runways.size(); ++r)
+           eligible += t.game->is_paved(r) && !t.game->crosswind_kit[r];
+         picked(eligible, 1)(t, d);
+       }},
+      {"the runway that has the kit is neither lit nor offered", "KBOS", scene::Layer::Overlay, pick(3, "33L"),
+       [picked](const Tower& t, const Drawn& d) {
+         std::size_t eligible = 0;
+         for (std::uint64_t r = 0; r < t.game->runways.size(); ++r)
+           eligible += t.game->is_paved(r) && !t.game->crosswind_kit[r];
+         picked(eligible, 0)(t, d);
+       }},
+      {"another upgrade waiting: the veil only", "KBOS", scene::Layer::Overlay, pick(1, "27"), picked(0, 0)},
+      pads(false, false),
+      pads(true, false),
+      pads(false, true),
       streaks(3.9f, 0),
       streaks(4, 8),
       streaks(30, 52),
@@ -618,6 +797,104 @@ TEST(TowerSceneRules, WhatStandsOnARunwayIsDrawnAboveItsHighlight) {
     } else {
       EXPECT_EQ(at.layer, c.otherwise);
     }
+  }
+}
+
+// A sprite: its shadow, its rings by selection and hover, then its picture,
+// each at the size the screen needs and turned with the body; a helicopter's
+// rotor over it, where its hub lies, turning with the clock.
+TEST(TowerSceneRules, ASpriteIsDrawnInItsLayersAtTheSizeTheScreenNeeds) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    enum { Plain, Hovered, Selected } emphasis;
+    float needed;  // on-screen length in physical pixels, b x ui_scale
+    float altitude;
+    std::vector<std::string> order;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"plain, on the ground", "tallow", Case::Plain, 53, 0, {"shadow", "image"}, 0},
+      {"a little larger takes the next picture", "tallow", Case::Plain, 54, 0, {"shadow", "image"}, 1},
+      {"hovered", "merrow", Case::Hovered, 120, 0, {"shadow", "hover ring", "image"}, 2},
+      {"selected, in the air", "merrow", Case::Selected, 100, 30, {"shadow", "halo", "ring", "image"}, 1},
+      {"a helicopter's rotor over its body",
+       "brakka",
+       Case::Plain,
+       40,
+       12,
+       {"shadow", "image", "rotor shadow", "rotor"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tower t = running("LFKJ");
+    sim::Aircraft& a = spawn(t, c.kind);
+    a.heading = 0.7f;
+    a.crab = 0.1f;
+    a.altitude = c.altitude;
+    scene::View v = scene::make_view(*t.game, kW, kH, false);
+    v.palette = &scene::ScenePalette::of(false);
+    v.clock = 3;
+    if (c.emphasis == Case::Selected) v.selected = a.id;
+    if (c.emphasis == Case::Hovered) v.hover = Hit::aircraft(a.id);
+    const float e = c.emphasis == Case::Selected ? 1.18f : c.emphasis == Case::Hovered ? 1.08f : 1.f;
+    const float b = scene::size_px(a.kind) * v.ui * e;
+    v.ui_scale = c.needed / b;
+    ui::canvas::Frame frame({kW, kH});
+    scene::draw_sprite(v, frame, a);
+    const auto commands = std::move(frame).into_geometry().commands();
+
+    const sprites::Sprite& sprite = sprites::table().at(static_cast<std::uint8_t>(a.kind));
+    const sprites::SizedSprite& pic = sprite.sizes[c.size];
+    std::map<std::uint64_t, std::string> names{{pic.image.id(), "image"},
+                                               {pic.shadow.id(), "shadow"},
+                                               {pic.select_halo.id(), "halo"},
+                                               {pic.select_ring.id(), "ring"},
+                                               {pic.hover_ring.id(), "hover ring"}};
+    if (sprite.rotor) {
+      names[sprite.rotor->images[c.size].id()] = "rotor";
+      names[sprite.rotor->shadows[c.size].id()] = "rotor shadow";
+    }
+    const float angle = -(a.heading + a.crab), k = b / static_cast<float>(pic.size);
+    const ui::Point p = scene::project(v, a.pos);
+    const float terrain = t.game->airport->height_at(a.pos.x, a.pos.y);
+    const float o = c.altitude <= 0 ? 0 : 0.7f * std::max(c.altitude - terrain / 45, std::min(c.altitude, 2.f)) * v.ui;
+    std::vector<std::string> order;
+    for (const auto& cmd : commands) {
+      const auto* img = std::get_if<op::DrawImage>(&cmd);
+      if (!img) continue;
+      const auto name = names.find(img->image.handle.id());
+      order.push_back(name == names.end() ? "another picture" : name->second);
+      if (name == names.end()) continue;
+      const ui::Point centre{img->bounds.x + img->bounds.width / 2, img->bounds.y + img->bounds.height / 2};
+      const bool shadow = name->second.find("shadow") != std::string::npos;
+      if (name->second.rfind("rotor", 0) == 0) {
+        const auto& rotor = *sprite.rotor;
+        const float rx = (static_cast<float>(pic.size) * rotor.axis[0] + 8 - static_cast<float>(pic.width) / 2) * k;
+        const float ry =
+            ((static_cast<float>(pic.height) - 16) * rotor.axis[1] + 8 - static_cast<float>(pic.height) / 2) * k;
+        const ui::Point hub{p.x + rx * std::cos(angle) - ry * std::sin(angle) + (shadow ? o : 0),
+                            p.y + rx * std::sin(angle) + ry * std::cos(angle) + (shadow ? o : 0)};
+        EXPECT_NEAR(centre.x, hub.x, 1e-2f) << name->second;
+        EXPECT_NEAR(centre.y, hub.y, 1e-2f) << name->second;
+        EXPECT_NEAR(img->bounds.width, static_cast<float>(rotor.widths[c.size]) * k, 1e-2f);
+        EXPECT_NEAR(img->image.rotation, angle + 14 * t.game->clock, 1e-3f) << name->second;
+      } else {
+        EXPECT_NEAR(centre.x, p.x + (shadow ? o : 0), 1e-2f) << name->second;
+        EXPECT_NEAR(centre.y, p.y + (shadow ? o : 0), 1e-2f) << name->second;
+        EXPECT_NEAR(img->bounds.width, static_cast<float>(pic.width) * k, 1e-2f) << name->second;
+        EXPECT_NEAR(img->image.rotation, angle, 1e-4f) << name->second;
+      }
+      const float shadow_alpha = v.palette->shadow_alpha * a.alpha;
+      EXPECT_NEAR(img->image.opacity,
+                  name->second == "shadow"         ? shadow_alpha
+                  : name->second == "rotor shadow" ? 0.6f * shadow_alpha
+                                                   : a.alpha,
+                  1e-4f)
+          << name->second;
+    }
+    EXPECT_EQ(order, c.order);
   }
 }
 
