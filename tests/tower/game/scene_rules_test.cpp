@@ -520,6 +520,90 @@ TEST(TowerSceneRules, AircraftRoutesChevronsAndHintsFollowTheirState) {
          t.update(msg::HoverHalf{"09"});
        },
        shows("09 \u00B7 TOO SHORT")},
+      {"usable but shorter than it needs", "KBOS", scene::Layer::Labels,
+       hint("33L", [](Tower& t) { t.game->halves[half(t, "33L")].length_ft = 1200; }),
+       [](const Tower& t, const Drawn& d) {
+         const auto fit = t.game->runway_fit(sim::AircraftKind::MERROW, half(t, "33L"));
+         ASSERT_LT(fit.light, 3);
+         EXPECT_TRUE(d.text("33L \u00B7 TOO SHORT \u00B7 NEEDS " + scene::thousands(fit.needed_ft) + " ft"))
+             << fit.needed_ft;
+       }},
+      {"a wet runway is slippery", "KBOS", scene::Layer::Labels,
+       hint("33L",
+            [](Tower& t) {
+              t.game->event = sim::ActiveEvent{std::nullopt, t.game->clock - 4, t.game->clock + 20, 0, 6};
+            }),
+       [](const Tower&, const Drawn& d) {
+         const auto* text = d.text_starting("33L \u00B7 ");
+         ASSERT_TRUE(text);
+         EXPECT_NE(text->text.content.find(" \u00B7 SLIPPERY"), std::string::npos) << text->text.content;
+       }},
+      {"a ready departure's chevron lies beyond the far end, in its verdict's tone", "LFKJ", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"airliner", "20"});
+         t.update(msg::SelectReady{});
+       },
+       [](const Tower& t, const Drawn& d) {
+         const auto& h = t.game->halves[half(t, "20")];
+         const float m = std::max(26 / d.view.scale, 170.f), along = h.length_m + m;
+         const ui::Point at =
+             scene::project(d.view, {h.threshold.x + h.dir.x * along, h.threshold.y + h.dir.y * along});
+         const auto tone = scene::takeoff_verdict(*t.game, *t.selected).tone;
+         const ui::Color tones[] = {GREEN, AMBER, RED};
+         std::vector<ui::Point> places;
+         ui::Point moved{};
+         for (const auto& c : d.commands) {
+           if (const auto* tr = std::get_if<op::Translate>(&c)) moved = {tr->by.x, tr->by.y};
+           if (const auto* f = std::get_if<op::FillPath>(&c)) {
+             const auto colour = colour_of(f->fill.style);
+             if (colour && colour->a == 1 && f->path.elements().size() == 5 &&
+                 std::abs(f->path.bounds().width - 18) < 1e-3f) {
+               EXPECT_TRUE(same_rgb(*colour, tones[static_cast<int>(tone)]));
+               places.push_back(moved);
+             }
+           }
+         }
+         ASSERT_EQ(places.size(), 1u);
+         EXPECT_NEAR(places[0].x, at.x, 0.01f);
+         EXPECT_NEAR(places[0].y, at.y, 0.01f);
+       }},
+      {"chevrons off paved runways are smaller", "KEDW", scene::Layer::Overlay,
+       [](Tower& t) { t.selected = spawn(t, "bush").id; },
+       [](const Tower& t, const Drawn& d) {
+         std::size_t strips = 0, paved = 0;
+         for (std::uint64_t h = 0; h < t.game->halves.size(); ++h) {
+           if (t.game->runways[t.game->halves[h].runway].closed_until > t.game->clock) continue;
+           if (t.game->runway_fit(sim::AircraftKind::BUSH_DUNMORE, h).light > 2) continue;
+           (t.game->is_paved(t.game->halves[h].runway) ? paved : strips) += 1;
+         }
+         ASSERT_GT(strips, 0u);
+         const auto chevrons = [&](float width) {
+           return d
+               .fills([&](const op::FillPath& f) {
+                 const auto c = colour_of(f.fill.style);
+                 return c && c->a == 1 && f.path.elements().size() == 5 &&
+                        std::abs(f.path.bounds().width - width) < 1e-3f;
+               })
+               .size();
+         };
+         EXPECT_EQ(chevrons(18 * 0.8f), strips);
+         EXPECT_EQ(chevrons(18), paved);
+       }},
+      {"a helicopter bound for a pad draws its dashed route there", "LFKJ", scene::Layer::Board,
+       [](Tower& t) {
+         const auto id = spawn(t, "brakka").id;
+         ASSERT_TRUE(t.game->send_to_helipad(id, 0));
+       },
+       [&](const Tower& t, const Drawn& d) {
+         const auto r = route(d);
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_EQ(r[0]->stroke.dash.segments, (std::vector<float>{6, 6}));
+         const auto& e = r[0]->path.elements();
+         ASSERT_EQ(e.size(), 2u);
+         const ui::Point pad = scene::project(d.view, t.game->helipads[0]);
+         EXPECT_NEAR(e.back().p[0].x, pad.x, 0.01f);
+         EXPECT_NEAR(e.back().p[0].y, pad.y, 0.01f);
+       }},
   });
 }
 
