@@ -753,6 +753,107 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
                         return std::abs(b.width - 12) < 1e-3f && std::abs(b.height - 9) < 1e-3f;
                       }).empty());
        }},
+      {"a joinable stack under the pointer is outlined solid", "KBOS", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.selected = spawn(t, "airliner").id;
+         for (std::uint64_t i = t.game->data().game.stacks.size(); i-- > 0;)
+           if (t.game->can_hold(*t.selected, i)) t.hover = Hit::stack(i);
+       },
+       [](const Tower& t, const Drawn& d) {
+         ASSERT_EQ(t.hover.kind, Hit::Kind::Stack) << "a stack it may join";
+         const auto solid = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && same_rgb(*c, d.view.palette->board_ink) && s.stroke.width == 3 && s.stroke.dash.segments.empty();
+         });
+         EXPECT_EQ(solid.size(), 1u);
+       }},
+      {"an arrival's bands reach half the runway less 15 m", "LFKJ", scene::Layer::Overlay,
+       [](Tower& t) { t.selected = spawn(t, "merrow").id; },
+       [&](const Tower& t, const Drawn& d) {
+         const auto& rw = t.game->runways[0];
+         const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
+         const float glow = d.view.palette->pad_glow_alpha;
+         const auto b = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
+         });
+         ASSERT_EQ(b.size(), 2u);
+         for (const auto* band : b) {
+           const auto& e = band->path.elements();
+           ASSERT_EQ(e.size(), 2u);
+           EXPECT_NEAR(std::hypot(e[1].p[0].x - e[0].p[0].x, e[1].p[0].y - e[0].p[0].y), (l / 2 - 15) * d.view.scale,
+                       0.05f);
+         }
+       }},
+      {"a ready departure's band covers its whole run less 15 m", "LFKJ", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"airliner", "20"});
+         t.update(msg::SelectReady{});
+       },
+       [&](const Tower& t, const Drawn& d) {
+         const auto& rw = t.game->runways[0];
+         const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
+         const float glow = d.view.palette->pad_glow_alpha;
+         const auto b = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
+         });
+         ASSERT_EQ(b.size(), 1u);
+         const auto& e = b[0]->path.elements();
+         EXPECT_NEAR(std::hypot(e[1].p[0].x - e[0].p[0].x, e[1].p[0].y - e[0].p[0].y), (l - 15) * d.view.scale, 0.05f);
+       }},
+      {"an unusable half is banded grey on a paved runway only", "LXGB", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.selected = spawn(t, "tallow").id;
+         t.game->halves[half(t, "09")].length_ft = 1000;
+       },
+       [](const Tower& t, const Drawn& d) {
+         std::size_t paved = 0, other = 0;
+         for (std::uint64_t h = 0; h < t.game->halves.size(); ++h)
+           if (t.game->runway_fit(sim::AircraftKind::TALLOW, h).light == 3)
+             (t.game->is_paved(t.game->halves[h].runway) ? paved : other) += 1;
+         ASSERT_GT(paved, 0u);
+         ASSERT_GT(other, 0u);
+         const ui::Color grey = d.view.palette->board_ink.scale_alpha(0.18f);
+         EXPECT_EQ(d.strokes([&](const op::StrokePath& s) {
+                      const auto c = colour_of(s.stroke.style);
+                      return c && same_rgb(*c, grey) && std::abs(c->a - grey.a) < 1e-3f;
+                    }).size(),
+                   paved);
+       }},
+      {"centre lines on runways at least 2.5 insets long", "KBOS", scene::Layer::Board,
+       [](Tower& t) {
+         // The inset is 46 ui px; make one runway just shorter than 2.5 of them.
+         const scene::View v = scene::make_view(*t.game, kW, kH, false);
+         const float m = 46 * v.ui / v.scale;
+         auto& rw = t.game->runways[0];
+         const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
+         rw.b = {rw.a.x + (rw.b.x - rw.a.x) / l * 2.45f * m, rw.a.y + (rw.b.y - rw.a.y) / l * 2.45f * m};
+         t.game->runways[1].closed_until = t.game->clock + 9;
+       },
+       [](const Tower& t, const Drawn& d) {
+         std::size_t expected = 0;
+         for (std::uint64_t r = 2; r < t.game->runways.size(); ++r) expected += t.game->is_paved(r);
+         const ui::Color ink = d.view.palette->pad_ink;
+         const auto lines = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && same_rgb(*c, ink) && std::abs(c->a - 0.8f * ink.a) < 1e-3f &&
+                  s.stroke.dash.segments == std::vector<float>{8 * d.view.ui, 8 * d.view.ui};
+         });
+         EXPECT_EQ(lines.size(), expected) << "none on the short one nor on the closed one";
+       }},
+      {"a closed runway is striped from end to end", "LFKJ", scene::Layer::Board,
+       [](Tower& t) { t.game->runways[0].closed_until = t.game->clock + 9; },
+       [](const Tower& t, const Drawn& d) {
+         const auto& rw = t.game->runways[0];
+         const ui::Point a = scene::project(d.view, rw.a), b = scene::project(d.view, rw.b);
+         const float len = std::hypot(b.x - a.x, b.y - a.y), hh = 16 * d.view.ui + 4;
+         EXPECT_EQ(d.filled(scene::HAZARD), 1u);
+         EXPECT_EQ(d.stroked(scene::INK, 4), static_cast<std::size_t>(std::ceil((len + hh) / 11)));
+         EXPECT_EQ(std::count_if(d.commands.begin(), d.commands.end(),
+                                 [](const ui::canvas::Command& c) { return std::holds_alternative<op::Clip>(c); }),
+                   1);
+       }},
       {"a ready timer with more than a quarter left is green", "LFKJ", scene::Layer::Overlay,
        [](Tower& t) {
          t.update(msg::PlaceReady{"tallow", "20"});
