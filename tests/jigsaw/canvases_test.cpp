@@ -283,7 +283,9 @@ TEST(JigsawTableCanvas, ChoosesThePicturesItDrawsForEachGroup) {
     std::vector<std::string> drawn;
     for (auto [id, opacity] : pictures_drawn(b, c.palette)) {
       drawn.push_back(names[id]);
-      if (names[id] == "peek") EXPECT_FLOAT_EQ(opacity, c.peek_opacity);
+      if (names[id] == "peek") {
+        EXPECT_FLOAT_EQ(opacity, c.peek_opacity);
+      }
     }
     EXPECT_EQ(drawn, c.drawn);
   }
