@@ -827,6 +827,19 @@ TEST(JigsawBoard, LeavingTheBoardEndsEveryGestureAndStopsTheClock) {
     EXPECT_FALSE(b.clock_since) << "a left board counts no time";
     EXPECT_EQ(b.paused, c.paused_after);
   }
+  // With no board open, leaving still writes the saves file.
+  const auto dir = std::filesystem::temp_directory_path() / ("jigsaw-leave-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("APPDATA", dir.c_str(), 1);
+  Jigsaw j = Jigsaw::create(false, false);
+  ASSERT_FALSE(j.board);
+  j.leave_board();
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_GT(files, 0u);
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
