@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "jigsaw/list/list.h"
+#include "jigsaw/outline.h"
 
 namespace {
 
@@ -283,7 +284,9 @@ TEST(JigsawTableCanvas, ChoosesThePicturesItDrawsForEachGroup) {
     std::vector<std::string> drawn;
     for (auto [id, opacity] : pictures_drawn(b, c.palette)) {
       drawn.push_back(names[id]);
-      if (names[id] == "peek") EXPECT_FLOAT_EQ(opacity, c.peek_opacity);
+      if (names[id] == "peek") {
+        EXPECT_FLOAT_EQ(opacity, c.peek_opacity);
+      }
     }
     EXPECT_EQ(drawn, c.drawn);
   }
@@ -350,6 +353,179 @@ TEST(JigsawTableCanvas, ThePointerShapeFollowsTheGestureAndWhatLiesUnderIt) {
 
 // The minimap's rules: every piece a block of at least 1 x 1, and the view
 // rectangle drawn where the table view lies.
+namespace op = ui::canvas::op;
+
+std::optional<ui::Color> colour_of(const ui::canvas::Paint& paint) {
+  if (const auto* c = std::get_if<ui::Color>(&paint)) return *c;
+  return std::nullopt;
+}
+
+bool near_rect(const ui::Rect& a, const ui::Rect& b) {
+  return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f && std::abs(a.width - b.width) < 0.01f &&
+         std::abs(a.height - b.height) < 0.01f;
+}
+
+// What the table draws over its groups, in order: "halo <g>" and "line <g>"
+// for the two strokes of group g's outline, "band fill" and "band line" for
+// the rubber band; each checked against where it must lie.
+TEST(JigsawTableCanvas, OutlinesTheSelectedGroupsThenTheRubberBand) {
+  const ui::Size size{1200, 800};
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> selected;  // group indices
+    std::vector<std::size_t> placed;
+    std::optional<std::pair<ui::Point, ui::Point>> band;
+    std::vector<std::string> drawn;
+  };
+  const std::vector<Case> cases = {
+      {"nothing selected", {}, {}, std::nullopt, {}},
+      {"one loose group", {3}, {}, std::nullopt, {"halo 3", "line 3"}},
+      {"a placed group keeps its outline", {5}, {5}, std::nullopt, {"halo 5", "line 5"}},
+      {"two groups, each in turn", {1, 4}, {}, std::nullopt, {"halo 1", "line 1", "halo 4", "line 4"}},
+      {"a band dragged down and right",
+       {},
+       {},
+       std::pair{ui::Point{100, 120}, ui::Point{340, 260}},
+       {"band fill", "band line"}},
+      {"the same band dragged up and left",
+       {},
+       {},
+       std::pair{ui::Point{340, 260}, ui::Point{100, 120}},
+       {"band fill", "band line"}},
+      {"the band over the outlines",
+       {2},
+       {},
+       std::pair{ui::Point{100, 120}, ui::Point{340, 260}},
+       {"halo 2", "line 2", "band fill", "band line"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = on_board();
+    Board& b = *j.board;
+    for (std::size_t g : c.placed) b.groups[g].placed = true;
+    for (std::size_t g : c.selected) b.selection.insert(b.groups[g].cells.front());
+    b.marquee = c.band;
+    const Palette p = Palette::light();
+    const ui::Color accent = p[8];
+    ui::canvas::Frame frame(size);
+    draw_table(frame, b, p);
+    const auto geometry = std::move(frame).into_geometry();
+    const Camera cam = b.camera.value_or(default_camera(size));
+    const ui::Rect band{100, 120, 240, 140};
+    std::vector<std::string> drawn;
+    const auto outline_of = [&](const ui::canvas::Path& path) -> std::optional<std::size_t> {
+      for (std::size_t g : c.selected)
+        if (near_rect(path.bounds(), group_outline(*b.geometry, b.groups[g], cam, size).bounds())) return g;
+      return std::nullopt;
+    };
+    for (const auto& command : geometry.commands()) {
+      if (const auto* st = std::get_if<op::StrokePath>(&command)) {
+        const auto colour = colour_of(st->stroke.style);
+        if (!colour || colour->r != accent.r || colour->g != accent.g || colour->b != accent.b) continue;
+        if (st->stroke.width == 6 && std::abs(colour->a - accent.a * 0.45f) < 1e-4f) {
+          const auto g = outline_of(st->path);
+          drawn.push_back(g ? "halo " + std::to_string(*g) : "halo elsewhere");
+        } else if (st->stroke.width == 2.2f && colour->a == accent.a) {
+          const auto g = outline_of(st->path);
+          drawn.push_back(g ? "line " + std::to_string(*g) : "line elsewhere");
+        } else if (st->stroke.width == 1.5f && std::abs(colour->a - accent.a * 0.9f) < 1e-4f) {
+          EXPECT_TRUE(near_rect(st->path.bounds(), band));
+          EXPECT_EQ(st->stroke.dash.segments, (std::vector<float>{6, 4}));
+          EXPECT_EQ(st->stroke.dash.offset, 0);
+          drawn.push_back("band line");
+        }
+      } else if (const auto* f = std::get_if<op::FillPath>(&command)) {
+        const auto colour = colour_of(f->fill.style);
+        if (colour && colour->r == accent.r && colour->g == accent.g && colour->b == accent.b &&
+            std::abs(colour->a - accent.a * 0.08f) < 1e-4f) {
+          EXPECT_TRUE(near_rect(f->path.bounds(), band));
+          drawn.push_back("band fill");
+        }
+      }
+    }
+    EXPECT_EQ(drawn, c.drawn);
+  }
+}
+
+// The overlay over buried groups: nothing while none is buried; for each
+// buried group its red tint, its hatch and its outline, where the group lies.
+TEST(JigsawHatchCanvas, TintsHatchesAndOutlinesEachBuriedGroup) {
+  const ui::Rect bounds{0, 0, 1200, 800};
+  struct Case {
+    const char* name;
+    bool cover;   // a block of four lies over the single piece
+    bool placed;  // the piece under it is placed
+    float phase;
+    std::vector<std::string> drawn;
+  };
+  const std::vector<Case> cases = {
+      {"nothing buried", false, false, 0, {}},
+      {"a placed piece is never buried", true, true, 0, {}},
+      {"a buried piece", true, false, 0, {"tint", "hatch", "outline"}},
+      {"its hatch moves with the phase", true, false, 3, {"tint", "hatch", "outline"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = on_board();
+    Board& b = *j.board;
+    const float cw = b.geometry->cell_w, ch = b.geometry->cell_h;
+    // The piece of cell (2, 2) moved off its home, and a block of four moved over it.
+    const float dx = 300, dy = 150;
+    std::vector<Group> groups = {{{{2, 2}}, {dx, dy}, c.placed}};
+    if (c.cover) groups.push_back({{{0, 0}, {0, 1}, {1, 0}, {1, 1}}, {2 * cw + dx, 2 * ch + dy}, false});
+    b.groups = groups;
+    b.camera = Camera{1920, 1080, 0.4f};
+    const Palette p = Palette::light();
+    const ui::Color red = p[12];
+    HatchCanvas overlay(b, c.phase, p);
+    const auto geometry = overlay.draw(std::monostate{}, ui::Theme::light(), bounds, cursor(Pointer::Over));
+    if (c.drawn.empty()) {
+      EXPECT_TRUE(geometry.empty());
+      continue;
+    }
+    ASSERT_EQ(geometry.size(), 1u);
+    // Where the piece lies on screen: its home polygon, moved, through the camera.
+    const auto& polygon = (*b.piece_polygons)[2 * b.geometry->cols + 2];
+    ui::canvas::Path home;
+    for (const auto& pt : polygon) {
+      const ui::Point s = table_to_screen(*b.camera, bounds.size(), {pt.x + dx, pt.y + dy});
+      if (home.elements().empty())
+        home.move_to(s);
+      else
+        home.line_to(s);
+    }
+    std::vector<std::string> drawn;
+    for (const auto& command : geometry[0].commands()) {
+      if (const auto* f = std::get_if<op::FillPath>(&command)) {
+        const auto colour = colour_of(f->fill.style);
+        ASSERT_TRUE(colour);
+        EXPECT_NEAR(colour->a, red.a * 0.16f, 1e-4f);
+        EXPECT_TRUE(near_rect(f->path.bounds(), home.bounds()));
+        drawn.push_back("tint");
+      } else if (const auto* st = std::get_if<op::StrokePath>(&command)) {
+        const auto colour = colour_of(st->stroke.style);
+        ASSERT_TRUE(colour);
+        if (st->stroke.width == 1.5f) {
+          EXPECT_NEAR(colour->a, red.a * 0.75f, 1e-4f);
+          // Every hatch line lies on x + y = 9k + phase.
+          for (const auto& e : st->path.elements()) {
+            const float k = (e.p[0].x + e.p[0].y - c.phase) / 9;
+            EXPECT_NEAR(k, std::round(k), 1e-3f);
+          }
+          EXPECT_FALSE(st->path.elements().empty());
+          drawn.push_back("hatch");
+        } else if (st->stroke.width == 2) {
+          EXPECT_EQ(*colour, red);
+          EXPECT_TRUE(
+              near_rect(st->path.bounds(), group_outline(*b.geometry, b.groups[0], *b.camera, bounds.size()).bounds()));
+          drawn.push_back("outline");
+        }
+      }
+    }
+    EXPECT_EQ(drawn, c.drawn);
+  }
+}
+
 TEST(JigsawMinimapCanvas, DrawsEveryPieceAsABlockAndTheViewItShows) {
   const float mh = 190 / ((3840 * 1.66f) / (2160 * 2.14f));
   const float s = 190 / (3840 * 1.66f);

@@ -649,3 +649,197 @@ TEST(JigsawPictures, AFailedPreviewClearsTheTilesOlderOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The games card's demo clock, tick after tick: a step of at most a tenth of
+// a second, and the next board taken once 20.8 s have run, never sooner.
+TEST(JigsawDemo, TheClockStepsAtMostATenthAndTheNextBoardWaitsForTwentyPointEightSeconds) {
+  using namespace std::chrono_literals;
+  const Instant t0 = Clock::now();
+  const ui::ImageHandle first = ui::ImageHandle::from_rgba(1, 1, {1, 1, 1, 255});
+  const ui::ImageHandle next = ui::ImageHandle::from_rgba(1, 1, {2, 2, 2, 255});
+  struct Step {
+    const char* what;
+    std::chrono::milliseconds at;  // from t0
+    bool next_waits;               // a freshly built board is ready before this tick
+    float clock;                   // the demo clock after it
+    bool on_next;                  // the demo now shows the next board
+  };
+  struct Case {
+    const char* name;
+    float start;  // the demo clock before the first tick
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"the first tick only starts the clock",
+       0,
+       {{"first", 0ms, false, 0, false}, {"a normal frame", 16ms, false, 0.016f, false}}},
+      {"a stalled frame adds a tenth",
+       0,
+       {{"first", 0ms, false, 0, false}, {"three seconds later", 3000ms, false, 0.1f, false}}},
+      {"a board ready early waits for 20.8 s",
+       20.65f,
+       {{"first", 0ms, true, 20.65f, false},
+        {"not yet", 100ms, false, 20.75f, false},
+        {"past 20.8 s", 200ms, false, 0, true}}},
+      {"without a board the cycle goes on past 20.8 s",
+       20.75f,
+       {{"first", 0ms, false, 20.75f, false},
+        {"past", 100ms, false, 20.85f, false},
+        {"a board arrives: taken at the next tick", 116ms, true, 0, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = Jigsaw::create(true, false);
+    demo::DemoState running;
+    running.board.picture = first;
+    running.clock = c.start;
+    j.demo = running;
+    bool pending = false;
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(s.what);
+      if (s.next_waits) j.demo_next = demo::DemoBoard{next, {}};
+      j.tick_demo(t0 + s.at);
+      ASSERT_TRUE(j.demo);
+      EXPECT_NEAR(j.demo->clock, s.clock, 1e-4f);
+      EXPECT_EQ(j.demo->board.picture == next, s.on_next);
+      pending = (pending || s.next_waits) && !s.on_next;
+      EXPECT_EQ(j.demo_next.has_value(), pending);
+    }
+  }
+  Jigsaw none = Jigsaw::create(true, false);
+  none.tick_demo(t0);
+  EXPECT_FALSE(none.demo) << "no demo board: nothing to tick";
+}
+
+bool waits(const Task& task) { return !std::holds_alternative<ui::task_detail::None>(task.node()->kind); }
+
+// The buried-piece pulse: a one-second wait while a piece lies buried on the
+// shown board, one at a time; its answer moves the hatch on.
+TEST(JigsawBoard, ABuriedPiecePulsesOnceASecondWhileTheBoardIsShown) {
+  // The single piece of cell (2, 2) under a block of four moved over it.
+  const auto bury = [](Jigsaw& j) {
+    Board& b = *j.board;
+    const float cw = b.geometry->cell_w, ch = b.geometry->cell_h;
+    b.groups = {{{{2, 2}}, {0, 0}, false}, {{{0, 0}, {0, 1}, {1, 0}, {1, 1}}, {2 * cw, 2 * ch}, false}};
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Jigsaw&)> set;
+    bool pulses;
+  };
+  const std::vector<Case> cases = {
+      {"a buried piece", bury, true},
+      {"nothing buried", [](Jigsaw&) {}, false},
+      {"paused",
+       [&](Jigsaw& j) {
+         bury(j);
+         j.board->paused = true;
+       },
+       false},
+      {"solved",
+       [&](Jigsaw& j) {
+         bury(j);
+         j.board->solved = true;
+       },
+       false},
+      {"its picture loading",
+       [&](Jigsaw& j) {
+         bury(j);
+         j.board->loading = true;
+       },
+       false},
+      {"a pulse already waits",
+       [&](Jigsaw& j) {
+         bury(j);
+         j.nudge_pending = true;
+       },
+       false},
+      {"the page closed",
+       [&](Jigsaw& j) {
+         bury(j);
+         j.page_open = false;
+       },
+       false},
+      {"back on the box grid",
+       [&](Jigsaw& j) {
+         bury(j);
+         j.mode = Mode::Boxes;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = opened();
+    ASSERT_TRUE(j.board);
+    c.set(j);
+    const bool waiting = j.nudge_pending;
+    EXPECT_EQ(waits(j.board_ready_task()), c.pulses);
+    EXPECT_EQ(j.nudge_pending, waiting || c.pulses);
+    if (!c.pulses) continue;
+    EXPECT_FALSE(waits(j.board_ready_task())) << "one at a time";
+    const auto before = j.nudge_count;
+    j.update(msg::Nudged{});
+    EXPECT_FALSE(j.nudge_pending);
+    EXPECT_EQ(j.nudge_count, before + 1);
+    EXPECT_TRUE(waits(j.board_ready_task())) << "the next second";
+  }
+}
+
+// Leaving the board mid-gesture: nothing stays held, dragged, banded or
+// panned, the clock stops, and the board is unpaused unless a card holds it.
+TEST(JigsawBoard, LeavingTheBoardEndsEveryGestureAndStopsTheClock) {
+  struct Case {
+    const char* name;
+    bool paused, interrupted;
+    bool paused_after;
+  };
+  const std::vector<Case> cases = {
+      {"playing", false, false, false},
+      {"paused by the page", true, false, false},
+      {"interrupted", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Jigsaw j = opened();
+    Board& b = *j.board;
+    b.loading = false;
+    b.held = 0;
+    b.multi_drag = std::vector<std::pair<Cell, Offset>>{};
+    b.marquee = std::pair{ui::Point{1, 2}, ui::Point{3, 4}};
+    b.pan = Pan{};
+    b.last_pointer = std::pair{ui::Point{5, 6}, kView};
+    b.edge_velocity = {40, -20};
+    b.edge_scroll_since = Clock::now();
+    b.clock_since = Clock::now();
+    b.paused = c.paused;
+    b.interrupted = c.interrupted;
+    j.leave_board();
+    ASSERT_TRUE(j.board);
+    EXPECT_FALSE(b.held);
+    EXPECT_FALSE(b.multi_drag);
+    EXPECT_FALSE(b.marquee);
+    EXPECT_FALSE(b.pan);
+    EXPECT_FALSE(b.last_pointer);
+    EXPECT_EQ(b.edge_velocity, (Offset{0, 0}));
+    EXPECT_FALSE(b.edge_scroll_since);
+    EXPECT_FALSE(b.clock_since) << "a left board counts no time";
+    EXPECT_EQ(b.paused, c.paused_after);
+  }
+  // With no board open, leaving still writes the saves file.
+  const auto dir = std::filesystem::temp_directory_path() / ("jigsaw-leave-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("APPDATA", dir.c_str(), 1);
+  Jigsaw j = Jigsaw::create(false, false);
+  ASSERT_FALSE(j.board);
+  j.leave_board();
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_GT(files, 0u);
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

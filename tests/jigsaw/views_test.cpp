@@ -8,9 +8,11 @@
 #include <functional>
 
 #include "jigsaw/list/list.h"
+#include "jigsaw/view/canvases.h"
 #include "jigsaw/view/view.h"
 #include "test_env.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/canvas.h"
 #include "ui/widget/stack.h"
 #include "ui/widget/text.h"
 #include "ui_widgets/fixtures.h"
@@ -69,6 +71,22 @@ struct Page {
     const ui::Element<Message> e = h->state().view(h->state().j);
     std::function<void(const ui::Widget&, ui::Layout)> walk = [&](const ui::Widget& w, ui::Layout l) {
       if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) out.emplace_back(text_of(*t), l.bounds());
+      const auto children = w.children();
+      for (std::size_t i = 0; i < children.size() && i < l.child_count(); ++i)
+        if (children[i].widget()) walk(*children[i].widget(), l.child(i));
+    };
+    walk(*e.widget(), ui::Layout(h->layout()));
+    return out;
+  }
+  // The laid-out boxes of the canvases that run a program of type P, in tree order.
+  template <class P>
+  std::vector<ui::Rect> canvases() {
+    std::vector<ui::Rect> out;
+    const ui::Element<Message> e = h->state().view(h->state().j);
+    std::function<void(const ui::Widget&, ui::Layout)> walk = [&](const ui::Widget& w, ui::Layout l) {
+      if (const auto* c = dynamic_cast<const ui::CanvasWidget*>(&w);
+          c && dynamic_cast<const ui::CanvasProgram<P>*>(c->program.get()))
+        out.push_back(l.bounds());
       const auto children = w.children();
       for (std::size_t i = 0; i < children.size() && i < l.child_count(); ++i)
         if (children[i].widget()) walk(*children[i].widget(), l.child(i));
@@ -211,9 +229,12 @@ TEST_F(JigsawViews, BoxTilesShowTheirStateAndOpenTheirBox) {
       continue;
     }
     ASSERT_EQ(opens, 1u);
-    if (const auto* o = std::get_if<msg::OpenBox>(&*p.sent)) EXPECT_EQ(first_of<msg::OpenBox>(ms)->index, o->index);
-    if (const auto* o = std::get_if<msg::OpenPicture>(&*p.sent))
+    if (const auto* o = std::get_if<msg::OpenBox>(&*p.sent)) {
+      EXPECT_EQ(first_of<msg::OpenBox>(ms)->index, o->index);
+    }
+    if (const auto* o = std::get_if<msg::OpenPicture>(&*p.sent)) {
       EXPECT_EQ(first_of<msg::OpenPicture>(ms)->index, o->index);
+    }
   }
   EXPECT_EQ(count_of<msg::ShowHelp>(grid.click("?  HOW TO PLAY")), 1u);
   EXPECT_EQ(count_of<msg::Close>(grid.click("\u2039  Games")), 1u);
@@ -356,15 +377,28 @@ TEST_F(JigsawViews, BoardZoomPercentStatusChipAndSolvedPanel) {
   struct Case {
     std::function<void(Board&)> set;
     std::vector<std::string> shown, hidden;
+    bool minimap = false;  // 190 wide, 14 px in from the table's lower-left corner
+  };
+  const float fit = fit_zoom({1600, 900});
+  const auto zoomed = [fit](float times, float view_width = 1600) {
+    return [fit, times, view_width](Board& b) {
+      *b.view_size = {view_width, 900};
+      b.camera = Camera{1920, 1080, times * fit};
+    };
   };
   const std::vector<Case> cases = {
+      {zoomed(1.25f), {}, {}, true},
+      {zoomed(1.2f), {}, {}, false},
+      {zoomed(3, 0), {}, {}, false},
+      {[](Board&) {}, {"100 %"}, {}, false},
       // A 1600 x 900 view: fit ~0.1947, so zoom 0.5 reads 257 %.
       {[](Board& b) {
          *b.view_size = {1600, 900};
          b.camera = Camera{1920, 1080, 0.5f};
        },
        {"257 %"},
-       {"100 %", "SOLVED"}},
+       {"100 %", "SOLVED"},
+       true},
       {[](Board& b) { b.loading = true; }, {"Opening the box\u2026"}, {}},
       {[](Board& b) {
          b.loading = true;
@@ -393,6 +427,24 @@ TEST_F(JigsawViews, BoardZoomPercentStatusChipAndSolvedPanel) {
     const Texts t = board.texts();
     for (const auto& s : cases[i].shown) EXPECT_TRUE(has(t, s)) << s;
     for (const auto& s : cases[i].hidden) EXPECT_FALSE(has(t, s)) << s;
+    const auto minimap = board.canvases<MinimapCanvas>();
+    ASSERT_EQ(minimap.size(), cases[i].minimap ? 1u : 0u);
+    if (cases[i].minimap) {
+      const auto table = board.canvases<TableCanvas>();
+      ASSERT_EQ(table.size(), 1u);
+      EXPECT_FLOAT_EQ(minimap[0].width, 190);
+      EXPECT_NEAR(minimap[0].x - table[0].x, 14, 0.01f);
+      EXPECT_NEAR(table[0].y + table[0].height - (minimap[0].y + minimap[0].height), 14, 0.01f);
+    }
+  }
+  {
+    // The round pause button stands right of the help button, with nothing to read on it.
+    Page board = Page::of(on_board(), {1600, 900});
+    const auto help = board.find("?");
+    ASSERT_TRUE(help);
+    board.h->clear_messages();
+    board.h->click({Page::centre(*help).x + 15 + 12 + 13, Page::centre(*help).y});
+    EXPECT_EQ(count_of<msg::Pause>(board.h->messages()), 1u);
   }
   Jigsaw j = on_board();
   j.board->solved = true;
@@ -651,6 +703,8 @@ TEST_F(JigsawViews, ThePageDimsUnderAConfirmationAndAPausedBoardOnly) {
           op.kind == "quad" && colour && op.rect == ui::Rect{0, 0, 1600, 900} && colour->r == 0 && colour->a < 1)
         veil = colour->a;
     EXPECT_EQ(veil.has_value(), c.veil.has_value());
-    if (veil && c.veil) EXPECT_FLOAT_EQ(*veil, *c.veil);
+    if (veil && c.veil) {
+      EXPECT_FLOAT_EQ(*veil, *c.veil);
+    }
   }
 }

@@ -24,24 +24,6 @@ std::uint32_t saturate(double v) {
   return static_cast<std::uint32_t>(std::min(v, 4294967295.0));
 }
 
-// The wind dial: a faint ring and an arrow pointing downwind, in the text
-// colour of the built-in theme.
-struct WindDial : ui::canvas::Program<Message> {
-  ui::Color colour;
-  float direction = 0;
-  std::vector<ui::canvas::Geometry> draw(const State&, const ui::Theme&, const ui::Rect& bounds,
-                                         const ui::Cursor&) const override {
-    ui::canvas::Frame f(bounds.size());
-    const ui::Point c{bounds.width / 2, bounds.height / 2};
-    scene::circle(f, c, 11, std::nullopt, colour.with_alpha(0.25f), 1);
-    const float th = (direction + 180) * 0.017453292f;
-    f.fill(scene::wind_arrow_path(c, std::sin(th), -std::cos(th), std::cos(th), std::sin(th)), colour);
-    std::vector<ui::canvas::Geometry> out;
-    out.push_back(std::move(f).into_geometry());
-    return out;
-  }
-};
-
 std::string wind_speed_text(const sim::Sim& s) {
   float sp = s.wind_speed, g = s.wind_gust;
   const float t = s.clock;
@@ -73,6 +55,18 @@ std::string wind_speed_text(const sim::Sim& s) {
 }
 
 }  // namespace
+
+std::vector<ui::canvas::Geometry> WindDial::draw(const State&, const ui::Theme&, const ui::Rect& bounds,
+                                                 const ui::Cursor&) const {
+  ui::canvas::Frame f(bounds.size());
+  const ui::Point c{bounds.width / 2, bounds.height / 2};
+  scene::circle(f, c, 11, std::nullopt, colour.with_alpha(0.25f), 1);
+  const float th = (direction + 180) * 0.017453292f;
+  f.fill(scene::wind_arrow_path(c, std::sin(th), -std::cos(th), std::cos(th), std::sin(th)), colour);
+  std::vector<ui::canvas::Geometry> out;
+  out.push_back(std::move(f).into_geometry());
+  return out;
+}
 
 // Rounded, not wrapped: a wind from 359.5° reads 360, as a compass does,
 // rather than jumping to 000.

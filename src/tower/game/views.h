@@ -33,6 +33,15 @@ struct SceneProgram : ui::canvas::Program<Message, std::optional<Hit>> {
                                          const ui::Cursor& cursor) const override;
 };
 
+// The wind dial of the heads-up display: a faint ring and an arrow pointing
+// downwind, in the display's text colour.
+struct WindDial : ui::canvas::Program<Message> {
+  ui::Color colour;
+  float direction = 0;  // where the wind comes from, degrees
+  std::vector<ui::canvas::Geometry> draw(const State& state, const ui::Theme& theme, const ui::Rect& bounds,
+                                         const ui::Cursor& cursor) const override;
+};
+
 // ---- View kit ----
 ui::AnyElement hud_card(ui::AnyElement content, const Palette& palette, std::optional<ui::Color> highlight);
 ui::AnyElement scrim(bool dark);

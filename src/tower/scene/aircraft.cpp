@@ -99,7 +99,36 @@ void upgrade_pick(const View& v, ui::canvas::Frame& f) {
   }
 }
 
+float distance_to_segment(ui::Point p, ui::Point a, ui::Point b) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.f, 1.f);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
 }  // namespace
+
+// The selection paints the runways again, opaque, above the veil, which would
+// hide every aircraft rolling on a runway or flying low over one. Those
+// aircraft leave their usual layer and are drawn right after the runways; the
+// others stay dimmed under the veil.
+bool lifted_over_runways(const View& v, const sim::Aircraft& a) {
+  const sim::Aircraft* sel = selected_aircraft(v);
+  if (!sel || sel->id == a.id) return false;
+  const sim::Sim& s = *v.sim;
+  const ui::Point p = project(v, a.pos);
+  const float reach = ring_radius(v, a, emphasis_of(v, a));
+  for (const auto& rw : s.runways) {
+    float body = 0;  // half the width the emphasised runway covers
+    if (rw.surface == sim::kPaved)
+      body = (16 * v.ui + 4) / 2;  // a closed runway's hazard band is the widest
+    else if (rw.surface == sim::kStrip && sel->kind == sim::AircraftKind::BUSH_DUNMORE)
+      body = 4.5f * v.ui * 0.5f + 5.3f;  // out to its dashed edges
+    else
+      continue;
+    if (distance_to_segment(p, project(v, rw.a), project(v, rw.b)) <= body + reach) return true;
+  }
+  return false;
+}
 
 void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a) {
   const ui::Point p = project(v, a.pos);
@@ -239,12 +268,20 @@ void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraf
 
 void draw_overlay(const View& v, ui::canvas::Frame& f) {
   for (const auto& a : v.sim->aircraft)
-    if (v.selected != a.id) draw_aircraft_marks(v, f, a);
+    if (v.selected != a.id && !lifted_over_runways(v, a)) draw_aircraft_marks(v, f, a);
   if (v.sim->cards.pending_runway_upgrade != sim::kNoCard) upgrade_pick(v, f);
   const sim::Aircraft* sel = selected_aircraft(v);
   if (!sel) return;
   f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
   draw_runways(v, f, true);
+  for (const auto& a : v.sim->aircraft) {
+    if (!lifted_over_runways(v, a)) continue;
+    if (has_sprite(a.kind))
+      draw_sprite(v, f, a);
+    else
+      draw_silhouette(v, f, a);
+    draw_aircraft_marks(v, f, a);
+  }
   draw_stacks(v, f, true);
   if (sel->kind == sim::AircraftKind::BRAKKA) draw_helipads(v, f, true);
   chevrons(v, f, *sel);

@@ -264,7 +264,9 @@ TEST(TowerSceneBoard, DesignatorsOnPavedRunwaysOnly) {
   EXPECT_TRUE(d.has("27"));
   EXPECT_FALSE(d.has("09"));
   for (const auto& h : t.game->halves)
-    if (!t.game->is_paved(h.runway)) EXPECT_FALSE(d.has(h.name)) << h.name;
+    if (!t.game->is_paved(h.runway)) {
+      EXPECT_FALSE(d.has(h.name)) << h.name;
+    }
 }
 
 // The generic kinds' silhouettes: each shape filled and outlined in turn,

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tower/game/tower.h"
 #include "tower/scene/draw_kit.h"
 #include "tower/scene/scene.h"
+#include "tower/sprites/sprites.h"
 
 namespace tower {
 namespace {
@@ -128,6 +132,24 @@ void run(const std::vector<Case>& cases) {
   }
 }
 
+// The turn of the frame the windsock is drawn in, and its sock's length.
+struct Sock {
+  float turn = 0, length = 0;
+};
+std::optional<Sock> windsock(const Drawn& d) {
+  std::optional<float> turn;
+  for (const auto& c : d.commands) {
+    if (const auto* r = std::get_if<op::Rotate>(&c)) turn = r->radians;
+    if (std::holds_alternative<op::Restore>(c)) turn.reset();
+    if (const auto* f = std::get_if<op::FillPath>(&c); f && turn) {
+      const auto colour = colour_of(f->fill.style);
+      if (colour && same_rgb(*colour, ORANGE) && f->path.elements().size() == 5)
+        return Sock{*turn, f->path.bounds().width};
+    }
+  }
+  return std::nullopt;
+}
+
 // The board: streaks by the wind's strength, the lane's buoys, where the
 // fast exit leaves the runway, and which runways carry upgrade marks.
 TEST(TowerSceneRules, TheBoardDrawsWhatTheRunHolds) {
@@ -169,7 +191,165 @@ TEST(TowerSceneRules, TheBoardDrawsWhatTheRunHolds) {
                   EXPECT_NEAR(along, exit_m * d.view.scale + 16 * d.view.ui * 0.866025f, 0.5f) << length_m;
                 }};
   };
+  // The sock turns to point downwind; its length follows the clamped strength.
+  const auto sock = [](float from_deg, float kt, float turn, float length) {
+    return Case{"the windsock", "LXGB", scene::Layer::Board,
+                [from_deg, kt](Tower& t) {
+                  t.update(msg::SetWind{from_deg, kt, 0});
+                },
+                [from_deg, kt, turn, length](const Tower&, const Drawn& d) {
+                  const auto w = windsock(d);
+                  ASSERT_TRUE(w) << from_deg << " " << kt;
+                  EXPECT_NEAR(std::remainder(w->turn - turn, 2 * std::numbers::pi_v<float>), 0, 1e-4f) << from_deg;
+                  EXPECT_NEAR(w->length, length, 1e-3f) << kt << " kt";
+                  // The white band and the mast dot stand with it.
+                  EXPECT_EQ(d.fills([](const op::FillPath& f) {
+                               const auto b = f.path.bounds();
+                               return std::abs(b.width - 3) < 1e-3f && std::abs(b.height - 6.4f) < 1e-3f;
+                             }).size(),
+                            1u);
+                  EXPECT_EQ(d.filled(d.view.palette->board_ink), 1u);
+                }};
+  };
+  const float quarter = std::numbers::pi_v<float> / 2;
+  // The glints the board shows, each at its own phase: k-th water point,
+  // culled 20 px beyond the canvas.
+  const auto glints_as_drawn = [](const Drawn& d) {
+    const ui::Color glint = d.view.palette->glint;
+    std::vector<float> alphas;
+    for (const auto* st : d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && same_rgb(*c, glint) && s.stroke.width == 1.2f;
+         }))
+      alphas.push_back(colour_of(st->stroke.style)->a);
+    return alphas;
+  };
+  const auto glints_by_rule = [](const Tower& t, const Drawn& d) {
+    std::vector<float> alphas;
+    const auto& points = t.game->airport->water_points;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const ui::Point p = scene::project(d.view, points[k]);
+      if (p.x < -20 || p.y < -20 || p.x > kW + 20 || p.y > kH + 20) continue;
+      const float phase = static_cast<float>((131 * k) % 628) / 100 + 0.35f * d.view.clock;
+      const float intensity = std::max(0.f, 0.55f * std::sin(phase) + 0.45f);
+      if (intensity > 0) alphas.push_back(d.view.palette->glint.a * intensity);
+    }
+    return alphas;
+  };
+  // The green lights of a crosswind kit: two every 9 px along each paved runway that has one.
+  const auto kit_lights = [](const Drawn& d) {
+    return d
+        .fills([](const op::FillPath& f) {
+          const auto c = colour_of(f.fill.style);
+          return c && same_rgb(*c, GREEN) && std::abs(f.path.bounds().width - 3) < 1e-3f;
+        })
+        .size();
+  };
+  const auto lights_by_rule = [](const Tower& t, const Drawn& d) {
+    std::size_t n = 0;
+    for (std::uint64_t r = 0; r < t.game->runways.size(); ++r) {
+      if (!t.game->is_paved(r) || !t.game->crosswind_kit[r]) continue;
+      const ui::Point a = scene::project(d.view, t.game->runways[r].a),
+                      b = scene::project(d.view, t.game->runways[r].b);
+      n += 2 * (static_cast<std::size_t>(std::floor(std::hypot(b.x - a.x, b.y - a.y) / 9)) + 1);
+    }
+    return n;
+  };
+  const auto pick = [](std::uint8_t pending, const char* hovered) {
+    return [pending, hovered](Tower& t) {
+      t.game->crosswind_kit.assign(t.game->runways.size(), false);
+      t.game->crosswind_kit[t.game->halves[half(t, "33L")].runway] = true;
+      t.game->cards.pending_runway_upgrade = pending;
+      if (hovered) t.hover = Hit::half(half(t, hovered));
+    };
+  };
+  // The eligible runways are redrawn white and dark; the hovered one first, in green.
+  const auto picked = [](std::size_t eligible, std::size_t green) {
+    return [eligible, green](const Tower&, const Drawn& d) {
+      EXPECT_EQ(d.stroked(WHITE, 16 * d.view.ui + 8), eligible);
+      EXPECT_EQ(d.stroked(d.view.palette->pad_fill, 16 * d.view.ui), eligible);
+      const auto glow = d.strokes([&](const op::StrokePath& s) {
+        const auto c = colour_of(s.stroke.style);
+        return c && same_rgb(*c, GREEN) && std::abs(c->a - 0.85f) < 1e-3f &&
+               std::abs(s.stroke.width - (16 * d.view.ui + 16)) < 1e-3f;
+      });
+      EXPECT_EQ(glow.size(), green);
+      EXPECT_EQ(d.fills([&](const op::FillPath& f) {
+                   const auto b = f.path.bounds();
+                   return b.width >= kW && b.height >= kH;
+                 }).size(),
+                1u)
+          << "the veil";
+    };
+  };
+  // The emphasised helipads of a selected helicopter: glow discs (green, or
+  // amber when occupied), the hovered pad a quarter larger with a white rim.
+  const auto pads = [](bool hover_first, bool occupy_first) {
+    return Case{"emphasised helipads", "LFKJ", scene::Layer::Overlay,
+                [hover_first, occupy_first](Tower& t) {
+                  t.selected = spawn(t, "brakka").id;
+                  if (hover_first) t.hover = Hit::pad(0);
+                  if (occupy_first) {
+                    auto& other = spawn(t, "brakka");
+                    other.state = sim::OnPad{0, 0};
+                  }
+                },
+                [hover_first, occupy_first](const Tower& t, const Drawn& d) {
+                  const float r = std::max(13 * d.view.ui, 10.f), glow_alpha = d.view.palette->pad_glow_alpha;
+                  const auto glows = [&](ui::Color c) {
+                    return d.fills([&](const op::FillPath& f) {
+                      const auto colour = colour_of(f.fill.style);
+                      return colour && same_rgb(*colour, c) && std::abs(colour->a - glow_alpha) < 1e-3f;
+                    });
+                  };
+                  const auto green = glows(GREEN), amber = glows(AMBER);
+                  ASSERT_EQ(green.size() + amber.size(), t.game->helipads.size());
+                  EXPECT_EQ(amber.size(), occupy_first ? 1u : 0u);
+                  const auto* first = occupy_first ? amber.front() : green.front();
+                  const float radius = hover_first ? 1.25f * r : r;
+                  EXPECT_NEAR(first->path.bounds().width, 2 * (radius + 9), 1e-2f);
+                  EXPECT_EQ(d.stroked(WHITE, 2.5f), hover_first ? 1u : 0u);
+                }};
+  };
   run({
+      sock(0, 15, quarter, 15),          // from the north: points down the screen
+      sock(90, 15, 2 * quarter, 15),     // from the east: points west
+      sock(270, 30, 0, 15),              // a gale is no longer than 15 kt
+      sock(180, 2, -quarter, 7.5f),      // a calm sock is half as long
+      sock(0, 11.25f, quarter, 11.25f),  // in between it grows with the wind
+      {"glints, each at its own phase", "LXGB", scene::Layer::Board, [](Tower& t) { t.clock = 7.3f; },
+       [&](const Tower& t, const Drawn& d) {
+         const auto drawn_alphas = glints_as_drawn(d), rule = glints_by_rule(t, d);
+         ASSERT_FALSE(rule.empty());
+         ASSERT_EQ(drawn_alphas.size(), rule.size());
+         for (std::size_t i = 0; i < rule.size(); ++i) EXPECT_NEAR(drawn_alphas[i], rule[i], 1e-4f) << i;
+       }},
+      {"crosswind-kit lights on paved runways with a kit", "LXGB", scene::Layer::Board,
+       [](Tower& t) { t.game->crosswind_kit.assign(t.game->runways.size(), true); },
+       [&](const Tower& t, const Drawn& d) {
+         EXPECT_GT(lights_by_rule(t, d), 0u);
+         EXPECT_EQ(kit_lights(d), lights_by_rule(t, d));
+       }},
+      {"no lights without a kit", "LXGB", scene::Layer::Board, [](Tower&) {},
+       [&](const Tower&, const Drawn& d) { EXPECT_EQ(kit_lights(d), 0u); }},
+      {"the kit's runway pick, the hovered runway in green", "KBOS", scene::Layer::Overlay, pick(3, "27"),
+       [picked](const Tower& t, const Drawn& d) {
+         std::size_t eligible = 0;
+         for (std::uint64_t r = 0; r < t.game->runways.size(); ++r)
+           eligible += t.game->is_paved(r) && !t.game->crosswind_kit[r];
+         picked(eligible, 1)(t, d);
+       }},
+      {"the runway that has the kit is neither lit nor offered", "KBOS", scene::Layer::Overlay, pick(3, "33L"),
+       [picked](const Tower& t, const Drawn& d) {
+         std::size_t eligible = 0;
+         for (std::uint64_t r = 0; r < t.game->runways.size(); ++r)
+           eligible += t.game->is_paved(r) && !t.game->crosswind_kit[r];
+         picked(eligible, 0)(t, d);
+       }},
+      {"another upgrade waiting: the veil only", "KBOS", scene::Layer::Overlay, pick(1, "27"), picked(0, 0)},
+      pads(false, false),
+      pads(true, false),
+      pads(false, true),
       streaks(3.9f, 0),
       streaks(4, 8),
       streaks(30, 52),
@@ -340,6 +520,90 @@ TEST(TowerSceneRules, AircraftRoutesChevronsAndHintsFollowTheirState) {
          t.update(msg::HoverHalf{"09"});
        },
        shows("09 \u00B7 TOO SHORT")},
+      {"usable but shorter than it needs", "KBOS", scene::Layer::Labels,
+       hint("33L", [](Tower& t) { t.game->halves[half(t, "33L")].length_ft = 1200; }),
+       [](const Tower& t, const Drawn& d) {
+         const auto fit = t.game->runway_fit(sim::AircraftKind::MERROW, half(t, "33L"));
+         ASSERT_LT(fit.light, 3);
+         EXPECT_TRUE(d.text("33L \u00B7 TOO SHORT \u00B7 NEEDS " + scene::thousands(fit.needed_ft) + " ft"))
+             << fit.needed_ft;
+       }},
+      {"a wet runway is slippery", "KBOS", scene::Layer::Labels,
+       hint("33L",
+            [](Tower& t) {
+              t.game->event = sim::ActiveEvent{std::nullopt, t.game->clock - 4, t.game->clock + 20, 0, 6};
+            }),
+       [](const Tower&, const Drawn& d) {
+         const auto* text = d.text_starting("33L \u00B7 ");
+         ASSERT_TRUE(text);
+         EXPECT_NE(text->text.content.find(" \u00B7 SLIPPERY"), std::string::npos) << text->text.content;
+       }},
+      {"a ready departure's chevron lies beyond the far end, in its verdict's tone", "LFKJ", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"airliner", "20"});
+         t.update(msg::SelectReady{});
+       },
+       [](const Tower& t, const Drawn& d) {
+         const auto& h = t.game->halves[half(t, "20")];
+         const float m = std::max(26 / d.view.scale, 170.f), along = h.length_m + m;
+         const ui::Point at =
+             scene::project(d.view, {h.threshold.x + h.dir.x * along, h.threshold.y + h.dir.y * along});
+         const auto tone = scene::takeoff_verdict(*t.game, *t.selected).tone;
+         const ui::Color tones[] = {GREEN, AMBER, RED};
+         std::vector<ui::Point> places;
+         ui::Point moved{};
+         for (const auto& c : d.commands) {
+           if (const auto* tr = std::get_if<op::Translate>(&c)) moved = {tr->by.x, tr->by.y};
+           if (const auto* f = std::get_if<op::FillPath>(&c)) {
+             const auto colour = colour_of(f->fill.style);
+             if (colour && colour->a == 1 && f->path.elements().size() == 5 &&
+                 std::abs(f->path.bounds().width - 18) < 1e-3f) {
+               EXPECT_TRUE(same_rgb(*colour, tones[static_cast<int>(tone)]));
+               places.push_back(moved);
+             }
+           }
+         }
+         ASSERT_EQ(places.size(), 1u);
+         EXPECT_NEAR(places[0].x, at.x, 0.01f);
+         EXPECT_NEAR(places[0].y, at.y, 0.01f);
+       }},
+      {"chevrons off paved runways are smaller", "KEDW", scene::Layer::Overlay,
+       [](Tower& t) { t.selected = spawn(t, "bush").id; },
+       [](const Tower& t, const Drawn& d) {
+         std::size_t strips = 0, paved = 0;
+         for (std::uint64_t h = 0; h < t.game->halves.size(); ++h) {
+           if (t.game->runways[t.game->halves[h].runway].closed_until > t.game->clock) continue;
+           if (t.game->runway_fit(sim::AircraftKind::BUSH_DUNMORE, h).light > 2) continue;
+           (t.game->is_paved(t.game->halves[h].runway) ? paved : strips) += 1;
+         }
+         ASSERT_GT(strips, 0u);
+         const auto chevrons = [&](float width) {
+           return d
+               .fills([&](const op::FillPath& f) {
+                 const auto c = colour_of(f.fill.style);
+                 return c && c->a == 1 && f.path.elements().size() == 5 &&
+                        std::abs(f.path.bounds().width - width) < 1e-3f;
+               })
+               .size();
+         };
+         EXPECT_EQ(chevrons(18 * 0.8f), strips);
+         EXPECT_EQ(chevrons(18), paved);
+       }},
+      {"a helicopter bound for a pad draws its dashed route there", "LFKJ", scene::Layer::Board,
+       [](Tower& t) {
+         const auto id = spawn(t, "brakka").id;
+         ASSERT_TRUE(t.game->send_to_helipad(id, 0));
+       },
+       [&](const Tower& t, const Drawn& d) {
+         const auto r = route(d);
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_EQ(r[0]->stroke.dash.segments, (std::vector<float>{6, 6}));
+         const auto& e = r[0]->path.elements();
+         ASSERT_EQ(e.size(), 2u);
+         const ui::Point pad = scene::project(d.view, t.game->helipads[0]);
+         EXPECT_NEAR(e.back().p[0].x, pad.x, 0.01f);
+         EXPECT_NEAR(e.back().p[0].y, pad.y, 0.01f);
+       }},
   });
 }
 
@@ -489,6 +753,107 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
                         return std::abs(b.width - 12) < 1e-3f && std::abs(b.height - 9) < 1e-3f;
                       }).empty());
        }},
+      {"a joinable stack under the pointer is outlined solid", "KBOS", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.selected = spawn(t, "airliner").id;
+         for (std::uint64_t i = t.game->data().game.stacks.size(); i-- > 0;)
+           if (t.game->can_hold(*t.selected, i)) t.hover = Hit::stack(i);
+       },
+       [](const Tower& t, const Drawn& d) {
+         ASSERT_EQ(t.hover.kind, Hit::Kind::Stack) << "a stack it may join";
+         const auto solid = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && same_rgb(*c, d.view.palette->board_ink) && s.stroke.width == 3 && s.stroke.dash.segments.empty();
+         });
+         EXPECT_EQ(solid.size(), 1u);
+       }},
+      {"an arrival's bands reach half the runway less 15 m", "LFKJ", scene::Layer::Overlay,
+       [](Tower& t) { t.selected = spawn(t, "merrow").id; },
+       [&](const Tower& t, const Drawn& d) {
+         const auto& rw = t.game->runways[0];
+         const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
+         const float glow = d.view.palette->pad_glow_alpha;
+         const auto b = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
+         });
+         ASSERT_EQ(b.size(), 2u);
+         for (const auto* band : b) {
+           const auto& e = band->path.elements();
+           ASSERT_EQ(e.size(), 2u);
+           EXPECT_NEAR(std::hypot(e[1].p[0].x - e[0].p[0].x, e[1].p[0].y - e[0].p[0].y), (l / 2 - 15) * d.view.scale,
+                       0.05f);
+         }
+       }},
+      {"a ready departure's band covers its whole run less 15 m", "LFKJ", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"airliner", "20"});
+         t.update(msg::SelectReady{});
+       },
+       [&](const Tower& t, const Drawn& d) {
+         const auto& rw = t.game->runways[0];
+         const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
+         const float glow = d.view.palette->pad_glow_alpha;
+         const auto b = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
+         });
+         ASSERT_EQ(b.size(), 1u);
+         const auto& e = b[0]->path.elements();
+         EXPECT_NEAR(std::hypot(e[1].p[0].x - e[0].p[0].x, e[1].p[0].y - e[0].p[0].y), (l - 15) * d.view.scale, 0.05f);
+       }},
+      {"an unusable half is banded grey on a paved runway only", "LXGB", scene::Layer::Overlay,
+       [](Tower& t) {
+         t.selected = spawn(t, "tallow").id;
+         t.game->halves[half(t, "09")].length_ft = 1000;
+       },
+       [](const Tower& t, const Drawn& d) {
+         std::size_t paved = 0, other = 0;
+         for (std::uint64_t h = 0; h < t.game->halves.size(); ++h)
+           if (t.game->runway_fit(sim::AircraftKind::TALLOW, h).light == 3)
+             (t.game->is_paved(t.game->halves[h].runway) ? paved : other) += 1;
+         ASSERT_GT(paved, 0u);
+         ASSERT_GT(other, 0u);
+         const ui::Color grey = d.view.palette->board_ink.scale_alpha(0.18f);
+         EXPECT_EQ(d.strokes([&](const op::StrokePath& s) {
+                      const auto c = colour_of(s.stroke.style);
+                      return c && same_rgb(*c, grey) && std::abs(c->a - grey.a) < 1e-3f;
+                    }).size(),
+                   paved);
+       }},
+      {"centre lines on runways at least 2.5 insets long", "KBOS", scene::Layer::Board,
+       [](Tower& t) {
+         // The inset is 46 ui px; make one runway just shorter than 2.5 of them.
+         const scene::View v = scene::make_view(*t.game, kW, kH, false);
+         const float m = 46 * v.ui / v.scale;
+         auto& rw = t.game->runways[0];
+         const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
+         rw.b = {rw.a.x + (rw.b.x - rw.a.x) / l * 2.45f * m, rw.a.y + (rw.b.y - rw.a.y) / l * 2.45f * m};
+         t.game->runways[1].closed_until = t.game->clock + 9;
+       },
+       [](const Tower& t, const Drawn& d) {
+         std::size_t expected = 0;
+         for (std::uint64_t r = 2; r < t.game->runways.size(); ++r) expected += t.game->is_paved(r);
+         const ui::Color ink = d.view.palette->pad_ink;
+         const auto lines = d.strokes([&](const op::StrokePath& s) {
+           const auto c = colour_of(s.stroke.style);
+           return c && same_rgb(*c, ink) && std::abs(c->a - 0.8f * ink.a) < 1e-3f &&
+                  s.stroke.dash.segments == std::vector<float>{8 * d.view.ui, 8 * d.view.ui};
+         });
+         EXPECT_EQ(lines.size(), expected) << "none on the short one nor on the closed one";
+       }},
+      {"a closed runway is striped from end to end", "LFKJ", scene::Layer::Board,
+       [](Tower& t) { t.game->runways[0].closed_until = t.game->clock + 9; },
+       [](const Tower& t, const Drawn& d) {
+         const auto& rw = t.game->runways[0];
+         const ui::Point a = scene::project(d.view, rw.a), b = scene::project(d.view, rw.b);
+         const float len = std::hypot(b.x - a.x, b.y - a.y), hh = 16 * d.view.ui + 4;
+         EXPECT_EQ(d.filled(scene::HAZARD), 1u);
+         EXPECT_EQ(d.stroked(scene::INK, 4), static_cast<std::size_t>(std::ceil((len + hh) / 11)));
+         EXPECT_EQ(std::count_if(d.commands.begin(), d.commands.end(),
+                                 [](const ui::canvas::Command& c) { return std::holds_alternative<op::Clip>(c); }),
+                   1);
+       }},
       {"a ready timer with more than a quarter left is green", "LFKJ", scene::Layer::Overlay,
        [](Tower& t) {
          t.update(msg::PlaceReady{"tallow", "20"});
@@ -508,6 +873,214 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
          EXPECT_EQ(d.stroked(AMBER, 3), 1u);
        }},
   });
+}
+
+// Where an aircraft is drawn while another is selected: the selection paints
+// the runways again above its veil, so whatever stands on or flies over one
+// is drawn after them; the rest stays in its own layer, under the veil.
+TEST(TowerSceneRules, WhatStandsOnARunwayIsDrawnAboveItsHighlight) {
+  struct Place {
+    scene::Layer layer = scene::Layer::Board;
+    std::ptrdiff_t index = -1;  // in that layer's commands; -1 when not drawn
+  };
+  // The last command of the aircraft's body: its sprite picture, or the fill
+  // of its outline in its livery, centred on its screen point.
+  const auto body_of = [](const Tower& t, const sim::Aircraft& a) {
+    const ui::Color generic = ui::Color::rgb(0.87451f, 0.866667f, 0.839216f);
+    const auto& table = sprites::table();
+    const auto sprite = table.find(static_cast<std::uint8_t>(a.kind));
+    Place at;
+    for (auto layer : {scene::Layer::Board, scene::Layer::Sprites, scene::Layer::Overlay, scene::Layer::Selected}) {
+      const Drawn d = drawn(t, layer);
+      const ui::Point p = scene::project(d.view, a.pos);
+      for (std::size_t i = 0; i < d.commands.size(); ++i) {
+        bool body = false;
+        if (const auto* img = std::get_if<op::DrawImage>(&d.commands[i]); img && sprite != table.end()) {
+          const ui::Rect b = img->bounds;
+          const bool centred = std::abs(b.x + b.width / 2 - p.x) < 0.5f && std::abs(b.y + b.height / 2 - p.y) < 0.5f;
+          for (const auto& size : sprite->second.sizes) body = body || (centred && img->image.handle == size.image);
+        } else if (const auto* f = std::get_if<op::FillPath>(&d.commands[i]); f && sprite == table.end()) {
+          const auto c = colour_of(f->fill.style);
+          const ui::Rect b = f->path.bounds();
+          body =
+              c && same_rgb(*c, generic) && b.x <= p.x && p.x <= b.x + b.width && b.y <= p.y && p.y <= b.y + b.height;
+        }
+        if (body) at = {layer, static_cast<std::ptrdiff_t>(i)};
+      }
+    }
+    return at;
+  };
+  // The last runway body the selection paints above its veil.
+  const auto last_runway = [](const Tower& t) {
+    const Drawn d = drawn(t, scene::Layer::Overlay);
+    std::ptrdiff_t last = -1;
+    for (std::size_t i = 0; i < d.commands.size(); ++i)
+      if (const auto* s = std::get_if<op::StrokePath>(&d.commands[i])) {
+        const auto c = colour_of(s->stroke.style);
+        if (c && same_rgb(*c, d.view.palette->pad_fill) && std::abs(s->stroke.width - 16 * d.view.ui) < 1e-3f)
+          last = static_cast<std::ptrdiff_t>(i);
+      }
+    return last;
+  };
+  // An aircraft of that kind rolling out 300 m past the threshold of 20.
+  const auto rolling = [](const char* kind) {
+    return [kind](Tower& t) {
+      auto& a = spawn(t, kind);
+      const auto h = half(t, "20");
+      const auto& half = t.game->halves[h];
+      a.state = sim::Rollout{h, 300, 30, half.length_m - 30, 0, sim::LandingGrade::Smooth, false, false};
+      a.altitude = 0;
+      a.pos = {half.threshold.x + half.dir.x * 300, half.threshold.y + half.dir.y * 300};
+      a.heading = std::atan2(half.dir.y, half.dir.x);
+    };
+  };
+  const auto select_arrival = [](Tower& t) { t.selected = spawn(t, "merrow").id; };
+  struct Case {
+    const char* what;
+    std::function<void(Tower&)> other;  // the aircraft looked for is the one this adds
+    std::function<void(Tower&)> select;
+    bool above_runways;
+    scene::Layer otherwise;
+  };
+  const Case cases[] = {
+      {"a sprite rolling out under a selected arrival", rolling("tallow"), select_arrival, true, {}},
+      {"an outline rolling out under a selected arrival", rolling("airliner"), select_arrival, true, {}},
+      {"a ready departure waits beside its runway, under the veil",
+       [](Tower& t) {
+         t.update(msg::PlaceReady{"tallow", "20"});
+       },
+       select_arrival, false, scene::Layer::Sprites},
+      {"an arrival low over the runway",
+       [rolling](Tower& t) {
+         rolling("tallow")(t);
+         t.game->aircraft.back().state = sim::Flying{};
+         t.game->aircraft.back().altitude = 1;
+       },
+       select_arrival,
+       true,
+       {}},
+      {"a sprite rolling out with nothing selected", rolling("tallow"), [](Tower&) {}, false, scene::Layer::Sprites},
+      {"an outline rolling out with nothing selected", rolling("airliner"), [](Tower&) {}, false, scene::Layer::Board},
+      {"a sprite holding far from the runways", [](Tower& t) { spawn(t, "tallow"); }, select_arrival, false,
+       scene::Layer::Sprites},
+      {"an outline holding far from the runways", [](Tower& t) { spawn(t, "airliner"); }, select_arrival, false,
+       scene::Layer::Board},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tower t = running("LFKJ");
+    ASSERT_TRUE(t.game);
+    c.other(t);
+    const std::uint32_t other = t.game->aircraft.back().id;
+    c.select(t);
+    const sim::Aircraft& a = *t.game->find(other);
+    const Place at = body_of(t, a);
+    ASSERT_GE(at.index, 0) << "drawn at all";
+    if (c.above_runways) {
+      EXPECT_EQ(at.layer, scene::Layer::Overlay);
+      EXPECT_GT(at.index, last_runway(t));
+    } else {
+      EXPECT_EQ(at.layer, c.otherwise);
+    }
+  }
+}
+
+// A sprite: its shadow, its rings by selection and hover, then its picture,
+// each at the size the screen needs and turned with the body; a helicopter's
+// rotor over it, where its hub lies, turning with the clock.
+TEST(TowerSceneRules, ASpriteIsDrawnInItsLayersAtTheSizeTheScreenNeeds) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    enum { Plain, Hovered, Selected } emphasis;
+    float needed;  // on-screen length in physical pixels, b x ui_scale
+    float altitude;
+    std::vector<std::string> order;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"plain, on the ground", "tallow", Case::Plain, 53, 0, {"shadow", "image"}, 0},
+      {"a little larger takes the next picture", "tallow", Case::Plain, 54, 0, {"shadow", "image"}, 1},
+      {"hovered", "merrow", Case::Hovered, 120, 0, {"shadow", "hover ring", "image"}, 2},
+      {"selected, in the air", "merrow", Case::Selected, 100, 30, {"shadow", "halo", "ring", "image"}, 1},
+      {"a helicopter's rotor over its body",
+       "brakka",
+       Case::Plain,
+       40,
+       12,
+       {"shadow", "image", "rotor shadow", "rotor"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tower t = running("LFKJ");
+    sim::Aircraft& a = spawn(t, c.kind);
+    a.heading = 0.7f;
+    a.crab = 0.1f;
+    a.altitude = c.altitude;
+    scene::View v = scene::make_view(*t.game, kW, kH, false);
+    v.palette = &scene::ScenePalette::of(false);
+    v.clock = 3;
+    if (c.emphasis == Case::Selected) v.selected = a.id;
+    if (c.emphasis == Case::Hovered) v.hover = Hit::aircraft(a.id);
+    const float e = c.emphasis == Case::Selected ? 1.18f : c.emphasis == Case::Hovered ? 1.08f : 1.f;
+    const float b = scene::size_px(a.kind) * v.ui * e;
+    v.ui_scale = c.needed / b;
+    ui::canvas::Frame frame({kW, kH});
+    scene::draw_sprite(v, frame, a);
+    const auto commands = std::move(frame).into_geometry().commands();
+
+    const sprites::Sprite& sprite = sprites::table().at(static_cast<std::uint8_t>(a.kind));
+    const sprites::SizedSprite& pic = sprite.sizes[c.size];
+    std::map<std::uint64_t, std::string> names{{pic.image.id(), "image"},
+                                               {pic.shadow.id(), "shadow"},
+                                               {pic.select_halo.id(), "halo"},
+                                               {pic.select_ring.id(), "ring"},
+                                               {pic.hover_ring.id(), "hover ring"}};
+    if (sprite.rotor) {
+      names[sprite.rotor->images[c.size].id()] = "rotor";
+      names[sprite.rotor->shadows[c.size].id()] = "rotor shadow";
+    }
+    const float angle = -(a.heading + a.crab), k = b / static_cast<float>(pic.size);
+    const ui::Point p = scene::project(v, a.pos);
+    const float terrain = t.game->airport->height_at(a.pos.x, a.pos.y);
+    const float o = c.altitude <= 0 ? 0 : 0.7f * std::max(c.altitude - terrain / 45, std::min(c.altitude, 2.f)) * v.ui;
+    std::vector<std::string> order;
+    for (const auto& cmd : commands) {
+      const auto* img = std::get_if<op::DrawImage>(&cmd);
+      if (!img) continue;
+      const auto name = names.find(img->image.handle.id());
+      order.push_back(name == names.end() ? "another picture" : name->second);
+      if (name == names.end()) continue;
+      const ui::Point centre{img->bounds.x + img->bounds.width / 2, img->bounds.y + img->bounds.height / 2};
+      const bool shadow = name->second.find("shadow") != std::string::npos;
+      if (name->second.rfind("rotor", 0) == 0) {
+        const auto& rotor = *sprite.rotor;
+        const float rx = (static_cast<float>(pic.size) * rotor.axis[0] + 8 - static_cast<float>(pic.width) / 2) * k;
+        const float ry =
+            ((static_cast<float>(pic.height) - 16) * rotor.axis[1] + 8 - static_cast<float>(pic.height) / 2) * k;
+        const ui::Point hub{p.x + rx * std::cos(angle) - ry * std::sin(angle) + (shadow ? o : 0),
+                            p.y + rx * std::sin(angle) + ry * std::cos(angle) + (shadow ? o : 0)};
+        EXPECT_NEAR(centre.x, hub.x, 1e-2f) << name->second;
+        EXPECT_NEAR(centre.y, hub.y, 1e-2f) << name->second;
+        EXPECT_NEAR(img->bounds.width, static_cast<float>(rotor.widths[c.size]) * k, 1e-2f);
+        EXPECT_NEAR(img->image.rotation, angle + 14 * t.game->clock, 1e-3f) << name->second;
+      } else {
+        EXPECT_NEAR(centre.x, p.x + (shadow ? o : 0), 1e-2f) << name->second;
+        EXPECT_NEAR(centre.y, p.y + (shadow ? o : 0), 1e-2f) << name->second;
+        EXPECT_NEAR(img->bounds.width, static_cast<float>(pic.width) * k, 1e-2f) << name->second;
+        EXPECT_NEAR(img->image.rotation, angle, 1e-4f) << name->second;
+      }
+      const float shadow_alpha = v.palette->shadow_alpha * a.alpha;
+      EXPECT_NEAR(img->image.opacity,
+                  name->second == "shadow"         ? shadow_alpha
+                  : name->second == "rotor shadow" ? 0.6f * shadow_alpha
+                                                   : a.alpha,
+                  1e-4f)
+          << name->second;
+    }
+    EXPECT_EQ(order, c.order);
+  }
 }
 
 }  // namespace

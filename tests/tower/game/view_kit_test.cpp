@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "palette/palette.h"
 #include "tower/game/views.h"
+#include "tower/scene/scene.h"
 #include "ui/widget/scrollable.h"
 #include "widgets/frosted.h"
 #include "widgets/running_light.h"
@@ -48,6 +50,103 @@ TEST(TowerSceneCanvas, EveryPressDeselectsUnlessItLandsOnATarget) {
   SceneProgram::State state;
   EXPECT_FALSE(
       program.update(state, press(ui::MouseButton::Left), bounds, ui::Cursor{ui::Point{10, 10}, true}).message);
+}
+
+// The pointer over the in-game scene, one step after another on the same
+// canvas: a hover is published only when what lies under the pointer
+// changes, the first time even over empty ground; leaving reports nothing
+// under it once. The pointing hand shows over a hovered target only.
+TEST(TowerSceneCanvas, HoverIsPublishedWhenItChangesAndThePointingHandFollowsIt) {
+  Tower t = Tower::create(true);
+  t.start_run("KBOS");
+  ASSERT_TRUE(t.game);
+  t.update(msg::SpawnArrival{"airliner"});
+  const sim::Aircraft& a = t.game->aircraft.back();
+  SceneProgram program;
+  program.sim = &*t.game;
+  const ui::Rect bounds{100, 50, 1280, 760};
+  const ui::Point at = scene::project(program.view_for(bounds), a.pos);
+  const ui::Point over{bounds.x + at.x, bounds.y + at.y};
+  const ui::Event moved(ui::mouse::Event(ui::mouse::CursorMoved{}));
+  const ui::Event left(ui::mouse::Event(ui::mouse::CursorLeft{}));
+  struct Step {
+    const char* what;
+    const ui::Event* event;
+    ui::Cursor cursor;
+    std::optional<Hit> published;
+  };
+  const Step steps[] = {
+      {"a first move over empty ground", &moved, {ui::Point{105, 55}, true}, Hit::nothing()},
+      {"still over empty ground", &moved, {ui::Point{110, 60}, true}, std::nullopt},
+      {"onto the aircraft", &moved, {over, true}, Hit::aircraft(a.id)},
+      {"within its radius", &moved, {ui::Point{over.x + 2, over.y + 1}, true}, std::nullopt},
+      {"out of the window", &left, {std::nullopt, true}, Hit::nothing()},
+      {"out again", &left, {std::nullopt, true}, std::nullopt},
+      {"back onto the aircraft", &moved, {over, true}, Hit::aircraft(a.id)},
+      {"off the canvas", &moved, {ui::Point{10, 10}, true}, Hit::nothing()},
+  };
+  SceneProgram::State state;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    auto action = program.update(state, *s.event, bounds, s.cursor);
+    EXPECT_NE(action.status, ui::EventStatus::Captured);
+    if (!s.published) {
+      EXPECT_FALSE(action.message);
+      continue;
+    }
+    ASSERT_TRUE(action.message);
+    const auto* hover = std::get_if<msg::SceneHover>(&*action.message);
+    ASSERT_TRUE(hover);
+    EXPECT_EQ(hover->hit, *s.published);
+  }
+
+  struct Shape {
+    const char* what;
+    Hit hover;
+    bool compact;
+    ui::Cursor cursor;
+    ui::MouseInteraction shape;
+  };
+  const Shape shapes[] = {
+      {"over a hovered target", Hit::aircraft(a.id), false, {over, true}, ui::MouseInteraction::Pointer},
+      {"over empty ground", Hit::nothing(), false, {over, true}, ui::MouseInteraction::Idle},
+      {"off the canvas", Hit::aircraft(a.id), false, {ui::Point{10, 10}, true}, ui::MouseInteraction::None},
+      {"on the title board", Hit::aircraft(a.id), true, {over, true}, ui::MouseInteraction::None},
+  };
+  for (const Shape& s : shapes) {
+    program.hover = s.hover;
+    program.compact = s.compact;
+    EXPECT_EQ(program.mouse_interaction(SceneProgram::State{}, bounds, s.cursor), s.shape) << s.what;
+  }
+  program.compact = true;
+  SceneProgram::State fresh;
+  EXPECT_FALSE(program.update(fresh, moved, bounds, ui::Cursor{over, true}).message) << "the title board is silent";
+}
+
+// The wind dial: a faint ring of radius 11, then the arrow from the centre
+// to its tip 9 px downwind.
+TEST(TowerHud, TheWindDialPointsDownwind) {
+  const ui::Color ink = ui::Color::rgb8(0x25, 0x25, 0x25);
+  const std::pair<float, ui::Point> cases[] = {
+      {0, {12, 21}}, {90, {3, 12}}, {180, {12, 3}}, {270, {21, 12}}, {45, {12 - 6.3639f, 12 + 6.3639f}}};
+  for (const auto& [from, tip] : cases) {
+    WindDial dial;
+    dial.colour = ink;
+    dial.direction = from;
+    const auto geometry = dial.draw(std::monostate{}, ui::Theme{}, ui::Rect{0, 0, 24, 24}, ui::Cursor{});
+    ASSERT_EQ(geometry.size(), 1u);
+    const auto& commands = geometry[0].commands();
+    ASSERT_EQ(commands.size(), 2u) << from;
+    const auto* ring = std::get_if<ui::canvas::op::StrokePath>(&commands[0]);
+    ASSERT_TRUE(ring) << from;
+    EXPECT_NEAR(ring->path.bounds().width, 22, 0.05f);
+    EXPECT_EQ(ring->stroke.width, 1);
+    const auto* arrow = std::get_if<ui::canvas::op::FillPath>(&commands[1]);
+    ASSERT_TRUE(arrow) << from;
+    const ui::Point first = arrow->path.elements().front().p[0];
+    EXPECT_NEAR(first.x, tip.x, 1e-3f) << from;
+    EXPECT_NEAR(first.y, tip.y, 1e-3f) << from;
+  }
 }
 
 TEST(TowerHud, WindDirectionIsRoundedToThreeDigitsWithoutWrapping) {
