@@ -102,7 +102,7 @@ TEST(NewsFeed, NestingLimit) {
 
 TEST(NewsFeed, DemoDocument) {
   const std::string_view text = news::demo_document();
-  EXPECT_GT(text.size(), 60000u);
+  EXPECT_EQ(text.size(), 70300u);
   EXPECT_EQ(text.find('\n'), std::string_view::npos);
   const auto doc = Doc::from_json(text);
   ASSERT_TRUE(doc) << doc.error;
