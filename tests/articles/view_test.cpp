@@ -321,7 +321,7 @@ TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
 
 #include <set>
 
-#include "app/widget_reports.h"
+#include "app/widget_walk.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ TEST(NewsView, SourceLineCountsOnlyNewPosts) {
 
 #include <set>
 
-#include "app/widget_reports.h"
+#include "app/widget_walk.h"
 #include "ui/widget/container.h"
 #include "ui/widget/image.h"
 #include "widgets/icons.h"
