@@ -140,7 +140,7 @@ TEST(LibraryOverlays, TheFirstSetSlotWinsAndAnUnknownProductShowsNothing) {
       EXPECT_NEAR(colour->a, progress, 1e-4f) << c.what;
       // A press beside the card closes it.
       EXPECT_TRUE(std::any_of(view->areas.begin(), view->areas.end(), [](const libread::Area& a) {
-        return libread::said(a.press) == "Back";
+        return libread::describe(a.press) == "Back";
       })) << c.what;
     }
   }
@@ -202,9 +202,9 @@ TEST(ChangelogOverlay, TheBadgeTheDatesTheCloseAndTheFooterButton) {
       {"owned, one release behind",
        put("fs2020", "1.1.0"),
        {"1.1.0", "\u2192 1.2.0"},
-       {{"UPDATE TO 1.2.0", "Update vantor"}}},
-      {"owned, another build installed", put("fs2024", "1.2.0"), {"1.2.0"}, {{"REPLACE WITH 1.2.0", "Update vantor"}}},
-      {"owned, not installed", [](LibraryState&) {}, {"1.2.0"}, {{"UPDATE TO 1.2.0", "Update vantor"}}},
+       {{"UPDATE TO 1.2.0", "Update(vantor)"}}},
+      {"owned, another build installed", put("fs2024", "1.2.0"), {"1.2.0"}, {{"REPLACE WITH 1.2.0", "Update(vantor)"}}},
+      {"owned, not installed", [](LibraryState&) {}, {"1.2.0"}, {{"UPDATE TO 1.2.0", "Update(vantor)"}}},
       {"installed, not owned",
        [&](LibraryState& s) {
          s.owned.clear();
@@ -274,8 +274,8 @@ TEST(PictureViewerOverlay, ArrowsThumbnailsFrameAndTheShownPicture) {
     const std::size_t shown = std::min(c.index, c.count - 1);
     Sends sends = {{"\u00D7", "Back"}};
     if (c.count > 1) {
-      sends.push_back({"\u2039", "ViewerStep -1"});
-      sends.push_back({"\u203A", "ViewerStep 1"});
+      sends.push_back({"\u2039", "ViewerStep(-1)"});
+      sends.push_back({"\u203A", "ViewerStep(1)"});
     } else {
       sends.push_back({"\u2039", "no button"});
       sends.push_back({"\u203A", "no button"});
@@ -286,9 +286,9 @@ TEST(PictureViewerOverlay, ArrowsThumbnailsFrameAndTheShownPicture) {
     EXPECT_EQ(view->pictures[0], gallery[shown].full.id()) << what;
     V thumbs;
     for (const libread::Control& b : view->buttons)
-      if (b.label == "picture") thumbs.push_back(libread::said(b.press));
+      if (b.label == "picture") thumbs.push_back(libread::describe(b.press));
     V expected;
-    for (std::size_t i = 0; i < c.count; ++i) expected.push_back("OpenViewer vantor " + std::to_string(i));
+    for (std::size_t i = 0; i < c.count; ++i) expected.push_back("OpenViewer(vantor, " + std::to_string(i) + ")");
     EXPECT_EQ(thumbs, expected) << what;
     // Only the shown picture's thumbnail wears the gold frame.
     ASSERT_EQ(view->picture_frames.size(), c.count + 1) << what;

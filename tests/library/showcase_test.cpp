@@ -10,7 +10,7 @@
 #include "api/base.h"
 #include "library/product_page/headers.h"
 #include "library_fixtures.h"
-#include "seen.h"
+#include "library_reading.h"
 #include "transfer/sims.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
@@ -126,8 +126,8 @@ TEST(ShowcaseBodies, VersionHistoryOnlyForAServingBuildWithAChangelog) {
 }
 
 // What a built element says and what its buttons send, in drawing order.
-using Seen = libview::Seen<library::Message>;
-Seen seen(const library::Element& e) { return libview::seen(e); }
+using Seen = libread::Seen<library::Message>;
+Seen seen(const library::Element& e) { return libread::seen(e); }
 
 // Whether `m` is `Inner` wrapped for `sim` (or unwrapped when `sim` is none).
 template <class Inner>
@@ -1118,7 +1118,7 @@ TEST(PriceBlock, TheTextsFollowTheSignInAndThePurchase) {
     p.product.price_cents = c.price;
     for (const std::string& text : c.shown) EXPECT_TRUE(p.has(text)) << text;
     Buttons got;
-    for (const auto& [label, m] : libview::seen(p.view()).buttons) got.emplace_back(label, libview::describe(m));
+    for (const auto& [label, m] : libread::seen(p.view()).buttons) got.emplace_back(label, libread::describe(m));
     EXPECT_EQ(got, c.buttons) << c.shown.front();
   }
 }
