@@ -13,6 +13,7 @@
 
 namespace {
 
+using libfix::record;
 using library::LibraryState;
 using library::QueueEntry;
 using libread::describe;
@@ -20,10 +21,6 @@ using libread::Shown;
 using V = std::vector<std::string>;
 
 const Palette& palette() { return Palette::dark_table(); }
-
-library::Installed record(const std::string& build, const std::string& version) {
-  return {build, std::nullopt, {}, catalog::Version::parse(version)};
-}
 
 QueueEntry waiting(const std::string& slug, Simulator sim = Simulator::fs2020, float progress = 0) {
   QueueEntry e;

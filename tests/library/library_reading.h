@@ -31,6 +31,7 @@
 #include "library/message.h"
 #include "library/product_page/message.h"
 #include "library/view.h"
+#include "ui/layout/node.h"
 #include "ui/widget/button.h"
 #include "ui/widget/canvas.h"
 #include "ui/widget/container.h"
@@ -279,14 +280,11 @@ inline std::string icon_mark(const ui::SvgWidget& s) {
   return {};
 }
 
-inline void collect(const ui::Widget& w, Shown& out);
-
 inline std::string label_of(const ui::Widget& w) {
-  Shown inner;
-  for (const auto& child : w.children())
-    if (child.widget()) collect(*child, inner);
   std::string label;
-  for (const std::string& t : inner.texts) label += (label.empty() ? "" : " ") + t;
+  for (const auto& child : w.children())
+    if (child.widget())
+      for (const std::string& t : walk::texts(child)) label += (label.empty() ? "" : " ") + t;
   return label;
 }
 
@@ -326,6 +324,18 @@ inline void collect(const ui::Widget& w, Shown& out) {
 }
 
 }  // namespace detail
+
+// A button's label and what it sends, as Shown::sends() reads it.
+using Sends = std::vector<std::pair<std::string, std::string>>;
+
+// The view shows every text of `shown`, none of `hidden`, and its buttons
+// send `sends`; a failure names `what`.
+inline void expect_shows(const Shown& view, const std::vector<std::string>& shown,
+                         const std::vector<std::string>& hidden, const Sends& sends, const std::string& what) {
+  for (const std::string& t : shown) EXPECT_TRUE(view.has(t)) << what << ": " << t;
+  for (const std::string& t : hidden) EXPECT_FALSE(view.has(t)) << what << ": " << t;
+  for (const auto& [label, message] : sends) EXPECT_EQ(view.sends(label), message) << what << ": " << label;
+}
 
 inline Shown shown(const ui::AnyElement& e) {
   Shown out;
@@ -502,6 +512,17 @@ Seen<M> seen_as(const ui::AnyElement& any) {
   Seen<M> out;
   if (any.widget()) detail::collect(*any.widget(), out, static_cast<std::string*>(nullptr));
   return out;
+}
+
+// Where the first text reading `text` was laid out, in window coordinates:
+// the tree is walked beside the layout the harness made of it.
+inline std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
+  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w); t && walk::text_of(*t) == text) return l.bounds();
+  const auto kids = w.children();
+  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
+    if (kids[i].widget())
+      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
+  return std::nullopt;
 }
 
 }  // namespace libread

@@ -16,28 +16,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using libfix::record;
 using library::LibraryState;
+using libread::expect_shows;
 using libread::Shown;
 using V = std::vector<std::string>;
-using Sends = std::vector<std::pair<std::string, std::string>>;  // a button's label, what it sends
+using libread::Sends;
 
 const Palette& palette() { return Palette::dark_table(); }
-
-library::Installed record(const std::string& build, const std::string& version,
-                          std::optional<fs::path> folder = std::nullopt) {
-  return {build, std::move(folder), {}, catalog::Version::parse(version)};
-}
 
 std::optional<Shown> overlay(const LibraryState& s, float progress = 1) {
   const auto view = library::overlays_view(s, palette(), Simulator::fs2020, 1280, 760, nullptr, progress);
   if (!view) return std::nullopt;
   return libread::shown(*view);
-}
-
-void expect_shows(const Shown& view, const V& shown, const V& hidden, const Sends& sends, const std::string& what) {
-  for (const std::string& t : shown) EXPECT_TRUE(view.has(t)) << what << ": " << t;
-  for (const std::string& t : hidden) EXPECT_FALSE(view.has(t)) << what << ": " << t;
-  for (const auto& [label, message] : sends) EXPECT_EQ(view.sends(label), message) << what << ": " << label;
 }
 
 // ---- Which overlay shows ----

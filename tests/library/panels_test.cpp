@@ -14,18 +14,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using libfix::record;
 using library::LibraryState;
 using library::QueueEntry;
+using libread::expect_shows;
 using libread::Shown;
 using V = std::vector<std::string>;
-using Sends = std::vector<std::pair<std::string, std::string>>;  // a button's label, what it sends
+using libread::Sends;
 
 const Palette& palette() { return Palette::dark_table(); }
-
-library::Installed record(const std::string& build, const std::string& version,
-                          std::optional<fs::path> folder = std::nullopt) {
-  return {build, std::move(folder), {}, catalog::Version::parse(version)};
-}
 
 QueueEntry queued_for(Simulator sim, bool paused = false, const std::string& slug = "vantor") {
   QueueEntry e;
@@ -33,12 +30,6 @@ QueueEntry queued_for(Simulator sim, bool paused = false, const std::string& slu
   e.sim = sim;
   e.paused = paused;
   return e;
-}
-
-void expect_shows(const Shown& view, const V& shown, const V& hidden, const Sends& sends, const char* what) {
-  for (const std::string& t : shown) EXPECT_TRUE(view.has(t)) << what << ": " << t;
-  for (const std::string& t : hidden) EXPECT_FALSE(view.has(t)) << what << ": " << t;
-  for (const auto& [label, message] : sends) EXPECT_EQ(view.sends(label), message) << what << ": " << label;
 }
 
 // ---- Update panel ----

@@ -47,19 +47,7 @@ struct Page {
   }
 };
 
-// Where the text `text` was laid out, through the page's widgets.
-std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
-  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-    std::string all;
-    for (const auto& span : t->paragraph_text.spans) all += span.text;
-    if (all == text) return l.bounds();
-  }
-  const auto kids = w.children();
-  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
-    if (kids[i].widget())
-      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
-  return std::nullopt;
-}
+using libread::text_bounds;
 
 // What a click on the body's button showing `label` sends out of the page.
 std::vector<std::string> click_in_page(const Page& page, const std::string& label) {

@@ -960,19 +960,7 @@ TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
 
 namespace {
 
-// Where the first text reading `text` was laid out, in window coordinates.
-std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
-  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-    std::string all;
-    for (const auto& span : t->paragraph_text.spans) all += span.text;
-    if (all == text) return l.bounds();
-  }
-  const auto kids = w.children();
-  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
-    if (kids[i].widget())
-      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
-  return std::nullopt;
-}
+using libread::text_bounds;
 
 struct Header {
   library::LibraryState library = library::demo_installed(false);
@@ -1023,21 +1011,6 @@ TEST(DashboardHeader, TheStatusPanelMakesRoomForTheHeroDots) {
 
 namespace {
 
-std::vector<std::string> texts_of(const ui::AnyElement& e) {
-  std::vector<std::string> out;
-  const std::function<void(const ui::Widget&)> walk = [&](const ui::Widget& w) {
-    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-      std::string all;
-      for (const auto& span : t->paragraph_text.spans) all += span.text;
-      out.push_back(std::move(all));
-    }
-    for (const auto& child : w.children())
-      if (child.widget()) walk(*child.widget());
-  };
-  if (e.widget()) walk(*e.widget());
-  return out;
-}
-
 struct Priced {
   product::Product product;
   bool signed_in = true;
@@ -1051,7 +1024,7 @@ struct Priced {
   ui::Element<product::Message> view() const {
     return product::price_block(product, Palette::dark_table(), signed_in, purchase);
   }
-  std::vector<std::string> texts() const { return texts_of(view().any()); }
+  std::vector<std::string> texts() const { return walk::texts(view().any()); }
   bool has(std::string_view text) const {
     const auto all = texts();
     return std::find(all.begin(), all.end(), text) != all.end();
