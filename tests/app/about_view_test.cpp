@@ -28,13 +28,8 @@ constexpr const char* kWarning = "M12 3.5L2.5 20h19z";
 // The program's own entry in the apps list at a version newer than this one.
 void offer_update(App& app) {
   app.own_app_version.reset();
-  std::vector<apps::WorkshopApp> list = app.workshop->apps;
-  std::erase_if(list, [](const apps::WorkshopApp& a) { return a.key == "tarnwick"; });
-  apps::WorkshopApp own;
-  own.key = "tarnwick";
-  own.name = "Tarnwick";
-  own.version = catalog::Version::parse("9.1.0");
-  list.push_back(own);
+  std::vector<apps::WorkshopApp> list = apps_but_own(app);
+  list.push_back(own_entry("9.1.0"));
   app.workshop->set_feed(app.workshop->groups, list);
 }
 
