@@ -200,6 +200,17 @@ std::vector<M> resized(const ui::AnyElement& root, ui::Size size) {
   return out;
 }
 
+// A scroll area's viewport `bounds` large over `content`, scrolled down to
+// `y`, which is `relative` of the way.
+inline ui::Viewport viewport_at(float y, float relative, ui::Size bounds, ui::Size content) {
+  ui::Viewport viewport;
+  viewport.offset = {0, y};
+  viewport.relative = {0, relative};
+  viewport.bounds = bounds;
+  viewport.content = content;
+  return viewport;
+}
+
 // What every scroll area of the view reports for this viewport.
 template <class M>
 std::vector<M> scrolled(const ui::AnyElement& root, const ui::Viewport& viewport) {
