@@ -54,6 +54,15 @@ Controls buttons_only(const Read& r) {
   return out;
 }
 
+// The buttons, and each pointer area as "area" with what a press, an entry,
+// a leave and the wheel send.
+Controls controls_of(const Read& r) {
+  Controls out = buttons_only(r);
+  for (const auto& a : r.areas)
+    out.emplace("area", describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
+  return out;
+}
+
 Workshop demo() { return Workshop::create(false, false); }
 
 // Three screenshots, the second one shown, its gallery timer running.
@@ -230,11 +239,7 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
     c.set(w);
     const Read r = walk::read<Message>(c.build(w));
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
-    Controls got = buttons_only(r);
-    for (const auto& a : r.areas)
-      got.emplace("area",
-                  describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
-    EXPECT_EQ(got, c.controls);
+    EXPECT_EQ(controls_of(r), c.controls);
   }
 }
 
@@ -371,11 +376,7 @@ TEST(WorkshopPresses, TheOverlaysSendTheirMessagesAndKeepTheirLimits) {
     ASSERT_TRUE(overlay.has_value());
     const Read r = walk::read<Message>(*overlay);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
-    Controls got = buttons_only(r);
-    for (const auto& a : r.areas)
-      got.emplace("area",
-                  describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
-    EXPECT_EQ(got, c.controls);
+    EXPECT_EQ(controls_of(r), c.controls);
     if (c.modal.first > 0) {
       EXPECT_NE(std::find(r.fixed_boxes.begin(), r.fixed_boxes.end(), c.modal), r.fixed_boxes.end())
           << c.modal.first << " x " << c.modal.second;
