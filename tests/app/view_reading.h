@@ -34,21 +34,11 @@
 
 namespace reading {
 
-// A button by the texts inside it ("[icon]" when it holds only an icon).
-struct Button {
-  std::string label;
-  std::optional<Message> sends;
-};
 // A text field: what typing "x" sends and what Enter sends.
 struct Field {
   std::string placeholder, value;
   std::optional<std::string> id;
   std::optional<Message> typed, submitted;
-};
-// A switch: its position and what turning it over sends.
-struct Switch {
-  bool on = false;
-  std::optional<Message> turned;
 };
 // A drop-down list: its labels, the chosen one and what picking the last sends.
 struct List {
@@ -59,10 +49,10 @@ struct List {
 
 struct Shown {
   std::vector<std::string> texts;
-  std::vector<ui::Color> colours;  // one per text
-  std::vector<Button> buttons;
+  std::vector<ui::Color> colours;               // one per text
+  std::vector<walk::Control<Message>> buttons;  // labelled "[icon]" when they hold only an icon
   std::vector<Field> fields;
-  std::vector<Switch> switches;
+  std::vector<walk::Control<Message>> switches;
   std::vector<List> lists;
   std::vector<std::optional<Message>> editors;  // what typing "x" sends
   std::vector<std::string> icons;               // the SVG documents
@@ -97,17 +87,6 @@ std::optional<M> sent_if(const Handler& handler, Arg&& arg) {
   return walk::sent_by<M>([&] { return handler(std::forward<Arg>(arg)); });
 }
 
-inline std::string label_of(const ui::AnyElement& content) {
-  std::string label;
-  bool icon = false;
-  walk::each(content, [&](const ui::Widget& w) {
-    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w))
-      label += (label.empty() ? "" : " ") + walk::text_of(*t);
-    icon |= dynamic_cast<const ui::SvgWidget*>(&w) != nullptr;
-  });
-  return label.empty() && icon ? "[icon]" : label;
-}
-
 inline Shown shown(const ui::AnyElement& root) {
   Shown out;
   walk::each(root, [&](const ui::Widget& w) {
@@ -115,13 +94,15 @@ inline Shown shown(const ui::AnyElement& root) {
       out.texts.push_back(walk::text_of(*t));
       out.colours.push_back(t->color.value_or(ui::Color::transparent()));
     }
-    if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w))
-      out.buttons.push_back({label_of(b->content), walk::sent_by<Message>(b->on_press)});
+    if (dynamic_cast<const ui::ButtonWidget*>(&w)) {
+      walk::Control<Message> b = *walk::control_of<Message>(w);
+      if (b.label.empty() && !b.icons.empty()) b.label = "[icon]";
+      out.buttons.push_back(std::move(b));
+    }
     if (const auto* f = dynamic_cast<const ui::TextInputWidget*>(&w))
       out.fields.push_back(
           {f->placeholder, f->value, f->id, sent_if<Message>(f->on_input, "x"), walk::sent_by<Message>(f->on_submit)});
-    if (const auto* s = dynamic_cast<const ui::TogglerWidget*>(&w))
-      out.switches.push_back({s->is_on, sent_if<Message>(s->on_toggle, !s->is_on)});
+    if (dynamic_cast<const ui::TogglerWidget*>(&w)) out.switches.push_back(*walk::control_of<Message>(w));
     if (const auto* l = dynamic_cast<const ui::PickListWidget*>(&w))
       out.lists.push_back({l->labels, l->selected,
                            l->labels.empty() ? std::nullopt : sent_if<Message>(l->on_select, l->labels.size() - 1)});
@@ -255,7 +236,7 @@ inline std::string describe(const std::optional<Message>& m) { return m ? descri
 // drawn disabled.
 inline std::multimap<std::string, std::string> presses(const Shown& s) {
   std::multimap<std::string, std::string> out;
-  for (const Button& b : s.buttons) out.emplace(b.label, describe(b.sends));
+  for (const walk::Control<Message>& b : s.buttons) out.emplace(b.label, describe(b.press));
   return out;
 }
 
