@@ -197,15 +197,10 @@ inline std::string describe(const std::optional<product::Message>& m) { return m
 
 // ---- Everything a view shows, in tree order ----
 
-struct Control {
-  std::string label;  // its texts joined by spaces; "×", "‹" or "›" for those icons; "picture" for a bare picture
-  std::optional<Message> press;
-};
-
-struct Area {
-  std::string label;  // the texts inside, joined by spaces
-  std::optional<Message> press, enter, exit;
-};
+// A button's label is its texts joined by spaces; "×", "‹" or "›" for those
+// icons; "picture" for a bare picture. A pointer area's is the texts inside.
+using Control = walk::Control<Message>;
+using Area = walk::Control<Message>;
 
 struct Shown {
   std::vector<std::string> texts;
@@ -308,11 +303,12 @@ inline void collect(const ui::Widget& w, Shown& out) {
     out.texts.push_back(walk::text_of(*t));
     out.colours.push_back(t->color.value_or(ui::Color::transparent()));
   }
-  if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w))
-    out.buttons.push_back({button_label(w), walk::sent_by<Message>(b->on_press)});
-  if (const auto* a = dynamic_cast<const ui::MouseAreaWidget*>(&w))
-    out.areas.push_back({label_of(w), walk::sent_by<Message>(a->on_press), walk::sent_by<Message>(a->on_enter),
-                         walk::sent_by<Message>(a->on_exit)});
+  if (dynamic_cast<const ui::ButtonWidget*>(&w)) {
+    Control b = *walk::control_of<Message>(w);
+    b.label = button_label(w);
+    out.buttons.push_back(std::move(b));
+  }
+  if (dynamic_cast<const ui::MouseAreaWidget*>(&w)) out.areas.push_back(*walk::control_of<Message>(w));
   if (const auto* c = dynamic_cast<const ui::CanvasWidget*>(&w))
     if (const auto share = bar_share(*c)) out.bars.push_back(*share);
   if (const auto* i = dynamic_cast<const ui::ImageWidget*>(&w)) out.pictures.push_back(i->handle.id());
@@ -352,10 +348,8 @@ Shown shown(const ui::Element<M>& e) {
 
 template <class M>
 struct Seen {
-  struct Area {
-    std::string label;
-    std::optional<M> press, enter, exit;
-  };
+  // Labelled by the texts inside it, apart from those of the buttons inside.
+  using Area = walk::Control<M>;
   struct Box {
     ui::Length width, height;
     std::optional<ui::ContainerStyle> style;
@@ -481,8 +475,9 @@ void collect(const ui::Widget& w, Seen<M>& out, std::string* label) {
   if (const auto* a = dynamic_cast<const ui::MouseAreaWidget*>(&w)) {
     std::string own;
     if (a->content.widget()) collect(*a->content.widget(), out, &own);
-    out.areas.push_back(
-        {own, walk::sent_by<M>(a->on_press), walk::sent_by<M>(a->on_enter), walk::sent_by<M>(a->on_exit)});
+    typename Seen<M>::Area area = *walk::control_of<M>(*a);
+    area.label = own;
+    out.areas.push_back(std::move(area));
     return;
   }
   const auto* linear = dynamic_cast<const ui::LinearWidget*>(&w);
