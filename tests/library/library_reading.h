@@ -275,37 +275,23 @@ inline std::string icon_mark(const ui::SvgWidget& s) {
   return {};
 }
 
-inline std::string label_of(const ui::Widget& w) {
-  std::string label;
-  for (const auto& child : w.children())
-    if (child.widget())
-      for (const std::string& t : walk::texts(child)) label += (label.empty() ? "" : " ") + t;
-  return label;
-}
-
-inline void marks_of(const ui::Widget& w, std::string& marks, bool& picture) {
-  if (const auto* s = dynamic_cast<const ui::SvgWidget*>(&w)) marks += icon_mark(*s);
-  if (dynamic_cast<const ui::ImageWidget*>(&w)) picture = true;
-  for (const auto& child : w.children())
-    if (child.widget()) marks_of(*child, marks, picture);
-}
-
-inline std::string button_label(const ui::Widget& w) {
-  if (std::string label = label_of(w); !label.empty()) return label;
+// A button without texts is named by its icon marks, or as a picture.
+inline std::string button_label(const ui::ButtonWidget& b, std::string texts) {
+  if (!texts.empty()) return texts;
   std::string marks;
-  bool picture = false;
-  marks_of(w, marks, picture);
-  return !marks.empty() ? marks : picture ? "picture" : "";
+  for (const ui::SvgWidget* svg : walk::all<ui::SvgWidget>(b.content)) marks += icon_mark(*svg);
+  return !marks.empty() ? marks : !walk::all<ui::ImageWidget>(b.content).empty() ? "picture" : "";
 }
 
-inline void collect(const ui::Widget& w, Shown& out) {
+// What one widget adds to the view's reading.
+inline void read_one(const ui::Widget& w, Shown& out) {
   if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
     out.texts.push_back(walk::text_of(*t));
     out.colours.push_back(t->color.value_or(ui::Color::transparent()));
   }
-  if (dynamic_cast<const ui::ButtonWidget*>(&w)) {
+  if (const auto* button = dynamic_cast<const ui::ButtonWidget*>(&w)) {
     Control b = *walk::control_of<Message>(w);
-    b.label = button_label(w);
+    b.label = button_label(*button, std::move(b.label));
     out.buttons.push_back(std::move(b));
   }
   if (dynamic_cast<const ui::MouseAreaWidget*>(&w)) out.areas.push_back(*walk::control_of<Message>(w));
@@ -315,8 +301,6 @@ inline void collect(const ui::Widget& w, Shown& out) {
   if (const auto* c = dynamic_cast<const ui::ContainerWidget*>(&w);
       c && dynamic_cast<const ui::ImageWidget*>(c->child.widget().get()))
     out.picture_frames.push_back(c->style ? c->style(ui::Theme::light()).border.color : ui::Color::transparent());
-  for (const auto& child : w.children())
-    if (child.widget()) collect(*child, out);
 }
 
 }  // namespace detail
@@ -335,7 +319,7 @@ inline void expect_shows(const Shown& view, const std::vector<std::string>& show
 
 inline Shown shown(const ui::AnyElement& e) {
   Shown out;
-  if (e.widget()) detail::collect(*e, out);
+  walk::each(e, [&](const ui::Widget& w) { detail::read_one(w, out); });
   return out;
 }
 
