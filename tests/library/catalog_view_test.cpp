@@ -142,7 +142,7 @@ TEST(CatalogPage, ChipsSortAndCardsShowTheirStateAndSendTheirMessages) {
     s.sort = c.sort;
     const Seen v = libread::seen(catalog::page_view(s, palette(), Simulator::fs2020, 1000));
     Buttons got;
-    for (const auto& [label, m] : v.buttons) got.emplace(label, libread::describe(m));
+    for (const auto& b : v.buttons) got.emplace(b.label, libread::describe(b.press));
     EXPECT_EQ(got, c.buttons) << c.what;
     for (const char* chip : {"All", "Aircraft", "Sceneries", "Real", "Coming"}) {
       const Seen::Look* look = v.look(chip);

@@ -360,7 +360,7 @@ struct Seen {
   std::vector<std::string> texts;
   std::vector<Look> looks;  // one per text
   std::vector<Line> lines;
-  std::vector<std::pair<std::string, std::optional<M>>> buttons;  // label, message
+  std::vector<walk::Control<M>> buttons;  // labelled as areas are
   std::vector<Area> areas;
   std::vector<std::pair<std::string, std::optional<M>>> links;  // rich text, what its link sends
   std::vector<Picture> images;
@@ -380,8 +380,8 @@ struct Seen {
     return static_cast<std::size_t>(std::count(texts.begin(), texts.end(), text));
   }
   const std::optional<M>* button(std::string_view label) const {
-    for (const auto& [l, m] : buttons)
-      if (l == label) return &m;
+    for (const walk::Control<M>& b : buttons)
+      if (b.label == label) return &b.press;
     return nullptr;
   }
   const Area* area(std::string_view label) const {
@@ -453,7 +453,9 @@ void collect(const ui::Widget& w, Seen<M>& out, std::string* label) {
     std::string own;
     for (const auto& child : w.children())
       if (child.widget()) collect(*child.widget(), out, &own);
-    out.buttons.emplace_back(own, walk::sent_by<M>(b->on_press));
+    walk::Control<M> button = *walk::control_of<M>(*b);
+    button.label = own;
+    out.buttons.push_back(std::move(button));
     return;
   }
   if (const auto* a = dynamic_cast<const ui::MouseAreaWidget*>(&w)) {

@@ -25,7 +25,7 @@ const Palette& palette() { return Palette::dark_table(); }
 // Every button by its label (the bare ones under ""), in drawing order.
 std::vector<std::pair<std::string, std::string>> buttons(const Seen& v) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& [label, m] : v.buttons) out.emplace_back(label, libread::describe(m));
+  for (const auto& b : v.buttons) out.emplace_back(b.label, libread::describe(b.press));
   return out;
 }
 

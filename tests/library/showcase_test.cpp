@@ -290,13 +290,13 @@ TEST(ShowcaseGallery, MosaicCardsOpenTheirPicturesAndTheTrailer) {
   const product::Product p = with_media(8, {video("Trailers", "early"), video("Trailers", "best", true)});
   const Seen g = seen(*showcase::gallery_section(s, p, Palette::dark_table()));
   ASSERT_EQ(g.buttons.size(), 7u);  // the large picture, the trailer, four pictures, "more"
-  EXPECT_EQ(viewer_index(g.buttons[0].second), 0u);
-  const auto* link = std::get_if<library::msg::OpenLink>(&*g.buttons[1].second);
+  EXPECT_EQ(viewer_index(g.buttons[0].press), 0u);
+  const auto* link = std::get_if<library::msg::OpenLink>(&*g.buttons[1].press);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->address, "https://www.youtube.com/watch?v=best");  // the featured trailer wins
-  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(viewer_index(g.buttons[i].second), i);
-  EXPECT_EQ(viewer_index(g.buttons[6].second), 6u);
-  EXPECT_EQ(g.buttons[6].first, "8 photos \u2192");
+  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(viewer_index(g.buttons[i].press), i);
+  EXPECT_EQ(viewer_index(g.buttons[6].press), 6u);
+  EXPECT_EQ(g.buttons[6].label, "8 photos \u2192");
 }
 
 TEST(ShowcaseVideos, TabsInFirstAppearanceOrderAndOnlyTheChosenCategory) {
@@ -308,18 +308,18 @@ TEST(ShowcaseVideos, TabsInFirstAppearanceOrderAndOnlyTheChosenCategory) {
   const auto now = library::Clock::now();
   Seen v = seen(*showcase::videos_section(s, p, Palette::dark_table(), now));
   ASSERT_EQ(v.buttons.size(), 5u);  // three tabs, then the two tutorials
-  EXPECT_EQ(v.buttons[0].first, "Tutorials2");
-  const auto* tab = std::get_if<library::msg::SelectShowcaseTab>(&*v.buttons[2].second);
+  EXPECT_EQ(v.buttons[0].label, "Tutorials2");
+  const auto* tab = std::get_if<library::msg::SelectShowcaseTab>(&*v.buttons[2].press);
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->tab, "Reviews");
   EXPECT_EQ(tab->from, 0.0f);
   EXPECT_EQ(tab->to, 2.0f);
-  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[4].second).address, "https://www.youtube.com/watch?v=c");
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[4].press).address, "https://www.youtube.com/watch?v=c");
 
-  s.update(*v.buttons[2].second, Simulator::fs2020);
+  s.update(*v.buttons[2].press, Simulator::fs2020);
   v = seen(*showcase::videos_section(s, p, Palette::dark_table(), library::Clock::now()));
   ASSERT_EQ(v.buttons.size(), 4u);
-  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[3].second).address, "https://www.youtube.com/watch?v=d");
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[3].press).address, "https://www.youtube.com/watch?v=d");
 }
 
 TEST(ShowcaseVideos, IndicatorSlidesAndNarrowsHalfway) {
@@ -431,9 +431,9 @@ TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
   s.moving = library::MoveJob{"corvane", {Simulator::fs2020}, "E:\\Elsewhere"};  // a move in the other simulator
   Seen moving = panel();
   ASSERT_NE(moving.button("MOVE\u2026"), nullptr);
-  for (const auto& [label, message] : moving.buttons)
-    if (label == "MOVE\u2026") {
-      EXPECT_FALSE(message) << "every card's move waits for the running one";
+  for (const auto& b : moving.buttons)
+    if (b.label == "MOVE\u2026") {
+      EXPECT_FALSE(b.press) << "every card's move waits for the running one";
     }
   s.moving.reset();
 
@@ -472,14 +472,14 @@ class LibraryViewer : public ::testing::Test {
   }
   static std::vector<std::uint64_t> thumbs(const Seen& v) {
     std::vector<std::uint64_t> out;
-    for (const auto& [label, m] : v.buttons)
-      if (m)
-        if (const auto* o = std::get_if<library::msg::OpenViewer>(&*m)) out.push_back(o->index);
+    for (const auto& b : v.buttons)
+      if (b.press)
+        if (const auto* o = std::get_if<library::msg::OpenViewer>(&*b.press)) out.push_back(o->index);
     return out;
   }
   static std::size_t arrows(const Seen& v) {
     std::size_t n = 0;
-    for (const auto& [label, m] : v.buttons) n += m && std::holds_alternative<library::msg::ViewerStep>(*m);
+    for (const auto& b : v.buttons) n += b.press && std::holds_alternative<library::msg::ViewerStep>(*b.press);
     return n;
   }
 };
@@ -645,9 +645,9 @@ StateCard state_card(const Seen& column) {
   };
   if (column.has("Development build")) return StateCard::Development;
   if (starts("Ready to install on")) return StateCard::Install;
-  for (const auto& [label, m] : column.buttons)
-    if (m && std::holds_alternative<library::msg::ForSim>(*m) &&
-        std::holds_alternative<library::msg::OpenChangelog>(library::innermost(*m)))
+  for (const auto& b : column.buttons)
+    if (b.press && std::holds_alternative<library::msg::ForSim>(*b.press) &&
+        std::holds_alternative<library::msg::OpenChangelog>(library::innermost(*b.press)))
       return StateCard::OtherPanel;
   if (column.has("Update available") || starts("New build for") || starts("Installing on")) return StateCard::Panel;
   if (column.has("Installed, but not linked to your account yet.")) return StateCard::EntryHeader;
@@ -1091,7 +1091,7 @@ TEST(PriceBlock, TheTextsFollowTheSignInAndThePurchase) {
     p.product.price_cents = c.price;
     for (const std::string& text : c.shown) EXPECT_TRUE(p.has(text)) << text;
     Buttons got;
-    for (const auto& [label, m] : libread::seen(p.view()).buttons) got.emplace_back(label, libread::describe(m));
+    for (const auto& b : libread::seen(p.view()).buttons) got.emplace_back(b.label, libread::describe(b.press));
     EXPECT_EQ(got, c.buttons) << c.shown.front();
   }
 }
