@@ -508,12 +508,12 @@ TEST_F(LibraryViewer, HeaderCounterArrowsAndStripFollowTheGallery) {
 
 namespace {
 
-void svg_colours(const ui::Widget& w, std::vector<ui::Color>& out) {
-  if (const auto* s = dynamic_cast<const ui::SvgWidget*>(&w))
+std::vector<ui::Color> svg_colours(const ui::AnyElement& e) {
+  std::vector<ui::Color> out;
+  for (const ui::SvgWidget* s : walk::all<ui::SvgWidget>(e))
     if (s->style)
       if (auto c = s->style(ui::Theme::light(), ui::SvgStatus::Idle).color) out.push_back(*c);
-  for (const auto& child : w.children())
-    if (child.widget()) svg_colours(*child.widget(), out);
+  return out;
 }
 
 // Without its preview picture a video card is a pale box in the light
@@ -524,8 +524,7 @@ TEST(ShowcaseVideos, ThePlayBadgeShowsOnThePlaceholderInEitherTheme) {
   for (const Palette& palette : {Palette::dark_table(), Palette::light()}) {
     const auto section = showcase::videos_section(s, s.products[0], palette, library::Clock::now());
     ASSERT_TRUE(section);
-    std::vector<ui::Color> colours;
-    svg_colours(*section->any().widget(), colours);
+    const std::vector<ui::Color> colours = svg_colours(section->any());
     const ui::Color expected = palette.dark ? ui::Color::white() : palette[5];
     EXPECT_NE(std::find(colours.begin(), colours.end(), expected), colours.end()) << (palette.dark ? "dark" : "light");
     if (!palette.dark) {
