@@ -28,13 +28,8 @@ constexpr const char* kWarning = "M12 3.5L2.5 20h19z";
 // The program's own entry in the apps list at a version newer than this one.
 void offer_update(App& app) {
   app.own_app_version.reset();
-  std::vector<apps::WorkshopApp> list = app.workshop->apps;
-  std::erase_if(list, [](const apps::WorkshopApp& a) { return a.key == "tarnwick"; });
-  apps::WorkshopApp own;
-  own.key = "tarnwick";
-  own.name = "Tarnwick";
-  own.version = catalog::Version::parse("9.1.0");
-  list.push_back(own);
+  std::vector<apps::WorkshopApp> list = apps_but_own(app);
+  list.push_back(own_entry("9.1.0"));
   app.workshop->set_feed(app.workshop->groups, list);
 }
 
@@ -122,6 +117,17 @@ TEST_F(AppTest, TheAboutCardsShowTheirStateAndSend) {
        0,
        0},
   };
+  // How long before the view each check state began, and where it stands;
+  // a check not begun has no start at all.
+  struct Started {
+    Check check;
+    std::chrono::milliseconds ago;
+    UpdateCheck state;
+  };
+  const Started checks_started[] = {{Check::Running, 3s, UpdateCheck::Checking},
+                                    {Check::RecentAnswer, 500ms, UpdateCheck::Reachable},
+                                    {Check::Reached, 3s, UpdateCheck::Reachable},
+                                    {Check::Failed, 3s, UpdateCheck::Failed}};
   for (const Case& c : cases) {
     App app = make(true);
     app.last_tick = now_instant();
@@ -132,27 +138,12 @@ TEST_F(AppTest, TheAboutCardsShowTheirStateAndSend) {
     app.games_unlocked = c.unlock != Unlock::No;
     if (c.unlock == Unlock::Before) app.games_unlocked_at = *app.about_opened_at - 60s;
     if (c.unlock == Unlock::During) app.games_unlocked_at = *app.about_opened_at + 1s;
-    switch (c.check) {
-      case Check::None:
-        app.update_check_at.reset();
-        break;
-      case Check::Running:
-        app.update_check_at = app.last_tick - 3s;
-        app.update_check = UpdateCheck::Checking;
-        break;
-      case Check::RecentAnswer:
-        app.update_check_at = app.last_tick - 500ms;
-        app.update_check = UpdateCheck::Reachable;
-        break;
-      case Check::Reached:
-        app.update_check_at = app.last_tick - 3s;
-        app.update_check = UpdateCheck::Reachable;
-        break;
-      case Check::Failed:
-        app.update_check_at = app.last_tick - 3s;
-        app.update_check = UpdateCheck::Failed;
-        break;
-    }
+    app.update_check_at.reset();
+    for (const Started& started : checks_started)
+      if (started.check == c.check) {
+        app.update_check_at = app.last_tick - started.ago;
+        app.update_check = started.state;
+      }
     if (c.offer) offer_update(app);
     const Palette& p = app.palette;
     const reading::Shown s = reading::shown(about::view(app, p, 1));

@@ -362,7 +362,7 @@ TEST_F(AccountViews, TheAccountPageShowsItsCardsAndSends) {
     }
     ASSERT_EQ(s.switches.size(), 1u) << c.what;
     EXPECT_TRUE(s.switches[0].on) << c.what;
-    EXPECT_EQ(reading::describe(s.switches[0].turned), c.busy ? "nothing" : "Account.SetNotices(false)") << c.what;
+    EXPECT_EQ(reading::describe(s.switches[0].toggle), c.busy ? "nothing" : "Account.SetNotices(false)") << c.what;
   }
 }
 

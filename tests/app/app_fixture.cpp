@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "workshop/state.h"
 
 void AppTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,4 +36,18 @@ bool is_none(const Task& task) {
   if (const auto* b = std::get_if<ui::task_detail::Batch>(&kind))
     return std::all_of(b->parts.begin(), b->parts.end(), [](const auto& p) { return is_none(Task(p)); });
   return false;
+}
+
+std::vector<apps::WorkshopApp> apps_but_own(const App& app) {
+  std::vector<apps::WorkshopApp> list = app.workshop->apps;
+  std::erase_if(list, [](const apps::WorkshopApp& a) { return a.key == "tarnwick"; });
+  return list;
+}
+
+apps::WorkshopApp own_entry(const std::string& version) {
+  apps::WorkshopApp own;
+  own.key = "tarnwick";
+  own.name = "Tarnwick";
+  own.version = catalog::Version::parse(version);
+  return own;
 }

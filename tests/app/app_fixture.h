@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "apps/workshop_app.h"
 #include "main/app.h"
 #include "main/arms.h"
 #include "main/helpers.h"
@@ -18,6 +20,11 @@ class AppTest : public ::testing::Test {
   App make(bool shots = false, Prefs prefs = {});
   std::filesystem::path folder;
 };
+
+// The apps list the Workshop holds, without this program's own entry, and
+// that entry at `version`: the About page offers an update from them.
+std::vector<apps::WorkshopApp> apps_but_own(const App& app);
+apps::WorkshopApp own_entry(const std::string& version);
 
 // Whether a task does anything at all.
 bool is_none(const Task& task);

@@ -9,7 +9,6 @@
 #include "main/view.h"
 #include "main/view_parts.h"
 #include "news/state.h"
-#include "said.h"
 #include "tower/game/tower.h"
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
@@ -17,6 +16,7 @@
 #include "ui/widget/button.h"
 #include "ui/widget/container.h"
 #include "ui/widget/mouse_area.h"
+#include "view_reading.h"
 #include "widget_walk.h"
 #include "widgets/text.h"
 #include "workshop/state.h"
@@ -524,7 +524,7 @@ struct Window {
       harness->release();
     }
     std::vector<std::string> out;
-    for (const Message& m : harness->messages()) out.push_back(said::text(m));
+    for (const Message& m : harness->messages()) out.push_back(reading::describe(m));
     return out;
   }
 };
@@ -564,9 +564,9 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     std::vector<Message> buttons;  // each sent by one button of the tree
     std::vector<Press> presses;
   };
-  const std::string nothing = said::text(Message(msg::Nothing{}));
-  const std::string close_about = said::text(Message(msg::CloseAbout{}));
-  const std::string close_settings = said::text(Message(msg::CloseSettings{}));
+  const std::string nothing = reading::describe(Message(msg::Nothing{}));
+  const std::string close_about = reading::describe(Message(msg::CloseAbout{}));
+  const std::string close_settings = reading::describe(Message(msg::CloseSettings{}));
   const auto about = [](App& a) { a.about_opened_at = a.last_tick; };
   const auto settings = [](App& a) { a.settings_open = true; };
   const auto offer = [](App& a) {
@@ -584,9 +584,9 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
        .set = [](App&) {},
        .shown = {"QM", " TARNWICK"},
        .hidden = {"SETTINGS", "Time to update Tarnwick"},
-       .presses = {{{110, 72}, false, {said::text(Message(msg::Navigate{Page::Library}))}},
-                   {{110, 118}, false, {said::text(Message(msg::Navigate{Page::Catalog}))}},
-                   {{195, 893}, false, {said::text(Message(msg::ToggleRailCompact{}))}}}},
+       .presses = {{{110, 72}, false, {reading::describe(Message(msg::Navigate{Page::Library}))}},
+                   {{110, 118}, false, {reading::describe(Message(msg::Navigate{Page::Catalog}))}},
+                   {{195, 893}, false, {reading::describe(Message(msg::ToggleRailCompact{}))}}}},
       {.what = "maximised", .set = [](App& a) { a.maximized = true; }, .shown = {"QM"}, .resize_areas = 0},
       {.what = "a window too narrow for the wide rail",
        .set = [](App& a) { a.window_size.width = 999; },
@@ -659,7 +659,7 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     std::vector<std::string> sent;
     for (const auto& control : controls) {
       if (control.press && std::holds_alternative<msg::DragResize>(*control.press)) ++resize_areas;
-      if (control.kind == walk::Control<Message>::Button) sent.push_back(said::text(control.press));
+      if (control.kind == walk::Control<Message>::Button) sent.push_back(reading::describe(control.press));
     }
     EXPECT_EQ(resize_areas, c.resize_areas);
     const auto left = walk::with_icon(controls, R"(<path d="M15 6l-6 6 6 6"/>)");
@@ -668,7 +668,7 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     EXPECT_EQ(left.size() + right.size(), c.chevron ? 1u : 0u);
     EXPECT_EQ(!left.empty() ? "left" : !right.empty() ? "right" : "none", chevron);
     for (const Message& m : c.buttons)
-      EXPECT_EQ(std::count(sent.begin(), sent.end(), said::text(m)), 1) << said::text(m);
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), reading::describe(m)), 1) << reading::describe(m);
     Window shown(std::move(app));
     for (const Press& p : c.presses)
       EXPECT_EQ(shown.sent(p.at, p.wheel), p.sends) << p.at.x << ", " << p.at.y << (p.wheel ? " wheel" : "");

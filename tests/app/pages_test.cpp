@@ -285,14 +285,9 @@ TEST_F(AboutTest, UpdateCheckShowsCheckingForAtLeast1Point2SecondsThenItsOutcome
 TEST_F(AboutTest, TheOfferFollowsTheWorkshopsOwnEntry) {
   App app = open_about(false);
   app.own_app_version.reset();
-  std::vector<apps::WorkshopApp> list = app.workshop->apps;
-  std::erase_if(list, [](const apps::WorkshopApp& a) { return a.key == "tarnwick"; });
-  apps::WorkshopApp own;
-  own.key = "tarnwick";
-  own.name = "Tarnwick";
-  own.version = catalog::Version::parse("9.1.0");
+  std::vector<apps::WorkshopApp> list = apps_but_own(app);
   auto with_own = list;
-  with_own.push_back(own);
+  with_own.push_back(own_entry("9.1.0"));
   app.workshop->set_feed(app.workshop->groups, with_own);
   EXPECT_EQ(about::status(app), about::Status::Offer);
   ASSERT_TRUE(about::offered_update(app));

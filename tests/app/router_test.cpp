@@ -8,10 +8,10 @@
 #include "app_fixture.h"
 #include "library/state.h"
 #include "main/view_parts.h"
-#include "said.h"
 #include "ui/widget/button.h"
 #include "ui/widget/image.h"
 #include "ui/widget/text.h"
+#include "view_reading.h"
 #include "widget_walk.h"
 #include "widgets/text.h"
 
@@ -203,8 +203,10 @@ TEST_F(AppTest, EachSegmentOfTheSimulatorSwitchSelectsItsSimulator) {
     EXPECT_EQ(segment_2020.size(), 1u);
     EXPECT_EQ(segment_2024.size(), 1u);
     if (segment_2020.size() != 1 || segment_2024.size() != 1) continue;
-    EXPECT_EQ(said::text(segment_2020[0].press), said::text(Message(msg::SetSimulator{Simulator::fs2020})));
-    EXPECT_EQ(said::text(segment_2024[0].press), said::text(Message(msg::SetSimulator{Simulator::fs2024})));
+    EXPECT_EQ(reading::describe(segment_2020[0].press),
+              reading::describe(Message(msg::SetSimulator{Simulator::fs2020})));
+    EXPECT_EQ(reading::describe(segment_2024[0].press),
+              reading::describe(Message(msg::SetSimulator{Simulator::fs2024})));
     const auto& pressed = std::string_view(c.segment) == "FS2020" ? segment_2020[0] : segment_2024[0];
     app.update(Message(*pressed.press));
     EXPECT_EQ(app.simulator, std::string_view(c.segment) == "FS2020" ? Simulator::fs2020 : Simulator::fs2024);

@@ -2,15 +2,23 @@
 // What a built window view offers, read from its widget tree: its texts with
 // their colours, its buttons by label with what a press sends (nothing when
 // drawn disabled), its fields, switches, lists and editors with what they
-// send, its icons and canvases; and a message as a short text to compare.
+// send, its icons and canvases; and a message as a short text to compare, so
+// that an expected message and a sent one compare as texts and a failure
+// prints both.
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <any>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "main/message.h"
@@ -26,26 +34,11 @@
 
 namespace reading {
 
-inline std::optional<Message> as_message(const std::any& sent) {
-  if (const auto* m = std::any_cast<Message>(&sent)) return *m;
-  return std::nullopt;
-}
-
-// A button by the texts inside it ("[icon]" when it holds only an icon).
-struct Button {
-  std::string label;
-  std::optional<Message> sends;
-};
 // A text field: what typing "x" sends and what Enter sends.
 struct Field {
   std::string placeholder, value;
   std::optional<std::string> id;
   std::optional<Message> typed, submitted;
-};
-// A switch: its position and what turning it over sends.
-struct Switch {
-  bool on = false;
-  std::optional<Message> turned;
 };
 // A drop-down list: its labels, the chosen one and what picking the last sends.
 struct List {
@@ -56,10 +49,10 @@ struct List {
 
 struct Shown {
   std::vector<std::string> texts;
-  std::vector<ui::Color> colours;  // one per text
-  std::vector<Button> buttons;
+  std::vector<ui::Color> colours;               // one per text
+  std::vector<walk::Control<Message>> buttons;  // labelled "[icon]" when they hold only an icon
   std::vector<Field> fields;
-  std::vector<Switch> switches;
+  std::vector<walk::Control<Message>> switches;
   std::vector<List> lists;
   std::vector<std::optional<Message>> editors;  // what typing "x" sends
   std::vector<std::string> icons;               // the SVG documents
@@ -87,15 +80,11 @@ struct Shown {
   }
 };
 
-inline std::string label_of(const ui::AnyElement& content) {
-  std::string label;
-  bool icon = false;
-  walk::each(content, [&](const ui::Widget& w) {
-    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w))
-      label += (label.empty() ? "" : " ") + walk::text_of(*t);
-    icon |= dynamic_cast<const ui::SvgWidget*>(&w) != nullptr;
-  });
-  return label.empty() && icon ? "[icon]" : label;
+// What a handler that takes an argument sends with `arg`.
+template <class M, class Handler, class Arg>
+std::optional<M> sent_if(const Handler& handler, Arg&& arg) {
+  if (!handler) return std::nullopt;
+  return walk::sent_by<M>([&] { return handler(std::forward<Arg>(arg)); });
 }
 
 inline Shown shown(const ui::AnyElement& root) {
@@ -105,19 +94,20 @@ inline Shown shown(const ui::AnyElement& root) {
       out.texts.push_back(walk::text_of(*t));
       out.colours.push_back(t->color.value_or(ui::Color::transparent()));
     }
-    if (const auto* b = dynamic_cast<const ui::ButtonWidget*>(&w))
-      out.buttons.push_back({label_of(b->content), b->on_press ? as_message(b->on_press()) : std::nullopt});
+    if (dynamic_cast<const ui::ButtonWidget*>(&w)) {
+      walk::Control<Message> b = *walk::control_of<Message>(w);
+      if (b.label.empty() && !b.icons.empty()) b.label = "[icon]";
+      out.buttons.push_back(std::move(b));
+    }
     if (const auto* f = dynamic_cast<const ui::TextInputWidget*>(&w))
-      out.fields.push_back({f->placeholder, f->value, f->id, f->on_input ? as_message(f->on_input("x")) : std::nullopt,
-                            f->on_submit ? as_message(f->on_submit()) : std::nullopt});
-    if (const auto* s = dynamic_cast<const ui::TogglerWidget*>(&w))
-      out.switches.push_back({s->is_on, s->on_toggle ? as_message(s->on_toggle(!s->is_on)) : std::nullopt});
+      out.fields.push_back(
+          {f->placeholder, f->value, f->id, sent_if<Message>(f->on_input, "x"), walk::sent_by<Message>(f->on_submit)});
+    if (dynamic_cast<const ui::TogglerWidget*>(&w)) out.switches.push_back(*walk::control_of<Message>(w));
     if (const auto* l = dynamic_cast<const ui::PickListWidget*>(&w))
-      out.lists.push_back(
-          {l->labels, l->selected,
-           l->on_select && !l->labels.empty() ? as_message(l->on_select(l->labels.size() - 1)) : std::nullopt});
+      out.lists.push_back({l->labels, l->selected,
+                           l->labels.empty() ? std::nullopt : sent_if<Message>(l->on_select, l->labels.size() - 1)});
     if (const auto* e = dynamic_cast<const ui::TextEditorWidget*>(&w))
-      out.editors.push_back(e->on_action ? as_message(e->on_action(ui::editor::action::Insert{"x"})) : std::nullopt);
+      out.editors.push_back(sent_if<Message>(e->on_action, ui::editor::action::Insert{"x"}));
     if (const auto* i = dynamic_cast<const ui::SvgWidget*>(&w)) out.icons.emplace_back(i->handle.data());
     if (const auto* c = dynamic_cast<const ui::CanvasWidget*>(&w)) out.canvases.push_back(c->program);
   });
@@ -125,6 +115,30 @@ inline Shown shown(const ui::AnyElement& root) {
 }
 
 inline std::string flag(bool b) { return b ? "true" : "false"; }
+
+// A number as a stream prints it (a zoom of 1.25 as "1.25").
+template <class N>
+std::string number(N n) {
+  std::ostringstream out;
+  out << n;
+  return out.str();
+}
+
+// A message kind's own name, without its namespaces.
+inline std::string kind(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  const std::string full = status == 0 && name ? std::string(name.get()) : std::string(type.name());
+  const std::size_t colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+template <class Variant>
+std::string kind_of(const Variant& v) {
+  return kind(std::visit([](const auto& i) -> const std::type_info& { return typeid(i); }, v));
+}
+
+inline std::string sim(Simulator s) { return s == Simulator::fs2024 ? "fs2024" : "fs2020"; }
 
 inline std::string describe(const account::Message& m) {
   const std::string named = std::visit(
@@ -149,7 +163,7 @@ inline std::string describe(const account::Message& m) {
         return "";
       },
       static_cast<const account::MessageVariant&>(m));
-  return named.empty() ? "account message " + std::to_string(m.index()) : named;
+  return named.empty() ? kind_of(static_cast<const account::MessageVariant&>(m)) : named;
 }
 
 inline std::string describe(const contact::Message& m) {
@@ -170,28 +184,50 @@ inline std::string describe(const contact::Message& m) {
         return "";
       },
       static_cast<const contact::MessageVariant&>(m));
-  return named.empty() ? "contact message " + std::to_string(m.index()) : named;
+  return named.empty() ? kind_of(static_cast<const contact::MessageVariant&>(m)) : named;
 }
 
 // A message as its name and the payload the views fill in; an account or
-// contact message under its screen's name.
+// contact message under its screen's name, a library one by its innermost
+// kind (and the app it manages).
 inline std::string describe(const Message& m) {
   const std::string named = std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, msg::Account>) return "Account." + describe(v.message);
         if constexpr (std::is_same_v<T, msg::Contact>) return "Contact." + describe(v.message);
-        if constexpr (std::is_same_v<T, msg::Library>) return "Library";
+        if constexpr (std::is_same_v<T, msg::Library>) {
+          const library::Message& inner = library::innermost(v.message);
+          std::string out = "Library(" + kind_of(static_cast<const library::MessageVariant&>(inner));
+          if (const auto* app = std::get_if<library::msg::App>(&inner))
+            if (const auto* manage = std::get_if<library::request::ManageInstalls>(&app->request))
+              out += ", " + manage->slug + ", " + sim(manage->sim);
+          return out + ")";
+        }
         if constexpr (std::is_same_v<T, msg::CloseAbout>) return "CloseAbout";
         if constexpr (std::is_same_v<T, msg::ShowReleaseNotes>) return "ShowReleaseNotes(" + flag(v.show) + ")";
         if constexpr (std::is_same_v<T, msg::CheckForUpdates>) return "CheckForUpdates";
         if constexpr (std::is_same_v<T, msg::ShowAppPage>) return "ShowAppPage(" + v.key.value_or("none") + ")";
         if constexpr (std::is_same_v<T, msg::OpenUrl>) return "OpenUrl(" + v.url + ")";
         if constexpr (std::is_same_v<T, msg::AboutArtClicked>) return "AboutArtClicked";
+        if constexpr (std::is_same_v<T, msg::Navigate>) return "Navigate(" + std::string(page_title(v.page)) + ")";
+        if constexpr (std::is_same_v<T, msg::DismissNotice>) return "DismissNotice(" + std::to_string(v.id) + ")";
+        if constexpr (std::is_same_v<T, msg::DragResize>) return "DragResize(" + std::to_string(int(v.direction)) + ")";
+        if constexpr (std::is_same_v<T, msg::SetTheme>) return "SetTheme(" + std::to_string(int(v.theme)) + ")";
+        if constexpr (std::is_same_v<T, msg::SetZoom>) return "SetZoom(" + number(v.zoom) + ")";
+        if constexpr (std::is_same_v<T, msg::SetSoundVolume>) return "SetSoundVolume(" + number(v.volume) + ")";
+        if constexpr (std::is_same_v<T, msg::SetAboutEvent>)
+          return "SetAboutEvent(" + std::to_string(int(v.event)) + ")";
+        if constexpr (std::is_same_v<T, msg::SetNewcomerView>) return "SetNewcomerView(" + flag(v.on) + ")";
+        if constexpr (std::is_same_v<T, msg::SetSimulatorShown>)
+          return "SetSimulatorShown(" + sim(v.sim) + ", " + flag(v.shown) + ")";
+        if constexpr (std::is_same_v<T, msg::SetSimulator> || std::is_same_v<T, msg::PickCommunityFolder> ||
+                      std::is_same_v<T, msg::ClearCommunityFolder> || std::is_same_v<T, msg::OpenDownloads>)
+          return kind(typeid(T)) + "(" + sim(v.sim) + ")";
         return "";
       },
       static_cast<const MessageVariant&>(m));
-  return named.empty() ? "message " + std::to_string(m.index()) : named;
+  return named.empty() ? kind_of(static_cast<const MessageVariant&>(m)) : named;
 }
 
 inline std::string describe(const std::optional<Message>& m) { return m ? describe(*m) : "nothing"; }
@@ -200,7 +236,7 @@ inline std::string describe(const std::optional<Message>& m) { return m ? descri
 // drawn disabled.
 inline std::multimap<std::string, std::string> presses(const Shown& s) {
   std::multimap<std::string, std::string> out;
-  for (const Button& b : s.buttons) out.emplace(b.label, describe(b.sends));
+  for (const walk::Control<Message>& b : s.buttons) out.emplace(b.label, describe(b.press));
   return out;
 }
 

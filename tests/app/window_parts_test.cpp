@@ -9,8 +9,8 @@
 #include "main/router.h"
 #include "main/title_strip.h"
 #include "main/view_parts.h"
-#include "said.h"
 #include "ui/runtime/headless.h"
+#include "view_reading.h"
 #include "widget_walk.h"
 #include "widgets/text.h"
 
@@ -269,8 +269,9 @@ TEST_F(AppTest, TheTitleStripsControlsSendTheirWindowActions) {
       if (!want.icon.empty()) found = walk::with_icon(found, want.icon);
       EXPECT_EQ(found.size(), 1u) << want.label << want.icon;
       if (found.size() != 1) continue;
-      EXPECT_EQ(said::text(found[0].press), said::text(want.press)) << want.label << want.icon;
-      EXPECT_EQ(said::text(found[0].double_click), said::text(want.double_click)) << want.label << want.icon;
+      EXPECT_EQ(reading::describe(found[0].press), reading::describe(want.press)) << want.label << want.icon;
+      EXPECT_EQ(reading::describe(found[0].double_click), reading::describe(want.double_click))
+          << want.label << want.icon;
     }
   }
 }
@@ -316,8 +317,9 @@ TEST(WindowParts, TheResizeFrameResizesFromTheEdgeOrCornerUnderThePress) {
     const std::optional<Message> want =
         c.direction ? std::optional<Message>(msg::DragResize{static_cast<std::uint8_t>(*c.direction)}) : std::nullopt;
     EXPECT_LE(harness.messages().size(), 1u);
-    EXPECT_EQ(said::text(harness.messages().empty() ? std::nullopt : std::optional<Message>(harness.messages()[0])),
-              said::text(want));
+    EXPECT_EQ(
+        reading::describe(harness.messages().empty() ? std::nullopt : std::optional<Message>(harness.messages()[0])),
+        reading::describe(want));
     EXPECT_EQ(harness.window().cursor, c.cursor);
   }
 }

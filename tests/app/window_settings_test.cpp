@@ -8,7 +8,7 @@
 #include "main/pages_view.h"
 #include "main/view_parts.h"
 #include "main/view_rail.h"
-#include "said.h"
+#include "view_reading.h"
 #include "widget_walk.h"
 
 namespace {
@@ -274,11 +274,11 @@ std::string unbroken(std::string text) {
 std::vector<Sent> sent_by_controls(const ui::AnyElement& view) {
   std::vector<Sent> out;
   for (const auto& c : walk::controls<Message>(view))
-    out.push_back({c.label, said::text(c.kind == walk::Control<Message>::Switch ? c.toggle : c.press)});
+    out.push_back({c.label, reading::describe(c.kind == walk::Control<Message>::Switch ? c.toggle : c.press)});
   return out;
 }
 
-Sent sends(std::string label, std::optional<Message> m) { return {std::move(label), said::text(m)}; }
+Sent sends(std::string label, std::optional<Message> m) { return {std::move(label), reading::describe(m)}; }
 
 // The choice buttons drawn selected: their label is white.
 std::vector<std::string> selected_choices(const ui::AnyElement& view) {

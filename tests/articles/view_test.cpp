@@ -321,7 +321,7 @@ TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
 
 #include <set>
 
-#include "app/widget_reports.h"
+#include "app/widget_walk.h"
 
 namespace {
 
@@ -823,11 +823,7 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
       EXPECT_EQ(lit, want);
     }
 
-    ui::Viewport viewport;
-    viewport.offset = {0, 300};
-    viewport.relative = {0, 0.15f};
-    viewport.bounds = {1000, 800};
-    viewport.content = {1000, 2800};
+    const ui::Viewport viewport = walk::viewport_at(300, 0.15f, {1000, 800}, {1000, 2800});
     const auto scrolls = walk::scrolled<Message>(page, viewport);
     ASSERT_EQ(scrolls.size(), 1u);
     const auto& sc = std::get<Scrolled>(scrolls[0]);

@@ -10,13 +10,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/presses.h"
+#include "app/widget_walk.h"
 #include "checklists/view/views.h"
 
 namespace checklists {
 namespace {
 
-using Read = presses::Read<Message>;
+using Read = walk::Read<Message>;
 
 // A message as a short text: its name and the payload the views fill in.
 std::string describe(const std::optional<Message>& m) {
@@ -47,7 +47,7 @@ std::string describe(const std::optional<Message>& m) {
 // not pressable); icon-only buttons have an empty label.
 std::multimap<std::string, std::string> buttons(const Read& r) {
   std::multimap<std::string, std::string> out;
-  for (const auto& b : r.buttons) out.emplace(b.label, describe(b.message));
+  for (const auto& b : r.buttons) out.emplace(b.label, describe(b.press));
   return out;
 }
 
@@ -137,7 +137,7 @@ TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
     SCOPED_TRACE(c.what);
     const auto view = mini_view(c.state, products, Palette::dark_table());
     ASSERT_TRUE(view.has_value());
-    const Read r = presses::read<Message>(*view);
+    const Read r = walk::read<Message>(*view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     EXPECT_EQ(r.has("\u2713 FLIGHT COMPLETE"), c.texts.back() == "\u2713 FLIGHT COMPLETE");
     EXPECT_EQ(buttons(r), c.buttons);
@@ -172,7 +172,7 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
     if (c.owned) library.set_owned(std::set<std::string>{"a"});
     Checklists state = opened(std::nullopt, c.checks);
     state.open(std::nullopt);
-    const Read r = presses::read<Message>(index_view(state, library, Palette::dark_table(), 900));
+    const Read r = walk::read<Message>(index_view(state, library, Palette::dark_table(), 900));
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     ASSERT_EQ(r.areas.size(), 1u);
@@ -182,7 +182,7 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
     EXPECT_TRUE(r.buttons.empty());
   }
   library::LibraryState empty;
-  const Read none = presses::read<Message>(index_view(Checklists{}, empty, Palette::dark_table(), 900));
+  const Read none = walk::read<Message>(index_view(Checklists{}, empty, Palette::dark_table(), 900));
   EXPECT_TRUE(none.has_starting("The checklists arrive with the catalog."));
   EXPECT_TRUE(none.areas.empty());
 }
@@ -262,7 +262,7 @@ TEST(ChecklistViews, TheOverviewOffersTheWayOnAndTheNewFlight) {
     SCOPED_TRACE(c.what);
     const auto view = page_view(c.state, products, Palette::dark_table(), 900);
     ASSERT_TRUE(view.has_value());
-    const Read r = presses::read<Message>(*view);
+    const Read r = walk::read<Message>(*view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     EXPECT_EQ(buttons(r), c.buttons);
@@ -323,7 +323,7 @@ TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
     SCOPED_TRACE(c.what);
     const auto view = page_view(c.state, products, Palette::light(), 1200);
     ASSERT_TRUE(view.has_value());
-    const Read r = presses::read<Message>(*view);
+    const Read r = walk::read<Message>(*view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     EXPECT_EQ(buttons(r), c.buttons);

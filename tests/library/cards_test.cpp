@@ -13,17 +13,14 @@
 
 namespace {
 
+using libfix::record;
 using library::LibraryState;
 using library::QueueEntry;
-using libread::said;
+using libread::describe;
 using libread::Shown;
 using V = std::vector<std::string>;
 
 const Palette& palette() { return Palette::dark_table(); }
-
-library::Installed record(const std::string& build, const std::string& version) {
-  return {build, std::nullopt, {}, catalog::Version::parse(version)};
-}
 
 QueueEntry waiting(const std::string& slug, Simulator sim = Simulator::fs2020, float progress = 0) {
   QueueEntry e;
@@ -49,9 +46,9 @@ QueueEntry running(transfer::Phase phase, std::uint64_t done, std::uint64_t tota
 // leaving drive the hover glow under `key`.
 void expect_card_area(const Shown& card, const std::string& key, const std::string& what) {
   ASSERT_FALSE(card.areas.empty()) << what;
-  EXPECT_EQ(said(card.areas[0].press), "App (OpenProduct vantor)") << what;
-  EXPECT_EQ(said(card.areas[0].enter), "Select " + key) << what;
-  EXPECT_EQ(said(card.areas[0].exit), "Deselect " + key) << what;
+  EXPECT_EQ(describe(card.areas[0].press), "App(OpenProduct(vantor))") << what;
+  EXPECT_EQ(describe(card.areas[0].enter), "Select(" + key + ")") << what;
+  EXPECT_EQ(describe(card.areas[0].exit), "Deselect(" + key + ")") << what;
 }
 
 // ---- The owned, not installed card ----
@@ -65,7 +62,7 @@ TEST(CompatCard, ShowsTheAddOnsStateAndSendsItsMessages) {
     std::vector<float> bars;
   };
   const Case cases[] = {
-      {"ready to install", [](LibraryState&) {}, {"The vantor", "1.0.0", "1000 B"}, "Install vantor", {}},
+      {"ready to install", [](LibraryState&) {}, {"The vantor", "1.0.0", "1000 B"}, "Install(vantor)", {}},
       {"made for the other simulator only",
        [](LibraryState& s) {
          s.products[0] = libfix::product("vantor", "1.0.0", {"fs2024"});
@@ -93,7 +90,7 @@ TEST(CompatCard, ShowsTheAddOnsStateAndSendsItsMessages) {
                                     {"dependency", "dependency", "", "Sound pack", "", {}}};
        },
        {"Partly compatible with FS2020 \u00B7 needs Base pack \u00B7 needs Sound pack", "1000 B"},
-       "Install vantor",
+       "Install(vantor)",
        {}},
   };
   for (const Case& c : cases) {
@@ -170,7 +167,7 @@ TEST(UpdateCard, EachStateShowsItsTextsAndEveryPartOpensTheProduct) {
        [](LibraryState&) {},
        {"1.0.0", "\u2192 1.1.0", "Mar 5, 2025 \u00B7 1000 B"},
        {"Installed, but not in your Quillmoor purchases."},
-       {{"UPDATE", "Update vantor"}, {"FULL CHANGELOG  \u2192", "OpenChangelog vantor"}},
+       {{"UPDATE", "Update(vantor)"}, {"FULL CHANGELOG  \u2192", "OpenChangelog(vantor)"}},
        0,
        false},
       {"paused in the queue",
@@ -180,7 +177,7 @@ TEST(UpdateCard, EachStateShowsItsTextsAndEveryPartOpensTheProduct) {
        },
        {"0 B / 1000 B \u00B7 paused"},
        {},
-       {{"RESUME", "TogglePause vantor"}, {"CANCEL", "Cancel vantor"}, {"UPDATE", "no button"}},
+       {{"RESUME", "TogglePause(vantor)"}, {"CANCEL", "Cancel(vantor)"}, {"UPDATE", "no button"}},
        1,
        false},
       {"queued behind another download",
@@ -189,7 +186,7 @@ TEST(UpdateCard, EachStateShowsItsTextsAndEveryPartOpensTheProduct) {
        },
        {"Queued \u2014 starts when the current download ends"},
        {},
-       {{"PAUSE", "TogglePause vantor"}, {"CANCEL", "Cancel vantor"}},
+       {{"PAUSE", "TogglePause(vantor)"}, {"CANCEL", "Cancel(vantor)"}},
        1,
        false},
       {"not owned",
@@ -227,7 +224,7 @@ TEST(UpdateCard, EachStateShowsItsTextsAndEveryPartOpensTheProduct) {
     EXPECT_EQ(card.areas[1].label, "THE VANTOR") << c.what << ": the title";
     EXPECT_EQ(card.areas[2].label, "") << c.what << ": the picture band";
     for (std::size_t i : {1u, 2u})
-      EXPECT_EQ(said(card.areas[i].press), "App (OpenProduct vantor)") << c.what << ": area " << i;
+      EXPECT_EQ(describe(card.areas[i].press), "App(OpenProduct(vantor))") << c.what << ": area " << i;
   }
 }
 
@@ -265,7 +262,7 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
       {"not installed",
        [](LibraryState&) {},
        "v1.2.0 \u00B7 not installed",
-       {{"INSTALL", "ForSim FS2020 (Install vantor)"}}},
+       {{"INSTALL", "ForSim(FS2020, Install(vantor))"}}},
       {"a development build",
        [&](LibraryState& s) {
          s.products[0].builds[0].version.reset();
@@ -276,11 +273,11 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
       {"the other simulator's build",
        installed("fs2024", "1.2.0"),
        "fs2024 build \u2192 1.2.0",
-       {{"REPLACE", "ForSim FS2020 (Update vantor)"}}},
+       {{"REPLACE", "ForSim(FS2020, Update(vantor))"}}},
       {"an older version",
        installed("fs2020", "1.0.0"),
        "Installed 1.0.0 \u2192 1.2.0",
-       {{"UPDATE", "ForSim FS2020 (Update vantor)"}}},
+       {{"UPDATE", "ForSim(FS2020, Update(vantor))"}}},
       {"the latest version",
        installed("fs2020", "1.2.0"),
        "v1.2.0 \u00B7 installed",
@@ -297,7 +294,7 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
     EXPECT_FALSE(card.has("FS2024")) << c.what;
     EXPECT_TRUE(card.has("Bought with") && card.has("me@example.com")) << c.what;
     for (const auto& [label, message] : c.buttons) EXPECT_EQ(card.sends(label), message) << c.what << ": " << label;
-    EXPECT_EQ(card.sends("MANAGE INSTALLS  \u203A"), "App (ManageInstalls vantor FS2020)") << c.what;
+    EXPECT_EQ(card.sends("MANAGE INSTALLS  \u203A"), "App(ManageInstalls(vantor, FS2020))") << c.what;
     expect_card_area(card, "vantor", c.what);
   }
 }
@@ -324,16 +321,16 @@ TEST(LibraryPage, SectionsCountsOrderAndTheVisitItems) {
        },
        {{"INSTALLED ON FS2020", "0"}},
        {"The vantor", "The dunmore"},
-       {{"The dunmore is out", "App (OpenProduct dunmore)"},
-        {"2 studio news", "App (OpenNewsPage)"},
-        {"1 new article", "App (OpenArticlesPage)"}}},
+       {{"The dunmore is out", "App(OpenProduct(dunmore))"},
+        {"2 studio news", "App(OpenNewsPage)"},
+        {"1 new article", "App(OpenArticlesPage)"}}},
       {"a companion app's item",
        [](LibraryState& s) {
          s.since_last_visit = {{"Skylog 2.1", library::VisitKind::App, "skylog"}};
        },
        {},
        {"The vantor", "The dunmore"},
-       {{"Skylog 2.1", "App (CompanionApp skylog)"}}},
+       {{"Skylog 2.1", "App(CompanionApp(skylog))"}}},
       {"installed add-ons, the newest release first",
        [&](LibraryState& s) {
          install(s, "vantor", "1.2.0");
@@ -354,7 +351,7 @@ TEST(LibraryPage, SectionsCountsOrderAndTheVisitItems) {
        [&](LibraryState& s) { install(s, "vantor", "1.2.0"); },
        {{"INSTALLED ON FS2020", "1"}, {"OWNED, NOT INSTALLED", "1"}},
        {"The vantor", "The dunmore"},
-       {{"INSTALL", "Install dunmore"}}},
+       {{"INSTALL", "Install(dunmore)"}}},
   };
   for (const Case& c : cases) {
     product::Product dunmore = libfix::product("dunmore", "2.0.0");

@@ -6,7 +6,7 @@
 
 #include "dates/dates.h"
 #include "library/product_page/product_page.h"
-#include "seen.h"
+#include "library_reading.h"
 #include "ui/widget/dynamic.h"
 
 namespace {
@@ -134,8 +134,8 @@ TEST(CatalogCards, EachFilterKeepsExactlyItsProducts) {
     EXPECT_EQ(cards.size(), slugs.size()) << filter.index();
     std::vector<std::string> opened;
     for (const ui::AnyElement& card : cards)
-      for (const auto& area : libview::seen_as<library::Message>(card).areas)
-        opened.push_back(libview::describe(area.press));
+      for (const auto& area : libread::seen_as<library::Message>(card).areas)
+        opened.push_back(libread::describe(area.press));
     std::vector<std::string> expected;
     for (const std::string& slug : slugs) expected.push_back("App(OpenProduct(" + slug + "))");
     EXPECT_EQ(opened, expected) << filter.index();

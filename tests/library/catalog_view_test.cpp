@@ -12,12 +12,12 @@
 #include "dates/dates.h"
 #include "library/catalog/catalog_page.h"
 #include "library_fixtures.h"
-#include "seen.h"
+#include "library_reading.h"
 
 namespace {
 
 using library::LibraryState;
-using Seen = libview::Seen<library::Message>;
+using Seen = libread::Seen<library::Message>;
 
 const Palette& palette() { return Palette::dark_table(); }
 
@@ -140,9 +140,9 @@ TEST(CatalogPage, ChipsSortAndCardsShowTheirStateAndSendTheirMessages) {
     LibraryState s = shop();
     s.catalog_filter = c.filter;
     s.sort = c.sort;
-    const Seen v = libview::seen(catalog::page_view(s, palette(), Simulator::fs2020, 1000));
+    const Seen v = libread::seen(catalog::page_view(s, palette(), Simulator::fs2020, 1000));
     Buttons got;
-    for (const auto& [label, m] : v.buttons) got.emplace(label, libview::describe(m));
+    for (const auto& b : v.buttons) got.emplace(b.label, libread::describe(b.press));
     EXPECT_EQ(got, c.buttons) << c.what;
     for (const char* chip : {"All", "Aircraft", "Sceneries", "Real", "Coming"}) {
       const Seen::Look* look = v.look(chip);
@@ -156,11 +156,11 @@ TEST(CatalogPage, ChipsSortAndCardsShowTheirStateAndSendTheirMessages) {
     EXPECT_EQ(sort->colour, palette()[4]) << c.what << ": the chosen order";
     std::vector<std::string> cards;
     for (const Seen::Area& a : v.areas) {
-      const std::string slug = libview::describe(a.press);
+      const std::string slug = libread::describe(a.press);
       cards.push_back(slug.substr(16, slug.size() - 18));  // App(OpenProduct(slug))
-      EXPECT_EQ(libview::describe(a.press), "App(OpenProduct(" + cards.back() + "))") << c.what;
-      EXPECT_EQ(libview::describe(a.enter), "Select(cat:" + cards.back() + ")") << c.what;
-      EXPECT_EQ(libview::describe(a.exit), "Deselect(cat:" + cards.back() + ")") << c.what;
+      EXPECT_EQ(libread::describe(a.press), "App(OpenProduct(" + cards.back() + "))") << c.what;
+      EXPECT_EQ(libread::describe(a.enter), "Select(cat:" + cards.back() + ")") << c.what;
+      EXPECT_EQ(libread::describe(a.exit), "Deselect(cat:" + cards.back() + ")") << c.what;
     }
     EXPECT_EQ(cards, c.cards) << c.what;
     EXPECT_EQ(v.has("Nothing here with this filter."), c.nothing) << c.what;
@@ -212,11 +212,11 @@ TEST(CatalogCard, EachProductShowsItsBadgesNameAndPrice) {
   for (const Case& c : cases) {
     const LibraryState s = shop();
     const product::Product& p = *s.product(c.slug);
-    const Seen v = libview::seen(catalog::product_card(s, p, c.sim, palette()));
+    const Seen v = libread::seen(catalog::product_card(s, p, c.sim, palette()));
     EXPECT_EQ(v.texts, c.texts) << c.what;
     for (const std::string& t : v.texts) EXPECT_EQ(v.look(t)->struck, c.struck == t) << c.what << ": " << t;
     ASSERT_EQ(v.areas.size(), 1u) << c.what;
-    EXPECT_EQ(libview::describe(v.areas[0].press), "App(OpenProduct(" + c.slug + "))") << c.what;
+    EXPECT_EQ(libread::describe(v.areas[0].press), "App(OpenProduct(" + c.slug + "))") << c.what;
     // The veil over the badge band, 214 high in the page's colour.
     const auto veils = v.sized(std::nullopt, 214);
     const bool veiled = std::any_of(veils.begin(), veils.end(), [](const Seen::Box* b) {

@@ -2,6 +2,7 @@
 // Small catalogs and add-on folders for the library's tests.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 namespace libfix {
 
 namespace fs = std::filesystem;
+
+// An installed build at `version`, in `folder` when the test needs one.
+inline library::Installed record(const std::string& build, const std::string& version,
+                                 std::optional<fs::path> folder = std::nullopt) {
+  return {build, std::move(folder), {}, catalog::Version::parse(version)};
+}
 
 // A product with one build per listed simulator code; each build's package is
 // "quillmoor-aircraft-{slug}" (fs2020) or "quillmoor-aircraft-{slug}-2024".

@@ -16,28 +16,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using libfix::record;
 using library::LibraryState;
+using libread::expect_shows;
 using libread::Shown;
 using V = std::vector<std::string>;
-using Sends = std::vector<std::pair<std::string, std::string>>;  // a button's label, what it sends
+using libread::Sends;
 
 const Palette& palette() { return Palette::dark_table(); }
-
-library::Installed record(const std::string& build, const std::string& version,
-                          std::optional<fs::path> folder = std::nullopt) {
-  return {build, std::move(folder), {}, catalog::Version::parse(version)};
-}
 
 std::optional<Shown> overlay(const LibraryState& s, float progress = 1) {
   const auto view = library::overlays_view(s, palette(), Simulator::fs2020, 1280, 760, nullptr, progress);
   if (!view) return std::nullopt;
   return libread::shown(*view);
-}
-
-void expect_shows(const Shown& view, const V& shown, const V& hidden, const Sends& sends, const std::string& what) {
-  for (const std::string& t : shown) EXPECT_TRUE(view.has(t)) << what << ": " << t;
-  for (const std::string& t : hidden) EXPECT_FALSE(view.has(t)) << what << ": " << t;
-  for (const auto& [label, message] : sends) EXPECT_EQ(view.sends(label), message) << what << ": " << label;
 }
 
 // ---- Which overlay shows ----
@@ -140,7 +131,7 @@ TEST(LibraryOverlays, TheFirstSetSlotWinsAndAnUnknownProductShowsNothing) {
       EXPECT_NEAR(colour->a, progress, 1e-4f) << c.what;
       // A press beside the card closes it.
       EXPECT_TRUE(std::any_of(view->areas.begin(), view->areas.end(), [](const libread::Area& a) {
-        return libread::said(a.press) == "Back";
+        return libread::describe(a.press) == "Back";
       })) << c.what;
     }
   }
@@ -202,9 +193,9 @@ TEST(ChangelogOverlay, TheBadgeTheDatesTheCloseAndTheFooterButton) {
       {"owned, one release behind",
        put("fs2020", "1.1.0"),
        {"1.1.0", "\u2192 1.2.0"},
-       {{"UPDATE TO 1.2.0", "Update vantor"}}},
-      {"owned, another build installed", put("fs2024", "1.2.0"), {"1.2.0"}, {{"REPLACE WITH 1.2.0", "Update vantor"}}},
-      {"owned, not installed", [](LibraryState&) {}, {"1.2.0"}, {{"UPDATE TO 1.2.0", "Update vantor"}}},
+       {{"UPDATE TO 1.2.0", "Update(vantor)"}}},
+      {"owned, another build installed", put("fs2024", "1.2.0"), {"1.2.0"}, {{"REPLACE WITH 1.2.0", "Update(vantor)"}}},
+      {"owned, not installed", [](LibraryState&) {}, {"1.2.0"}, {{"UPDATE TO 1.2.0", "Update(vantor)"}}},
       {"installed, not owned",
        [&](LibraryState& s) {
          s.owned.clear();
@@ -274,8 +265,8 @@ TEST(PictureViewerOverlay, ArrowsThumbnailsFrameAndTheShownPicture) {
     const std::size_t shown = std::min(c.index, c.count - 1);
     Sends sends = {{"\u00D7", "Back"}};
     if (c.count > 1) {
-      sends.push_back({"\u2039", "ViewerStep -1"});
-      sends.push_back({"\u203A", "ViewerStep 1"});
+      sends.push_back({"\u2039", "ViewerStep(-1)"});
+      sends.push_back({"\u203A", "ViewerStep(1)"});
     } else {
       sends.push_back({"\u2039", "no button"});
       sends.push_back({"\u203A", "no button"});
@@ -286,9 +277,9 @@ TEST(PictureViewerOverlay, ArrowsThumbnailsFrameAndTheShownPicture) {
     EXPECT_EQ(view->pictures[0], gallery[shown].full.id()) << what;
     V thumbs;
     for (const libread::Control& b : view->buttons)
-      if (b.label == "picture") thumbs.push_back(libread::said(b.press));
+      if (b.label == "picture") thumbs.push_back(libread::describe(b.press));
     V expected;
-    for (std::size_t i = 0; i < c.count; ++i) expected.push_back("OpenViewer vantor " + std::to_string(i));
+    for (std::size_t i = 0; i < c.count; ++i) expected.push_back("OpenViewer(vantor, " + std::to_string(i) + ")");
     EXPECT_EQ(thumbs, expected) << what;
     // Only the shown picture's thumbnail wears the gold frame.
     ASSERT_EQ(view->picture_frames.size(), c.count + 1) << what;

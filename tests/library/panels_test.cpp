@@ -14,18 +14,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using libfix::record;
 using library::LibraryState;
 using library::QueueEntry;
+using libread::expect_shows;
 using libread::Shown;
 using V = std::vector<std::string>;
-using Sends = std::vector<std::pair<std::string, std::string>>;  // a button's label, what it sends
+using libread::Sends;
 
 const Palette& palette() { return Palette::dark_table(); }
-
-library::Installed record(const std::string& build, const std::string& version,
-                          std::optional<fs::path> folder = std::nullopt) {
-  return {build, std::move(folder), {}, catalog::Version::parse(version)};
-}
 
 QueueEntry queued_for(Simulator sim, bool paused = false, const std::string& slug = "vantor") {
   QueueEntry e;
@@ -33,12 +30,6 @@ QueueEntry queued_for(Simulator sim, bool paused = false, const std::string& slu
   e.sim = sim;
   e.paused = paused;
   return e;
-}
-
-void expect_shows(const Shown& view, const V& shown, const V& hidden, const Sends& sends, const char* what) {
-  for (const std::string& t : shown) EXPECT_TRUE(view.has(t)) << what << ": " << t;
-  for (const std::string& t : hidden) EXPECT_FALSE(view.has(t)) << what << ": " << t;
-  for (const auto& [label, message] : sends) EXPECT_EQ(view.sends(label), message) << what << ": " << label;
 }
 
 // ---- Update panel ----
@@ -62,7 +53,7 @@ TEST(UpdatePanel, TitleChipAndActionsFollowTheInstallAndTheQueue) {
        put(Simulator::fs2020, "fs2020", "1.0.0"),
        {"Update available", "1.0.0", "\u2192 1.1.0", "Mar 5, 2025 \u00B7 1000 B"},
        {"Sign in to update it from here."},
-       {{"UPDATE ON FS2020", "Update vantor"}, {"FULL CHANGELOG  \u2192", "OpenChangelog vantor"}},
+       {{"UPDATE ON FS2020", "Update(vantor)"}, {"FULL CHANGELOG  \u2192", "OpenChangelog(vantor)"}},
        0},
       {"the other simulator's build, shown from the other page",
        Simulator::fs2024,
@@ -70,8 +61,8 @@ TEST(UpdatePanel, TitleChipAndActionsFollowTheInstallAndTheQueue) {
        put(Simulator::fs2024, "fs2020", "1.0.0"),
        {"New build for FS2024", "You have the fs2020 build in FS2024. Replace it with the new FS2024 build?"},
        {},
-       {{"REPLACE ON FS2024", "ForSim FS2024 (Update vantor)"},
-        {"FULL CHANGELOG  \u2192", "ForSim FS2024 (OpenChangelog vantor)"}},
+       {{"REPLACE ON FS2024", "ForSim(FS2024, Update(vantor))"},
+        {"FULL CHANGELOG  \u2192", "ForSim(FS2024, OpenChangelog(vantor))"}},
        0},
       {"installing where it is not installed yet",
        Simulator::fs2020,
@@ -79,7 +70,7 @@ TEST(UpdatePanel, TitleChipAndActionsFollowTheInstallAndTheQueue) {
        [](LibraryState& s) { s.downloads = {queued_for(Simulator::fs2020)}; },
        {"Installing on FS2020", "1.1.0"},
        {"\u2192 1.1.0"},
-       {{"PAUSE", "TogglePause vantor"}, {"CANCEL", "Cancel vantor"}, {"UPDATE ON FS2020", "no button"}},
+       {{"PAUSE", "TogglePause(vantor)"}, {"CANCEL", "Cancel(vantor)"}, {"UPDATE ON FS2020", "no button"}},
        1},
       {"paused, for the other simulator",
        Simulator::fs2024,
@@ -87,7 +78,7 @@ TEST(UpdatePanel, TitleChipAndActionsFollowTheInstallAndTheQueue) {
        [](LibraryState& s) { s.downloads = {queued_for(Simulator::fs2024, true)}; },
        {"Installing on FS2024", "0 B / 1000 B \u00B7 paused"},
        {},
-       {{"RESUME", "ForSim FS2024 (TogglePause vantor)"}, {"CANCEL", "ForSim FS2024 (Cancel vantor)"}},
+       {{"RESUME", "ForSim(FS2024, TogglePause(vantor))"}, {"CANCEL", "ForSim(FS2024, Cancel(vantor))"}},
        1},
       {"a build without a version",
        Simulator::fs2020,
@@ -121,7 +112,7 @@ TEST(UpdatePanel, TitleChipAndActionsFollowTheInstallAndTheQueue) {
        },
        {"Sign in to update it from here."},
        {},
-       {{"SIGN IN", "App (OpenAccount)"}, {"UPDATE ON FS2024", "no button"}},
+       {{"SIGN IN", "App(OpenAccount)"}, {"UPDATE ON FS2024", "no button"}},
        0},
   };
   for (const Case& c : cases) {
@@ -166,18 +157,18 @@ TEST(ManagePanel, EachSimulatorsCardShowsItsStateAndSendsForItsSimulator) {
        {"SHOW IN FOLDER"},
        {{"\u00D7", "Back"},
         {"CLOSE", "Back"},
-        {"INSTALL", "ForSim FS2020 (Install vantor)"},
-        {"Change\u2026", "ForSim FS2020 (ChooseInstallFolder vantor)"}}},
+        {"INSTALL", "ForSim(FS2020, Install(vantor))"},
+        {"Change\u2026", "ForSim(FS2020, ChooseInstallFolder(vantor))"}}},
       {"an update in FS2020",
        Simulator::fs2020,
        put(Simulator::fs2020, "fs2020", "1.0.0"),
        {"1.0.0", "\u2192 1.2.0", shown_folder},
        {"THIS ADD-ON ONLY", "FS2020 build"},
-       {{"UPDATE", "ForSim FS2020 (Update vantor)"},
-        {"SHOW IN FOLDER", "ForSim FS2020 (ShowInFolder vantor)"},
-        {"UNINSTALL", "ForSim FS2020 (AskUninstall vantor)"},
-        {"MOVE\u2026", "ForSim FS2020 (ChooseMoveTarget vantor)"},
-        {"INSTALL", "ForSim FS2024 (Install vantor)"}}},
+       {{"UPDATE", "ForSim(FS2020, Update(vantor))"},
+        {"SHOW IN FOLDER", "ForSim(FS2020, ShowInFolder(vantor))"},
+        {"UNINSTALL", "ForSim(FS2020, AskUninstall(vantor))"},
+        {"MOVE\u2026", "ForSim(FS2020, ChooseMoveTarget(vantor))"},
+        {"INSTALL", "ForSim(FS2024, Install(vantor))"}}},
       {"up to date: the plain chip",
        Simulator::fs2020,
        put(Simulator::fs2020, "fs2020", "1.2.0"),
@@ -189,15 +180,15 @@ TEST(ManagePanel, EachSimulatorsCardShowsItsStateAndSendsForItsSimulator) {
        put(Simulator::fs2024, "fs2020", "1.2.0"),
        {"FS2020 build", "You have the FS2020 build in FS2024. Replace it with the new FS2024 build?"},
        {},
-       {{"REPLACE", "ForSim FS2024 (Update vantor)"}, {"SHOW IN FOLDER", "ForSim FS2024 (ShowInFolder vantor)"}}},
+       {{"REPLACE", "ForSim(FS2024, Update(vantor))"}, {"SHOW IN FOLDER", "ForSim(FS2024, ShowInFolder(vantor))"}}},
       {"downloading for FS2020: no folder change there, no move",
        Simulator::fs2020,
        [](LibraryState& s) { s.downloads = {queued_for(Simulator::fs2020, true)}; },
        {"0 B / 1000 B \u00B7 paused"},
        {},
-       {{"RESUME", "ForSim FS2020 (TogglePause vantor)"},
-        {"Change\u2026", "ForSim FS2024 (ChooseInstallFolder vantor)"},
-        {"INSTALL", "ForSim FS2024 (Install vantor)"}}},
+       {{"RESUME", "ForSim(FS2020, TogglePause(vantor))"},
+        {"Change\u2026", "ForSim(FS2024, ChooseInstallFolder(vantor))"},
+        {"INSTALL", "ForSim(FS2024, Install(vantor))"}}},
       {"installed and queued behind another: the move waits",
        Simulator::fs2020,
        [&](LibraryState& s) {
@@ -206,7 +197,7 @@ TEST(ManagePanel, EachSimulatorsCardShowsItsStateAndSendsForItsSimulator) {
        },
        {"Queued \u2014 starts when the current download ends"},
        {},
-       {{"PAUSE", "ForSim FS2020 (TogglePause vantor)"}, {"MOVE\u2026", "inert"}, {"UPDATE", "no button"}}},
+       {{"PAUSE", "ForSim(FS2020, TogglePause(vantor))"}, {"MOVE\u2026", "inert"}, {"UPDATE", "no button"}}},
       {"in a folder of its own",
        Simulator::fs2020,
        [&](LibraryState& s) {
@@ -257,8 +248,8 @@ TEST(ManagePanel, EachSimulatorsCardShowsItsStateAndSendsForItsSimulator) {
        {"\u2192 1.2.0"},
        {{"UPDATE", "no button"},
         {"INSTALL", "no button"},
-        {"Bought it here with another email?", "App (OpenAccount)"},
-        {"UNINSTALL", "ForSim FS2020 (AskUninstall vantor)"}}},
+        {"Bought it here with another email?", "App(OpenAccount)"},
+        {"UNINSTALL", "ForSim(FS2020, AskUninstall(vantor))"}}},
       {"signed out",
        Simulator::fs2020,
        [](LibraryState& s) {
@@ -267,7 +258,7 @@ TEST(ManagePanel, EachSimulatorsCardShowsItsStateAndSendsForItsSimulator) {
        },
        {"Bought on Quillmoor?"},
        {"Into"},
-       {{"SIGN IN", "App (OpenAccount)"}, {"INSTALL", "no button"}}},
+       {{"SIGN IN", "App(OpenAccount)"}, {"INSTALL", "no button"}}},
   };
   for (const Case& c : cases) {
     LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0", {"fs2020", "fs2024"})});

@@ -11,21 +11,21 @@
 #include "library/product_page/headers.h"
 #include "library/product_page/product_page.h"
 #include "library_fixtures.h"
-#include "seen.h"
+#include "library_reading.h"
 #include "ui/runtime/headless.h"
 #include "ui_widgets/fixtures.h"
 
 namespace {
 
 using library::LibraryState;
-using Seen = libview::Seen<product::Message>;
+using Seen = libread::Seen<product::Message>;
 
 const Palette& palette() { return Palette::dark_table(); }
 
 // Every button by its label (the bare ones under ""), in drawing order.
 std::vector<std::pair<std::string, std::string>> buttons(const Seen& v) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& [label, m] : v.buttons) out.emplace_back(label, libview::describe(m));
+  for (const auto& b : v.buttons) out.emplace_back(b.label, libread::describe(b.press));
   return out;
 }
 
@@ -47,19 +47,7 @@ struct Page {
   }
 };
 
-// Where the text `text` was laid out, through the page's widgets.
-std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
-  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-    std::string all;
-    for (const auto& span : t->paragraph_text.spans) all += span.text;
-    if (all == text) return l.bounds();
-  }
-  const auto kids = w.children();
-  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
-    if (kids[i].widget())
-      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
-  return std::nullopt;
-}
+using libread::text_bounds;
 
 // What a click on the body's button showing `label` sends out of the page.
 std::vector<std::string> click_in_page(const Page& page, const std::string& label) {
@@ -78,7 +66,7 @@ std::vector<std::string> click_in_page(const Page& page, const std::string& labe
   h.clear_messages();
   h.click({at->x + at->width / 2, at->y + at->height / 2});
   std::vector<std::string> out;
-  for (const product::Message& m : h.messages()) out.push_back(libview::describe(m));
+  for (const product::Message& m : h.messages()) out.push_back(libread::describe(m));
   return out;
 }
 
@@ -114,7 +102,7 @@ TEST(ProductPage, EachFaceShowsItsHeaderTabsAndBodyAndSendsThroughThePage) {
     c.setup(page);
     page.in.mode = c.mode;
     page.in.mode_pos = c.mode == ProductMode::Showcase ? 1 : 0;
-    const Seen v = libview::seen(product::page_view(page.in));
+    const Seen v = libread::seen(product::page_view(page.in));
     EXPECT_FALSE(v.sized(std::nullopt, c.header).empty()) << c.what << ": a header " << c.header << " high";
     EXPECT_TRUE(v.sized(std::nullopt, c.header == 260 ? 400 : 260).empty()) << c.what;
     const auto all = buttons(v);
@@ -233,7 +221,7 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
     c.setup(page);
     const product::Element header =
         c.dashboard ? product::dashboard_header(page.in, 1160) : product::showcase_header(page.in, 1160);
-    const Seen v = libview::seen(header);
+    const Seen v = libread::seen(header);
     EXPECT_EQ(v.texts.empty() ? "" : v.texts[0], "Catalog") << c.what;
     EXPECT_TRUE(v.has(page.p.title_text(page.p.name).text)) << c.what << ": the title";
     for (const std::string& t : c.shown) EXPECT_TRUE(v.has(t)) << c.what << ": shows \"" << t << "\"";
@@ -321,7 +309,7 @@ TEST(HeaderParts, EachPartShowsAndSends) {
       {"a plain chip", [] { return product::chip(product::Element(ui::text("FS2020")), 12, false); }, {}, {}, {}, 1.0f},
   };
   for (const Case& c : cases) {
-    const Seen v = libview::seen(c.build());
+    const Seen v = libread::seen(c.build());
     EXPECT_EQ(buttons(v), c.buttons) << c.what;
     std::vector<std::pair<std::string, float>> pictures;
     for (const Seen::Picture& i : v.images) pictures.emplace_back(names[i.handle.id()], i.opacity);

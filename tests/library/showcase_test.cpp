@@ -10,7 +10,7 @@
 #include "api/base.h"
 #include "library/product_page/headers.h"
 #include "library_fixtures.h"
-#include "seen.h"
+#include "library_reading.h"
 #include "transfer/sims.h"
 #include "ui/render/fonts.h"
 #include "ui/runtime/headless.h"
@@ -126,8 +126,8 @@ TEST(ShowcaseBodies, VersionHistoryOnlyForAServingBuildWithAChangelog) {
 }
 
 // What a built element says and what its buttons send, in drawing order.
-using Seen = libview::Seen<library::Message>;
-Seen seen(const library::Element& e) { return libview::seen(e); }
+using Seen = libread::Seen<library::Message>;
+Seen seen(const library::Element& e) { return libread::seen(e); }
 
 // Whether `m` is `Inner` wrapped for `sim` (or unwrapped when `sim` is none).
 template <class Inner>
@@ -290,13 +290,13 @@ TEST(ShowcaseGallery, MosaicCardsOpenTheirPicturesAndTheTrailer) {
   const product::Product p = with_media(8, {video("Trailers", "early"), video("Trailers", "best", true)});
   const Seen g = seen(*showcase::gallery_section(s, p, Palette::dark_table()));
   ASSERT_EQ(g.buttons.size(), 7u);  // the large picture, the trailer, four pictures, "more"
-  EXPECT_EQ(viewer_index(g.buttons[0].second), 0u);
-  const auto* link = std::get_if<library::msg::OpenLink>(&*g.buttons[1].second);
+  EXPECT_EQ(viewer_index(g.buttons[0].press), 0u);
+  const auto* link = std::get_if<library::msg::OpenLink>(&*g.buttons[1].press);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->address, "https://www.youtube.com/watch?v=best");  // the featured trailer wins
-  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(viewer_index(g.buttons[i].second), i);
-  EXPECT_EQ(viewer_index(g.buttons[6].second), 6u);
-  EXPECT_EQ(g.buttons[6].first, "8 photos \u2192");
+  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(viewer_index(g.buttons[i].press), i);
+  EXPECT_EQ(viewer_index(g.buttons[6].press), 6u);
+  EXPECT_EQ(g.buttons[6].label, "8 photos \u2192");
 }
 
 TEST(ShowcaseVideos, TabsInFirstAppearanceOrderAndOnlyTheChosenCategory) {
@@ -308,18 +308,18 @@ TEST(ShowcaseVideos, TabsInFirstAppearanceOrderAndOnlyTheChosenCategory) {
   const auto now = library::Clock::now();
   Seen v = seen(*showcase::videos_section(s, p, Palette::dark_table(), now));
   ASSERT_EQ(v.buttons.size(), 5u);  // three tabs, then the two tutorials
-  EXPECT_EQ(v.buttons[0].first, "Tutorials2");
-  const auto* tab = std::get_if<library::msg::SelectShowcaseTab>(&*v.buttons[2].second);
+  EXPECT_EQ(v.buttons[0].label, "Tutorials2");
+  const auto* tab = std::get_if<library::msg::SelectShowcaseTab>(&*v.buttons[2].press);
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->tab, "Reviews");
   EXPECT_EQ(tab->from, 0.0f);
   EXPECT_EQ(tab->to, 2.0f);
-  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[4].second).address, "https://www.youtube.com/watch?v=c");
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[4].press).address, "https://www.youtube.com/watch?v=c");
 
-  s.update(*v.buttons[2].second, Simulator::fs2020);
+  s.update(*v.buttons[2].press, Simulator::fs2020);
   v = seen(*showcase::videos_section(s, p, Palette::dark_table(), library::Clock::now()));
   ASSERT_EQ(v.buttons.size(), 4u);
-  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[3].second).address, "https://www.youtube.com/watch?v=d");
+  EXPECT_EQ(std::get<library::msg::OpenLink>(*v.buttons[3].press).address, "https://www.youtube.com/watch?v=d");
 }
 
 TEST(ShowcaseVideos, IndicatorSlidesAndNarrowsHalfway) {
@@ -431,9 +431,9 @@ TEST(ManagePanel, ActionsFollowOwnershipTheBuildAndRunningJobs) {
   s.moving = library::MoveJob{"corvane", {Simulator::fs2020}, "E:\\Elsewhere"};  // a move in the other simulator
   Seen moving = panel();
   ASSERT_NE(moving.button("MOVE\u2026"), nullptr);
-  for (const auto& [label, message] : moving.buttons)
-    if (label == "MOVE\u2026") {
-      EXPECT_FALSE(message) << "every card's move waits for the running one";
+  for (const auto& b : moving.buttons)
+    if (b.label == "MOVE\u2026") {
+      EXPECT_FALSE(b.press) << "every card's move waits for the running one";
     }
   s.moving.reset();
 
@@ -472,14 +472,14 @@ class LibraryViewer : public ::testing::Test {
   }
   static std::vector<std::uint64_t> thumbs(const Seen& v) {
     std::vector<std::uint64_t> out;
-    for (const auto& [label, m] : v.buttons)
-      if (m)
-        if (const auto* o = std::get_if<library::msg::OpenViewer>(&*m)) out.push_back(o->index);
+    for (const auto& b : v.buttons)
+      if (b.press)
+        if (const auto* o = std::get_if<library::msg::OpenViewer>(&*b.press)) out.push_back(o->index);
     return out;
   }
   static std::size_t arrows(const Seen& v) {
     std::size_t n = 0;
-    for (const auto& [label, m] : v.buttons) n += m && std::holds_alternative<library::msg::ViewerStep>(*m);
+    for (const auto& b : v.buttons) n += b.press && std::holds_alternative<library::msg::ViewerStep>(*b.press);
     return n;
   }
 };
@@ -508,12 +508,12 @@ TEST_F(LibraryViewer, HeaderCounterArrowsAndStripFollowTheGallery) {
 
 namespace {
 
-void svg_colours(const ui::Widget& w, std::vector<ui::Color>& out) {
-  if (const auto* s = dynamic_cast<const ui::SvgWidget*>(&w))
+std::vector<ui::Color> svg_colours(const ui::AnyElement& e) {
+  std::vector<ui::Color> out;
+  for (const ui::SvgWidget* s : walk::all<ui::SvgWidget>(e))
     if (s->style)
       if (auto c = s->style(ui::Theme::light(), ui::SvgStatus::Idle).color) out.push_back(*c);
-  for (const auto& child : w.children())
-    if (child.widget()) svg_colours(*child.widget(), out);
+  return out;
 }
 
 // Without its preview picture a video card is a pale box in the light
@@ -524,8 +524,7 @@ TEST(ShowcaseVideos, ThePlayBadgeShowsOnThePlaceholderInEitherTheme) {
   for (const Palette& palette : {Palette::dark_table(), Palette::light()}) {
     const auto section = showcase::videos_section(s, s.products[0], palette, library::Clock::now());
     ASSERT_TRUE(section);
-    std::vector<ui::Color> colours;
-    svg_colours(*section->any().widget(), colours);
+    const std::vector<ui::Color> colours = svg_colours(section->any());
     const ui::Color expected = palette.dark ? ui::Color::white() : palette[5];
     EXPECT_NE(std::find(colours.begin(), colours.end(), expected), colours.end()) << (palette.dark ? "dark" : "light");
     if (!palette.dark) {
@@ -645,9 +644,9 @@ StateCard state_card(const Seen& column) {
   };
   if (column.has("Development build")) return StateCard::Development;
   if (starts("Ready to install on")) return StateCard::Install;
-  for (const auto& [label, m] : column.buttons)
-    if (m && std::holds_alternative<library::msg::ForSim>(*m) &&
-        std::holds_alternative<library::msg::OpenChangelog>(library::innermost(*m)))
+  for (const auto& b : column.buttons)
+    if (b.press && std::holds_alternative<library::msg::ForSim>(*b.press) &&
+        std::holds_alternative<library::msg::OpenChangelog>(library::innermost(*b.press)))
       return StateCard::OtherPanel;
   if (column.has("Update available") || starts("New build for") || starts("Installing on")) return StateCard::Panel;
   if (column.has("Installed, but not linked to your account yet.")) return StateCard::EntryHeader;
@@ -960,19 +959,7 @@ TEST_F(Showcase, DetailsFollowTheSelectedSimulatorsBuild) {
 
 namespace {
 
-// Where the first text reading `text` was laid out, in window coordinates.
-std::optional<ui::Rect> text_bounds(const ui::Widget& w, const ui::Layout& l, std::string_view text) {
-  if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-    std::string all;
-    for (const auto& span : t->paragraph_text.spans) all += span.text;
-    if (all == text) return l.bounds();
-  }
-  const auto kids = w.children();
-  for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
-    if (kids[i].widget())
-      if (auto found = text_bounds(*kids[i].widget(), l.child(i), text)) return found;
-  return std::nullopt;
-}
+using libread::text_bounds;
 
 struct Header {
   library::LibraryState library = library::demo_installed(false);
@@ -1023,21 +1010,6 @@ TEST(DashboardHeader, TheStatusPanelMakesRoomForTheHeroDots) {
 
 namespace {
 
-std::vector<std::string> texts_of(const ui::AnyElement& e) {
-  std::vector<std::string> out;
-  const std::function<void(const ui::Widget&)> walk = [&](const ui::Widget& w) {
-    if (const auto* t = dynamic_cast<const ui::TextWidget*>(&w)) {
-      std::string all;
-      for (const auto& span : t->paragraph_text.spans) all += span.text;
-      out.push_back(std::move(all));
-    }
-    for (const auto& child : w.children())
-      if (child.widget()) walk(*child.widget());
-  };
-  if (e.widget()) walk(*e.widget());
-  return out;
-}
-
 struct Priced {
   product::Product product;
   bool signed_in = true;
@@ -1051,7 +1023,7 @@ struct Priced {
   ui::Element<product::Message> view() const {
     return product::price_block(product, Palette::dark_table(), signed_in, purchase);
   }
-  std::vector<std::string> texts() const { return texts_of(view().any()); }
+  std::vector<std::string> texts() const { return walk::texts(view().any()); }
   bool has(std::string_view text) const {
     const auto all = texts();
     return std::find(all.begin(), all.end(), text) != all.end();
@@ -1118,7 +1090,7 @@ TEST(PriceBlock, TheTextsFollowTheSignInAndThePurchase) {
     p.product.price_cents = c.price;
     for (const std::string& text : c.shown) EXPECT_TRUE(p.has(text)) << text;
     Buttons got;
-    for (const auto& [label, m] : libview::seen(p.view()).buttons) got.emplace_back(label, libview::describe(m));
+    for (const auto& b : libread::seen(p.view()).buttons) got.emplace_back(b.label, libread::describe(b.press));
     EXPECT_EQ(got, c.buttons) << c.shown.front();
   }
 }

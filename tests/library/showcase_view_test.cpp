@@ -9,32 +9,32 @@
 
 #include "library/showcase/showcase.h"
 #include "library_fixtures.h"
-#include "seen.h"
+#include "library_reading.h"
 #include "transfer/sims.h"
 
 namespace {
 
 using library::LibraryState;
-using Seen = libview::Seen<library::Message>;
+using Seen = libread::Seen<library::Message>;
 using Buttons = std::multimap<std::string, std::string>;
 
 const Palette& palette() { return Palette::dark_table(); }
 
-Seen seen(const library::Element& e) { return libview::seen(e); }
+Seen seen(const library::Element& e) { return libread::seen(e); }
 
 // Every labelled button of a view, by its label, with what a press sends.
 Buttons buttons(const Seen& v) {
   Buttons out;
-  for (const auto& [label, m] : v.buttons)
-    if (!label.empty()) out.emplace(label, libview::describe(m));
+  for (const auto& b : v.buttons)
+    if (!b.label.empty()) out.emplace(b.label, libread::describe(b.press));
   return out;
 }
 
 // What the buttons without a text (pictures, cards) send, in drawing order.
 std::vector<std::string> bare_buttons(const Seen& v) {
   std::vector<std::string> out;
-  for (const auto& [label, m] : v.buttons)
-    if (label.empty()) out.push_back(libview::describe(m));
+  for (const auto& b : v.buttons)
+    if (b.label.empty()) out.push_back(libread::describe(b.press));
   return out;
 }
 
@@ -166,7 +166,7 @@ TEST(ResourceRows, EachRowShowsItsKindAndOpensItsAddressAndTheCardGroupsThem) {
       if (r.family == "resource" || r.family == "related") {
         const Seen row = seen(product::resource_list(r, palette()));
         ASSERT_EQ(row.buttons.size(), 1u) << c.what;
-        EXPECT_EQ(libview::describe(row.buttons[0].second), "OpenLink(" + r.url + ")") << c.what;
+        EXPECT_EQ(libread::describe(row.buttons[0].press), "OpenLink(" + r.url + ")") << c.what;
         EXPECT_EQ(row.texts.front(), r.title) << c.what;
       }
   }

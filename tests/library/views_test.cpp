@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/widget_walk.h"
 #include "library/view.h"
 #include "library_fixtures.h"
 #include "library_reading.h"
 #include "ui/widget/button.h"
 #include "ui/widget/mouse_area.h"
-#include "widget_walk.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(OwnershipHints, EachCaseHasItsWordsAndItsOneAction) {
     if (header) {
       EXPECT_TRUE(walk::shows(header->any(), c.title)) << c.what;
       EXPECT_TRUE(walk::shows(header->any(), c.body)) << c.what;
-      EXPECT_EQ(libread::said(press(header->any(), "GET IT FREE")), "ClaimFree vantor") << c.what;
+      EXPECT_EQ(libread::describe(press(header->any(), "GET IT FREE")), "ClaimFree(vantor)") << c.what;
     }
   }
 }

@@ -65,7 +65,7 @@ TEST(NewsView, SourceLineCountsOnlyNewPosts) {
 
 #include <set>
 
-#include "app/widget_reports.h"
+#include "app/widget_walk.h"
 #include "ui/widget/container.h"
 #include "ui/widget/image.h"
 #include "widgets/icons.h"
@@ -178,11 +178,7 @@ TEST(NewsPage, ShowsEachStateAndSendsItsControls) {
 
     // The list's scroll area reports the absolute offset and the viewport's
     // height; the index's own scroll area reports nothing.
-    ui::Viewport viewport;
-    viewport.offset = {0, 240};
-    viewport.relative = {0, 0.5f};
-    viewport.bounds = {900, 700};
-    viewport.content = {900, 1180};
+    const ui::Viewport viewport = walk::viewport_at(240, 0.5f, {900, 700}, {900, 1180});
     const auto scrolls = walk::scrolled<Message>(page, viewport);
     ASSERT_EQ(scrolls.size(), 1u);
     const auto* scrolled = std::get_if<Scrolled>(&scrolls[0]);

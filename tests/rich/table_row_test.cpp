@@ -3,7 +3,7 @@
 // ones left out, and the links of a cell sent through the caller.
 #include <gtest/gtest.h>
 
-#include "app/widget_reports.h"
+#include "app/widget_walk.h"
 #include "rich/view.h"
 #include "ui/widget/container.h"
 #include "ui/widget/linear.h"

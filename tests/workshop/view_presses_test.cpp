@@ -10,14 +10,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/presses.h"
+#include "app/widget_walk.h"
 #include "workshop/update.h"
 #include "workshop/views.h"
 
 namespace workshop {
 namespace {
 
-using Read = presses::Read<Message>;
+using Read = walk::Read<Message>;
 using Controls = std::multimap<std::string, std::string>;
 
 // A message as a short text: its name and the payload the views fill in.
@@ -50,7 +50,16 @@ std::string describe(const std::optional<Message>& m) {
 // The controls that are not pointer areas.
 Controls buttons_only(const Read& r) {
   Controls out;
-  for (const auto& b : r.buttons) out.emplace(b.label, describe(b.message));
+  for (const auto& b : r.buttons) out.emplace(b.label, describe(b.press));
+  return out;
+}
+
+// The buttons, and each pointer area as "area" with what a press, an entry,
+// a leave and the wheel send.
+Controls controls_of(const Read& r) {
+  Controls out = buttons_only(r);
+  for (const auto& a : r.areas)
+    out.emplace("area", describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
   return out;
 }
 
@@ -157,8 +166,7 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Read r =
-        presses::read<Message>(view(c.state, *c.state.app(c.key), Palette::dark_table(), 1344, Clock::now()));
+    const Read r = walk::read<Message>(view(c.state, *c.state.app(c.key), Palette::dark_table(), 1344, Clock::now()));
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     EXPECT_EQ(buttons_only(r), c.buttons);
@@ -229,13 +237,9 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
     SCOPED_TRACE(c.what);
     Workshop w = demo();
     c.set(w);
-    const Read r = presses::read<Message>(c.build(w));
+    const Read r = walk::read<Message>(c.build(w));
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
-    Controls got = buttons_only(r);
-    for (const auto& a : r.areas)
-      got.emplace("area",
-                  describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
-    EXPECT_EQ(got, c.controls);
+    EXPECT_EQ(controls_of(r), c.controls);
   }
 }
 
@@ -285,16 +289,16 @@ TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
     Workshop w = demo();
     c.set(w);
     const apps::WorkshopApp& app = *w.app("glimmick");
-    const Read lower = presses::read<Message>(lower_row(w, app, Palette::dark_table()));
+    const Read lower = walk::read<Message>(lower_row(w, app, Palette::dark_table()));
     EXPECT_EQ(buttons_only(lower), c.lower);
     EXPECT_TRUE(lower.areas.empty());
     const auto more = more_section(w, app, Palette::dark_table(), Clock::now());
     EXPECT_EQ(more.has_value(), !c.more.empty());
-    const Read page = presses::read<Message>(view(w, app, Palette::dark_table(), 1344, Clock::now()));
+    const Read page = walk::read<Message>(view(w, app, Palette::dark_table(), 1344, Clock::now()));
     for (const std::string& t : c.texts) EXPECT_TRUE(page.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(page.has(t)) << t;
     if (!more) continue;
-    const Read cards = presses::read<Message>(*more);
+    const Read cards = walk::read<Message>(*more);
     std::vector<std::string> keys;
     for (const auto& a : cards.areas) {
       const std::string key = describe(a.press).substr(8);  // "OpenApp(" ... ")"
@@ -370,13 +374,9 @@ TEST(WorkshopPresses, TheOverlaysSendTheirMessagesAndKeepTheirLimits) {
     SCOPED_TRACE(c.what);
     const auto overlay = overlay_view(c.state, Palette::dark_table(), c.width, c.height, nullptr, 1);
     ASSERT_TRUE(overlay.has_value());
-    const Read r = presses::read<Message>(*overlay);
+    const Read r = walk::read<Message>(*overlay);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
-    Controls got = buttons_only(r);
-    for (const auto& a : r.areas)
-      got.emplace("area",
-                  describe(a.press) + " " + describe(a.enter) + " " + describe(a.exit) + " " + describe(a.wheel));
-    EXPECT_EQ(got, c.controls);
+    EXPECT_EQ(controls_of(r), c.controls);
     if (c.modal.first > 0) {
       EXPECT_NE(std::find(r.fixed_boxes.begin(), r.fixed_boxes.end(), c.modal), r.fixed_boxes.end())
           << c.modal.first << " x " << c.modal.second;
