@@ -4,6 +4,22 @@ target_compile_options(tarnwick_options INTERFACE
     -Wall -Wextra
     # The games' simulation must give the same numbers on every build.
     -ffp-contract=off)
+# Designated and positional initializers that leave the other members to
+# their default member initializers are this code's way of building records
+# (views, path tables, notices); GCC warns on each of them. Clang does not
+# warn on designated initializers, so it keeps the check.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tarnwick_options INTERFACE -Wno-missing-field-initializers)
+  # GCC 12 warns inside its own std::string when it inlines a short
+  # assignment or concatenation (GCC bug 105329): the overlap it reports
+  # cannot happen, and it comes from wherever a string is built.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tarnwick_options INTERFACE -Wno-restrict)
+  endif()
+endif()
+if(TARNWICK_WERROR)
+  target_compile_options(tarnwick_options INTERFACE -Werror)
+endif()
 target_include_directories(tarnwick_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tarnwick_options INTERFACE
     TARNWICK_VERSION="${PROJECT_VERSION}"
@@ -11,6 +27,13 @@ target_compile_definitions(tarnwick_options INTERFACE
 if(TARNWICK_SANITIZE)
   target_compile_options(tarnwick_options INTERFACE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # With AddressSanitizer's instrumentation GCC loses track of what the
+  # standard library's strings, vectors, functions and variants have set and
+  # reports them "maybe uninitialized" (GCC bug 105562). The builds without
+  # the sanitizers keep the check, and their findings are mended in the code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tarnwick_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
   target_link_options(tarnwick_options INTERFACE -fsanitize=address,undefined)
 endif()
 

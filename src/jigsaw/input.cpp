@@ -10,9 +10,6 @@ namespace jigsaw {
 
 namespace {
 
-constexpr float W = cut::board_width;
-constexpr float H = cut::board_height;
-
 Camera clamped(Camera c) {
   c.x = std::clamp(c.x, table_left, table_right);
   c.y = std::clamp(c.y, table_top, table_bottom);

@@ -18,7 +18,6 @@ namespace {
 constexpr float W = cut::board_width;
 constexpr float H = cut::board_height;
 constexpr Sound open_sound{11, false};
-constexpr Sound solved_sound{5, false};
 
 Update none() { return {}; }
 Update with(Task t) { return {std::move(t), std::nullopt, {}}; }

@@ -220,7 +220,9 @@ TEST_F(AppChecklists, TheCompactWindowIsItsBarOverThePhaseOrNoFlight) {
     if (!c.checklist_open) app.checklists->open(std::nullopt);
     const ui::AnyElement window = window_view(app);
     EXPECT_EQ(walk::shows(window, "No flight open."), c.no_flight);
-    if (c.checklist_open) EXPECT_TRUE(walk::shows(window, "line 0"));
+    if (c.checklist_open) {
+      EXPECT_TRUE(walk::shows(window, "line 0"));
+    }
     EXPECT_TRUE(walk::shows(window, "QM"));
     EXPECT_EQ(resize_directions(window).size(), 8u) << "four edges and four corners";
 

@@ -136,7 +136,9 @@ TEST_F(AppTest, SinceYourLastVisitListsAppUpdatesReleasedMeanwhile) {
     const auto line = std::find_if(notes.begin(), notes.end(),
                                    [&](const auto& n) { return n.kind == library::VisitKind::App && n.key == a.key; });
     ASSERT_EQ(line != notes.end(), c.listed) << c.released.value_or(-99) << " update " << c.update;
-    if (c.listed) EXPECT_EQ(line->text, a.name + " 4.5.6");
+    if (c.listed) {
+      EXPECT_EQ(line->text, a.name + " 4.5.6");
+    }
   }
 }
 }  // namespace

@@ -266,8 +266,8 @@ TEST_F(AppTest, ManageInstallsOpensItsPanelOverTheProductPageAfterTheWipe) {
   EXPECT_FALSE(app.pending_overlay);
   ASSERT_TRUE(app.shot_pending);
 
-  app.update(msg::WipePictureReady{{WipeKind::Product, std::string("corvane")},
-                                   ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 0})});
+  const WipeTarget page{WipeKind::Product, "corvane"};
+  app.update(msg::WipePictureReady{page, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 0})});
   ASSERT_TRUE(app.wipe);
   app.update(msg::Tick{app.wipe->start + std::chrono::milliseconds(899)});
   EXPECT_FALSE(app.pending_overlay);

@@ -533,8 +533,8 @@ bool veiled(const ui::AnyElement& window, const Palette& palette) {
   const float alpha = palette.dark ? 0.5f : 0.3f;
   for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(window)) {
     if (!box->style) continue;
-    const ui::Background ground = box->style(ui::Theme{}).background;
-    const auto* colour = std::get_if<ui::Color>(&ground);
+    const ui::ContainerStyle look = box->style(ui::Theme{});
+    const auto* colour = std::get_if<ui::Color>(&look.background);
     if (colour && colour->r == 0 && colour->g == 0 && colour->b == 0 && colour->a == alpha) return true;
   }
   return false;

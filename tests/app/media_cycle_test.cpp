@@ -154,7 +154,9 @@ TEST_F(AppTest, APreloadedArticlePictureComesBackToTheArticlesScreen) {
     EXPECT_EQ(loaded->url, url) << c.what;
     app.update(*answer);
     EXPECT_EQ(app.articles->loaded_pictures.contains(url), c.kept) << c.what;
-    if (c.kept) EXPECT_EQ(app.articles->loaded_pictures.at(url).id(), c.picture.id()) << c.what;
+    if (c.kept) {
+      EXPECT_EQ(app.articles->loaded_pictures.at(url).id(), c.picture.id()) << c.what;
+    }
   }
 }
 

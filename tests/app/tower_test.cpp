@@ -46,7 +46,9 @@ TEST(TowerKeys, DigitKeysChooseUpgradeSlotsByTheirPlace) {
     if (m)
       if (const auto* t = std::get_if<msg::Tower>(&*m)) choice = std::get_if<tower::msg::ChooseUpgrade>(&t->message);
     ASSERT_EQ(choice != nullptr, c.slot.has_value()) << "'" << c.text << "'";
-    if (choice) EXPECT_EQ(choice->slot, *c.slot) << "'" << c.text << "'";
+    if (choice) {
+      EXPECT_EQ(choice->slot, *c.slot) << "'" << c.text << "'";
+    }
   }
 }
 
@@ -82,8 +84,12 @@ TEST_F(AppTest, TheGamesMenuDemosStandStillUnderTheJigsaws) {
   ASSERT_TRUE(app.jigsaw->page_open);
   EXPECT_FALSE(games_list_shown(app));
   app.update(msg::Tick{now_instant()});
-  if (app.jigsaw->demo) EXPECT_FALSE(app.jigsaw->demo->last_tick);
-  if (app.tower->demo) EXPECT_FALSE(app.tower->demo->last_tick);
+  if (app.jigsaw->demo) {
+    EXPECT_FALSE(app.jigsaw->demo->last_tick);
+  }
+  if (app.tower->demo) {
+    EXPECT_FALSE(app.tower->demo->last_tick);
+  }
   app.jigsaw->page_open = false;
   EXPECT_TRUE(games_list_shown(app));
   app.window_mode = WindowMode::Compact;

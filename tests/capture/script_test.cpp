@@ -290,7 +290,9 @@ TEST(CaptureScripts, TwoBuildsAreTheSame) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].delay_ms, b[i].delay_ms) << i;
     EXPECT_EQ(a[i].action.index(), b[i].action.index()) << i;
-    if (auto* m = std::get_if<Message>(&a[i].action)) EXPECT_EQ(m->index(), std::get<Message>(b[i].action).index());
+    if (auto* m = std::get_if<Message>(&a[i].action)) {
+      EXPECT_EQ(m->index(), std::get<Message>(b[i].action).index());
+    }
   }
 }
 

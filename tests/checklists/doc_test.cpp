@@ -16,10 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using checklists::ChecklistDoc;
 
-std::string phase_json(std::string_view extra = "") {
-  return R"({"id":"pre","name":"Before start",)" + std::string(extra) + R"("items":[]})";
-}
-
 struct Case {
   const char* name;
   std::string text;

@@ -169,7 +169,7 @@ TEST_F(ProgressFile, BrokenFileIsPutAside) {
 }
 
 TEST_F(ProgressFile, ReadableFilesAreLeftInPlace) {
-  for (const std::string text : {std::string("{}"), std::string("\xEF\xBB\xBF\xEF\xBB\xBF{\"flights\":{}}")}) {
+  for (const std::string& text : {std::string("{}"), std::string("\xEF\xBB\xBF\xEF\xBB\xBF{\"flights\":{}}")}) {
     write_file(file, text);
     EXPECT_TRUE(checklists::progress::load(true).flights.empty());
     EXPECT_EQ(read_file(file), text);

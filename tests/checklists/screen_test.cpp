@@ -242,7 +242,7 @@ TEST_F(Screen, ChangesAreSavedAtOnce) {
 
 TEST_F(Screen, MessagesThatNeedTheChecklistWaitForIt) {
   // No key open, or a key no product carries (a catalog reload dropped it).
-  for (const std::optional<std::string> key : {std::optional<std::string>{}, std::optional<std::string>{"gone"}}) {
+  for (const std::optional<std::string>& key : {std::optional<std::string>{}, std::optional<std::string>{"gone"}}) {
     state.open(key);
     state.phase = 0;
     for (Message m : std::vector<Message>{msg::SelectPhase{0}, msg::ToggleItem{0}, msg::CheckCursor{},

@@ -72,7 +72,9 @@ TEST(ProfileStations, PlacesGroupsAlongTheFlight) {
     const auto s = profile::stations(phases);
     SCOPED_TRACE(c.steps.front());
     EXPECT_EQ(s.has_cruise_marker, c.marker);
-    if (c.marker) EXPECT_FLOAT_EQ(s.cruise_t, c.cruise_t);
+    if (c.marker) {
+      EXPECT_FLOAT_EQ(s.cruise_t, c.cruise_t);
+    }
     ASSERT_EQ(s.stations.size(), c.t_alt.size());
     for (std::size_t i = 0; i < c.t_alt.size(); ++i) {
       EXPECT_NEAR(s.stations[i].t, c.t_alt[i].first, 1e-6);

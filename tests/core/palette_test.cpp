@@ -17,7 +17,9 @@ TEST(Palette, TablesAndThemeChoice) {
   EXPECT_FLOAT_EQ(Palette::light()[7].a, 0.05f);
   EXPECT_FLOAT_EQ(Palette::dark_table()[8].r, 0.7607843f);
   for (std::size_t i = 0; i < Palette::count; ++i)
-    if (i != 7) EXPECT_EQ(Palette::light()[i].a, 1.0f) << i;
+    if (i != 7) {
+      EXPECT_EQ(Palette::light()[i].a, 1.0f) << i;
+    }
   EXPECT_EQ(theme_choice("light"), ThemeChoice::Light);
   EXPECT_EQ(theme_choice("dark"), ThemeChoice::Dark);
   EXPECT_EQ(theme_choice("Dark"), ThemeChoice::System);

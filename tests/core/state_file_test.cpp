@@ -45,10 +45,14 @@ TEST(StateFile, ReadsOrPutsAsideByContent) {
     spit(file, c.content);
     auto got = read_state_file<Marks>(file);
     EXPECT_EQ(got.has_value(), c.reads) << c.name;
-    if (got) EXPECT_EQ(got->read, std::vector<std::string>{"a"}) << c.name;
+    if (got) {
+      EXPECT_EQ(got->read, std::vector<std::string>{"a"}) << c.name;
+    }
     EXPECT_EQ(fs::exists(dir / "news.json.bak"), c.set_aside) << c.name;
     EXPECT_EQ(fs::exists(file), !c.set_aside) << c.name;
-    if (c.set_aside) EXPECT_EQ(slurp(dir / "news.json.bak"), c.content) << c.name;
+    if (c.set_aside) {
+      EXPECT_EQ(slurp(dir / "news.json.bak"), c.content) << c.name;
+    }
   }
 }
 

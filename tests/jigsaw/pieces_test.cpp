@@ -208,7 +208,7 @@ TEST(Decode, PicturesOfEverySizeAreCutUnderTheirCells) {
 // depend on that: a shrink and a stretch of a ramp stay monotonic and hit the
 // ends.
 TEST(Decode, ResizeOfARampStaysARamp) {
-  for (const auto [w, nw] : {std::pair{97u, 31u}, std::pair{31u, 97u}}) {
+  for (const auto& [w, nw] : {std::pair{97u, 31u}, std::pair{31u, 97u}}) {
     std::vector<std::uint8_t> rgba(std::size_t(w) * w * 4);
     for (std::uint32_t y = 0; y < w; ++y)
       for (std::uint32_t x = 0; x < w; ++x) {
@@ -277,7 +277,7 @@ TEST(Backdrop, TintMovesTowardThePageColourOfTheTheme) {
 }
 
 TEST(Backdrop, AnyPictureBecomesNineSixtyByFiveForty) {
-  for (const auto [w, h] : {std::pair{1920u, 1080u}, std::pair{400u, 300u}}) {
+  for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{400u, 300u}}) {
     ui::ImageHandle::Rgba p{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 128)};
     const auto png = ui::encode_image(p, "png");
     ASSERT_TRUE(png);
@@ -308,7 +308,7 @@ TEST(CardPicture, TintKeepsLittleColourAndCutsTowardZero) {
 }
 
 TEST(CardPicture, AnyThumbnailBecomesThreeTwentyByOneEighty) {
-  for (const auto [w, h] : {std::pair{640u, 360u}, std::pair{300u, 300u}}) {
+  for (const auto& [w, h] : {std::pair{640u, 360u}, std::pair{300u, 300u}}) {
     ui::ImageHandle::Rgba p{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4, 200)};
     const auto png = ui::encode_image(p, "png");
     ASSERT_TRUE(png);

@@ -531,8 +531,9 @@ TEST(DemoLibrary, RecordsMatchTheDemoTableAndTheCatalogReleases) {
     EXPECT_TRUE(
         std::any_of(build->changelog.begin(), build->changelog.end(), [&](auto& e) { return e.version == version; }))
         << slug << " " << version << " is not a release of its build";
-    if (s.update_available(sim, *p))
+    if (s.update_available(sim, *p)) {
       EXPECT_LT(it->second.version, p->version_for(sim)) << slug << " in " << sims::short_name(sim);
+    }
   }
   EXPECT_EQ(s.owned, (std::set<std::string>{"corvane", "vantor", "merrow", "dunmore", "747-tallow", "brisk-field"}));
   EXPECT_TRUE(s.owned_known);

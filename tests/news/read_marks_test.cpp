@@ -53,7 +53,9 @@ TEST(NewsMarksText, Reading) {
   for (const auto& c : cases) {
     const auto saved = news::read_saved(c.text);
     ASSERT_EQ(saved.has_value(), c.ids.has_value()) << c.text;
-    if (saved) EXPECT_EQ(saved->read, *c.ids) << c.text;
+    if (saved) {
+      EXPECT_EQ(saved->read, *c.ids) << c.text;
+    }
   }
   // A repeated id is written back once.
   EXPECT_EQ(news::saved_text(*news::read_saved(R"({"read":["5","5"]})")), "{\n  \"read\": [\n    \"5\"\n  ]\n}");

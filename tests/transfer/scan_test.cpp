@@ -126,7 +126,9 @@ TEST(AsciiCaseless, FoldsOnlyAsciiCapitalsAtEveryPosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " / " + c.b);
     EXPECT_EQ(transfer::text::iequals_ascii(c.a, c.b), c.equal);
-    if (c.equal) EXPECT_EQ(transfer::text::iequals_ascii_hash(c.a), transfer::text::iequals_ascii_hash(c.b));
+    if (c.equal) {
+      EXPECT_EQ(transfer::text::iequals_ascii_hash(c.a), transfer::text::iequals_ascii_hash(c.b));
+    }
   }
   EXPECT_NE(transfer::text::iequals_ascii_hash("pkg-a"), transfer::text::iequals_ascii_hash("pkg-b"));
   EXPECT_TRUE(transfer::text::is_ascii("quillmoor-aircraft-vantor"));

@@ -104,9 +104,11 @@ TEST(Shadow, DarkensOutsideTheQuadAndFadesWithDistance) {
     const int near_below = at(img, 100, 160).a, far_below = at(img, 100, 185).a, above = at(img, 100, 45).a;
     EXPECT_GT(near_below, 40) << background;
     EXPECT_LT(far_below, near_below) << background;
-    EXPECT_LT(above, near_below) << background;            // offset downwards
-    EXPECT_EQ(at(img, 100, 199).a, 0) << background;       // beyond the blur
-    if (!background) EXPECT_GT(at(img, 100, 100).a, 150);  // shows under a transparent quad
+    EXPECT_LT(above, near_below) << background;       // offset downwards
+    EXPECT_EQ(at(img, 100, 199).a, 0) << background;  // beyond the blur
+    if (!background) {
+      EXPECT_GT(at(img, 100, 100).a, 150);
+    }  // shows under a transparent quad
   }
 }
 

@@ -96,7 +96,9 @@ TEST(Text, LineBoxIsSizeTimesFactor) {
     else
       EXPECT_GT(lines, 2) << c.text;
     EXPECT_FLOAT_EQ(p->min_bounds().height, float(lines) * c.size * c.factor) << c.text;
-    if (std::isfinite(c.max_width)) EXPECT_LE(p->min_bounds().width, c.max_width) << c.text;
+    if (std::isfinite(c.max_width)) {
+      EXPECT_LE(p->min_bounds().width, c.max_width) << c.text;
+    }
   }
   auto fixed = paragraph_text("x", 11);
   fixed.line_height = ui::LineHeight::pixels(12);

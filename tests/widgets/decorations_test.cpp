@@ -155,7 +155,9 @@ TEST(CardStripes, StripesStayInsideTheRoundedTop) {
         EXPECT_LE(q.y, h + 1e-3f);
         for (const float cx : {r, w - r}) {
           const bool in_corner = q.y < r && (cx == r ? q.x < r : q.x > w - r);
-          if (in_corner) EXPECT_LE(std::hypot(q.x - cx, q.y - r), r + 0.05f) << q.x << ", " << q.y;
+          if (in_corner) {
+            EXPECT_LE(std::hypot(q.x - cx, q.y - r), r + 0.05f) << q.x << ", " << q.y;
+          }
         }
       }
     }

@@ -37,8 +37,6 @@ ui::runtime::Application<Scene, Msg> scene_app(std::function<Element<Msg>()> vie
 
 ui::Services services() { return {&ui::render::default_text_engine(), &ui::render::default_image_info()}; }
 
-Element<Msg> padded(ui::AnyElement e) { return ui::container(std::move(e)).padding(12); }
-
 // A checker so translucent layers show what lies under them.
 void checker(ui::Painter& p, ui::Rect r, const Palette& palette) {
   ui::Painter::ClipScope clip(p, r);

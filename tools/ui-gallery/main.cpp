@@ -359,8 +359,6 @@ void draw_view(Painter& p, Point at, Size size, std::function<Element<Msg>()> vi
   h.draw(p);
 }
 
-Element<Msg> caption(const std::string& s) { return Element<Msg>(text(s).size(12).color(kInk)); }
-
 void sheet_buttons(Painter& p) {
   p.fill_quad({0, 0, 1000, 420}, kPaper, {}, {});
   label(p, "Button statuses (accent look) and the default look", {24, 16}, 18);

@@ -274,7 +274,8 @@ ui::canvas::Action<Message> Profile::update(ProfileState& state, const ui::Event
                                             const ui::Cursor& cursor) {
   const auto* mouse = std::get_if<ui::mouse::Event>(&event);
   if (!mouse) return {};
-  const auto inside = cursor.is_over(bounds) ? cursor.position : std::nullopt;
+  std::optional<ui::Point> inside;
+  if (cursor.is_over(bounds)) inside = cursor.position;
   auto hit = [&]() -> std::optional<std::size_t> {
     if (!inside) return std::nullopt;
     return hit_node(layout(columns.stations, bounds.width, bounds.height),

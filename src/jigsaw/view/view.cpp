@@ -361,8 +361,8 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
   const auto boxes = list::boxes();
   const JigsawBox& box = boxes[i];
   const Instant now = Clock::now();
-  const auto lock =
-      j.all_unlocked ? std::nullopt : list::lock_state(boxes, box.level, [&](std::size_t k) { return j.is_solved(k); });
+  std::optional<list::BoxLock> lock;
+  if (!j.all_unlocked) lock = list::lock_state(boxes, box.level, [&](std::size_t k) { return j.is_solved(k); });
   const bool locked = lock.has_value();
   const Solved* solved = nullptr;
   if (auto it = j.saves.solved.find(box.slug); it != j.saves.solved.end()) solved = &it->second;

@@ -266,7 +266,9 @@ std::vector<AircraftKind> kinds_for_wave(const airport::Airport& airport, std::u
   for (const auto& r : airport.data.runways) longest = maxf(longest, r.len_ft);
   std::vector<AircraftKind> kinds = {AircraftKind::MERROW, AircraftKind::BIZJET, AircraftKind::REGIONAL_JET,
                                      AircraftKind::BUSH_DUNMORE};
-  if (wave >= 3) kinds.insert(kinds.end(), {AircraftKind::CORVANE, AircraftKind::AIRLINER, AircraftKind::SEA_DUNMORE});
+  if (wave >= 3)
+    for (AircraftKind k : {AircraftKind::CORVANE, AircraftKind::AIRLINER, AircraftKind::SEA_DUNMORE})
+      kinds.push_back(k);
   if (wave >= 4 && longest >= 6000) kinds.push_back(AircraftKind::MILITARY_JET);
   if (wave >= 5) {
     kinds.push_back(AircraftKind::VANTOR);

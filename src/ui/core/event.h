@@ -123,7 +123,10 @@ enum class EventStatus : std::uint8_t { Ignored, Captured };
 struct Cursor {
   std::optional<Point> position;
   bool available = true;
-  std::optional<Point> available_position() const { return available ? position : std::nullopt; }
+  std::optional<Point> available_position() const {
+    if (!available) return std::nullopt;
+    return position;
+  }
   bool is_over(const Rect& r) const { return available && position && r.contains(*position); }
 };
 

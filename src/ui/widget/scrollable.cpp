@@ -191,7 +191,7 @@ EventStatus ScrollableWidget::on_event(Tree& tree, const Event& event, const Lay
     st.x = {false, room > 0 ? std::clamp((scroller_left - g.h_rail->x) / room, 0.f, 1.f) * over : 0.f};
   };
 
-  const auto pos = cursor.available ? cursor.position : std::nullopt;
+  const auto pos = cursor.available_position();
   if ((st.drag_y || st.drag_x) && widget_util::is_cursor_moved(event) && pos && !shell.is_sync()) {
     if (st.drag_y && g.v_rail) set_y_from_scroller(pos->y - *st.drag_y);
     if (st.drag_x && g.h_rail) set_x_from_scroller(pos->x - *st.drag_x);

@@ -124,8 +124,12 @@ TEST(TowerScenarioMoments, TheTowerSelectionsHoldTheWavesOwnArrivals) {
       EXPECT_EQ(t.game->data().icao, "NZQN");
       EXPECT_EQ(t.game->landings, 1u) << "the autopilot stops at the first landing";
     }
-    if (name == "38n-menu-clair") EXPECT_TRUE(t.paused);
-    if (name == "38m-bilan") EXPECT_TRUE(t.last_run);
+    if (name == "38n-menu-clair") {
+      EXPECT_TRUE(t.paused);
+    }
+    if (name == "38m-bilan") {
+      EXPECT_TRUE(t.last_run);
+    }
     for (const auto& m : moments) {
       if (name != m.shot) continue;
       ++seen;
@@ -209,8 +213,12 @@ TEST(TowerScenarioMoments, EndCardsComeAfterTheBannersAndFlashes) {
     at_shot(scenario, shot, [shot = std::string(shot)](const Tower& t) {
       ASSERT_TRUE(t.game && t.last_run) << shot;
       const sim::Sim& s = *t.game;
-      if (s.banner) EXPECT_GE(s.clock - s.banner->at, 3.f) << shot << ": " << s.banner->text;
-      if (s.strike_notice) EXPECT_GE(s.clock - s.strike_notice->at, 2.4f) << shot;
+      if (s.banner) {
+        EXPECT_GE(s.clock - s.banner->at, 3.f) << shot << ": " << s.banner->text;
+      }
+      if (s.strike_notice) {
+        EXPECT_GE(s.clock - s.strike_notice->at, 2.4f) << shot;
+      }
     });
   }
 }

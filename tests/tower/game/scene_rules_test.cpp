@@ -137,14 +137,18 @@ struct Sock {
   float turn = 0, length = 0;
 };
 std::optional<Sock> windsock(const Drawn& d) {
-  std::optional<float> turn;
+  float turn = 0;
+  bool turned = false;  // inside a rotation not yet restored
   for (const auto& c : d.commands) {
-    if (const auto* r = std::get_if<op::Rotate>(&c)) turn = r->radians;
-    if (std::holds_alternative<op::Restore>(c)) turn.reset();
-    if (const auto* f = std::get_if<op::FillPath>(&c); f && turn) {
+    if (const auto* r = std::get_if<op::Rotate>(&c)) {
+      turn = r->radians;
+      turned = true;
+    }
+    if (std::holds_alternative<op::Restore>(c)) turned = false;
+    if (const auto* f = std::get_if<op::FillPath>(&c); f && turned) {
       const auto colour = colour_of(f->fill.style);
       if (colour && same_rgb(*colour, ORANGE) && f->path.elements().size() == 5)
-        return Sock{*turn, f->path.bounds().width};
+        return Sock{turn, f->path.bounds().width};
     }
   }
   return std::nullopt;
