@@ -616,14 +616,15 @@ TEST(TowerSceneRules, AircraftRoutesChevronsAndHintsFollowTheirState) {
 TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
   const scene::ScenePalette& light = scene::ScenePalette::of(false);
   const auto band_width = [](const Drawn& d) { return 16 * d.view.ui + 14; };
-  const auto bands = [band_width](const Drawn& d) {
-    const float glow = scene::ScenePalette::of(false).pad_glow_alpha;
-    return d
-        .strokes([&](const op::StrokePath& s) {
-          const auto c = colour_of(s.stroke.style);
-          return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
-        })
-        .size();
+  // The glow bands along the emphasised runways, drawn at the given alpha.
+  const auto glow_bands = [band_width](const Drawn& d, float glow) {
+    return d.strokes([&](const op::StrokePath& s) {
+      const auto c = colour_of(s.stroke.style);
+      return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
+    });
+  };
+  const auto bands = [glow_bands](const Drawn& d) {
+    return glow_bands(d, scene::ScenePalette::of(false).pad_glow_alpha).size();
   };
   // The halves an airliner may use: open and paved; a strip or the water
   // lane, unusable for it, gets no band at all.
@@ -776,11 +777,7 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
        [&](const Tower& t, const Drawn& d) {
          const auto& rw = t.game->runways[0];
          const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
-         const float glow = d.view.palette->pad_glow_alpha;
-         const auto b = d.strokes([&](const op::StrokePath& s) {
-           const auto c = colour_of(s.stroke.style);
-           return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
-         });
+         const auto b = glow_bands(d, d.view.palette->pad_glow_alpha);
          ASSERT_EQ(b.size(), 2u);
          for (const auto* band : b) {
            const auto& e = band->path.elements();
@@ -797,11 +794,7 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
        [&](const Tower& t, const Drawn& d) {
          const auto& rw = t.game->runways[0];
          const float l = std::hypot(rw.b.x - rw.a.x, rw.b.y - rw.a.y);
-         const float glow = d.view.palette->pad_glow_alpha;
-         const auto b = d.strokes([&](const op::StrokePath& s) {
-           const auto c = colour_of(s.stroke.style);
-           return c && std::abs(c->a - glow) < 1e-3f && std::abs(s.stroke.width - band_width(d)) < 1e-3f;
-         });
+         const auto b = glow_bands(d, d.view.palette->pad_glow_alpha);
          ASSERT_EQ(b.size(), 1u);
          const auto& e = b[0]->path.elements();
          EXPECT_NEAR(std::hypot(e[1].p[0].x - e[0].p[0].x, e[1].p[0].y - e[0].p[0].y), (l - 15) * d.view.scale, 0.05f);
