@@ -28,9 +28,11 @@ if(TARNWICK_SANITIZE)
   target_compile_options(tarnwick_options INTERFACE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # With AddressSanitizer's instrumentation GCC loses track of what the
-  # standard library's strings, vectors, functions and variants have set and
-  # reports them "maybe uninitialized" (GCC bug 105562). The builds without
-  # the sanitizers keep the check, and their findings are mended in the code.
+  # standard library has set: every report of this build lies in its own
+  # code, in std::regex's automaton or in a variant's or optional's move
+  # along an alternative the value does not hold (a registry value built as a
+  # number, moved as if it were its string). The builds without the
+  # sanitizers keep the check, and what they report is mended in the code.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(tarnwick_options INTERFACE -Wno-maybe-uninitialized)
   endif()
