@@ -206,6 +206,28 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
       }
     };
   };
+  // Strikes taken, the last one that long before the run clock's 10 s.
+  const auto struck = [](std::uint32_t strikes, std::uint32_t extra_lives, float ago) {
+    return [=](sim::Sim& s, Tower&) {
+      s.clock = 10;
+      s.strikes = strikes;
+      s.extra_lives = extra_lives;
+      s.strike_notice = sim::StrikeNotice{10 - ago, "GO AROUND"};
+    };
+  };
+  // The strikes card: its bars, and its red border's opacity while it flashes.
+  const auto strike_card = [&](std::vector<ui::Color> bars, std::optional<float> border,
+                               std::vector<float> heights = {}) {
+    return [&, bars, border, heights](const test::Shown& s, const Tower& t) {
+      bars_are(bars, heights)(s, t);
+      const auto a = accent(s, "Strikes");
+      ASSERT_EQ(a.has_value(), border.has_value());
+      if (border) {
+        EXPECT_TRUE(same(*a, ALERT.with_alpha(*border)));
+      }
+      EXPECT_FALSE(accent(s, "Score")) << "the combo card does not flash with it";
+    };
+  };
   const auto no_accent = [](const char* card) {
     return [card](const test::Shown& s, const Tower&) { EXPECT_FALSE(accent(s, card)) << card; };
   };
@@ -329,61 +351,28 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
        bars_are({ink, ink, ink}, {17, 21, 15})},
       {"strike 2 of 3 just now: the last one taken red",
        1280,
-       [](sim::Sim& s, Tower&) {
-         s.strikes = 2;
-         s.strike_notice = sim::StrikeNotice{s.clock, "GO AROUND"};
-       },
+       struck(2, 0, 0),
        {},
        {},
-       [&](const test::Shown& s, const Tower& t) {
-         bars_are({spent, ALERT, ink})(s, t);
-         const auto a = accent(s, "Strikes");
-         ASSERT_TRUE(a);
-         EXPECT_TRUE(same(*a, ALERT));
-         EXPECT_FALSE(accent(s, "Score")) << "the combo card does not flash with it";
-       }},
+       strike_card({spent, ALERT, ink}, 1)},
       {"strike 2 of 3 once the flash is over: both spent",
        1280,
-       [](sim::Sim& s, Tower&) {
-         s.clock = 10;
-         s.strikes = 2;
-         s.strike_notice = sim::StrikeNotice{8.2f, "GO AROUND"};
-       },
+       struck(2, 0, 1.8f),
        {},
        {},
-       [&](const test::Shown& s, const Tower& t) {
-         bars_are({spent, spent, ink})(s, t);
-         no_accent("Strikes")(s, t);
-       }},
+       strike_card({spent, spent, ink}, std::nullopt)},
       {"two extra lives, one strike 0.9 s ago",
        1280,
-       [](sim::Sim& s, Tower&) {
-         s.clock = 10;
-         s.extra_lives = 2;
-         s.strikes = 1;
-         s.strike_notice = sim::StrikeNotice{9.1f, "GO AROUND"};
-       },
+       struck(1, 2, 0.9f),
        {},
        {},
-       [&](const test::Shown& s, const Tower& t) {
-         bars_are({ALERT, ink, ink, ink, ink}, {17, 21, 15, 19, 16})(s, t);
-         const auto a = accent(s, "Strikes");
-         ASSERT_TRUE(a);
-         EXPECT_TRUE(same(*a, ALERT.with_alpha(0.5f)));
-       }},
+       strike_card({ALERT, ink, ink, ink, ink}, 0.5f, {17, 21, 15, 19, 16})},
       {"a strike notice still to come flashes nothing",
        1280,
-       [](sim::Sim& s, Tower&) {
-         s.clock = 10;
-         s.strikes = 1;
-         s.strike_notice = sim::StrikeNotice{10.5f, "GO AROUND"};
-       },
+       struck(1, 0, -0.5f),
        {},
        {},
-       [&](const test::Shown& s, const Tower& t) {
-         bars_are({spent, ink, ink})(s, t);
-         no_accent("Strikes")(s, t);
-       }},
+       strike_card({spent, ink, ink}, std::nullopt)},
       {"a wind shift due in 5 s", 1280, shift_in(5), {}, {}, wind_accent(AMBER)},
       {"a wind shift due in 5.5 s", 1280, shift_in(5.5f), {}, {}, wind_accent(std::nullopt)},
       {"a wind shift 2.5 s ago", 1280, shifted_ago(2.5f), {}, {}, wind_accent(ink)},
