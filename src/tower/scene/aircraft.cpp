@@ -76,23 +76,37 @@ void landing_burst(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a, 
   }
 }
 
+// The runway flags the pending upgrade sets; none when no runway upgrade waits.
+const std::vector<bool>* pick_fitted(const sim::Sim& s) {
+  switch (s.cards.pending_runway_upgrade) {
+    case 0:
+      return &s.fast_exit;
+    case 3:
+      return &s.crosswind_kit;
+    case 4:
+      return &s.ils;
+    default:
+      return nullptr;
+  }
+}
+
+// A paved runway that does not have the pending upgrade yet.
+bool pick_eligible(const sim::Sim& s, const std::vector<bool>& fitted, std::uint64_t r) {
+  return s.is_paved(r) && !(r < fitted.size() && fitted[r]);
+}
+
 void upgrade_pick(const View& v, ui::canvas::Frame& f) {
   const sim::Sim& s = *v.sim;
-  const std::uint8_t pending = s.cards.pending_runway_upgrade;
   f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
-  const std::vector<bool>* fitted = pending == 0   ? &s.fast_exit
-                                    : pending == 3 ? &s.crosswind_kit
-                                    : pending == 4 ? &s.ils
-                                                   : nullptr;
+  const std::vector<bool>* fitted = pick_fitted(s);
   if (!fitted) return;
   std::optional<std::uint64_t> hovered;
   if (v.hover.kind == Hit::Kind::Half && v.hover.index < s.halves.size()) hovered = s.halves[v.hover.index].runway;
-  const auto eligible = [&](std::uint64_t r) { return s.is_paved(r) && !(r < fitted->size() && (*fitted)[r]); };
-  if (hovered && eligible(*hovered))
+  if (hovered && pick_eligible(s, *fitted, *hovered))
     stroke_line(f, project(v, s.runways[*hovered].a), project(v, s.runways[*hovered].b), GREEN.with_alpha(0.85f),
                 16 * v.ui + 16);
   for (std::uint64_t r = 0; r < s.runways.size(); ++r) {
-    if (!eligible(r)) continue;
+    if (!pick_eligible(s, *fitted, r)) continue;
     const ui::Point a = project(v, s.runways[r].a), b = project(v, s.runways[r].b);
     stroke_line(f, a, b, WHITE, 16 * v.ui + 8);
     stroke_line(f, a, b, v.palette->pad_fill, 16 * v.ui);
@@ -107,25 +121,38 @@ float distance_to_segment(ui::Point p, ui::Point a, ui::Point b) {
 
 }  // namespace
 
-// The selection paints the runways again, opaque, above the veil, which would
-// hide every aircraft rolling on a runway or flying low over one. Those
-// aircraft leave their usual layer and are drawn right after the runways; the
-// others stay dimmed under the veil.
-bool lifted_over_runways(const View& v, const sim::Aircraft& a) {
+// The selection and the runway pick of an upgrade paint runways again, opaque,
+// above their veil, and a selected helicopter's helipads likewise: they would
+// hide every aircraft rolling on a runway, flying low over one or standing on
+// a pad while the run goes on. Those aircraft leave their usual layer and are
+// drawn right after the last of these; the others stay dimmed under the veil.
+bool lifted_over_highlights(const View& v, const sim::Aircraft& a) {
   const sim::Aircraft* sel = selected_aircraft(v);
-  if (!sel || sel->id == a.id) return false;
+  if (sel && sel->id == a.id) return false;
   const sim::Sim& s = *v.sim;
+  const std::vector<bool>* fitted = pick_fitted(s);
+  if (!sel && !fitted) return false;
   const ui::Point p = project(v, a.pos);
   const float reach = ring_radius(v, a, emphasis_of(v, a));
-  for (const auto& rw : s.runways) {
-    float body = 0;  // half the width the emphasised runway covers
-    if (rw.surface == sim::kPaved)
+  for (std::uint64_t r = 0; r < s.runways.size(); ++r) {
+    const auto& rw = s.runways[r];
+    float body = 0;  // half the width painted along the runway
+    if (fitted && pick_eligible(s, *fitted, r))
+      body = (16 * v.ui + 16) / 2;  // out to the hovered runway's glow
+    else if (sel && rw.surface == sim::kPaved)
       body = (16 * v.ui + 4) / 2;  // a closed runway's hazard band is the widest
-    else if (rw.surface == sim::kStrip && sel->kind == sim::AircraftKind::BUSH_DUNMORE)
+    else if (sel && rw.surface == sim::kStrip && sel->kind == sim::AircraftKind::BUSH_DUNMORE)
       body = 4.5f * v.ui * 0.5f + 5.3f;  // out to its dashed edges
     else
       continue;
     if (distance_to_segment(p, project(v, rw.a), project(v, rw.b)) <= body + reach) return true;
+  }
+  if (sel && sel->kind == sim::AircraftKind::BRAKKA) {
+    const float pad = 1.25f * std::max(13 * v.ui, 10.f) + 9;  // out to a hovered pad's glow
+    for (const auto& c : s.helipads) {
+      const ui::Point q = project(v, c);
+      if (std::hypot(p.x - q.x, p.y - q.y) <= pad + reach) return true;
+    }
   }
   return false;
 }
@@ -268,22 +295,24 @@ void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraf
 
 void draw_overlay(const View& v, ui::canvas::Frame& f) {
   for (const auto& a : v.sim->aircraft)
-    if (v.selected != a.id && !lifted_over_runways(v, a)) draw_aircraft_marks(v, f, a);
+    if (v.selected != a.id && !lifted_over_highlights(v, a)) draw_aircraft_marks(v, f, a);
   if (v.sim->cards.pending_runway_upgrade != sim::kNoCard) upgrade_pick(v, f);
   const sim::Aircraft* sel = selected_aircraft(v);
-  if (!sel) return;
-  f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
-  draw_runways(v, f, true);
+  if (sel) {
+    f.fill_rectangle({0, 0}, {v.width, v.height}, v.palette->veil);
+    draw_runways(v, f, true);
+    draw_stacks(v, f, true);
+    if (sel->kind == sim::AircraftKind::BRAKKA) draw_helipads(v, f, true);
+  }
   for (const auto& a : v.sim->aircraft) {
-    if (!lifted_over_runways(v, a)) continue;
+    if (!lifted_over_highlights(v, a)) continue;
     if (has_sprite(a.kind))
       draw_sprite(v, f, a);
     else
       draw_silhouette(v, f, a);
     draw_aircraft_marks(v, f, a);
   }
-  draw_stacks(v, f, true);
-  if (sel->kind == sim::AircraftKind::BRAKKA) draw_helipads(v, f, true);
+  if (!sel) return;
   chevrons(v, f, *sel);
   if (!has_sprite(sel->kind)) draw_silhouette(v, f, *sel);
 }

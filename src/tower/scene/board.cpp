@@ -228,7 +228,7 @@ void draw_board(const View& v, ui::canvas::Frame& f) {
   routes(v, f);
   windsock(v, f);
   for (const auto& a : v.sim->aircraft)
-    if (v.selected != a.id && !has_sprite(a.kind) && !lifted_over_runways(v, a)) draw_silhouette(v, f, a);
+    if (v.selected != a.id && !has_sprite(a.kind) && !lifted_over_highlights(v, a)) draw_silhouette(v, f, a);
 }
 
 void draw_runways(const View& v, ui::canvas::Frame& f, bool emphasise) {

@@ -52,9 +52,10 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
 // Whether the kind is drawn from its sprite pictures.
 bool has_sprite(sim::AircraftKind k);
 void draw_sprite(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a);
-// Whether an unselected aircraft stands on or flies over a runway that the
-// selection paints again above the veil; it is then drawn after those runways.
-bool lifted_over_runways(const View& v, const sim::Aircraft& a);
+// Whether an unselected aircraft stands on or flies over a runway or helipad
+// that the selection or a runway pick paints again above its veil; it is then
+// drawn after them.
+bool lifted_over_highlights(const View& v, const sim::Aircraft& a);
 void draw_aircraft_marks(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a);
 void draw_overlay(const View& v, ui::canvas::Frame& f);
 void draw_labels(const View& v, ui::canvas::Frame& f);

@@ -102,7 +102,7 @@ void draw(const View& v, ui::canvas::Frame& frame, Layer layer) {
       break;
     case Layer::Sprites:
       for (const auto& a : v.sim->aircraft)
-        if (v.selected != a.id && has_sprite(a.kind) && !lifted_over_runways(v, a)) draw_sprite(v, frame, a);
+        if (v.selected != a.id && has_sprite(a.kind) && !lifted_over_highlights(v, a)) draw_sprite(v, frame, a);
       break;
     case Layer::Overlay:
       draw_overlay(v, frame);

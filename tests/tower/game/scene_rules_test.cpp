@@ -114,6 +114,25 @@ std::uint64_t half(const Tower& t, std::string_view name) {
   return h.value_or(0);
 }
 
+// Arrivals join the fuller of the stacks with room; fill the first one.
+void fill_first_stack(Tower& t) {
+  const auto cap = t.game->data().game.stacks[0].cap;
+  while (t.game->stack_occupancy(0) < cap) {
+    auto& a = spawn(t, "merrow");
+    a.state = sim::Holding{0, 0};
+  }
+}
+
+// The colour of the chip a callout's title sits on: the last fill before it.
+std::optional<ui::Color> chip_under(const Drawn& d, const std::string& title) {
+  std::optional<ui::Color> chip;
+  for (const auto& c : d.commands) {
+    if (const auto* f = std::get_if<op::FillPath>(&c)) chip = colour_of(f->fill.style);
+    if (const auto* t = std::get_if<op::FillText>(&c); t && t->text.content == title) return chip;
+  }
+  return std::nullopt;
+}
+
 struct Case {
   const char* what;
   const char* icao;
@@ -420,6 +439,57 @@ TEST(TowerSceneRules, AircraftRoutesChevronsAndHintsFollowTheirState) {
   const auto shows = [](std::string text) {
     return [text](const Tower&, const Drawn& d) { EXPECT_TRUE(d.text_starting(text)) << text; };
   };
+  // A callout: its title, its second line when it has one, and its chip's
+  // colour (the plain chip when none is given).
+  const auto callout = [](std::string title, std::optional<std::string> detail, std::optional<ui::Color> colour) {
+    return [title, detail, colour](const Tower&, const Drawn& d) {
+      EXPECT_TRUE(d.text(title)) << title;
+      if (detail) {
+        EXPECT_TRUE(d.text(*detail)) << *detail;
+      }
+      const auto chip = chip_under(d, title);
+      ASSERT_TRUE(chip) << title;
+      EXPECT_TRUE(same_rgb(*chip, colour.value_or(d.view.palette->chip))) << title;
+    };
+  };
+  const auto hidden = [](std::string text) {
+    return [text](const Tower&, const Drawn& d) { EXPECT_FALSE(d.text(text)) << text; };
+  };
+  const auto holding = [](const char* kind, float fuel) {
+    return [kind, fuel](Tower& t) { spawn(t, kind).fuel = fuel; };
+  };
+  const auto hovered = [](const char* kind, float fuel) {
+    return [kind, fuel](Tower& t) {
+      auto& a = spawn(t, kind);
+      a.fuel = fuel;
+      t.hover = Hit::aircraft(a.id);
+    };
+  };
+  const auto selected = [](const char* kind, float fuel, bool vip = false) {
+    return [kind, fuel, vip](Tower& t) {
+      auto& a = spawn(t, kind);
+      a.fuel = fuel;
+      a.vip = vip;
+      t.selected = a.id;
+    };
+  };
+  const auto ready = [](bool hover, bool select, bool closed) {
+    return [hover, select, closed](Tower& t) {
+      t.update(msg::PlaceReady{"airliner", "20"});
+      if (hover) t.hover = Hit::aircraft(t.game->aircraft.back().id);
+      if (select) t.update(msg::SelectReady{});
+      if (closed) t.game->runways[t.game->halves[half(t, "20")].runway].closed_until = t.game->clock + 30;
+    };
+  };
+  const ui::Color generic = ui::Color::rgb(0.87451f, 0.866667f, 0.839216f);
+  // The strokes around an outline: ink 8 and white 4.5 when selected, white 3 when hovered.
+  const auto outlined = [](std::size_t ink8, std::size_t white45, std::size_t white3) {
+    return [ink8, white45, white3](const Tower&, const Drawn& d) {
+      EXPECT_EQ(d.stroked(scene::INK, 8), ink8);
+      EXPECT_EQ(d.stroked(WHITE, 4.5f), white45);
+      EXPECT_EQ(d.stroked(WHITE, 3), white3);
+    };
+  };
   run({
       {"a route far from the runway is dashed", "KJFK", scene::Layer::Board, cleared(-1),
        [&](const Tower&, const Drawn& d) {
@@ -593,6 +663,103 @@ TEST(TowerSceneRules, AircraftRoutesChevronsAndHintsFollowTheirState) {
          EXPECT_EQ(chevrons(18 * 0.8f), strips);
          EXPECT_EQ(chevrons(18), paved);
        }},
+      {"a good message on a green chip", "KBOS", scene::Layer::Labels,
+       [](Tower& t) {
+         spawn(t, "merrow").label = sim::AircraftLabel{"BUTTER", "+120", sim::kStyleGood, t.game->clock - 1};
+       },
+       callout("BUTTER", "+120", GREEN)},
+      {"a bad message on a red chip", "KBOS", scene::Layer::Labels,
+       [](Tower& t) {
+         spawn(t, "merrow").label = sim::AircraftLabel{"GO AROUND", std::nullopt, sim::kStyleBad, t.game->clock - 1};
+       },
+       callout("GO AROUND", std::nullopt, RED)},
+      {"a neutral message on the plain chip", "KBOS", scene::Layer::Labels,
+       [](Tower& t) {
+         spawn(t, "merrow").label = sim::AircraftLabel{"HOLDING", std::nullopt, sim::kStyleOrdinary, t.game->clock - 1};
+       },
+       callout("HOLDING", std::nullopt, std::nullopt)},
+      {"a full stack under the pointer: HOLD FULL in red", "KBOS", scene::Layer::Labels,
+       [](Tower& t) {
+         fill_first_stack(t);
+         t.selected = spawn(t, "airliner").id;
+         t.game->find(*t.selected)->state = sim::Flying{};
+         t.hover = Hit::stack(0);
+       },
+       callout("HOLD FULL", std::nullopt, RED)},
+      {"a stack with room under the pointer: HOLD HERE on the plain chip", "KBOS", scene::Layer::Labels,
+       [](Tower& t) {
+         t.selected = spawn(t, "airliner").id;
+         t.game->find(*t.selected)->state = sim::Flying{};
+         t.hover = Hit::stack(0);
+       },
+       callout("HOLD HERE", std::nullopt, std::nullopt)},
+      {"an occupied pad under the pointer", "LFKJ", scene::Layer::Labels,
+       [](Tower& t) {
+         spawn(t, "brakka").state = sim::OnPad{0, 0};
+         t.selected = spawn(t, "brakka").id;
+         t.hover = Hit::pad(0);
+       },
+       callout("H1 \u00B7 OCCUPIED \u00B7 WAIT ABOVE", std::nullopt, std::nullopt)},
+      {"a hovered arrival names its kind and fuel", "KBOS", scene::Layer::Labels, hovered("merrow", 0.5f),
+       callout("MERROW \u00B7 50 %", std::nullopt, std::nullopt)},
+      {"an arrival not hovered carries no label", "KBOS", scene::Layer::Labels, holding("merrow", 0.5f),
+       hidden("MERROW \u00B7 50 %")},
+      {"a hovered ready departure names its kind", "LFKJ", scene::Layer::Labels, ready(true, false, false),
+       [callout](const Tower& t, const Drawn& d) {
+         callout("AIRLINER \u00B7 READY \u00B7 20", std::nullopt, GREEN)(t, d);
+         EXPECT_FALSE(d.text("READY \u00B7 20"));
+       }},
+      {"a selected ready departure, clear: its verdict on the plain chip", "LFKJ", scene::Layer::Labels,
+       ready(false, true, false), callout("AIRLINER \u00B7 READY \u00B7 20", "CLEAR FOR TAKEOFF", std::nullopt)},
+      {"a selected ready departure, blocked: its reason on a red chip", "LFKJ", scene::Layer::Labels,
+       ready(false, true, true), callout("AIRLINER \u00B7 READY \u00B7 20", "RUNWAY CLOSED", RED)},
+      {"a selected arrival: kind and fuel over its wake and length", "KBOS", scene::Layer::Labels,
+       selected("merrow", 0.5f), callout("MERROW \u00B7 50 %", "light \u00B7 1 500 ft", std::nullopt)},
+      {"a selected heavy: its length in thousands", "KBOS", scene::Layer::Labels, selected("tallow", 0.5f),
+       callout("TALLOW \u00B7 50 %", "heavy \u00B7 8 000 ft", std::nullopt)},
+      {"a selected bush aircraft lands on strips", "KEDW", scene::Layer::Labels, selected("bush", 0.5f),
+       callout("BUSH DUNMORE \u00B7 50 %", "light \u00B7 any strip, taxiway", std::nullopt)},
+      {"a selected seaplane on strips and water", "LXGB", scene::Layer::Labels, selected("sea", 0.5f),
+       callout("SEA DUNMORE \u00B7 50 %", "light \u00B7 any strip, water", std::nullopt)},
+      {"a selected helicopter on helipads only", "LFKJ", scene::Layer::Labels, selected("brakka", 0.5f),
+       callout("BRAKKA \u00B7 50 %", "heavy \u00B7 helipads only", std::nullopt)},
+      {"a selected VIP: gold, over its spec line", "KDCA", scene::Layer::Labels, selected("bizjet", 0.5f, true),
+       [callout](const Tower& t, const Drawn& d) {
+         const auto* title = d.text_starting("VIP BIZJET \u00B7 ");
+         ASSERT_TRUE(title);
+         callout(title->text.content, "light \u00B7 3 500 ft", scene::VIP_GOLD)(t, d);
+       }},
+      {"a selected arrival low on fuel: red, over its spec line", "KBOS", scene::Layer::Labels,
+       selected("merrow", 0.2f), callout("MERROW \u00B7 FUEL 20 %", "light \u00B7 1 500 ft", RED)},
+      {"a selected outline: ink, then white, around it", "KJFK", scene::Layer::Overlay, selected("airliner", 0.5f),
+       [outlined](const Tower& t, const Drawn& d) {
+         outlined(1, 1, 0)(t, d);
+         std::vector<std::size_t> order;  // the two strokes, in the order drawn
+         for (std::size_t i = 0; i < d.commands.size(); ++i) {
+           if (const auto* s = std::get_if<op::StrokePath>(&d.commands[i])) {
+             const auto c = colour_of(s->stroke.style);
+             if (c && ((same_rgb(*c, scene::INK) && s->stroke.width == 8) ||
+                       (same_rgb(*c, WHITE) && s->stroke.width == 4.5f)))
+               order.push_back(i);
+           }
+         }
+         ASSERT_EQ(order.size(), 2u);
+         EXPECT_TRUE(same_rgb(*colour_of(std::get<op::StrokePath>(d.commands[order[0]]).stroke.style), scene::INK));
+       }},
+      {"a hovered outline: a thinner white", "KJFK", scene::Layer::Board, hovered("airliner", 0.5f), outlined(0, 0, 1)},
+      {"a plain outline: none", "KJFK", scene::Layer::Board, holding("airliner", 0.5f), outlined(0, 0, 0)},
+      {"a VIP's outline is gold", "KJFK", scene::Layer::Board, [](Tower& t) { spawn(t, "bizjet").vip = true; },
+       [generic](const Tower&, const Drawn& d) {
+         const auto shapes = scene::aircraft_outline(scene::outline_of(sim::AircraftKind::BIZJET)).size();
+         EXPECT_EQ(d.filled(scene::VIP_GOLD), shapes);
+         EXPECT_EQ(d.filled(generic), 0u);
+       }},
+      {"an airline livery otherwise", "KJFK", scene::Layer::Board, holding("bizjet", 0.5f),
+       [generic](const Tower&, const Drawn& d) {
+         const auto shapes = scene::aircraft_outline(scene::outline_of(sim::AircraftKind::BIZJET)).size();
+         EXPECT_EQ(d.filled(generic), shapes);
+         EXPECT_EQ(d.filled(scene::VIP_GOLD), 0u);
+       }},
       {"a helicopter bound for a pad draws its dashed route there", "LFKJ", scene::Layer::Board,
        [](Tower& t) {
          const auto id = spawn(t, "brakka").id;
@@ -637,14 +804,7 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
     }
     return n;
   };
-  const auto fill_stack = [](Tower& t) {
-    // Arrivals join the fuller of the stacks with room; fill the first one.
-    const auto cap = t.game->data().game.stacks[0].cap;
-    while (t.game->stack_occupancy(0) < cap) {
-      auto& a = spawn(t, "merrow");
-      a.state = sim::Holding{0, 0};
-    }
-  };
+  const auto fill_stack = fill_first_stack;
   run({
       {"a full stack counts in red", "KBOS", scene::Layer::Board, fill_stack,
        [](const Tower& t, const Drawn& d) {
@@ -872,24 +1032,27 @@ TEST(TowerSceneRules, StacksBandsAndMarksFollowTheSelection) {
   });
 }
 
-// Where an aircraft is drawn while another is selected: the selection paints
-// the runways again above its veil, so whatever stands on or flies over one
-// is drawn after them; the rest stays in its own layer, under the veil.
+// Where an aircraft is drawn: the selected one in its own layers, above the
+// veil and every other aircraft. The selection and a runway pick paint
+// runways again above their veil, and a selected helicopter its helipads, so
+// whatever stands on or flies over one is drawn after them; the rest stays in
+// its own layer, under the veil.
 TEST(TowerSceneRules, WhatStandsOnARunwayIsDrawnAboveItsHighlight) {
   struct Place {
     scene::Layer layer = scene::Layer::Board;
-    std::ptrdiff_t index = -1;  // in that layer's commands; -1 when not drawn
+    std::ptrdiff_t index = -1;  // in that layer's commands
   };
-  // The last command of the aircraft's body: its sprite picture, or the fill
-  // of its outline in its livery, centred on its screen point.
-  const auto body_of = [](const Tower& t, const sim::Aircraft& a) {
+  // Every command that ends the aircraft's body: its sprite picture, or the
+  // fill of its outline in its livery, centred on its screen point.
+  const auto bodies_of = [](const Tower& t, const sim::Aircraft& a) {
     const ui::Color generic = ui::Color::rgb(0.87451f, 0.866667f, 0.839216f);
     const auto& table = sprites::table();
     const auto sprite = table.find(static_cast<std::uint8_t>(a.kind));
-    Place at;
+    std::vector<Place> at;
     for (auto layer : {scene::Layer::Board, scene::Layer::Sprites, scene::Layer::Overlay, scene::Layer::Selected}) {
       const Drawn d = drawn(t, layer);
       const ui::Point p = scene::project(d.view, a.pos);
+      std::ptrdiff_t last = -1;
       for (std::size_t i = 0; i < d.commands.size(); ++i) {
         bool body = false;
         if (const auto* img = std::get_if<op::DrawImage>(&d.commands[i]); img && sprite != table.end()) {
@@ -902,66 +1065,189 @@ TEST(TowerSceneRules, WhatStandsOnARunwayIsDrawnAboveItsHighlight) {
           body =
               c && same_rgb(*c, generic) && b.x <= p.x && p.x <= b.x + b.width && b.y <= p.y && p.y <= b.y + b.height;
         }
-        if (body) at = {layer, static_cast<std::ptrdiff_t>(i)};
+        if (body) last = static_cast<std::ptrdiff_t>(i);
       }
+      if (last >= 0) at.push_back({layer, last});
     }
     return at;
   };
-  // The last runway body the selection paints above its veil.
-  const auto last_runway = [](const Tower& t) {
+  // The last opaque highlight painted above a veil: a runway's body or a
+  // helipad's letter.
+  const auto last_highlight = [](const Tower& t) {
     const Drawn d = drawn(t, scene::Layer::Overlay);
     std::ptrdiff_t last = -1;
-    for (std::size_t i = 0; i < d.commands.size(); ++i)
+    for (std::size_t i = 0; i < d.commands.size(); ++i) {
       if (const auto* s = std::get_if<op::StrokePath>(&d.commands[i])) {
         const auto c = colour_of(s->stroke.style);
         if (c && same_rgb(*c, d.view.palette->pad_fill) && std::abs(s->stroke.width - 16 * d.view.ui) < 1e-3f)
           last = static_cast<std::ptrdiff_t>(i);
       }
+      if (const auto* text = std::get_if<op::FillText>(&d.commands[i]); text && text->text.content == "H")
+        last = static_cast<std::ptrdiff_t>(i);
+    }
     return last;
   };
-  // An aircraft of that kind rolling out 300 m past the threshold of 20.
-  const auto rolling = [](const char* kind) {
-    return [kind](Tower& t) {
+  // Where the view's veils are in the Overlay layer.
+  const auto veils = [](const Drawn& d) {
+    std::vector<std::ptrdiff_t> out;
+    for (std::size_t i = 0; i < d.commands.size(); ++i)
+      if (const auto* f = std::get_if<op::FillPath>(&d.commands[i])) {
+        const auto b = f->path.bounds();
+        if (b.width >= kW && b.height >= kH) out.push_back(static_cast<std::ptrdiff_t>(i));
+      }
+    return out;
+  };
+  using Expect = std::function<void(const Tower&, const sim::Aircraft&, const Place&)>;
+  const Expect above_highlights = [&](const Tower& t, const sim::Aircraft&, const Place& at) {
+    EXPECT_EQ(at.layer, scene::Layer::Overlay);
+    EXPECT_GT(at.index, last_highlight(t));
+  };
+  const auto in_layer = [](scene::Layer layer) {
+    return [layer](const Tower&, const sim::Aircraft&, const Place& at) { EXPECT_EQ(at.layer, layer); };
+  };
+  // The selected outline ends the Overlay, after the veils: nothing is
+  // filled or pictured after its body.
+  const Expect last_of_overlay = [&](const Tower& t, const sim::Aircraft&, const Place& at) {
+    ASSERT_EQ(at.layer, scene::Layer::Overlay);
+    const Drawn d = drawn(t, scene::Layer::Overlay);
+    ASSERT_FALSE(veils(d).empty());
+    EXPECT_GT(at.index, veils(d).back());
+    for (std::size_t i = static_cast<std::size_t>(at.index) + 1; i < d.commands.size(); ++i)
+      EXPECT_FALSE(std::holds_alternative<op::FillPath>(d.commands[i]) ||
+                   std::holds_alternative<op::DrawImage>(d.commands[i]))
+          << "command " << i << " after the body";
+  };
+  // The selected aircraft's ring opens the Labels layer, above the veil and
+  // under the strike flash and the callouts; the Overlay draws none for it.
+  const Expect ring_opens_labels = [](const Tower& t, const sim::Aircraft& a, const Place& at) {
+    EXPECT_EQ(at.layer, scene::Layer::Selected);
+    const auto rings = [&](const Drawn& d) {
+      const ui::Point p = scene::project(d.view, a.pos);
+      std::vector<std::size_t> out;
+      for (std::size_t i = 0; i < d.commands.size(); ++i)
+        if (const auto* s = std::get_if<op::StrokePath>(&d.commands[i])) {
+          const auto c = colour_of(s->stroke.style);
+          const auto b = s->path.bounds();
+          if (c && same_rgb(*c, d.view.palette->ring) && s->stroke.width == 3 &&
+              std::abs(b.x + b.width / 2 - p.x) < 0.5f && std::abs(b.y + b.height / 2 - p.y) < 0.5f)
+            out.push_back(i);
+        }
+      return out;
+    };
+    EXPECT_TRUE(rings(drawn(t, scene::Layer::Overlay)).empty());
+    const Drawn labels = drawn(t, scene::Layer::Labels);
+    const auto ring = rings(labels);
+    ASSERT_FALSE(ring.empty());
+    EXPECT_EQ(ring.front(), 0u);
+    EXPECT_GT(labels.commands.size(), 1u) << "the strike flash and the callout follow";
+  };
+  // An aircraft of that kind rolling out that far past the threshold of 20.
+  const auto rolling = [](const char* kind, float past = 300) {
+    return [kind, past](Tower& t) {
       auto& a = spawn(t, kind);
       const auto h = half(t, "20");
       const auto& half = t.game->halves[h];
-      a.state = sim::Rollout{h, 300, 30, half.length_m - 30, 0, sim::LandingGrade::Smooth, false, false};
+      a.state = sim::Rollout{h, past, 30, half.length_m - 30, 0, sim::LandingGrade::Smooth, false, false};
       a.altitude = 0;
-      a.pos = {half.threshold.x + half.dir.x * 300, half.threshold.y + half.dir.y * 300};
+      a.pos = {half.threshold.x + half.dir.x * past, half.threshold.y + half.dir.y * past};
       a.heading = std::atan2(half.dir.y, half.dir.x);
     };
   };
+  // A helicopter on pad 1, or hovering just beside it.
+  const auto on_pad = [](Tower& t) {
+    auto& a = spawn(t, "brakka");
+    a.state = sim::OnPad{0, 0};
+    a.altitude = 0;
+    a.pos = t.game->helipads[0];
+  };
+  const auto over_pad = [](Tower& t) {
+    auto& a = spawn(t, "brakka");
+    a.state = sim::ToPad{0, t.game->helipads[0], false};
+    a.altitude = 2;
+    a.pos = {t.game->helipads[0].x + 15, t.game->helipads[0].y};
+  };
   const auto select_arrival = [](Tower& t) { t.selected = spawn(t, "merrow").id; };
+  const auto select_helicopter = [](Tower& t) { t.selected = spawn(t, "brakka").id; };
+  const auto select_it = [](Tower& t) { t.selected = t.game->aircraft.back().id; };
+  // A crosswind kit waiting for its runway; the runway of 20 may already have one.
+  const auto pick_pending = [](std::uint8_t card, bool fitted_on_20 = false) {
+    return [card, fitted_on_20](Tower& t) {
+      t.game->crosswind_kit.assign(t.game->runways.size(), false);
+      if (fitted_on_20) t.game->crosswind_kit[t.game->halves[half(t, "20")].runway] = true;
+      t.game->cards.pending_runway_upgrade = card;
+    };
+  };
   struct Case {
     const char* what;
-    std::function<void(Tower&)> other;  // the aircraft looked for is the one this adds
+    std::function<void(Tower&)> other;  // the aircraft looked for is the last this adds
     std::function<void(Tower&)> select;
-    bool above_runways;
-    scene::Layer otherwise;
+    Expect expect;
   };
   const Case cases[] = {
-      {"a sprite rolling out under a selected arrival", rolling("tallow"), select_arrival, true, {}},
-      {"an outline rolling out under a selected arrival", rolling("airliner"), select_arrival, true, {}},
+      {"a sprite rolling out under a selected arrival", rolling("tallow"), select_arrival, above_highlights},
+      {"an outline rolling out under a selected arrival", rolling("airliner"), select_arrival, above_highlights},
       {"a ready departure waits beside its runway, under the veil",
        [](Tower& t) {
          t.update(msg::PlaceReady{"tallow", "20"});
        },
-       select_arrival, false, scene::Layer::Sprites},
+       select_arrival, in_layer(scene::Layer::Sprites)},
       {"an arrival low over the runway",
        [rolling](Tower& t) {
          rolling("tallow")(t);
          t.game->aircraft.back().state = sim::Flying{};
          t.game->aircraft.back().altitude = 1;
        },
-       select_arrival,
-       true,
-       {}},
-      {"a sprite rolling out with nothing selected", rolling("tallow"), [](Tower&) {}, false, scene::Layer::Sprites},
-      {"an outline rolling out with nothing selected", rolling("airliner"), [](Tower&) {}, false, scene::Layer::Board},
-      {"a sprite holding far from the runways", [](Tower& t) { spawn(t, "tallow"); }, select_arrival, false,
-       scene::Layer::Sprites},
-      {"an outline holding far from the runways", [](Tower& t) { spawn(t, "airliner"); }, select_arrival, false,
-       scene::Layer::Board},
+       select_arrival, above_highlights},
+      {"a sprite rolling out with nothing selected", rolling("tallow"), [](Tower&) {}, in_layer(scene::Layer::Sprites)},
+      {"an outline rolling out with nothing selected", rolling("airliner"), [](Tower&) {},
+       in_layer(scene::Layer::Board)},
+      {"a sprite holding far from the runways", [](Tower& t) { spawn(t, "tallow"); }, select_arrival,
+       in_layer(scene::Layer::Sprites)},
+      {"an outline holding far from the runways", [](Tower& t) { spawn(t, "airliner"); }, select_arrival,
+       in_layer(scene::Layer::Board)},
+      {"the selected sprite, on its runway, in its own layer", rolling("tallow"), select_it,
+       in_layer(scene::Layer::Selected)},
+      {"the selected sprite, holding, in its own layer", [](Tower& t) { spawn(t, "tallow"); }, select_it,
+       in_layer(scene::Layer::Selected)},
+      {"the selected outline ends the overlay, above the aircraft on its runway",
+       [rolling](Tower& t) {
+         rolling("tallow")(t);
+         rolling("airliner", 700)(t);
+       },
+       select_it, last_of_overlay},
+      {"the selected outline above the veil of a runway pick too",
+       [rolling](Tower& t) {
+         rolling("tallow")(t);
+         spawn(t, "airliner");
+       },
+       [&](Tower& t) {
+         select_it(t);
+         pick_pending(3)(t);
+       },
+       last_of_overlay},
+      {"the selected aircraft's ring opens the labels", [](Tower& t) { spawn(t, "merrow"); },
+       [](Tower& t) {
+         t.selected = t.game->aircraft.back().id;
+         t.game->strike_notice = sim::StrikeNotice{t.game->clock, "GO AROUND"};
+       },
+       ring_opens_labels},
+      {"a runway pick: a sprite rolling on an eligible runway", rolling("tallow"), pick_pending(3), above_highlights},
+      {"a runway pick: an outline rolling on an eligible runway", rolling("airliner"), pick_pending(3),
+       above_highlights},
+      {"a runway pick: a sprite holding far from the runways stays under the veil",
+       [](Tower& t) { spawn(t, "tallow"); }, pick_pending(3), in_layer(scene::Layer::Sprites)},
+      {"a runway pick: the runway that has the kit is not painted over", rolling("tallow"), pick_pending(3, true),
+       in_layer(scene::Layer::Sprites)},
+      {"another card waiting paints no runway", rolling("tallow"), pick_pending(1), in_layer(scene::Layer::Sprites)},
+      {"a helicopter on its pad under a selected helicopter", on_pad, select_helicopter, above_highlights},
+      {"a helicopter hovering over an occupied pad",
+       [&](Tower& t) {
+         on_pad(t);
+         over_pad(t);
+       },
+       select_helicopter, above_highlights},
+      {"a helicopter on its pad under a selected arrival, under the veil", on_pad, select_arrival,
+       in_layer(scene::Layer::Sprites)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -971,14 +1257,9 @@ TEST(TowerSceneRules, WhatStandsOnARunwayIsDrawnAboveItsHighlight) {
     const std::uint32_t other = t.game->aircraft.back().id;
     c.select(t);
     const sim::Aircraft& a = *t.game->find(other);
-    const Place at = body_of(t, a);
-    ASSERT_GE(at.index, 0) << "drawn at all";
-    if (c.above_runways) {
-      EXPECT_EQ(at.layer, scene::Layer::Overlay);
-      EXPECT_GT(at.index, last_runway(t));
-    } else {
-      EXPECT_EQ(at.layer, c.otherwise);
-    }
+    const auto at = bodies_of(t, a);
+    ASSERT_EQ(at.size(), 1u) << "drawn once";
+    c.expect(t, a, at.front());
   }
 }
 

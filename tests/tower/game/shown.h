@@ -34,10 +34,11 @@ struct Area {
   std::vector<Message> toggles;
 };
 
-// A styled container, with its size and its look.
+// A styled container, with its size, its look and the texts inside it.
 struct Box {
   ui::Length width, height;
   ui::ContainerStyle style;
+  std::string label;
 };
 
 struct Shown {
@@ -54,6 +55,13 @@ struct Shown {
   std::vector<ui::ImageHandle> images;
 
   bool has(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
+  // The innermost styled container whose texts include that one.
+  const Box* box_around(const std::string& t) const {
+    const Box* found = nullptr;
+    for (const auto& b : boxes)
+      if (b.label.find(t) != std::string::npos) found = &b;
+    return found;
+  }
   const ui::Color* colour_of(const std::string& t) const {
     const auto it = std::find(texts.begin(), texts.end(), t);
     return it == texts.end() ? nullptr : &colours[static_cast<std::size_t>(it - texts.begin())];
@@ -112,7 +120,7 @@ inline void collect(const ui::Widget& w, Shown& out) {
   if (const auto* c = dynamic_cast<const ui::ContainerWidget*>(&w); c && c->width.is_fixed())
     out.fixed_widths.push_back(c->width.value);
   if (const auto* c = dynamic_cast<const ui::ContainerWidget*>(&w); c && c->style)
-    out.boxes.push_back({c->width, c->height, c->style(ui::Theme::light())});
+    out.boxes.push_back({c->width, c->height, c->style(ui::Theme::light()), label_of(w)});
   if (const auto* i = dynamic_cast<const ui::ImageWidget*>(&w)) out.images.push_back(i->handle);
   for (const auto& child : w.children())
     if (child.widget()) collect(*child, out);

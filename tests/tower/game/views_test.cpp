@@ -150,6 +150,25 @@ TEST(TowerGameView, TheUpgradeCountdownTurnsRedAndItsBarShrinks) {
   }
 }
 
+// The strikes card's bars from the left: 6 px wide and taller than the
+// combo's round pips.
+std::vector<test::Box> strike_bars(const test::Shown& s) {
+  std::vector<test::Box> bars;
+  for (const auto& b : s.boxes)
+    if (b.width.is_fixed() && b.width.value == 6 && b.height.is_fixed() && b.height.value > 6) bars.push_back(b);
+  return bars;
+}
+
+ui::Color background(const test::Box& b) { return std::get<ui::Color>(b.style.background); }
+
+// The accent border of the card around that text; none for its plain edge.
+std::optional<ui::Color> accent(const test::Shown& s, const std::string& text) {
+  const test::Box* card = s.box_around(text);
+  EXPECT_TRUE(card) << text;
+  if (!card || card->style.border.width != 2) return std::nullopt;
+  return card->style.border.color;
+}
+
 TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
   struct Case {
     const char* what;
@@ -157,6 +176,82 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
     std::function<void(sim::Sim&, Tower&)> set;
     std::vector<std::string> shows;
     std::vector<std::string> hides;
+    std::function<void(const test::Shown&, const Tower&)> check;
+  };
+  // The dark table's colours: the text, a spent strike, the pulse of the page clock.
+  const ui::Color ink = Palette::dark_table()[4], spent = ui::Color::rgb8(74, 74, 80);
+  const ui::Color muted = Palette::dark_table()[5].with_alpha(0.35f);
+  // The combo's round pips: 6 by 6 px.
+  const auto pips_are = [](std::vector<ui::Color> colours) {
+    return [colours](const test::Shown& s) {
+      std::vector<ui::Color> pips;
+      for (const auto& b : s.boxes)
+        if (b.width.is_fixed() && b.width.value == 6 && b.height.is_fixed() && b.height.value == 6)
+          pips.push_back(background(b));
+      ASSERT_EQ(pips.size(), colours.size());
+      for (std::size_t i = 0; i < pips.size(); ++i) EXPECT_TRUE(same(pips[i], colours[i])) << "pip " << i;
+    };
+  };
+  constexpr ui::Color AMBER = ui::Color::rgb8(224, 165, 38);
+  const auto pulse = [](const Tower& t) { return 0.55f + 0.45f * std::sin(6 * t.clock); };
+  const auto bars_are = [](std::vector<ui::Color> colours, std::vector<float> heights = {}) {
+    return [colours, heights](const test::Shown& s, const Tower&) {
+      const auto bars = strike_bars(s);
+      ASSERT_EQ(bars.size(), colours.size());
+      for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_TRUE(same(background(bars[i]), colours[i])) << "bar " << i;
+        if (!heights.empty()) {
+          EXPECT_EQ(bars[i].height.value, heights[i]) << "bar " << i;
+        }
+      }
+    };
+  };
+  // Strikes taken, the last one that long before the run clock's 10 s.
+  const auto struck = [](std::uint32_t strikes, std::uint32_t extra_lives, float ago) {
+    return [=](sim::Sim& s, Tower&) {
+      s.clock = 10;
+      s.strikes = strikes;
+      s.extra_lives = extra_lives;
+      s.strike_notice = sim::StrikeNotice{10 - ago, "GO AROUND"};
+    };
+  };
+  // The strikes card: its bars, and its red border's opacity while it flashes.
+  const auto strike_card = [&](std::vector<ui::Color> bars, std::optional<float> border,
+                               std::vector<float> heights = {}) {
+    return [&, bars, border, heights](const test::Shown& s, const Tower& t) {
+      bars_are(bars, heights)(s, t);
+      const auto a = accent(s, "Strikes");
+      ASSERT_EQ(a.has_value(), border.has_value());
+      if (border) {
+        EXPECT_TRUE(same(*a, ALERT.with_alpha(*border)));
+      }
+      EXPECT_FALSE(accent(s, "Score")) << "the combo card does not flash with it";
+    };
+  };
+  const auto no_accent = [](const char* card) {
+    return [card](const test::Shown& s, const Tower&) { EXPECT_FALSE(accent(s, card)) << card; };
+  };
+  const auto wind_accent = [pulse](std::optional<ui::Color> colour) {
+    return [pulse, colour](const test::Shown& s, const Tower& t) {
+      const auto a = accent(s, " kt");
+      ASSERT_EQ(a.has_value(), colour.has_value());
+      if (colour) {
+        EXPECT_TRUE(same(*a, colour->with_alpha(pulse(t))));
+      }
+    };
+  };
+  const auto shift_in = [](float seconds) {
+    return [seconds](sim::Sim& s, Tower& t) {
+      t.clock = 1;
+      s.clock = 10;
+      s.wind_shift = sim::WindShift{10 + seconds, 200, 14, 0};
+    };
+  };
+  const auto shifted_ago = [](float seconds) {
+    return [seconds](sim::Sim&, Tower& t) {
+      t.clock = 41;
+      t.wind_shift_at = 41 - seconds;
+    };
   };
   const Case cases[] = {
       {"before the first wave",
@@ -181,7 +276,26 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
          s.combo_lost = sim::ComboLost{s.clock, 3};
        },
        {"COMBO LOST \u00D73"},
-       {}},
+       {},
+       [](const test::Shown& s, const Tower&) {
+         const auto a = accent(s, "Score");
+         ASSERT_TRUE(a);
+         EXPECT_TRUE(same(*a, ALERT));
+         EXPECT_FALSE(accent(s, "Strikes")) << "a lost combo is no strike";
+       }},
+      {"the combo-lost border fades over 1.8 s",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.clock = 10;
+         s.combo_lost = sim::ComboLost{9.1f, 3};
+       },
+       {"COMBO LOST \u00D73"},
+       {},
+       [](const test::Shown& s, const Tower&) {
+         const auto a = accent(s, "Score");
+         ASSERT_TRUE(a);
+         EXPECT_TRUE(same(*a, ALERT.with_alpha(0.5f)));
+       }},
       {"combo lost at x1",
        1280,
        [](sim::Sim& s, Tower&) {
@@ -196,7 +310,73 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
          s.combo_lost = sim::ComboLost{8.2f, 3};
        },
        {},
-       {"COMBO LOST \u00D73"}},
+       {"COMBO LOST \u00D73"},
+       no_accent("Score")},
+      {"combo 11: two of three pips filled",
+       1280,
+       [](sim::Sim& s, Tower&) { s.combo = 11; },
+       {"\u00D74"},
+       {},
+       [&](const test::Shown& s, const Tower&) {
+         pips_are({ink, ink, muted})(s);
+       }},
+      {"combo 12 and on: all three",
+       1280,
+       [](sim::Sim& s, Tower&) { s.combo = 40; },
+       {"\u00D75"},
+       {},
+       [&](const test::Shown& s, const Tower&) {
+         pips_are({ink, ink, ink})(s);
+       }},
+      {"the wave's arrivals by what became of them",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.queue_status = {0, 1, 2, 3, 4};
+       },
+       {},
+       {},
+       [&](const test::Shown& s, const Tower&) {
+         std::vector<ui::Color> slots;
+         for (const auto& b : s.boxes)
+           if (b.width.is_fixed() && b.width.value == 7) slots.push_back(background(b));
+         const ui::Color expected[] = {muted, ink, ui::Color::rgb8(47, 174, 111), AMBER, ALERT};
+         ASSERT_EQ(slots.size(), 5u);
+         for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(same(slots[i], expected[i])) << "slot " << i;
+       }},
+      {"no strike yet: three bars to take",
+       1280,
+       [](sim::Sim&, Tower&) {},
+       {},
+       {},
+       bars_are({ink, ink, ink}, {17, 21, 15})},
+      {"strike 2 of 3 just now: the last one taken red",
+       1280,
+       struck(2, 0, 0),
+       {},
+       {},
+       strike_card({spent, ALERT, ink}, 1)},
+      {"strike 2 of 3 once the flash is over: both spent",
+       1280,
+       struck(2, 0, 1.8f),
+       {},
+       {},
+       strike_card({spent, spent, ink}, std::nullopt)},
+      {"two extra lives, one strike 0.9 s ago",
+       1280,
+       struck(1, 2, 0.9f),
+       {},
+       {},
+       strike_card({ALERT, ink, ink, ink, ink}, 0.5f, {17, 21, 15, 19, 16})},
+      {"a strike notice still to come flashes nothing",
+       1280,
+       struck(1, 0, -0.5f),
+       {},
+       {},
+       strike_card({spent, ink, ink}, std::nullopt)},
+      {"a wind shift due in 5 s", 1280, shift_in(5), {}, {}, wind_accent(AMBER)},
+      {"a wind shift due in 5.5 s", 1280, shift_in(5.5f), {}, {}, wind_accent(std::nullopt)},
+      {"a wind shift 2.5 s ago", 1280, shifted_ago(2.5f), {}, {}, wind_accent(ink)},
+      {"a wind shift 3 s ago", 1280, shifted_ago(3), {}, {}, wind_accent(std::nullopt)},
       {"wind 12 kt",
        1280,
        [](sim::Sim& s, Tower&) {
@@ -205,22 +385,34 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
        },
        {"045\u00B0", "12 kt"},
        {}},
-      {"a level crossing in 3.2 s",
+      {"a level crossing in 3.2 s: its chip pulses amber",
        1280,
-       [](sim::Sim& s, Tower&) {
+       [](sim::Sim& s, Tower& t) {
+         t.clock = 1;
          s.clock = 10;
          s.event = sim::ActiveEvent{std::nullopt, 13.2f, 25.2f, 0, 14};
        },
        {"LEVEL CROSSING", "IN 4"},
-       {}},
-      {"a level crossing under way",
+       {},
+       [&](const test::Shown& s, const Tower& t) {
+         const auto a = accent(s, "LEVEL CROSSING");
+         ASSERT_TRUE(a);
+         EXPECT_TRUE(same(*a, AMBER.with_alpha(pulse(t))));
+       }},
+      {"a level crossing under way: solid amber",
        1280,
-       [](sim::Sim& s, Tower&) {
+       [](sim::Sim& s, Tower& t) {
+         t.clock = 1;
          s.clock = 10;
          s.event = sim::ActiveEvent{std::nullopt, 9.5f, 30, 0, 14};
        },
        {"LEVEL CROSSING", "20 S"},
-       {}},
+       {},
+       [](const test::Shown& s, const Tower&) {
+         const auto a = accent(s, "LEVEL CROSSING");
+         ASSERT_TRUE(a);
+         EXPECT_TRUE(same(*a, AMBER));
+       }},
       {"a traffic event has no chip",
        1280,
        [](sim::Sim& s, Tower&) {
@@ -238,6 +430,10 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
     for (const auto& text : c.shows) EXPECT_TRUE(s.has(text)) << c.what << ": " << text;
     for (const auto& text : c.hides) EXPECT_FALSE(s.has(text)) << c.what << ": " << text;
     EXPECT_TRUE(s.presses_a<msg::Escape>()) << c.what;
+    if (c.check) {
+      SCOPED_TRACE(c.what);
+      c.check(s, t);
+    }
   }
 }
 
