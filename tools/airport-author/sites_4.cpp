@@ -264,11 +264,12 @@ Site kdca() {
   const Axis o{{0, 0}, 355.5f};  // along northwards, across eastwards
   s.runway("01", "19", 7169, 46, o.at(-50, 73), 355.5f, 0.998f);
   s.runway("04", "22", 5000, 46, o.at(-250, 320), 35, 0.997f);
-  s.runway("15", "33", 5204, 46, o.at(500, 330), 335, 1.0f);
+  // 15 lands towards the south-east, so its threshold is the north-west end.
+  s.runway("15", "33", 5204, 46, o.at(500, 330), 155, 1.0f);
   s.taxi("A", {o.at(1050, -87), {-148, 772}, {-29, -743}, o.at(-1120, -87)});
   s.links(0, -160, {-1120, -600, -100, 400, 1000}, "");
   s.links(1, -150, {-700, 0, 700}, "");
-  s.links(2, -150, {-700, 0, 700}, "");
+  s.links(2, 150, {700, 0, -700}, "");
   const Axis west = o.moved(0, -87).turned(180);  // across grows westwards
   s.terminal_block(west, -700, 300, 30, 330, 100, 4, 4);
   s.terminal_block(west, 350, 800, 30, 260, 70, 2, 3);

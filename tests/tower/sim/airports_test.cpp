@@ -1,8 +1,10 @@
-// The demo pilot over the twenty real airports, and the replay of a seeded
-// run in two separate processes.
+// The twenty real airports: their runways numbered as they lie, the demo pilot
+// over each of them, and the replay of a seeded run in two separate processes.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +19,42 @@ using namespace tower::sim;
 tower::airport::Shared load(std::string_view code) {
   static tower::airport::Cache cache;
   return tower::airport::cached(cache, code);
+}
+
+// A runway end's number is its heading in tens of degrees ("6L" is 060,
+// "36R" is 360), with the letter telling parallel runways apart.
+float numbered_heading(const std::string& end) {
+  int tens = 0;
+  for (char c : end) {
+    if (std::isdigit(static_cast<unsigned char>(c))) tens = tens * 10 + (c - '0');
+  }
+  return static_cast<float>(tens * 10);
+}
+
+// The bearing from `from` towards `to`, in degrees clockwise from north.
+float bearing(tower::airport::Point from, tower::airport::Point to) {
+  const float deg = std::atan2(to.x - from.x, to.y - from.y) * 180.0f / 3.14159265f;
+  return deg < 0 ? deg + 360 : deg;
+}
+
+float apart(float a, float b) {
+  const float d = std::fmod(std::fabs(a - b), 360.0f);
+  return d > 180 ? 360 - d : d;
+}
+
+// Each end is painted and called by its number, and the game lands on it along
+// the runway from its threshold: the two must agree, the magnetic variation
+// and rounding of the twenty airports aside.
+TEST(SimAirports, EachRunwayEndIsNumberedForTheWayItPoints) {
+  for (std::string_view code : tower::AIRPORT_LIST) {
+    const auto airport = load(code);
+    ASSERT_TRUE(airport) << code;
+    for (const auto& r : airport->data.runways) {
+      const float le_way = bearing(r.a, r.b), he_way = bearing(r.b, r.a);
+      EXPECT_LE(apart(le_way, numbered_heading(r.le)), 30.0f) << code << " " << r.le << " points " << le_way;
+      EXPECT_LE(apart(he_way, numbered_heading(r.he)), 30.0f) << code << " " << r.he << " points " << he_way;
+    }
+  }
 }
 
 TEST(SimAirports, TheDemoPlaysEveryAirportToTheEnd) {
