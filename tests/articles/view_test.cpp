@@ -352,6 +352,12 @@ std::optional<std::string> opened(const std::optional<Message>& m) {
   return std::nullopt;
 }
 
+// The catalog of one product, "kestrel", whose titles read "Styled …" in its own font.
+std::optional<catalog::TitleText> kestrel_title(std::string_view key, std::string_view text) {
+  if (key != "kestrel") return std::nullopt;
+  return catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}};
+}
+
 ui::ImageHandle picture(std::uint8_t shade) {
   return ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, shade));
 }
@@ -476,10 +482,7 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        {"f", "b", "c"},
        {0.0201f, 0.0201f}},
   };
-  const ProductTitle lookup = [](std::string_view key, std::string_view text) -> std::optional<catalog::TitleText> {
-    if (key != "kestrel") return std::nullopt;
-    return catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}};
-  };
+  const ProductTitle lookup = kestrel_title;
   const Palette palette = Palette::light();
   const auto now = Clock::now();
   for (const Case& c : cases) {
@@ -905,10 +908,7 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
        .pictures = {"second"},
        .left = {"4 min left"}},
   };
-  const ProductTitle lookup = [](std::string_view key, std::string_view text) -> std::optional<catalog::TitleText> {
-    if (key != "kestrel") return std::nullopt;
-    return catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}};
-  };
+  const ProductTitle lookup = kestrel_title;
   const Palette palette = Palette::dark_table();
   const auto now = Clock::now();
   for (const Case& c : cases) {
