@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ui/canvas/frame.h"
@@ -322,6 +324,9 @@ TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
 #include <set>
 
 #include "app/widget_walk.h"
+#include "ui/widget/canvas.h"
+#include "ui/widget/image.h"
+#include "ui_widgets/fixtures.h"
 
 namespace {
 
@@ -347,10 +352,63 @@ std::optional<std::string> opened(const std::optional<Message>& m) {
   return std::nullopt;
 }
 
+// The catalog of one product, "kestrel", whose titles read "Styled …" in its own font.
+std::optional<catalog::TitleText> kestrel_title(std::string_view key, std::string_view text) {
+  if (key != "kestrel") return std::nullopt;
+  return catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}};
+}
+
+ui::ImageHandle picture(std::uint8_t shade) {
+  return ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, shade));
+}
+
+// What stands in each cover's place, in tree order: the slug whose cover
+// picture is drawn, or "~" and the slug whose accent fills a placeholder.
+std::vector<std::string> covers_shown(const ui::AnyElement& root, const std::vector<Article>& articles) {
+  std::vector<std::string> out;
+  walk::each(root, [&](const ui::Widget& w) {
+    for (const Article& a : articles) {
+      if (const auto* image = dynamic_cast<const ui::ImageWidget*>(&w); image && a.cover && image->handle == *a.cover)
+        out.push_back(a.slug);
+      const auto* box = dynamic_cast<const ui::ContainerWidget*>(&w);
+      if (!box || !box->style) continue;
+      const ui::ContainerStyle look = box->style(ui::Theme::light());
+      if (const auto* g = std::get_if<ui::Gradient>(&look.background); g && g->stops.back().color == a.accent)
+        out.push_back("~" + a.slug);
+    }
+  });
+  return out;
+}
+
+struct GeometryPainter : fixtures::RecordingPainter {
+  std::vector<ui::canvas::Geometry> drawn;
+  void draw_geometry(const ui::canvas::Geometry& g, ui::Point) override { drawn.push_back(g); }
+};
+
+// How far each reading bar with a track reads as filled, in tree order: its
+// second fill (the first is the track) over the width it is drawn at.
+std::vector<float> bar_fractions(const ui::AnyElement& root) {
+  std::vector<float> out;
+  for (const ui::CanvasWidget* c : walk::all<ui::CanvasWidget>(root)) {
+    if (!dynamic_cast<const ui::CanvasProgram<ReadingBar>*>(c->program.get())) continue;
+    GeometryPainter painter;
+    const ui::Rect bounds{0, 0, 1000, 6};
+    c->program->draw(*c->program->make_state(), ui::DrawContext(painter, ui::Theme::light(), {}, bounds), bounds, {});
+    std::vector<float> widths;
+    for (const auto& g : painter.drawn)
+      for (const auto& command : g.commands())
+        if (const auto* f = std::get_if<ui::canvas::op::FillPath>(&command)) widths.push_back(f->path.bounds().width);
+    out.push_back(widths.size() > 1 ? widths[1] / bounds.width : 0);
+  }
+  return out;
+}
+
 // The list page by state: the empty text, the featured block's title, cut
-// and action by progress, "EARLIER" with its count, each card's status and
-// NEW badge; the hover areas of the featured block and the cards and the
-// buttons that open an article.
+// and action by progress on both sides of 2 %, "EARLIER" with its count,
+// each card's status and NEW badge, every cover or its placeholder, and the
+// reading bars of both "Continue" forms at the article's progress; the hover
+// areas of the featured block and the cards and the buttons that open an
+// article.
 TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
   struct Case {
     const char* name;
@@ -363,8 +421,10 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
     std::optional<std::string> action_left;  // the featured action's minutes left
     std::size_t cut;                         // of the featured excerpt
     std::vector<std::string> statuses;       // of the cards, in order
+    std::set<std::string> covered;           // the articles that have a cover picture
+    std::vector<float> bars;                 // the reading bars' fractions, in order
   };
-  const Progress fresh_read{0.02f, 0, false}, half{0.5f, 0, false};
+  const Progress fresh_read{0.02f, 0, false}, past{0.0201f, 0, false}, half{0.5f, 0, false};
   const std::vector<Case> cases{
       {"no articles", 0, 1200, false, {}, {}, {}, "", "", {}, 0, {}},
       {"one article, narrow", 1, 1000, false, {}, {}, {"f"}, "Styled Flight notes", "READ THE ARTICLE", {}, 160, {}},
@@ -379,7 +439,9 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        "CONTINUE",
        "7 min left",
        230,
-       {"READ", "CONTINUE 4 min left", "5 min read"}},
+       {"READ", "CONTINUE 4 min left", "5 min read"},
+       {"f", "c"},
+       {0.3f, 0.5f}},
       {"four, just narrow, featured finished",
        4,
        1130,
@@ -391,7 +453,8 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        "READ AGAIN",
        {},
        160,
-       {"READ", "8 min read", "5 min read"}},
+       {"READ", "8 min read", "5 min read"},
+       {"b", "d"}},
       {"two, at the threshold",
        2,
        1200,
@@ -404,11 +467,22 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        {},
        230,
        {"READ"}},
+      {"three, just past the threshold",
+       3,
+       1200,
+       false,
+       past,
+       past,
+       {},
+       "Styled Flight notes",
+       "CONTINUE",
+       "10 min left",
+       230,
+       {"READ", "CONTINUE 8 min left"},
+       {"f", "b", "c"},
+       {0.0201f, 0.0201f}},
   };
-  const ProductTitle lookup = [](std::string_view key, std::string_view text) -> std::optional<catalog::TitleText> {
-    if (key != "kestrel") return std::nullopt;
-    return catalog::TitleText{"Styled " + std::string(text), ui::Font{"Cinzel"}};
-  };
+  const ProductTitle lookup = kestrel_title;
   const Palette palette = Palette::light();
   const auto now = Clock::now();
   for (const Case& c : cases) {
@@ -417,6 +491,10 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
                              listed("b", "Second story", "2024-12-01", 6), listed("c", "Third story", "2024-13-01", 8),
                              listed("d", "Fourth story", "2024", 5)};
     all[0].subject = Subject{"kestrel", "Kestrel", c.app_subject};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      all[i].accent = ui::Color::rgba(0.1f * static_cast<float>(i + 1), 0.5f, 0.3f, 1);
+      if (c.covered.contains(all[i].slug)) all[i].cover = picture(static_cast<std::uint8_t>(10 + i));
+    }
     Articles s;
     s.articles.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.count));
     s.new_slugs = {c.fresh.begin(), c.fresh.end()};
@@ -461,6 +539,21 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
       }
     }
     EXPECT_EQ(statuses, want);
+    // The READ chip carries the check, a reading time the clock.
+    std::size_t checks = 0, clocks = 0;
+    for (const ui::SvgWidget* icon : walk::all<ui::SvgWidget>(page)) {
+      checks += icon->handle.data().find("M5 12.5l4.5 4.5L19 7.5") != std::string_view::npos;
+      clocks += icon->handle.data().find("M12 7v5l3 2") != std::string_view::npos;
+    }
+    EXPECT_EQ(checks, static_cast<std::size_t>(std::count(want.begin(), want.end(), "READ")));
+    EXPECT_EQ(clocks, static_cast<std::size_t>(std::count_if(
+                          want.begin(), want.end(), [](const std::string& t) { return t.ends_with(" min read"); })));
+    std::vector<std::string> covers;
+    for (const Article& a : s.articles) covers.push_back(c.covered.contains(a.slug) ? a.slug : "~" + a.slug);
+    EXPECT_EQ(covers_shown(page, s.articles), covers) << "the featured block's cover, then each card's";
+    const std::vector<float> bars = bar_fractions(page);
+    ASSERT_EQ(bars.size(), c.bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_NEAR(bars[i], c.bars[i], 1e-4) << "bar " << i;
 
     // The featured block and every card are hover areas of their own slug;
     // the action and a card's "Continue" open theirs.
@@ -493,6 +586,44 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
   }
 }
 
+// The byline: the author's name in the main colour over "{day} · {n} min
+// read" in the secondary one, beside the author's round picture when there
+// is one and without any picture otherwise.
+TEST(ArticlesCardPieces, BylineShowsTheAuthorTheDayAndThePicture) {
+  struct Case {
+    const char* date;
+    std::uint32_t minutes;
+    bool avatar;
+    float alpha;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"2026-04-01", 7, true, 1, "1 April 2026 \u00B7 7 min read"},
+      {"2025-12-25", 1, false, 1, "25 December 2025 \u00B7 1 min read"},
+      {"2024-03-09", 12, true, 0.5f, "9 March 2024 \u00B7 12 min read"},
+  };
+  const ui::Color main = ui::Color::rgba(1, 1, 1, 1), secondary = ui::Color::rgba(0.6f, 0.6f, 0.6f, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Article a = listed("s", "Title", c.date, c.minutes);
+    if (c.avatar) a.avatar = picture(77);
+    const ui::AnyElement row = byline(a, main, secondary, c.alpha);
+    std::vector<std::pair<std::string, std::optional<ui::Color>>> lines;
+    for (const ui::TextWidget* t : walk::all<ui::TextWidget>(row)) lines.emplace_back(walk::text_of(*t), t->color);
+    const std::vector<std::pair<std::string, std::optional<ui::Color>>> want{{"Mara Quell", main}, {c.line, secondary}};
+    EXPECT_EQ(lines, want);
+    const auto pictures = walk::all<ui::ImageWidget>(row);
+    ASSERT_EQ(pictures.size(), c.avatar ? 1u : 0u);
+    for (const ui::ImageWidget* p : pictures) {
+      EXPECT_EQ(p->handle, *a.avatar);
+      EXPECT_EQ(p->width, ui::Length::fixed(34));
+      EXPECT_EQ(p->height, ui::Length::fixed(34));
+      EXPECT_EQ(p->options.radius, ui::Radius(17)) << "a round picture";
+      EXPECT_FLOAT_EQ(p->options.opacity, c.alpha);
+    }
+  }
+}
+
 }  // namespace
 
 // ---- The body's sections built -------------------------------------------------
@@ -508,7 +639,8 @@ rich::Spans said(const char* text, std::optional<std::string> link = std::nullop
 
 // Each kind of block as the reader draws it: its type, the bar and bullets
 // in the subject accent, figures as pictures that open the viewer or as
-// placeholders until cached, tables with a grounded head row, rules between
+// placeholders until cached, a callout in its box tinted toward the accent,
+// tables with a grounded head row, rules between
 // rows and as many columns as the widest row; every link of a paragraph,
 // heading, item, caption or cell sent as OpenLink; every section reporting
 // its height under its index.
@@ -522,7 +654,7 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
     float top = 0;  // the padding above a heading
     std::vector<std::string> links;
     std::vector<std::uint32_t> pictures;  // what each picture opens
-    std::size_t placeholders = 0, bars = 0, bullets = 0, rules = 0, cells = 0, grounds = 0, sections = 1;
+    std::size_t placeholders = 0, bars = 0, bullets = 0, rules = 0, cells = 0, grounds = 0, tinted = 0, sections = 1;
   };
   const std::string site = "https://site.test/";
   const std::vector<Case> cases{
@@ -549,7 +681,7 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
        .text = "One",
        .links = {site + "1"},
        .bullets = 2},
-      {.name = "callout", .blocks = {rich::Callout{said("Mind")}}, .text = "Mind"},
+      {.name = "callout", .blocks = {rich::Callout{said("Mind")}}, .text = "Mind", .tinted = 1},
       {.name = "figure, one cached, one not, one unlisted",
        .blocks = {rich::Figure{{site + "b.png", site + "c.png", site + "z.png"}, said("Caption", site + "cap")}},
        .text = "Caption",
@@ -581,6 +713,13 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
   };
   const Palette palette = Palette::dark_table();
   const ui::Color accent = ui::Color::rgba(0.2f, 0.7f, 0.4f, 1);
+  // The callout's ground: the panel colour moved 8 % toward the accent.
+  const ui::Color ground = palette[2];
+  const ui::Color toward{ground.r + (accent.r - ground.r) * 0.08f, ground.g + (accent.g - ground.g) * 0.08f,
+                         ground.b + (accent.b - ground.b) * 0.08f, ground.a + (accent.a - ground.a) * 0.08f};
+  auto near = [](ui::Color x, ui::Color y) {
+    return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) + std::abs(x.a - y.a) < 1e-4f;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ArticleBody body{c.blocks, {site + "a.png", site + "b.png", site + "c.png"}};
@@ -634,7 +773,7 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
     }
     EXPECT_EQ(pictures, c.pictures);
 
-    std::size_t placeholders = 0, bars = 0, bullets = 0, cells = 0, grounds = 0;
+    std::size_t placeholders = 0, bars = 0, bullets = 0, cells = 0, grounds = 0, tinted = 0;
     for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(shown)) {
       placeholders += box->height == ui::Length::fixed(180);
       cells += box->padding == ui::Padding(8, 12) && box->width == ui::Length::fill_portion(1);
@@ -643,6 +782,9 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
       const auto* fill = std::get_if<ui::Color>(&look.background);
       bars += box->width == ui::Length::fixed(3) && fill && *fill == accent;
       grounds += fill && *fill == palette[2];
+      tinted += fill && near(*fill, toward) && near(look.border.color, accent.scale_alpha(0.45f)) &&
+                look.border.width == 1 && look.border.radius == ui::Radius(10) && box->padding == ui::Padding(14, 18) &&
+                walk::text_starting(box->child, c.text) != nullptr;
     }
     for (const ui::TextWidget* t : walk::all<ui::TextWidget>(shown))
       if (walk::text_of(*t) == "\u2022") {
@@ -655,6 +797,7 @@ TEST(ArticlesBody, DrawsEachBlockKindAndSendsItsLinks) {
     EXPECT_EQ(walk::all<ui::RuleWidget>(shown).size(), c.rules);
     EXPECT_EQ(cells, c.cells) << "table cells of equal share";
     EXPECT_EQ(grounds, c.grounds);
+    EXPECT_EQ(tinted, c.tinted) << "the callout's box";
   }
 }
 
@@ -679,68 +822,107 @@ std::size_t canvases_of(const ui::AnyElement& root) {
 }
 
 // The reader by state: nothing without an open, listed article; the subject
-// label and title; the frosted panel only over a blurred cover; the waiting
-// text until the body comes; the next card except after the last article;
-// the compact bar only past 340; the contents panel only when wide, with
-// its active entry; and what its Back buttons, links, entries, next card and
-// scroll area send.
+// label and the title, styled as its product's or in upper case; the cover
+// or its placeholder in the header and on the next card; the frosted panel
+// only over a blurred cover; the waiting text until the body comes; the next
+// card except after the last article; the compact bar only past 340; the
+// contents panel only when wide, with its active entry; the minutes left in
+// the panel and the bar; and what its Back buttons, links, entries, next card
+// and scroll area send.
 TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
   struct Case {
     const char* name;
     std::optional<std::string> open;
-    float width, y;
-    bool body, blurred;
+    float width = 1400, y = 0;
+    bool body = true, blurred = false;
     std::map<std::size_t, float> heights;
-    bool shown;
-    std::string label;
-    bool frosted, waiting, next, compact;
+    std::string key = "kestrel";  // of the first article's subject
+    bool app = false, covers = false;
+    bool shown = true;
+    std::string label, title;  // the header's
+    bool styled = false, frosted = false, waiting = false, next = false, compact = false;
     std::optional<std::size_t> active;  // none: no contents panel
+    std::vector<std::string> pictures;  // the header's, then the next card's
+    std::vector<std::string> left;      // the minutes left, in the panel and the bar
   };
   const std::vector<Case> cases{
-      {"nothing open", std::nullopt, 1400, 0, true, false, {}, false, "", false, false, false, false, {}},
-      {"an unknown slug", "gone", 1400, 0, true, false, {}, false, "", false, false, false, false, {}},
-      {"wide at the top", "first", 1400, 0, true, false, {}, true, "KESTREL", false, false, true, false, 0},
-      {"wide, scrolled, frosted",
-       "first",
-       1400,
-       900,
-       true,
-       true,
-       {{0, 500}},
-       true,
-       "KESTREL",
-       true,
-       false,
-       true,
-       true,
-       1},
-      {"wide at 340", "first", 996, 340, true, false, {}, true, "KESTREL", false, false, true, false, 0},
-      {"narrow", "first", 995, 341, true, false, {}, true, "KESTREL", false, false, true, true, {}},
-      {"the last, without its body",
-       "second",
-       1400,
-       600,
-       false,
-       true,
-       {},
-       true,
-       "ARTICLE",
-       true,
-       true,
-       false,
-       true,
-       {}},
+      {.name = "nothing open", .shown = false},
+      {.name = "an unknown slug", .open = "gone", .shown = false},
+      {.name = "wide at the top",
+       .open = "first",
+       .label = "KESTREL",
+       .title = "Styled First story",
+       .styled = true,
+       .next = true,
+       .active = 0,
+       .pictures = {"~first", "~second"},
+       .left = {"10 min left"}},
+      {.name = "wide, scrolled, frosted, with covers",
+       .open = "first",
+       .y = 900,
+       .blurred = true,
+       .heights = {{0, 500}},
+       .covers = true,
+       .label = "KESTREL",
+       .title = "Styled First story",
+       .styled = true,
+       .frosted = true,
+       .next = true,
+       .compact = true,
+       .active = 1,
+       .pictures = {"first", "second"},
+       .left = {"6 min left", "6 min left"}},
+      {.name = "wide at 340, a product the catalog lacks",
+       .open = "first",
+       .width = 996,
+       .y = 340,
+       .key = "osprey",
+       .label = "KESTREL",
+       .title = "FIRST STORY",
+       .next = true,
+       .active = 0,
+       .pictures = {"~first", "~second"},
+       .left = {"8 min left"}},
+      {.name = "narrow, an app of a product's key",
+       .open = "first",
+       .width = 995,
+       .y = 341,
+       .app = true,
+       .label = "KESTREL",
+       .title = "FIRST STORY",
+       .next = true,
+       .compact = true,
+       .pictures = {"~first", "~second"},
+       .left = {"8 min left"}},
+      {.name = "the last, without its body, with its cover",
+       .open = "second",
+       .y = 600,
+       .body = false,
+       .blurred = true,
+       .covers = true,
+       .label = "ARTICLE",
+       .title = "SECOND STORY",
+       .frosted = true,
+       .waiting = true,
+       .compact = true,
+       .pictures = {"second"},
+       .left = {"4 min left"}},
   };
+  const ProductTitle lookup = kestrel_title;
   const Palette palette = Palette::dark_table();
   const auto now = Clock::now();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Article first = listed("first", "First story", "2025-03-14", 10);
-    first.subject = Subject{"kestrel", "Kestrel", false};
+    first.subject = Subject{c.key, "Kestrel", c.app};
     first.accent = ui::Color::rgba(0.2f, 0.5f, 0.9f, 1);
     first.url = "https://site.test/articles/first";
     Article second = listed("second", "Second story", "2025-03-20", 6);
     second.url = "https://site.test/articles/second";
+    if (c.covers) {
+      first.cover = picture(30);
+      second.cover = picture(40);
+    }
     Articles s;
     s.articles = {first, second};
     s.open = c.open;
@@ -755,21 +937,32 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     s.scroll_y = c.y;
     s.view_height = 800;
     s.content_height = 3000;
-    const auto reader = reader_view(s, {}, palette, c.width, now);
+    const auto reader = reader_view(s, lookup, palette, c.width, now);
     ASSERT_EQ(reader.has_value(), c.shown);
     if (!reader) continue;
     const ui::AnyElement page = *reader;
     const Article& open = *c.open == "first" ? first : second;
 
     EXPECT_TRUE(walk::shows(page, c.label));
-    std::size_t titles = 0;
-    for (const std::string& t : walk::texts(page)) titles += t == widgets::upper(open.title);
-    EXPECT_EQ(titles, c.compact ? 2u : 1u) << "the header's title, and the compact bar's";
+    std::vector<std::string> titles;
+    for (const ui::TextWidget* t : walk::all<ui::TextWidget>(page))
+      if (walk::text_of(*t) == c.title || walk::text_of(*t) == widgets::upper(open.title))
+        titles.push_back(walk::text_of(*t) +
+                         (t->paragraph_text.font == ui::Font{"Cinzel"} ? " in its product's font" : ""));
+    std::vector<std::string> want_titles{c.title + (c.styled ? " in its product's font" : "")};
+    if (c.compact) want_titles.push_back(widgets::upper(open.title));
+    EXPECT_EQ(titles, want_titles) << "the header's title, then the compact bar's";
+    EXPECT_EQ(covers_shown(page, s.articles), c.pictures);
+    std::vector<std::string> left;
+    for (const std::string& t : walk::texts(page))
+      if (t.ends_with(" min left")) left.push_back(t);
+    EXPECT_EQ(left, c.left);
     EXPECT_EQ(canvases_of<widgets::FrostedPane>(page), c.frosted ? 1u : 0u);
     EXPECT_EQ(walk::shows(page, "This article will be readable here as soon as Tarnwick has received it."), c.waiting);
     EXPECT_EQ(walk::shows(page, "Getting started"), c.body);
     EXPECT_EQ(walk::shows(page, "NEXT ARTICLE"), c.next);
     EXPECT_EQ(walk::shows(page, "Second story"), c.next) << "the next title as written";
+    EXPECT_EQ(walk::shows(page, "6 min read"), c.next) << "the next article's reading time";
     EXPECT_EQ(walk::shows(page, "CONTENTS"), c.active.has_value());
     EXPECT_EQ(canvases_of<ReadingBar>(page), c.y > 0 ? 1u : 0u) << "the progress strip";
 
@@ -816,7 +1009,17 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
         if (!m || !std::holds_alternative<JumpToSection>(*m)) continue;
         const auto texts = walk::all<ui::TextWidget>(b->content);
         ASSERT_EQ(texts.size(), 1u);
-        lit.push_back(texts[0]->color == Palette::readable(palette, open.accent));
+        // The marker beside the text: the subject accent when active, the border colour otherwise.
+        std::vector<ui::Color> marks;
+        for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(b->content))
+          if (box->width == ui::Length::fixed(2) && box->style) {
+            const ui::ContainerStyle look = box->style(ui::Theme::light());
+            if (const auto* fill = std::get_if<ui::Color>(&look.background)) marks.push_back(*fill);
+          }
+        ASSERT_EQ(marks.size(), 1u);
+        const bool on = texts[0]->color == Palette::readable(palette, open.accent);
+        EXPECT_EQ(marks[0], on ? Palette::accent(palette, open.accent) : palette[6]);
+        lit.push_back(on);
       }
       std::vector<bool> want(2, false);
       want[*c.active] = true;
