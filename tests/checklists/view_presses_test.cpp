@@ -155,6 +155,8 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
     std::vector<std::string> texts, absent;
     std::vector<std::string> sections;  // section titles, counts, notes and card titles, from the top
     std::string badges;                 // each card's action badge: > a chevron, P the resume triangle
+    std::set<std::string> dress;        // what aircraft a has: "hero", "cover", "blurred" (the cover's frosted copy)
+    std::vector<std::string> pictures;  // the pictures drawn, from the top: the card's own, then its bar's
   };
   const Case cases[] = {
       {"own, not started",
@@ -164,7 +166,9 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
        {"3 phases \u00B7 4 checks"},
        {"Flight complete"},
        {"YOUR AIRCRAFT", "1", "Title a"},
-       ">"},
+       ">",
+       {},
+       {}},
       {"own, under way",
        {"a"},
        {"a"},
@@ -172,7 +176,9 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
        {"Resume \u00B7 Phase 0", "Phase 1 of 3"},
        {"Flight complete"},
        {"YOUR AIRCRAFT", "1", "Title a"},
-       "P"},
+       "P",
+       {},
+       {}},
       {"own, complete",
        {"a"},
        {"a"},
@@ -180,8 +186,19 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
        {"Flight complete", "4 checks"},
        {"Resume \u00B7 Phase 0"},
        {"YOUR AIRCRAFT", "1", "Title a"},
-       ">"},
-      {"nobody's own", {"a"}, {}, {}, {}, {}, {"AIRCRAFT", "1", "Checklists are free for everyone", "Title a"}, ">"},
+       ">",
+       {},
+       {}},
+      {"nobody's own",
+       {"a"},
+       {},
+       {},
+       {},
+       {},
+       {"AIRCRAFT", "1", "Checklists are free for everyone", "Title a"},
+       ">",
+       {},
+       {}},
       {"own and other aircraft: the own first, a flight under way before them",
        {"x", "b", "a", "y", "z"},
        {"a", "b"},
@@ -190,18 +207,63 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
        {"AIRCRAFT"},
        {"YOUR AIRCRAFT", "2", "Title a", "Title b", "OTHER AIRCRAFT", "3", "Checklists are free for everyone",
         "Title x", "Title y", "Title z"},
-       "P>>>>"},
+       "P>>>>",
+       {},
+       {}},
+      {"a hero over a cover: the hero alone, no frosted band",
+       {"a"},
+       {"a"},
+       {},
+       {},
+       {},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {"hero", "cover", "blurred"},
+       {"hero"}},
+      {"a cover with its frosted copy under the bar",
+       {"a"},
+       {"a"},
+       {},
+       {},
+       {},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {"cover", "blurred"},
+       {"cover", "blurred"}},
+      {"a cover whose frosted copy is not ready",
+       {"a"},
+       {"a"},
+       {},
+       {},
+       {},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {"cover"},
+       {"cover"}},
   };
+  const std::map<std::string, ui::ImageHandle> picture = {
+      {"hero", ui::ImageHandle::from_path("/pictures/a-hero.jpg")},
+      {"cover", ui::ImageHandle::from_path("/pictures/a-cover.jpg")},
+      {"blurred", ui::ImageHandle::from_path("/pictures/a-cover-frosted.png")}};
   const std::set<std::string> headings = {"YOUR AIRCRAFT", "OTHER AIRCRAFT", "AIRCRAFT",
                                           "Checklists are free for everyone"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     library::LibraryState library;
     for (const std::string& slug : c.catalog) library.products.push_back(aircraft(slug));
+    product::Product& a = library.products[0];
+    if (c.dress.contains("hero")) a.checklists[0].hero = "/pictures/a-hero.jpg";
+    if (c.dress.contains("cover")) {
+      a.cover = picture.at("cover");
+      a.cover_path = "/pictures/a-cover.jpg";
+    }
+    if (c.dress.contains("blurred"))
+      library.store_blurred_picture("/pictures/a-cover.jpg", {picture.at("blurred"), {1600, 900}});
     if (!c.owned.empty()) library.set_owned(c.owned);
     Checklists state = opened(std::nullopt, c.checks);
     state.open(std::nullopt);
-    const Read r = walk::read<Message>(index_view(state, library, Palette::dark_table(), 900));
+    const auto view = index_view(state, library, Palette::dark_table(), 900);
+    const Read r = walk::read<Message>(view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     std::vector<std::string> sections, opens;
@@ -219,6 +281,11 @@ TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
       badges += area.has_icon("M10 8.3v7.4l6-3.7z") ? "P" : area.has_icon("M9 6l6 6-6 6") ? ">" : "?";
     }
     EXPECT_EQ(badges, c.badges);
+    std::vector<std::string> pictures;
+    for (const ui::ImageWidget* image : walk::all<ui::ImageWidget>(view.any()))
+      for (const auto& [name, handle] : picture)
+        if (image->handle == handle) pictures.push_back(name);
+    EXPECT_EQ(pictures, c.pictures);
     std::vector<std::string> titles;
     std::copy_if(c.sections.begin(), c.sections.end(), std::back_inserter(titles),
                  [](const std::string& t) { return t.starts_with("Title "); });
