@@ -227,6 +227,7 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
   const auto details = [](const std::string& key) {
     return std::pair<const std::string, std::string>{"DETAILS \u2192", "OpenApp(" + key + ")"};
   };
+  const Controls glimmick_card = {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, details("glimmick")};
   // Every card of the list, in the order shown, with what its state row offers.
   const auto cards_in = [&](std::vector<std::string> order) {
     const std::map<std::string, std::pair<std::string, std::string>> offer = {
@@ -283,7 +284,7 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
        card_of("glimmick"),
        [](Workshop&) {},
        {"1.6.1 \u2192 1.7.0"},
-       {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, details("glimmick")},
+       glimmick_card,
        {"Glimmick"},
        {},
        "",
@@ -328,7 +329,7 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
        card_of("glimmick"),
        rotated(3, 7, std::chrono::seconds(5)),
        {},
-       {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, details("glimmick")},
+       glimmick_card,
        {"Glimmick"},
        {"glimmick-1.png"},
        "-#-",
@@ -337,7 +338,7 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
        card_of("glimmick"),
        rotated(3, 7, std::chrono::milliseconds(300)),
        {},
-       {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, details("glimmick")},
+       glimmick_card,
        {"Glimmick"},
        {"glimmick-0.png", "glimmick-1.png"},
        "-#-",
@@ -346,7 +347,7 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
        card_of("glimmick"),
        rotated(1, 7, std::chrono::milliseconds(300)),
        {},
-       {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, details("glimmick")},
+       glimmick_card,
        {"Glimmick"},
        {"glimmick-0.png"},
        "",
