@@ -3,7 +3,9 @@
 // from the built views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -147,44 +149,156 @@ TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
 TEST(ChecklistViews, TheIndexCardShowsWhereTheFlightStandsAndOpensIt) {
   struct Case {
     const char* what;
-    bool owned;
-    std::vector<std::pair<std::size_t, std::size_t>> checks;
+    std::vector<std::string> catalog;                         // the aircraft, in the catalog's order
+    std::set<std::string> owned;                              // none: the account has not answered
+    std::vector<std::pair<std::size_t, std::size_t>> checks;  // on aircraft a's flight
     std::vector<std::string> texts, absent;
+    std::vector<std::string> sections;  // section titles, counts, notes and card titles, from the top
+    std::string badges;                 // each card's action badge: > a chevron, P the resume triangle
+    std::set<std::string> dress;        // what aircraft a has: "hero", "cover", "blurred" (the cover's frosted copy)
+    std::vector<std::string> pictures;  // the pictures drawn, from the top: the card's own, then its bar's
   };
   const Case cases[] = {
       {"own, not started",
-       true,
+       {"a"},
+       {"a"},
        {},
-       {"YOUR AIRCRAFT", "Title a", "3 phases \u00B7 4 checks"},
-       {"AIRCRAFT", "Checklists are free for everyone", "Flight complete"}},
-      {"own, under way", true, {{0, 0}}, {"Title a", "Resume \u00B7 Phase 0", "Phase 1 of 3"}, {"Flight complete"}},
-      {"own, complete", true, kAll, {"Flight complete", "4 checks"}, {"Resume \u00B7 Phase 0"}},
+       {"3 phases \u00B7 4 checks"},
+       {"Flight complete"},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {},
+       {}},
+      {"own, under way",
+       {"a"},
+       {"a"},
+       {{0, 0}},
+       {"Resume \u00B7 Phase 0", "Phase 1 of 3"},
+       {"Flight complete"},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       "P",
+       {},
+       {}},
+      {"own, complete",
+       {"a"},
+       {"a"},
+       kAll,
+       {"Flight complete", "4 checks"},
+       {"Resume \u00B7 Phase 0"},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {},
+       {}},
       {"nobody's own",
-       false,
+       {"a"},
        {},
-       {"AIRCRAFT", "Checklists are free for everyone", "Title a"},
-       {"YOUR AIRCRAFT", "OTHER AIRCRAFT"}},
+       {},
+       {},
+       {},
+       {"AIRCRAFT", "1", "Checklists are free for everyone", "Title a"},
+       ">",
+       {},
+       {}},
+      {"own and other aircraft: the own first, a flight under way before them",
+       {"x", "b", "a", "y", "z"},
+       {"a", "b"},
+       {{0, 0}},
+       {"Resume \u00B7 Phase 0"},
+       {"AIRCRAFT"},
+       {"YOUR AIRCRAFT", "2", "Title a", "Title b", "OTHER AIRCRAFT", "3", "Checklists are free for everyone",
+        "Title x", "Title y", "Title z"},
+       "P>>>>",
+       {},
+       {}},
+      {"a hero over a cover: the hero alone, no frosted band",
+       {"a"},
+       {"a"},
+       {},
+       {},
+       {},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {"hero", "cover", "blurred"},
+       {"hero"}},
+      {"a cover with its frosted copy under the bar",
+       {"a"},
+       {"a"},
+       {},
+       {},
+       {},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {"cover", "blurred"},
+       {"cover", "blurred"}},
+      {"a cover whose frosted copy is not ready",
+       {"a"},
+       {"a"},
+       {},
+       {},
+       {},
+       {"YOUR AIRCRAFT", "1", "Title a"},
+       ">",
+       {"cover"},
+       {"cover"}},
   };
+  const std::map<std::string, ui::ImageHandle> picture = {
+      {"hero", ui::ImageHandle::from_path("/pictures/a-hero.jpg")},
+      {"cover", ui::ImageHandle::from_path("/pictures/a-cover.jpg")},
+      {"blurred", ui::ImageHandle::from_path("/pictures/a-cover-frosted.png")}};
+  const std::set<std::string> headings = {"YOUR AIRCRAFT", "OTHER AIRCRAFT", "AIRCRAFT",
+                                          "Checklists are free for everyone"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     library::LibraryState library;
-    library.products.push_back(aircraft("a"));
-    if (c.owned) library.set_owned(std::set<std::string>{"a"});
+    for (const std::string& slug : c.catalog) library.products.push_back(aircraft(slug));
+    product::Product& a = library.products[0];
+    if (c.dress.contains("hero")) a.checklists[0].hero = "/pictures/a-hero.jpg";
+    if (c.dress.contains("cover")) {
+      a.cover = picture.at("cover");
+      a.cover_path = "/pictures/a-cover.jpg";
+    }
+    if (c.dress.contains("blurred"))
+      library.store_blurred_picture("/pictures/a-cover.jpg", {picture.at("blurred"), {1600, 900}});
+    if (!c.owned.empty()) library.set_owned(c.owned);
     Checklists state = opened(std::nullopt, c.checks);
     state.open(std::nullopt);
-    const Read r = walk::read<Message>(index_view(state, library, Palette::dark_table(), 900));
+    const auto view = index_view(state, library, Palette::dark_table(), 900);
+    const Read r = walk::read<Message>(view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
-    ASSERT_EQ(r.areas.size(), 1u);
-    EXPECT_EQ(describe(r.areas[0].press), "Open(a)");
-    EXPECT_EQ(describe(r.areas[0].enter), "Hover(a)");
-    EXPECT_EQ(describe(r.areas[0].exit), "Unhover(a)");
+    std::vector<std::string> sections, opens;
+    std::string badges;
+    for (const std::string& t : r.texts)
+      if (headings.contains(t) || t.starts_with("Title ") ||
+          (!t.empty() && std::all_of(t.begin(), t.end(), [](char d) { return d >= '0' && d <= '9'; })))
+        sections.push_back(t);
+    EXPECT_EQ(sections, c.sections);
+    for (const auto& area : r.areas) {
+      const std::string key = describe(area.press);
+      opens.push_back("Title " + key.substr(5, key.size() - 6));  // "Open(" key ")"
+      EXPECT_EQ(describe(area.enter), "Hover(" + key.substr(5, key.size() - 6) + ")");
+      EXPECT_EQ(describe(area.exit), "Unhover(" + key.substr(5, key.size() - 6) + ")");
+      badges += area.has_icon("M10 8.3v7.4l6-3.7z") ? "P" : area.has_icon("M9 6l6 6-6 6") ? ">" : "?";
+    }
+    EXPECT_EQ(badges, c.badges);
+    std::vector<std::string> pictures;
+    for (const ui::ImageWidget* image : walk::all<ui::ImageWidget>(view.any()))
+      for (const auto& [name, handle] : picture)
+        if (image->handle == handle) pictures.push_back(name);
+    EXPECT_EQ(pictures, c.pictures);
+    std::vector<std::string> titles;
+    std::copy_if(c.sections.begin(), c.sections.end(), std::back_inserter(titles),
+                 [](const std::string& t) { return t.starts_with("Title "); });
+    EXPECT_EQ(opens, titles) << "each card opens its own checklist";
     EXPECT_TRUE(r.buttons.empty());
   }
   library::LibraryState empty;
   const Read none = walk::read<Message>(index_view(Checklists{}, empty, Palette::dark_table(), 900));
   EXPECT_TRUE(none.has_starting("The checklists arrive with the catalog."));
   EXPECT_TRUE(none.areas.empty());
+  EXPECT_EQ(
+      walk::read<Message>(subtitle_view(Checklists{}, Palette::dark_table())).texts,
+      std::vector<std::string>{"Interactive checklists \u00B7 your progress is kept until you start a new flight"});
 }
 
 TEST(ChecklistViews, TheOverviewOffersTheWayOnAndTheNewFlight) {

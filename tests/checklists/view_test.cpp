@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <set>
+#include <string>
 
 #include "checklists/summary.h"
 #include "checklists/view/parts.h"
@@ -177,6 +181,209 @@ TEST(ProfileCanvas, NamesOfGroundAlternativesStayClearOfTheirNodes) {
   // The upper ground alternative keeps its name below it, as every ground node does.
   EXPECT_EQ(names[1].align_y, ui::Vertical::Top);
   EXPECT_GT(names[1].position.y, nodes[1].y);
+}
+
+constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+
+// How much of a turn a path around `centre` sweeps from its first point,
+// clockwise on screen.
+float turns(const ui::canvas::Path& path, ui::Point centre) {
+  float sweep = 0;
+  std::optional<float> last;
+  for (const auto& e : path.elements()) {
+    if (e.verb == ui::canvas::Path::Verb::Close) continue;
+    const ui::Point p = e.verb == ui::canvas::Path::Verb::Cubic  ? e.p[2]
+                        : e.verb == ui::canvas::Path::Verb::Quad ? e.p[1]
+                                                                 : e.p[0];
+    const float a = std::atan2(p.y - centre.y, p.x - centre.x);
+    if (last) sweep += std::remainder(a - *last, kTurn);
+    last = a;
+  }
+  return sweep / kTurn;
+}
+
+std::string two_places(float v) {
+  char out[16];
+  std::snprintf(out, sizeof out, "%.2f", static_cast<double>(v));
+  return out;
+}
+
+bool near(ui::Point a, ui::Point b) { return std::hypot(a.x - b.x, a.y - b.y) < 0.01f; }
+
+ui::Point first_point(const ui::canvas::Path& path) { return path.elements().front().p[0]; }
+
+ui::Point last_point(const ui::canvas::Path& path) {
+  const auto& e = path.elements().back();
+  return e.verb == ui::canvas::Path::Verb::Cubic ? e.p[2] : e.p[0];
+}
+
+// What the profile's drawing tells a pilot: the links drawn in the accent
+// (flown) and in the border colour (still ahead), each named by its ends
+// (a phase's index, the start and end on the ground, J for a junction of a
+// fan); and for each node, in layout order, its mark (the number or a tick),
+// whether it has the current phase's halo, its progress arc and whether it
+// is dimmed.
+struct ProfileReading {
+  std::set<std::string> travelled, pending;
+  std::vector<std::string> nodes;
+};
+
+ProfileReading read_profile(const profile::Profile& program, ui::Size size) {
+  const auto nodes = profile::layout(program.columns.stations, size.width, size.height);
+  const float ground = size.height - 66;
+  const auto name_of = [&](ui::Point p) -> std::string {
+    if (near(p, {0, ground})) return "start";
+    if (near(p, {size.width, ground})) return "end";
+    for (const auto& n : nodes)
+      if (near(p, {n.x, n.y})) return std::to_string(n.phase);
+    return "J";
+  };
+  struct Node {
+    std::string mark;
+    bool halo = false;
+    std::optional<float> arc;
+    bool dim = false;
+  };
+  std::vector<Node> read(nodes.size());
+  std::set<std::string> glowing;  // links under the accent's wide glow
+  ProfileReading out;
+  for (const auto& g : program.draw_at(profile::ProfileState{}, size))
+    for (const auto& command : g.commands()) {
+      if (const auto* t = std::get_if<ui::canvas::op::FillText>(&command)) {
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+          if (near(t->text.position, {nodes[i].x, nodes[i].y})) read[i].mark = t->text.content;
+      } else if (const auto* f = std::get_if<ui::canvas::op::FillPath>(&command)) {
+        const ui::Rect b = f->path.bounds();
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+          if (near(b.center(), {nodes[i].x, nodes[i].y}) && std::abs(b.width - 54) < 0.01f) read[i].halo = true;
+      } else if (const auto* s = std::get_if<ui::canvas::op::StrokePath>(&command)) {
+        const ui::Point from = first_point(s->path);
+        const ui::Color colour = std::get<ui::Color>(s->stroke.style);
+        bool on_node = false;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+          const ui::Point c{nodes[i].x, nodes[i].y};
+          if (near(from, {c.x, c.y - 16.5f})) {
+            read[i].arc = turns(s->path, c);
+          } else if (near(from, {c.x - 6, c.y + 0.5f})) {
+            read[i].mark = "\u2713";
+          } else if (near(s->path.bounds().center(), c) && std::abs(s->path.bounds().width - 33) < 0.01f) {
+            read[i].dim = colour.a < 0.5f;  // the outline
+          } else {
+            continue;
+          }
+          on_node = true;
+        }
+        if (on_node) continue;
+        const std::string link = name_of(from) + "-" + name_of(last_point(s->path));
+        if (s->stroke.width == 9)
+          glowing.insert(link);
+        else if (colour == program.accent)
+          out.travelled.insert(link);
+        else if (colour == program.palette[6])
+          out.pending.insert(link);
+        else
+          out.pending.insert(link + " in another colour");
+      }
+    }
+  EXPECT_EQ(glowing, out.travelled) << "every flown link glows, and only those";
+  for (const Node& n : read)
+    out.nodes.push_back(n.mark + (n.halo ? " halo" : "") + (n.arc ? " arc " + two_places(*n.arc) : "") +
+                        (n.dim ? " dim" : ""));
+  return out;
+}
+
+// A ground phase, a takeoff, two alternatives at cruise and the gate.
+TEST(ProfileCanvas, DrawsTheFlownLinksTheCurrentPhaseAndEachPhasesProgress) {
+  const auto list =
+      checklist("k", {phase("a", 2, "taxi"), phase("b", 1, "FLIGHT_TAKEOFF"), phase("c", 2, "FLIGHT_CRUISE", "route"),
+                      phase("d", 1, "FLIGHT_CRUISE", "route"), phase("e", 1, "LANDING_GATE")});
+  const auto& phases = phases_of(list);
+  const auto flown = [&](std::vector<std::size_t> done, std::vector<std::pair<std::size_t, std::size_t>> ticks) {
+    Flight f;
+    for (const std::size_t p : done) check_all(f, phases, p);
+    for (const auto& [p, i] : ticks) f.toggle(phases, p, i);
+    return f;
+  };
+  struct Case {
+    const char* what;
+    Flight flight;
+    std::set<std::string> travelled, pending;
+    std::vector<std::string> nodes;
+  };
+  const Case cases[] = {
+      {"a fresh flight",
+       flown({}, {}),
+       {"start-0"},
+       {"0-1", "1-J", "J-2", "J-3", "2-J", "3-J", "J-4", "4-end"},
+       {"01 halo", "02", "3A", "3B", "04"}},
+      {"half of the first phase",
+       flown({}, {{0, 1}}),
+       {"start-0"},
+       {"0-1", "1-J", "J-2", "J-3", "2-J", "3-J", "J-4", "4-end"},
+       {"01 halo arc 0.50", "02", "3A", "3B", "04"}},
+      {"two groups done, no alternative chosen yet",
+       flown({0, 1}, {}),
+       {"start-0", "0-1", "1-J"},
+       {"J-2", "J-3", "2-J", "3-J", "J-4", "4-end"},
+       {"\u2713 arc 1.00", "\u2713 arc 1.00", "3A halo", "3B", "04"}},
+      {"the first alternative under way",
+       flown({0, 1}, {{2, 0}}),
+       {"start-0", "0-1", "1-J", "J-2"},
+       {"J-3", "2-J", "3-J", "J-4", "4-end"},
+       {"\u2713 arc 1.00", "\u2713 arc 1.00", "3A halo arc 0.50", "3B dim", "04"}},
+      {"the second alternative flown",
+       flown({0, 1, 3}, {}),
+       {"start-0", "0-1", "1-J", "J-3", "3-J", "J-4"},
+       {"J-2", "2-J", "4-end"},
+       {"\u2713 arc 1.00", "\u2713 arc 1.00", "3A dim", "\u2713 arc 1.00", "04 halo"}},
+      {"every group done: the unchosen alternative stays ahead",
+       flown({0, 1, 3, 4}, {}),
+       {"start-0", "0-1", "1-J", "J-3", "3-J", "J-4", "4-end"},
+       {"J-2", "2-J"},
+       {"\u2713 arc 1.00", "\u2713 arc 1.00", "3A dim", "\u2713 arc 1.00", "\u2713 arc 1.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const profile::Profile program(list, c.flight, ui::Color::from_hex(0x3A6EA5), Palette::dark_table());
+    const ProfileReading r = read_profile(program, {868, 280});
+    EXPECT_EQ(r.travelled, c.travelled);
+    EXPECT_EQ(r.pending, c.pending);
+    EXPECT_EQ(r.nodes, c.nodes);
+  }
+}
+
+// The ring draws its whole track, then its share of a turn from the top,
+// clockwise, in the arc colour: nothing past a full turn, nothing below 0.
+TEST(RingCanvas, DrawsTheTrackAndTheShareDone) {
+  const ui::Color arc = ui::Color::from_hex(0x3A6EA5), track = ui::Color::from_hex(0x808080);
+  const struct {
+    float progress;
+    std::vector<std::string> strokes;
+  } cases[] = {{-0.2f, {"track 1.00"}},
+               {0, {"track 1.00"}},
+               {0.25f, {"track 1.00", "arc 0.25"}},
+               {1, {"track 1.00", "arc 1.00"}},
+               {1.7f, {"track 1.00", "arc 1.00"}}};
+  for (const auto& c : cases) {
+    ui::canvas::Frame frame({150, 150});
+    ring_draw(frame, ProgressRing(arc, track, c.progress, 10));
+    const ui::canvas::Geometry drawn = std::move(frame).into_geometry();
+    std::vector<std::string> strokes;
+    for (const auto& command : drawn.commands()) {
+      const auto* s = std::get_if<ui::canvas::op::StrokePath>(&command);
+      if (!s) {
+        strokes.push_back("something else");
+        continue;
+      }
+      const ui::Color colour = std::get<ui::Color>(s->stroke.style);
+      const std::string kind = colour == track ? "track" : colour == arc ? "arc" : "another colour";
+      if (kind == "arc") {
+        EXPECT_TRUE(near(first_point(s->path), {75, 5})) << "from the top, on the stroke's middle";
+      }
+      strokes.push_back(kind + " " + two_places(turns(s->path, {75, 75})));
+    }
+    EXPECT_EQ(strokes, c.strokes) << c.progress;
+  }
 }
 
 // A ticked box in a faded row keeps its full ink, so ticked and open rows

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "app/widget_walk.h"
+#include "library/library_reading.h"
+#include "ui/runtime/headless.h"
 #include "workshop/update.h"
 #include "workshop/views.h"
 
@@ -65,11 +68,14 @@ Controls controls_of(const Read& r) {
 
 Workshop demo() { return Workshop::create(false, false); }
 
+apps::WorkshopApp& glimmick_of(Workshop& w) {
+  return *std::find_if(w.apps.begin(), w.apps.end(), [](const auto& a) { return a.key == "glimmick"; });
+}
+
 // Three screenshots, the second one shown, its gallery timer running.
 Workshop with_shots(std::size_t n, std::uint64_t shown) {
   Workshop w = demo();
-  apps::WorkshopApp& glimmick =
-      *std::find_if(w.apps.begin(), w.apps.end(), [](const auto& a) { return a.key == "glimmick"; });
+  apps::WorkshopApp& glimmick = glimmick_of(w);
   glimmick.screenshots.assign(n, apps::AppShot{});
   for (std::size_t i = 0; i < n; ++i) glimmick.screenshots[i].caption = "Shot " + std::to_string(i + 1);
   w.shot = shown;
@@ -78,6 +84,29 @@ Workshop with_shots(std::size_t n, std::uint64_t shown) {
 }
 
 const std::string kRuntime = std::string("OpenLink(") + runtime_download_url + ")";
+constexpr std::string_view kGuide = "https://example.invalid/glimmick/guide";
+constexpr std::string_view kForum = "https://example.invalid/forum";
+
+// Lays out the lower row in a window and clicks along the first line of the
+// description's first block, left to right: what the clicks sent, each
+// message once for as long as it repeats.
+std::vector<std::string> clicks_along_description(const Workshop& w, const apps::WorkshopApp& app) {
+  fixtures::MonoTextEngine engine;
+  ui::runtime::Application<Workshop, Message> screen;
+  screen.state = std::make_shared<Workshop>(w);
+  screen.update = [](Workshop&, Message) { return Task::none(); };
+  screen.view = [key = app.key](const Workshop& s) { return lower_row(s, *s.app(key), Palette::dark_table()); };
+  ui::runtime::Harness<Workshop, Message> h(std::move(screen), {1100, 800}, ui::Services{&engine, nullptr});
+  const ui::Rect block = h.bounds_of({0, 1});  // the details column: the heading, then the blocks
+  std::vector<std::string> sent;
+  for (float x = block.x + 1; x < block.x + block.width; x += 2) {
+    h.clear_messages();
+    h.click({x, block.y + 2});
+    for (const Message& m : h.messages())
+      if (sent.empty() || sent.back() != describe(m)) sent.push_back(describe(m));
+  }
+  return sent;
+}
 
 TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
   struct Case {
@@ -179,38 +208,150 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
     std::function<El(const Workshop&)> build;
     std::function<void(Workshop&)> set;
     std::vector<std::string> texts;
-    Controls controls;  // pointer areas as "area" with press, enter, leave and wheel
+    Controls controls;               // pointer areas as "area" with press, enter, leave and wheel
+    std::vector<std::string> order;  // the group headings and app names, as shown from the top
+    std::vector<std::string> shots;  // the screenshots drawn, bottom first
+    std::string pager;               // one mark a bar, '#' for the lit one
+    std::vector<float> bars;         // how far each job bar is drawn
   };
-  const auto card_of = [](std::string key) {
-    return [key](const Workshop& w) {
-      return app_card_body(w, *w.app(key), Palette::dark_table(), 1344, false, Clock::now());
-    };
+  const Instant t0 = Clock::now();
+  const auto card_of = [t0](std::string key) {
+    return
+        [key, t0](const Workshop& w) { return app_card_body(w, *w.app(key), Palette::dark_table(), 1344, false, t0); };
   };
+  const auto list = [t0](const Workshop& w) { return app_list(w, Palette::dark_table(), 1344, t0); };
   const auto area = [](const std::string& key) {
     return std::pair<const std::string, std::string>{
         "area", "OpenApp(" + key + ") Hover(" + key + ") Unhover(" + key + ") none"};
+  };
+  const auto details = [](const std::string& key) {
+    return std::pair<const std::string, std::string>{"DETAILS \u2192", "OpenApp(" + key + ")"};
+  };
+  const Controls glimmick_card = {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, details("glimmick")};
+  // Every card of the list, in the order shown, with what its state row offers.
+  const auto cards_in = [&](std::vector<std::string> order) {
+    const std::map<std::string, std::pair<std::string, std::string>> offer = {
+        {"caddry", {"OPEN", "Launch(caddry)"}},
+        {"glimmick", {"UPDATE TO 1.7.0", "Install(glimmick)"}},
+        {"parlowen", {"INSTALL", "Install(parlowen)"}},
+        {"tesserin", {"INSTALL", "Install(tesserin)"}},
+        {"kettlow", {"OPEN", "Launch(kettlow)"}}};
+    Controls out;
+    for (const std::string& key : order) {
+      out.insert(area(key));
+      out.insert(offer.at(key));
+      out.insert(details(key));
+    }
+    return out;
+  };
+  // Glimmick's screenshots, `step` steps into the list's rotation, the last
+  // step `since` ago (none: the rotation has not moved yet).
+  const auto rotated = [t0](std::size_t n, std::uint64_t step, std::optional<Clock::duration> since) {
+    return [=](Workshop& w) {
+      apps::WorkshopApp& glimmick = glimmick_of(w);
+      glimmick.screenshots.assign(n, apps::AppShot{});
+      for (std::size_t i = 0; i < n; ++i)
+        glimmick.screenshots[i].full = ui::ImageHandle::from_path("glimmick-" + std::to_string(i) + ".png");
+      w.list_step = step;
+      if (since) w.list_switched_at = t0 - *since;
+    };
+  };
+  const auto job_in = [t0](JobPhase phase) {
+    return [=](Workshop& w) {
+      w.enqueue_install("parlowen", t0);
+      w.jobs.back().phase = phase;
+    };
+  };
+  const auto regroup = [](Workshop& w) {
+    for (apps::WorkshopApp& a : w.apps) {
+      if (a.key == "glimmick") a.group = 1;
+      if (a.key == "caddry" || a.key == "parlowen") a.group = 2;
+      if (a.key == "tesserin") a.group = 7;  // no such group in the feed
+      if (a.key == "kettlow") a.group.reset();
+    }
   };
   const Case cases[] = {
       {"not installed",
        card_of("parlowen"),
        [](Workshop&) {},
        {"Parlowen", "Free \u00B7 v2.2.0"},
-       {area("parlowen"), {"INSTALL", "Install(parlowen)"}, {"DETAILS \u2192", "OpenApp(parlowen)"}}},
+       {area("parlowen"), {"INSTALL", "Install(parlowen)"}, details("parlowen")},
+       {"Parlowen"},
+       {},
+       "",
+       {}},
       {"an update waits",
        card_of("glimmick"),
        [](Workshop&) {},
        {"1.6.1 \u2192 1.7.0"},
-       {area("glimmick"), {"UPDATE TO 1.7.0", "Install(glimmick)"}, {"DETAILS \u2192", "OpenApp(glimmick)"}}},
+       glimmick_card,
+       {"Glimmick"},
+       {},
+       "",
+       {}},
       {"installed",
        card_of("caddry"),
        [](Workshop&) {},
        {"INSTALLED \u00B7 1.1.1"},
-       {area("caddry"), {"OPEN", "Launch(caddry)"}, {"DETAILS \u2192", "OpenApp(caddry)"}}},
+       {area("caddry"), {"OPEN", "Launch(caddry)"}, details("caddry")},
+       {"Caddry"},
+       {},
+       "",
+       {}},
       {"a job runs",
        card_of("parlowen"),
-       [](Workshop& w) { w.enqueue_install("parlowen", Clock::now()); },
+       [t0](Workshop& w) { w.enqueue_install("parlowen", t0); },
        {"Downloading 0 %"},
-       {area("parlowen"), {"DETAILS \u2192", "OpenApp(parlowen)"}}},
+       {area("parlowen"), details("parlowen")},
+       {"Parlowen"},
+       {},
+       "",
+       {0}},
+      {"a job whose download is in: its status alone over a full bar",
+       card_of("parlowen"),
+       job_in(phase::Downloaded{}),
+       {"Ready to install"},
+       {area("parlowen"), details("parlowen")},
+       {"Parlowen"},
+       {},
+       "",
+       {1}},
+      {"a job not measured yet: its status alone over a full bar",
+       card_of("parlowen"),
+       job_in(phase::Simulated{0.8f}),
+       {"Installing\u2026"},
+       {area("parlowen"), details("parlowen")},
+       {"Parlowen"},
+       {},
+       "",
+       {1}},
+      {"three screenshots, seven steps on, the last step long past",
+       card_of("glimmick"),
+       rotated(3, 7, std::chrono::seconds(5)),
+       {},
+       glimmick_card,
+       {"Glimmick"},
+       {"glimmick-1.png"},
+       "-#-",
+       {}},
+      {"three screenshots, seven steps on, fading in over the one before",
+       card_of("glimmick"),
+       rotated(3, 7, std::chrono::milliseconds(300)),
+       {},
+       glimmick_card,
+       {"Glimmick"},
+       {"glimmick-0.png", "glimmick-1.png"},
+       "-#-",
+       {}},
+      {"one screenshot: no pager and no fade",
+       card_of("glimmick"),
+       rotated(1, 7, std::chrono::milliseconds(300)),
+       {},
+       glimmick_card,
+       {"Glimmick"},
+       {"glimmick-0.png"},
+       "",
+       {}},
       {"the program's own entry, current",
        card_of("tarnwick"),
        [](Workshop& w) {
@@ -221,25 +362,77 @@ TEST(WorkshopPresses, TheListCardsAndHeaderSendTheirMessages) {
          w.installed["tarnwick"].version = {1, 2, 0};
        },
        {"UP TO DATE \u00B7 1.2.0"},
-       {area("tarnwick"), {"DETAILS \u2192", "OpenApp(tarnwick)"}}},
+       {area("tarnwick"), details("tarnwick")},
+       {"Caddry"},
+       {},
+       "",
+       {}},
+      {"the list: every app under its group, in the feed's order",
+       list,
+       [](Workshop&) {},
+       {"Small tools that make a flight evening start well."},
+       cards_in({"caddry", "glimmick", "parlowen", "tesserin", "kettlow"}),
+       {"FOR THE SIMULATOR", "Caddry", "EVERYDAY TOOLS", "Glimmick", "Parlowen", "FOR MAKERS", "Tesserin", "Kettlow"},
+       {},
+       "",
+       {}},
+      {"the list: an empty group has no heading, the ungrouped come last",
+       list,
+       regroup,
+       {},
+       cards_in({"glimmick", "caddry", "parlowen", "tesserin", "kettlow"}),
+       {"FOR THE SIMULATOR", "Glimmick", "EVERYDAY TOOLS", "Caddry", "Parlowen", "Tesserin", "Kettlow"},
+       {},
+       "",
+       {}},
       {"the header with one update",
        [](const Workshop& w) { return header_view(w, Palette::dark_table()); },
        [](Workshop&) {},
        {"Free Windows apps, made by Quillmoor for its own needs first"},
-       {{"UPDATE ALL", "UpdateAll"}}},
+       {{"UPDATE ALL", "UpdateAll"}},
+       {},
+       {},
+       "",
+       {}},
       {"the header with none",
        [](const Workshop& w) { return header_view(w, Palette::dark_table()); },
-       [](Workshop& w) { w.enqueue_install("glimmick", Clock::now()); },
+       [t0](Workshop& w) { w.enqueue_install("glimmick", t0); },
        {"Free Windows apps, made by Quillmoor for its own needs first"},
+       {},
+       {},
+       {},
+       "",
        {}},
   };
+  const std::set<std::string> headings_and_names = {"FOR THE SIMULATOR", "EVERYDAY TOOLS", "FOR MAKERS", "Caddry",
+                                                    "Glimmick",          "Parlowen",       "Tesserin",   "Kettlow"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Workshop w = demo();
     c.set(w);
-    const Read r = walk::read<Message>(c.build(w));
+    const El built = c.build(w);
+    const Read r = walk::read<Message>(built);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     EXPECT_EQ(controls_of(r), c.controls);
+    std::vector<std::string> order;
+    for (const std::string& t : r.texts)
+      if (headings_and_names.contains(t)) order.push_back(t);
+    EXPECT_EQ(order, c.order);
+    const auto seen = libread::seen_as<Message>(built.any());
+    std::vector<std::string> shots;
+    for (const auto& picture : seen.images)
+      for (std::size_t i = 0; i < 3; ++i)
+        if (picture.handle == ui::ImageHandle::from_path("glimmick-" + std::to_string(i) + ".png"))
+          shots.push_back("glimmick-" + std::to_string(i) + ".png");
+    EXPECT_EQ(shots, c.shots);
+    std::string pager;
+    const ui::Color lit = Palette::accent(Palette::dark_table(), w.app("glimmick")->color);
+    for (const auto* bar : seen.sized(14, 3)) {
+      const auto* colour = bar->style ? std::get_if<ui::Color>(&bar->style->background) : nullptr;
+      pager += colour && *colour == lit ? '#' : '-';
+    }
+    EXPECT_EQ(pager, c.pager);
+    EXPECT_EQ(libread::shown(built.any()).bars, c.bars);
   }
 }
 
@@ -248,8 +441,9 @@ TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
     const char* what;
     std::function<void(Workshop&)> set;
     std::vector<std::string> texts, absent;
-    Controls lower;                 // the lower row's buttons
-    std::vector<std::string> more;  // the closing section's cards, in order; empty: no section
+    Controls lower;                   // the lower row's buttons
+    std::vector<std::string> more;    // the closing section's cards, in order; empty: no section
+    std::vector<std::string> clicks;  // what clicks along the description's first line send, left to right
   };
   const auto other_apps = [](std::vector<std::string> keep) {
     return [keep](Workshop& w) {
@@ -261,16 +455,44 @@ TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
   const Case cases[] = {
       {"runtime found, an update waits",
        [](Workshop&) {},
-       {"ABOUT", "KEY FEATURES", "NEW IN 1.7.0", "On this PC", "Found on this PC", "MORE FROM THE WORKSHOP"},
+       {"ABOUT", "KEY FEATURES", "NEW IN 1.7.0", "On this PC", "Released", "Installer", "REQUIREMENTS",
+        "Found on this PC", "MORE FROM THE WORKSHOP"},
        {"Missing on this PC \u00B7"},
        {},
-       {"parlowen", "tesserin", "caddry", "kettlow"}},
+       {"parlowen", "tesserin", "caddry", "kettlow"},
+       {}},
       {"runtime missing",
        [](Workshop& w) { w.dotnet_present = false; },
        {"Missing on this PC \u00B7"},
        {"Found on this PC"},
        {{"Get it from Microsoft", kRuntime}},
-       {"parlowen", "tesserin", "caddry", "kettlow"}},
+       {"parlowen", "tesserin", "caddry", "kettlow"},
+       {}},
+      {"not on this PC, without a date, a size or requirements",
+       [](Workshop& w) {
+         apps::WorkshopApp& glimmick = glimmick_of(w);
+         glimmick.released.reset();
+         glimmick.installer.size.reset();
+         glimmick.requirements.clear();
+         w.installed.erase("glimmick");
+       },
+       {"WHAT'S NEW IN 1.7.0", "Version", "Price"},
+       {"NEW IN 1.7.0", "On this PC", "Released", "Installer", "REQUIREMENTS"},
+       {},
+       {"parlowen", "tesserin", "caddry", "kettlow"},
+       {}},
+      {"a description with two links",
+       [](Workshop& w) {
+         glimmick_of(w).description = {rich::Paragraph{{rich::Text{"Read the ", std::nullopt, false, false},
+                                                        rich::Text{"guide", std::string(kGuide), false, false},
+                                                        rich::Text{" or ask the ", std::nullopt, false, false},
+                                                        rich::Text{"forum", std::string(kForum), false, false}}}};
+       },
+       {"ABOUT"},
+       {},
+       {},
+       {"parlowen", "tesserin", "caddry", "kettlow"},
+       {"OpenLink(" + std::string(kGuide) + ")", "OpenLink(" + std::string(kForum) + ")"}},
       {"no description, features or notes",
        [](Workshop& w) {
          w.apps[1].description.clear();
@@ -280,9 +502,10 @@ TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
        {"DETAILS", "Version", "Price"},
        {"ABOUT", "KEY FEATURES", "NEW IN 1.7.0", "WHAT'S NEW IN 1.7.0"},
        {},
-       {"parlowen", "tesserin", "caddry", "kettlow"}},
-      {"one other app", other_apps({"caddry"}), {"MORE FROM THE WORKSHOP"}, {}, {}, {"caddry"}},
-      {"no other app", other_apps({}), {}, {"MORE FROM THE WORKSHOP"}, {}, {}},
+       {"parlowen", "tesserin", "caddry", "kettlow"},
+       {}},
+      {"one other app", other_apps({"caddry"}), {"MORE FROM THE WORKSHOP"}, {}, {}, {"caddry"}, {}},
+      {"no other app", other_apps({}), {}, {"MORE FROM THE WORKSHOP"}, {}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,6 +515,9 @@ TEST(WorkshopPresses, TheLowerSectionsSendTheirMessages) {
     const Read lower = walk::read<Message>(lower_row(w, app, Palette::dark_table()));
     EXPECT_EQ(buttons_only(lower), c.lower);
     EXPECT_TRUE(lower.areas.empty());
+    if (!app.description.empty()) {
+      EXPECT_EQ(clicks_along_description(w, app), c.clicks);
+    }
     const auto more = more_section(w, app, Palette::dark_table(), Clock::now());
     EXPECT_EQ(more.has_value(), !c.more.empty());
     const Read page = walk::read<Message>(view(w, app, Palette::dark_table(), 1344, Clock::now()));

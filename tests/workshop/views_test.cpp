@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "ui/qt/run.h"
 #include "ui/render/services.h"
@@ -133,6 +135,42 @@ TEST(WorkshopViews, DescriptionLinksOpenAndEverythingElseIsDropped) {
             "https://e.invalid/x");
   for (const library::Message& other : {library::Message(lm::Noop{}), library::Message(lm::ToggleDescription{})})
     EXPECT_TRUE(std::holds_alternative<workshop::msg::RichIgnored>(workshop::from_description(other)));
+}
+
+// The details page's bar fills its share of the width from the left edge, as
+// high as its canvas, and draws nothing else; a share it cannot read fills
+// nothing.
+TEST(WorkshopViews, TheProgressBarFillsItsShareAndNothingElse) {
+  struct Case {
+    const char* what;
+    float fraction;
+    std::optional<float> width;  // of the one fill; none: nothing drawn
+  };
+  const Case cases[] = {{"below 0", -0.3f, std::nullopt},
+                        {"0", 0, std::nullopt},
+                        {"not a number", std::numeric_limits<float>::quiet_NaN(), std::nullopt},
+                        {"half", 0.5f, 100},
+                        {"above 1", 1.7f, 200}};
+  const ui::Color fill = ui::Color::from_hex(0x3A6EA5);
+  const ui::Rect bounds{30, 40, 200, 12};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ui::canvas::Geometry drawn = workshop::progress_draw(workshop::ProgressBar(fill, c.fraction), bounds);
+    EXPECT_EQ(drawn.size(), bounds.size());
+    if (!c.width) {
+      EXPECT_TRUE(drawn.commands().empty());
+      continue;
+    }
+    ASSERT_EQ(drawn.commands().size(), 1u);
+    const auto* bar = std::get_if<ui::canvas::op::FillPath>(&drawn.commands()[0]);
+    ASSERT_NE(bar, nullptr);
+    const ui::Rect drawn_box = bar->path.bounds();
+    EXPECT_NEAR(drawn_box.x, 0, 1e-4);
+    EXPECT_NEAR(drawn_box.y, 0, 1e-4);
+    EXPECT_NEAR(drawn_box.width, *c.width, 1e-4);
+    EXPECT_NEAR(drawn_box.height, 12, 1e-4);
+    EXPECT_EQ(std::get<ui::Color>(bar->fill.style), fill);
+  }
 }
 
 // The uninstall question leaves the window as it is around its card (the
