@@ -249,6 +249,7 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
     std::function<void(LibraryState&)> set;
     Simulator line_of;  // the simulator whose line is read
     const char* line;
+    std::size_t colour;                                        // the line in muted, accent or green
     std::vector<std::pair<const char*, const char*>> buttons;  // label, what it sends
     bool both = false;                                         // both simulators listed, FS2020 first
     bool cover = false;                                        // the product has a cover picture
@@ -272,16 +273,19 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
        },
        fs2020,
        "37 %",
+       5,
        {{"INSTALL", "no button"}}},
       {"not installed",
        [](LibraryState&) {},
        fs2020,
        "v1.2.0 \u00B7 not installed",
+       5,
        {{"INSTALL", "ForSim(FS2020, Install(vantor))"}}},
       {"not installed, with a cover",
        [](LibraryState& s) { s.products[0] = libfix::with_cover(s.products[0]); },
        fs2020,
        "v1.2.0 \u00B7 not installed",
+       5,
        {{"INSTALL", "ForSim(FS2020, Install(vantor))"}},
        false,
        true},
@@ -292,38 +296,45 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
        },
        fs2020,
        "0.9.0 \u00B7 development build",
+       8,
        {{"INSTALL", "no button"}, {"UPDATE", "no button"}}},
       {"the other simulator's build",
        installed("fs2024", "1.2.0"),
        fs2020,
        "fs2024 build \u2192 1.2.0",
+       8,
        {{"REPLACE", "ForSim(FS2020, Update(vantor))"}}},
       {"an older version",
        installed("fs2020", "1.0.0"),
        fs2020,
        "Installed 1.0.0 \u2192 1.2.0",
+       8,
        {{"UPDATE", "ForSim(FS2020, Update(vantor))"}}},
       {"the latest version",
        installed("fs2020", "1.2.0"),
        fs2020,
        "v1.2.0 \u00B7 installed",
+       11,
        {{"UPDATE", "no button"}, {"REPLACE", "no button"}}},
       {"both listed, FS2024 not installed",
        beside_fs2020([](LibraryState&) {}),
        fs2024,
        "v1.2.0 \u00B7 not installed",
+       5,
        {{"INSTALL", "ForSim(FS2024, Install(vantor))"}},
        true},
       {"both listed, FS2024 older",
        beside_fs2020(installed("fs2020", "1.0.0", fs2024)),
        fs2024,
        "Installed 1.0.0 \u2192 1.2.0",
+       8,
        {{"UPDATE", "ForSim(FS2024, Update(vantor))"}},
        true},
       {"both listed, FS2024 from another build",
        beside_fs2020(installed("fs2024", "1.2.0", fs2024)),
        fs2024,
        "fs2024 build \u2192 1.2.0",
+       8,
        {{"REPLACE", "ForSim(FS2024, Update(vantor))"}},
        true},
   };
@@ -336,6 +347,8 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
         libread::shown(library::owned_card(s, s.products[0], Simulator::fs2020, palette(), "me@example.com"));
     const std::string label = libread::sim_name(c.line_of);
     EXPECT_EQ(card.after(label), c.line) << c.what;
+    ASSERT_NE(card.colour_of(c.line), nullptr) << c.what;
+    EXPECT_EQ(*card.colour_of(c.line), palette()[c.colour]) << c.what << ": the line's colour";
     EXPECT_EQ(card.has("FS2024"), c.both) << c.what;
     if (c.both) {
       EXPECT_EQ(card.after("FS2020"), "v1.2.0 \u00B7 installed") << c.what;

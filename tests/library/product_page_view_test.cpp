@@ -349,6 +349,7 @@ TEST(HeaderParts, EachPartShowsAndSends) {
     std::vector<float> bars;                              // the widths of the 3-high bars
     std::optional<float> border;                          // the outer box's border width
     std::vector<std::vector<std::string>> frosted = {};   // what each frosted drawing shows
+    std::map<std::string, float> labels = {};             // white labels, by their alpha
   };
   const std::vector<product::Scrim> scrims = {{{0, 0}, {1160, 0}, {{0, ui::Color::black()}, {1, ui::Color::white()}}},
                                               {{0, 0}, {0, 260}, {{0, ui::Color::white()}, {1, ui::Color::black()}}}};
@@ -367,12 +368,22 @@ TEST(HeaderParts, EachPartShowsAndSends) {
        {},
        {},
        std::nullopt},
-      {"the simulator switch",
+      {"the simulator switch on FS2024",
        [] { return product::sim_switch(1, palette(), true); },
        {{"FS2020", "SetSimulator(FS2020)"}, {"FS2024", "SetSimulator(FS2024)"}},
        {},
        {},
-       std::nullopt},
+       std::nullopt,
+       {},
+       {{"FS2020", 0.8f}, {"FS2024", 1}}},
+      {"the simulator switch on FS2020",
+       [] { return product::sim_switch(0, palette(), false); },
+       {{"FS2020", "SetSimulator(FS2020)"}, {"FS2024", "SetSimulator(FS2024)"}},
+       {},
+       {},
+       std::nullopt,
+       {},
+       {{"FS2020", 1}, {"FS2024", 0.8f}}},
       {"the hero dots, the second shown",
        [] { return product::hero_dots(3, 1); },
        {{"", "ShowHero(0)"}, {"", "ShowHero(1)"}, {"", "ShowHero(2)"}},
@@ -425,6 +436,10 @@ TEST(HeaderParts, EachPartShowsAndSends) {
     for (const Seen::Picture& i : v.images) pictures.emplace_back(names[i.handle.id()], i.opacity);
     EXPECT_EQ(pictures, c.pictures) << c.what;
     EXPECT_EQ(frosted_layers(c.build(), blurred), c.frosted) << c.what;
+    for (const auto& [label, alpha] : c.labels) {
+      ASSERT_NE(v.look(label), nullptr) << c.what << ": " << label;
+      EXPECT_EQ(v.look(label)->colour, ui::Color::white().with_alpha(alpha)) << c.what << ": " << label;
+    }
     std::vector<float> bars;
     for (const Seen::Box* b : v.sized(std::nullopt, 3)) bars.push_back(b->width.value);
     EXPECT_EQ(bars, c.bars) << c.what;
