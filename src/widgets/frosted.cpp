@@ -1,7 +1,6 @@
 #include "widgets/frosted.h"
 
 #include <cmath>
-#include <optional>
 #include <variant>
 
 namespace widgets {
@@ -18,9 +17,10 @@ ui::Rect FrostedPane::picture_rect(ui::Size size) const {
 
 namespace {
 
-// The picture's own pixel grid, when the pane can tell it: a picture made in
-// memory knows its size, and a brightness grid has one cell a pixel.
-std::optional<ui::Size> pixel_grid(const blur::WindowSnapshot& snapshot) {
+// The picture's own pixel grid: a picture made in memory knows its size, and
+// a brightness grid has one cell a pixel; an encoded picture or a file is
+// taken at the pixel size the pane was given for it.
+ui::Size pixel_grid(const blur::WindowSnapshot& snapshot, ui::Size given) {
   if (const auto* source = snapshot.image.source()) {
     if (const auto* p = std::get_if<ui::ImageHandle::Rgba>(source)) return ui::Size{float(p->width), float(p->height)};
     if (const auto* p = std::get_if<ui::ImageHandle::Premultiplied>(source))
@@ -28,7 +28,7 @@ std::optional<ui::Size> pixel_grid(const blur::WindowSnapshot& snapshot) {
   }
   if (snapshot.luma && snapshot.columns)
     return ui::Size{float(snapshot.columns), float(snapshot.luma->size() / snapshot.columns)};
-  return std::nullopt;
+  return given;
 }
 
 // The card's corners that the shown part of the picture reaches; where the
@@ -53,19 +53,14 @@ std::vector<ui::canvas::Geometry> FrostedPane::draw_at(ui::Size size) const {
     const ui::Rect full = picture_rect(size);
     const ui::Rect card{0, 0, size.width, size.height};
     const ui::Rect shown = full.intersection(card);
-    const auto grid = pixel_grid(*snapshot);
-    if (grid && grid->width > 0 && grid->height > 0 && full.width > 0 && full.height > 0 && shown.width > 0 &&
-        shown.height > 0) {
-      // Only the part under the card, drawn where it lies, so the card's
-      // rounded corners round the picture and none of it shows outside them.
-      img.crop =
-          ui::Rect{(shown.x - full.x) / full.width * grid->width, (shown.y - full.y) / full.height * grid->height,
-                   shown.width / full.width * grid->width, shown.height / full.height * grid->height};
+    const ui::Size grid = pixel_grid(*snapshot, picture_size);
+    // Only the part under the card, drawn where it lies, so the card's
+    // rounded corners round the picture and none of it shows outside them.
+    if (grid.width > 0 && grid.height > 0 && full.width > 0 && full.height > 0 && shown.width > 0 && shown.height > 0) {
+      img.crop = ui::Rect{(shown.x - full.x) / full.width * grid.width, (shown.y - full.y) / full.height * grid.height,
+                          shown.width / full.width * grid.width, shown.height / full.height * grid.height};
       img.radius = card_corners(shown, card, radius);
       f.draw_image(shown, img);
-    } else {
-      img.radius = ui::Radius(radius);
-      f.with_clip(card, [&](ui::canvas::Frame& inner) { inner.draw_image(full, img); });
     }
   }
   const ui::Point at = anchor.place(area_size, size);

@@ -2,6 +2,7 @@
 // shows, and what every press, entry and leave on them sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -246,42 +247,96 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
   struct Case {
     const char* what;
     std::function<void(LibraryState&)> set;
+    Simulator line_of;  // the simulator whose line is read
     const char* line;
+    std::size_t colour;                                        // the line in muted, accent or green
     std::vector<std::pair<const char*, const char*>> buttons;  // label, what it sends
+    bool both = false;                                         // both simulators listed, FS2020 first
+    bool cover = false;                                        // the product has a cover picture
   };
-  const auto installed = [](const char* build, const char* version) {
-    return [=](LibraryState& s) { s.installed_map[{Simulator::fs2020, "vantor"}] = record(build, version); };
+  const auto installed = [](const char* build, const char* version, Simulator sim = Simulator::fs2020) {
+    return [=](LibraryState& s) { s.installed_map[{sim, "vantor"}] = record(build, version); };
   };
+  // Both lines, FS2020 selected and up to date, so the one button is FS2024's.
+  const auto beside_fs2020 = [&](std::function<void(LibraryState&)> fs2024) {
+    return [=](LibraryState& s) {
+      s.hidden[1] = false;
+      installed("fs2020", "1.2.0")(s);
+      fs2024(s);
+    };
+  };
+  const auto fs2020 = Simulator::fs2020, fs2024 = Simulator::fs2024;
   const Case cases[] = {
       {"a download queued",
        [](LibraryState& s) {
          s.downloads = {waiting("corvane"), waiting("vantor", Simulator::fs2020, 0.37f)};
        },
+       fs2020,
        "37 %",
+       5,
        {{"INSTALL", "no button"}}},
       {"not installed",
        [](LibraryState&) {},
+       fs2020,
        "v1.2.0 \u00B7 not installed",
+       5,
        {{"INSTALL", "ForSim(FS2020, Install(vantor))"}}},
+      {"not installed, with a cover",
+       [](LibraryState& s) { s.products[0] = libfix::with_cover(s.products[0]); },
+       fs2020,
+       "v1.2.0 \u00B7 not installed",
+       5,
+       {{"INSTALL", "ForSim(FS2020, Install(vantor))"}},
+       false,
+       true},
       {"a development build",
        [&](LibraryState& s) {
          s.products[0].builds[0].version.reset();
          installed("fs2020", "0.9.0")(s);
        },
+       fs2020,
        "0.9.0 \u00B7 development build",
+       8,
        {{"INSTALL", "no button"}, {"UPDATE", "no button"}}},
       {"the other simulator's build",
        installed("fs2024", "1.2.0"),
+       fs2020,
        "fs2024 build \u2192 1.2.0",
+       8,
        {{"REPLACE", "ForSim(FS2020, Update(vantor))"}}},
       {"an older version",
        installed("fs2020", "1.0.0"),
+       fs2020,
        "Installed 1.0.0 \u2192 1.2.0",
+       8,
        {{"UPDATE", "ForSim(FS2020, Update(vantor))"}}},
       {"the latest version",
        installed("fs2020", "1.2.0"),
+       fs2020,
        "v1.2.0 \u00B7 installed",
+       11,
        {{"UPDATE", "no button"}, {"REPLACE", "no button"}}},
+      {"both listed, FS2024 not installed",
+       beside_fs2020([](LibraryState&) {}),
+       fs2024,
+       "v1.2.0 \u00B7 not installed",
+       5,
+       {{"INSTALL", "ForSim(FS2024, Install(vantor))"}},
+       true},
+      {"both listed, FS2024 older",
+       beside_fs2020(installed("fs2020", "1.0.0", fs2024)),
+       fs2024,
+       "Installed 1.0.0 \u2192 1.2.0",
+       8,
+       {{"UPDATE", "ForSim(FS2024, Update(vantor))"}},
+       true},
+      {"both listed, FS2024 from another build",
+       beside_fs2020(installed("fs2024", "1.2.0", fs2024)),
+       fs2024,
+       "fs2024 build \u2192 1.2.0",
+       8,
+       {{"REPLACE", "ForSim(FS2024, Update(vantor))"}},
+       true},
   };
   for (const Case& c : cases) {
     LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
@@ -290,10 +345,21 @@ TEST(OwnedCard, EachStatusLineHasItsWordsAndItsOneAction) {
     c.set(s);
     const Shown card =
         libread::shown(library::owned_card(s, s.products[0], Simulator::fs2020, palette(), "me@example.com"));
-    EXPECT_TRUE(card.has(c.line)) << c.what;
-    EXPECT_FALSE(card.has("FS2024")) << c.what;
+    const std::string label = libread::sim_name(c.line_of);
+    EXPECT_EQ(card.after(label), c.line) << c.what;
+    ASSERT_NE(card.colour_of(c.line), nullptr) << c.what;
+    EXPECT_EQ(*card.colour_of(c.line), palette()[c.colour]) << c.what << ": the line's colour";
+    EXPECT_EQ(card.has("FS2024"), c.both) << c.what;
+    if (c.both) {
+      EXPECT_EQ(card.after("FS2020"), "v1.2.0 \u00B7 installed") << c.what;
+      EXPECT_LT(std::find(card.texts.begin(), card.texts.end(), "FS2020") - card.texts.begin(),
+                std::find(card.texts.begin(), card.texts.end(), "FS2024") - card.texts.begin())
+          << c.what << ": the selected simulator first";
+    }
+    // The product row's picture: the sharp cover, or the gradient without one.
+    EXPECT_EQ(card.pictures, c.cover ? std::vector{s.products[0].cover->id()} : std::vector<std::uint64_t>{}) << c.what;
     EXPECT_TRUE(card.has("Bought with") && card.has("me@example.com")) << c.what;
-    for (const auto& [label, message] : c.buttons) EXPECT_EQ(card.sends(label), message) << c.what << ": " << label;
+    for (const auto& [button, message] : c.buttons) EXPECT_EQ(card.sends(button), message) << c.what << ": " << button;
     EXPECT_EQ(card.sends("MANAGE INSTALLS  \u203A"), "App(ManageInstalls(vantor, FS2020))") << c.what;
     expect_card_area(card, "vantor", c.what);
   }

@@ -45,6 +45,7 @@ LibraryState shop() {
   a.price_cents = 1999;
   a.promo = catalog::Promo{2999, 33, std::nullopt};
   a.cover = ui::ImageHandle::from_rgba(1, 1, {90, 90, 90, 255});
+  a.heroes = {ui::ImageHandle::from_rgba(1, 1, {70, 70, 70, 255}), ui::ImageHandle::from_rgba(1, 1, {60, 60, 60, 255})};
   product::Product b = item("bravo", "Bravo", "aircraft", {"fs2024"});
   b.price_cents = 500;
   b.released = day_text(10);
@@ -57,6 +58,7 @@ LibraryState shop() {
   product::Product e = item("echo", "Echo", "livery", {});
   e.available = false;
   e.fictional = true;
+  e.heroes = {ui::ImageHandle::from_rgba(1, 1, {50, 50, 50, 255})};
   LibraryState s = libfix::empty_state({a, b, c, d, e});
   s.installed_map[{Simulator::fs2020, "alpha"}] = {"fs2020", std::nullopt, {}, catalog::Version::parse("1.0.0")};
   return s;
@@ -167,7 +169,18 @@ TEST(CatalogPage, ChipsSortAndCardsShowTheirStateAndSendTheirMessages) {
   }
 }
 
+// The pictures a product's card may show, by name.
+std::map<std::uint64_t, std::string> picture_names(const LibraryState& s) {
+  std::map<std::uint64_t, std::string> names;
+  for (const product::Product& p : s.products) {
+    if (p.cover) names[p.cover->id()] = p.slug + " cover";
+    for (std::size_t i = 0; i < p.heroes.size(); ++i) names[p.heroes[i].id()] = p.slug + " hero " + std::to_string(i);
+  }
+  return names;
+}
+
 TEST(CatalogCard, EachProductShowsItsBadgesNameAndPrice) {
+  using Pictures = std::vector<std::pair<std::string, float>>;  // which, at what opacity
   struct Case {
     const char* what;
     std::string slug;
@@ -175,6 +188,8 @@ TEST(CatalogCard, EachProductShowsItsBadgesNameAndPrice) {
     std::vector<std::string> texts;  // badges, name, type line, prices, in order
     std::optional<std::string> struck;
     bool dimmed;  // the picture dimmed and the band veiled
+    Pictures pictures;
+    bool hovered = false;  // long enough for the hero to have faded in
   };
   const Case cases[] = {
       {"installed, on sale",
@@ -182,35 +197,68 @@ TEST(CatalogCard, EachProductShowsItsBadgesNameAndPrice) {
        Simulator::fs2020,
        {"In library", "Alpha", "Aircraft \u00B7 FS2020", "$29.99", "$19.99"},
        "$29.99",
-       false},
+       false,
+       {{"alpha cover", 1}}},
+      {"the same hovered: its first hero over the cover",
+       "alpha",
+       Simulator::fs2020,
+       {"In library", "Alpha", "Aircraft \u00B7 FS2020", "$29.99", "$19.99"},
+       "$29.99",
+       false,
+       {{"alpha cover", 1}, {"alpha hero 0", 1}},
+       true},
       {"new, for the other simulator only",
        "bravo",
        Simulator::fs2020,
        {"New", "FS2024 only", "Bravo", "Aircraft \u00B7 FS2024", "$5.00"},
        std::nullopt,
+       true,
+       {{"bravo cover", 0.45f}}},
+      {"the same hovered, with no hero: the cover alone",
+       "bravo",
+       Simulator::fs2020,
+       {"New", "FS2024 only", "Bravo", "Aircraft \u00B7 FS2024", "$5.00"},
+       std::nullopt,
+       true,
+       {{"bravo cover", 0.45f}},
        true},
       {"the same in its simulator",
        "bravo",
        Simulator::fs2024,
        {"New", "Bravo", "Aircraft \u00B7 FS2024", "$5.00"},
        std::nullopt,
-       false},
+       false,
+       {{"bravo cover", 1}}},
       {"free",
        "charlie",
        Simulator::fs2024,
        {"Charlie", "Scenery \u00B7 FS2020 \u00B7 FS2024", "Free"},
        std::nullopt,
-       false},
+       false,
+       {}},
       {"announced with a date",
        "delta",
        Simulator::fs2024,
        {"Delta", "Scenery \u00B7 FS2024", "this spring"},
        std::nullopt,
-       false},
-      {"announced, in no simulator", "echo", Simulator::fs2024, {"Echo", "Livery", "Coming"}, std::nullopt, true},
+       false,
+       {}},
+      {"announced, in no simulator", "echo", Simulator::fs2024, {"Echo", "Livery", "Coming"}, std::nullopt, true, {}},
+      {"the same hovered: its hero over the colour block",
+       "echo",
+       Simulator::fs2024,
+       {"Echo", "Livery", "Coming"},
+       std::nullopt,
+       true,
+       {{"echo hero 0", 0.45f}},
+       true},
   };
   for (const Case& c : cases) {
-    const LibraryState s = shop();
+    LibraryState s = shop();
+    if (c.hovered) {
+      s.selected = "cat:" + c.slug;
+      s.selected_at = library::Clock::now() - std::chrono::seconds(10);
+    }
     const product::Product& p = *s.product(c.slug);
     const Seen v = libread::seen(catalog::product_card(s, p, c.sim, palette()));
     EXPECT_EQ(v.texts, c.texts) << c.what;
@@ -224,10 +272,21 @@ TEST(CatalogCard, EachProductShowsItsBadgesNameAndPrice) {
       return colour && colour->r == palette()[0].r && colour->a > 0;
     });
     EXPECT_EQ(veiled, c.dimmed) << c.what;
-    if (p.cover) {
-      ASSERT_FALSE(v.images.empty()) << c.what;
-      EXPECT_FLOAT_EQ(v.images[0].opacity, c.dimmed ? 0.45f : 1.0f) << c.what;
+    const auto names = picture_names(s);
+    Pictures pictures;
+    for (const Seen::Picture& i : v.images) {
+      const auto name = names.find(i.handle.id());
+      pictures.emplace_back(name == names.end() ? "another picture" : name->second, i.opacity);
     }
+    EXPECT_EQ(pictures, c.pictures) << c.what;
+    // Without a cover the card's picture is a block of its colour at 45 %.
+    const ui::Color block = ui::Color::rgba(0.45f * p.color.r, 0.45f * p.color.g, 0.45f * p.color.b, p.color.a);
+    const auto full = v.sized(std::nullopt, 286);
+    const bool blocked = std::any_of(full.begin(), full.end(), [&](const Seen::Box* b) {
+      const auto* colour = b->style ? std::get_if<ui::Color>(&b->style->background) : nullptr;
+      return colour && *colour == block;
+    });
+    EXPECT_EQ(blocked, !p.cover) << c.what;
   }
 }
 

@@ -42,6 +42,12 @@ inline product::Product product(const std::string& slug, const std::string& vers
   return p;
 }
 
+// The product with a small grey cover picture.
+inline product::Product with_cover(product::Product p) {
+  p.cover = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 160));
+  return p;
+}
+
 inline void write(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;

@@ -49,18 +49,19 @@ struct Page {
 
 using libread::text_bounds;
 
-// What a click on the body's button showing `label` sends out of the page.
-std::vector<std::string> click_in_page(const Page& page, const std::string& label) {
+// What a click on the text `label` of a built view sends out of it, through
+// every wrapper on the way.
+std::vector<std::string> click_in(std::function<product::Element()> build, const std::string& label) {
   struct Shown {
-    product::PageInputs in;
+    std::function<product::Element()> build;
   };
   ui::runtime::Application<Shown, product::Message> a;
-  a.state = std::make_shared<Shown>(Shown{page.in});
+  a.state = std::make_shared<Shown>(Shown{build});
   a.update = [](Shown&, product::Message) { return ui::Task<product::Message>::none(); };
-  a.view = [](const Shown& s) { return product::page_view(s.in); };
+  a.view = [](const Shown& s) { return s.build(); };
   fixtures::MonoTextEngine engine;
   ui::runtime::Harness<Shown, product::Message> h(std::move(a), {1280, 2400}, ui::Services{&engine, nullptr});
-  const ui::AnyElement root = product::page_view(page.in).any();
+  const ui::AnyElement root = build().any();
   const auto at = text_bounds(*root.widget(), ui::Layout(h.layout()), label);
   if (!at) return {"no \"" + label + "\""};
   h.clear_messages();
@@ -68,6 +69,53 @@ std::vector<std::string> click_in_page(const Page& page, const std::string& labe
   std::vector<std::string> out;
   for (const product::Message& m : h.messages()) out.push_back(libread::describe(m));
   return out;
+}
+
+// What a click on the body's button showing `label` sends out of the page.
+std::vector<std::string> click_in_page(const Page& page, const std::string& label) {
+  const product::PageInputs in = page.in;
+  return click_in([in] { return product::page_view(in); }, label);
+}
+
+// What each frosted drawing under a view's panels draws, in order: the
+// blurred picture ("blurred", any other as "another picture") and the
+// scrims over it ("scrim"); a frosted drawing starts with its picture.
+std::vector<std::vector<std::string>> frosted_layers(const product::Element& view, const ui::ImageHandle& blurred) {
+  std::vector<std::vector<std::string>> out;
+  for (const ui::CanvasWidget* canvas : walk::all<ui::CanvasWidget>(view.any())) {
+    libread::detail::GeometryPainter painter;
+    const ui::Rect bounds{0, 0, 200, 60};
+    ui::DrawContext ctx(painter, ui::Theme::light(), ui::Color::black(), bounds);
+    const auto state = canvas->program->make_state();
+    canvas->program->draw(*state, ctx, bounds, ui::Cursor{});
+    std::vector<std::string> drawn;
+    for (const auto& g : painter.drawn)
+      for (const auto& command : g.commands()) {
+        if (const auto* image = std::get_if<ui::canvas::op::DrawImage>(&command))
+          drawn.push_back(image->image.handle.id() == blurred.id() ? "blurred" : "another picture");
+        if (const auto* fill = std::get_if<ui::canvas::op::FillPath>(&command);
+            fill && std::holds_alternative<ui::canvas::LinearGradient>(fill->fill.style))
+          drawn.push_back("scrim");
+      }
+    // The other drawings of a header (the call to action's sheen) show no picture.
+    if (!drawn.empty() && drawn.front() != "scrim") out.push_back(std::move(drawn));
+  }
+  return out;
+}
+
+// The alphas of the frosted tints behind the header's controls, in order.
+std::vector<float> tints(const Seen& v) {
+  std::vector<float> out;
+  for (const Seen::Box& b : v.boxes)
+    if (const auto* c = b.style ? std::get_if<ui::Color>(&b.style->background) : nullptr;
+        c && c->r == 0.05f && c->g == 0.05f && c->b == 0.06f)
+      out.push_back(c->a);
+  return out;
+}
+
+const blur::BlurredPicture& blurred_picture() {
+  static const blur::BlurredPicture b{ui::ImageHandle::from_rgba(1, 1, {40, 40, 40, 255}), {1, 1}};
+  return b;
 }
 
 TEST(ProductPage, EachFaceShowsItsHeaderTabsAndBodyAndSendsThroughThePage) {
@@ -126,22 +174,27 @@ TEST(ProductPage, EachFaceShowsItsHeaderTabsAndBodyAndSendsThroughThePage) {
 
 TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
   using Buttons = std::vector<std::pair<std::string, std::string>>;
+  using Frosted = std::vector<std::vector<std::string>>;
   const std::string shop = "https://shop.example/vantor", market = "https://market.example/vantor";
   struct Case {
     const char* what;
     bool dashboard;
     std::function<void(Page&)> setup;
     std::vector<std::string> shown, absent;
-    Buttons buttons;                    // every button, in order
-    std::map<std::string, bool> chips;  // a compatibility chip: highlighted
+    Buttons buttons;                            // every button, in order
+    std::map<std::string, bool> chips;          // a compatibility chip: highlighted
+    Frosted frosted;                            // what each panel's frosted drawing shows
+    std::vector<float> tints;                   // the frosted tints of the switch and the panels
+    std::pair<std::string, std::string> click;  // a text, and what a click on it sends out of the header
   };
   const auto stores = [&](Page& p) { p.p.other_stores = {{"MSFS Marketplace", market, std::nullopt}}; };
   const auto on_sale = [&](Page& p) {
     p.p.buy_url = shop;
     p.p.price_cents = 2499;
   };
+  const std::vector<std::string> glass = {"blurred", "scrim", "scrim"};
   const Case cases[] = {
-      {"the dashboard header with the switch and two heroes",
+      {"the dashboard header with the switch, two heroes and the shown one's blur",
        true,
        [](Page& p) {
          p.install();
@@ -149,17 +202,21 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
          p.p.heroes = {picture(10), picture(20)};
          p.in.show_sim_switch = true;
          p.in.heroes.current = 1;
+         p.in.heroes.blurred[1] = blurred_picture();
        },
        {"Floatplane", "MANAGE INSTALLS  \u203A"},
        {},
        {{"Catalog", "Back"},
         {"FS2020", "SetSimulator(FS2020)"},
         {"FS2024", "SetSimulator(FS2024)"},
-        {"MANAGE INSTALLS  \u203A", "inert"},  // a library message, lifted by the page
+        {"MANAGE INSTALLS  \u203A", "inert"},  // a library message, lifted by the header: see the click
         {"", "ShowHero(0)"},
         {"", "ShowHero(1)"}},
-       {}},
-      {"the dashboard header without the switch, one hero, no subtitle",
+       {},
+       {glass, glass, glass},
+       {0.32f, 0.32f},
+       {"MANAGE INSTALLS  \u203A", "Library(OpenManage(vantor))"}},
+      {"the dashboard header without the switch, one hero, no subtitle, no blur yet",
        true,
        [](Page& p) {
          p.install();
@@ -168,21 +225,28 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
        {"MANAGE INSTALLS  \u203A"},
        {"Floatplane"},
        {{"Catalog", "Back"}, {"MANAGE INSTALLS  \u203A", "inert"}},
-       {}},
+       {},
+       {},
+       {0.55f},
+       {"MANAGE INSTALLS  \u203A", "Library(OpenManage(vantor))"}},
       {"the dashboard header without a status block has no panel",
        true,
-       [](Page&) {},
+       [](Page& p) { p.in.backdrop_blur = blurred_picture(); },
        {},
        {"MANAGE INSTALLS  \u203A"},
        {{"Catalog", "Back"}},
-       {}},
-      {"the showcase header on sale, with a shop, FS2020 selected",
+       {},
+       {glass},
+       {},
+       {"Catalog", "Back"}},
+      {"the showcase header on sale, with a shop, FS2020 selected, the backdrop's blur",
        false,
        [&](Page& p) {
          on_sale(p);
          stores(p);
          p.p.released = "2025-03-05";
          p.in.show_sim_switch = true;
+         p.in.backdrop_blur = blurred_picture();
        },
        {"v1.2.0", "Released Mar 5, 2025", "FS2020 \u00B7 Native", "FS2024 \u00B7 Native", "Also on", "$24.99"},
        {"Available on"},
@@ -192,7 +256,10 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
         {"GET IT NOW!", "Buy(" + shop + ")"},
         {"Already bought? Sign in to install it", "Library(App(OpenAccount))"},
         {"Marketplace", "Library(OpenLink(" + market + "))"}},
-       {{"FS2020 \u00B7 Native", true}, {"FS2024 \u00B7 Native", false}}},
+       {{"FS2020 \u00B7 Native", true}, {"FS2024 \u00B7 Native", false}},
+       {glass, glass, glass},
+       {0.32f, 0.32f},
+       {"Marketplace", "Library(OpenLink(" + market + "))"}},
       {"the showcase header with shops only, FS2024 selected",
        false,
        [&](Page& p) {
@@ -203,7 +270,10 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
        {"Available on", "FS2020 \u00B7 Partly compatible"},
        {"Also on", "GET IT NOW!"},
        {{"Catalog", "Back"}, {"Marketplace", "Library(OpenLink(" + market + "))"}},
-       {{"FS2020 \u00B7 Partly compatible", false}, {"FS2024 \u00B7 Native", true}}},
+       {{"FS2020 \u00B7 Partly compatible", false}, {"FS2024 \u00B7 Native", true}},
+       {},
+       {0.55f},
+       {"Marketplace", "Library(OpenLink(" + market + "))"}},
       {"the showcase header with neither price nor shops: no panel, the dots",
        false,
        [](Page& p) {
@@ -214,13 +284,18 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
        {"FS2020 \u00B7 Native"},
        {"Also on", "Available on", "v0.0.0"},
        {{"Catalog", "Back"}, {"", "ShowHero(0)"}, {"", "ShowHero(1)"}, {"", "ShowHero(2)"}},
-       {}},
+       {},
+       {},
+       {},
+       {"Catalog", "Back"}},
   };
   for (const Case& c : cases) {
     Page page;
     c.setup(page);
-    const product::Element header =
-        c.dashboard ? product::dashboard_header(page.in, 1160) : product::showcase_header(page.in, 1160);
+    const auto build = [&] {
+      return c.dashboard ? product::dashboard_header(page.in, 1160) : product::showcase_header(page.in, 1160);
+    };
+    const product::Element header = build();
     const Seen v = libread::seen(header);
     EXPECT_EQ(v.texts.empty() ? "" : v.texts[0], "Catalog") << c.what;
     EXPECT_TRUE(v.has(page.p.title_text(page.p.name).text)) << c.what << ": the title";
@@ -234,6 +309,9 @@ TEST(ProductHeaders, EachHeaderShowsItsStateAndItsControlsSendTheirMessages) {
       ASSERT_NE(box, nullptr) << c.what << chip;
       EXPECT_EQ(box->style->border.width, highlighted ? 1.5f : 1.0f) << c.what << ": " << chip;
     }
+    EXPECT_EQ(frosted_layers(header, blurred_picture().image), c.frosted) << c.what;
+    EXPECT_EQ(tints(v), c.tints) << c.what;
+    EXPECT_EQ(click_in(build, c.click.first), std::vector<std::string>{c.click.second}) << c.what;
   }
 }
 
@@ -270,7 +348,19 @@ TEST(HeaderParts, EachPartShowsAndSends) {
     std::vector<std::pair<std::string, float>> pictures;  // which, at what opacity
     std::vector<float> bars;                              // the widths of the 3-high bars
     std::optional<float> border;                          // the outer box's border width
+    std::vector<std::vector<std::string>> frosted = {};   // what each frosted drawing shows
+    std::map<std::string, float> labels = {};             // white labels, by their alpha
   };
+  const std::vector<product::Scrim> scrims = {{{0, 0}, {1160, 0}, {{0, ui::Color::black()}, {1, ui::Color::white()}}},
+                                              {{0, 0}, {0, 260}, {{0, ui::Color::white()}, {1, ui::Color::black()}}}};
+  const auto glass = [scrims](product::HeroBlurs blurs) {
+    return [scrims, blurs] {
+      return product::glass_panel(product::back_button("News", blurs.has_blur()), {product::Corner::TopLeft, 30, 18, 9},
+                                  blurs, 1160, 260, scrims);
+    };
+  };
+  const ui::ImageHandle blurred = blurred_picture().image;
+  const ui::ImageHandle other = ui::ImageHandle::from_rgba(1, 1, {5, 5, 5, 255});
   const Case cases[] = {
       {"the back button names the page",
        [] { return product::back_button("News", false); },
@@ -278,12 +368,22 @@ TEST(HeaderParts, EachPartShowsAndSends) {
        {},
        {},
        std::nullopt},
-      {"the simulator switch",
+      {"the simulator switch on FS2024",
        [] { return product::sim_switch(1, palette(), true); },
        {{"FS2020", "SetSimulator(FS2020)"}, {"FS2024", "SetSimulator(FS2024)"}},
        {},
        {},
-       std::nullopt},
+       std::nullopt,
+       {},
+       {{"FS2020", 0.8f}, {"FS2024", 1}}},
+      {"the simulator switch on FS2020",
+       [] { return product::sim_switch(0, palette(), false); },
+       {{"FS2020", "SetSimulator(FS2020)"}, {"FS2024", "SetSimulator(FS2024)"}},
+       {},
+       {},
+       std::nullopt,
+       {},
+       {{"FS2020", 1}, {"FS2024", 0.8f}}},
       {"the hero dots, the second shown",
        [] { return product::hero_dots(3, 1); },
        {{"", "ShowHero(0)"}, {"", "ShowHero(1)"}, {"", "ShowHero(2)"}},
@@ -307,6 +407,27 @@ TEST(HeaderParts, EachPartShowsAndSends) {
        {},
        1.5f},
       {"a plain chip", [] { return product::chip(product::Element(ui::text("FS2020")), 12, false); }, {}, {}, {}, 1.0f},
+      {"a glass panel over a blurred picture: the picture, the scrims over it",
+       glass({blurred_picture(), std::nullopt, 0}),
+       {{"News", "Back"}},
+       {},
+       {},
+       std::nullopt,
+       {{"blurred", "scrim", "scrim"}}},
+      {"a glass panel in a cross-fade: the new blur over the old",
+       glass({blur::BlurredPicture{other, {1, 1}}, blurred_picture(), 0.4f}),
+       {{"News", "Back"}},
+       {},
+       {},
+       std::nullopt,
+       {{"another picture", "blurred", "scrim", "scrim"}}},
+      {"a glass panel with no blurred picture: the control alone",
+       glass({}),
+       {{"News", "Back"}},
+       {},
+       {},
+       std::nullopt,
+       {}},
   };
   for (const Case& c : cases) {
     const Seen v = libread::seen(c.build());
@@ -314,6 +435,11 @@ TEST(HeaderParts, EachPartShowsAndSends) {
     std::vector<std::pair<std::string, float>> pictures;
     for (const Seen::Picture& i : v.images) pictures.emplace_back(names[i.handle.id()], i.opacity);
     EXPECT_EQ(pictures, c.pictures) << c.what;
+    EXPECT_EQ(frosted_layers(c.build(), blurred), c.frosted) << c.what;
+    for (const auto& [label, alpha] : c.labels) {
+      ASSERT_NE(v.look(label), nullptr) << c.what << ": " << label;
+      EXPECT_EQ(v.look(label)->colour, ui::Color::white().with_alpha(alpha)) << c.what << ": " << label;
+    }
     std::vector<float> bars;
     for (const Seen::Box* b : v.sized(std::nullopt, 3)) bars.push_back(b->width.value);
     EXPECT_EQ(bars, c.bars) << c.what;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "app/widget_walk.h"
 #include "redraw_cases.h"
 #include "support.h"
 #include "ui/qt/offscreen.h"
@@ -157,14 +160,36 @@ TEST(Shine, TheBandSweepsAcrossAndBackEverySixSeconds) {
   EXPECT_NE(later.y, spot.y) << "up and down on a clock of its own";
 }
 
-TEST(SimSwitch, SegmentsAlwaysSendTheirMessage) {
-  auto h = kit_test::harness(
-      [] { return widgets::sim_switch(0.f, light[8], ui::Color::white(), light[5], Msg("2020"), Msg("2024")); });
-  EXPECT_EQ(h.bounds_of({}).width, 151);
-  EXPECT_EQ(h.bounds_of({}).height, 26);
-  h.click({30, 13});
-  h.click({120, 13});
-  EXPECT_EQ(h.messages(), (std::vector<Msg>{"2020", "2024"}));
+// Built at a position: which label shows as selected, where the thumb
+// stands under them, and that both segments always send their message.
+TEST(SimSwitch, ShowsTheChoiceUnderTheThumbAndSegmentsAlwaysSend) {
+  struct Case {
+    float t;
+    const char* selected;
+    float left, width;  // the thumb
+  };
+  const Case cases[] = {{0, "FS2020", 0, 74}, {0.5f, "FS2024", 57, 37}, {1, "FS2024", 77, 74}};
+  const ui::Color selected = ui::Color::white(), other = light[5];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const auto build = [&] { return widgets::sim_switch(c.t, light[8], selected, other, Msg("2020"), Msg("2024")); };
+    std::map<std::string, ui::Color> labels;
+    const ui::AnyElement built = build().any();
+    for (const ui::TextWidget* text : walk::all<ui::TextWidget>(built))
+      labels[walk::text_of(*text)] = text->color.value_or(ui::Color::transparent());
+    ASSERT_EQ(labels.size(), 2u);
+    for (const auto& [label, colour] : labels) EXPECT_EQ(colour, label == c.selected ? selected : other) << label;
+    auto h = kit_test::harness(build);
+    EXPECT_EQ(h.bounds_of({}).width, 151);
+    EXPECT_EQ(h.bounds_of({}).height, 26);
+    const ui::Rect thumb = h.bounds_of({1, 0});
+    EXPECT_NEAR(thumb.x, c.left, 1e-3);
+    EXPECT_NEAR(thumb.width, c.width, 1e-3);
+    EXPECT_EQ(thumb.height, 26);
+    h.click({30, 13});
+    h.click({120, 13});
+    EXPECT_EQ(h.messages(), (std::vector<Msg>{"2020", "2024"}));
+  }
 }
 
 TEST(KitText, LabelsAreUpperCasedWithTheFullMapping) {

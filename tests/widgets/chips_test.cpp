@@ -4,6 +4,7 @@
 
 #include "support.h"
 #include "ui/widget/container.h"
+#include "ui/widget/image.h"
 #include "ui/widget/space.h"
 #include "ui/widget/text.h"
 #include "widgets/product_art.h"
@@ -81,22 +82,47 @@ TEST(ProductArt, ReadableColourOfProductsWithoutCover) {
   EXPECT_FLOAT_EQ(gold.to.a, 0.5f);
 }
 
-TEST(ProductArt, RowIsOneHundredSeventyEightHigh) {
-  auto h = kit_test::harness([] {
-    product::Product p;
-    p.name = "Harbour Field";
-    p.color = ui::Color::from_hex(0x3A7BD5);
-    return widgets::product_row(p, std::nullopt, "1.2.0", ui::space(), 1, 1, 10);
-  });
-  EXPECT_EQ(h.bounds_of({}).height, 178);
-  EXPECT_EQ(h.bounds_of({1, 1}).y, 120);
-  EXPECT_EQ(h.bounds_of({1, 1}).height, 58);
-}
-
 const ui::ContainerWidget* container_of(const ui::AnyElement& e) {
   return dynamic_cast<const ui::ContainerWidget*>(e.widget().get());
 }
 ui::ContainerStyle style_of(const ui::ContainerWidget* c) { return c->style(ui::Theme{}); }
+
+// The row's 178-high picture: the product's sharp cover when it has one,
+// faded by a·k, else a gradient of the product colour; the strip lies on
+// its lower 58 either way.
+TEST(ProductArt, TheRowShowsTheCoverOrTheGradientUnderItsStrip) {
+  const ui::ImageHandle cover = ui::ImageHandle::from_rgba(2, 2, std::vector<std::uint8_t>(16, 200));
+  const float a = 0.8f, k = 0.5f;
+  for (const bool covered : {true, false}) {
+    SCOPED_TRACE(covered ? "a cover" : "no cover");
+    product::Product p;
+    p.name = "Harbour Field";
+    p.color = ui::Color::from_hex(0x3A7BD5);
+    if (covered) p.cover = cover;
+    const auto build = [&] { return widgets::product_row(p, std::nullopt, "1.2.0", ui::space(), a, k, 10); };
+    const ui::AnyElement row = build();
+    const ui::AnyElement hero = row->children()[0];
+    const auto* picture = dynamic_cast<const ui::ImageWidget*>(hero.widget().get());
+    const auto* block = container_of(hero);
+    ASSERT_EQ(picture != nullptr, covered);
+    ASSERT_EQ(block != nullptr, !covered);
+    if (picture) {
+      EXPECT_EQ(picture->handle.id(), cover.id());
+      EXPECT_FLOAT_EQ(picture->options.opacity, a * k);
+      EXPECT_EQ(picture->options.fit, ui::ContentFit::Cover);
+    } else {
+      const auto gradient = std::get<ui::Gradient>(style_of(block).background);
+      ASSERT_EQ(gradient.stops.size(), 2u);
+      EXPECT_NEAR(gradient.stops[0].color.r, 0.45f * p.color.r, 1e-6);
+      EXPECT_EQ(gradient.stops[1].color, p.color) << "the hero ignores the opacity";
+    }
+    auto h = kit_test::harness(build);
+    EXPECT_EQ(h.bounds_of({}).height, 178);
+    EXPECT_EQ(h.bounds_of({0}).height, 178);
+    EXPECT_EQ(h.bounds_of({1, 1}).y, 120);
+    EXPECT_EQ(h.bounds_of({1, 1}).height, 58);
+  }
+}
 
 // With a cover the band is frosted: the blurred cover once it has come, a
 // black shade, the product's tint under the content and a one-pixel white

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <functional>
 #include <optional>
 
@@ -10,6 +12,7 @@
 #include "ui/widget/canvas.h"
 #include "ui/widget/container.h"
 #include "ui/widget/space.h"
+#include "ui_widgets/fixtures.h"
 #include "widgets/frosted.h"
 #include "widgets/modal.h"
 #include "widgets/running_light.h"
@@ -149,6 +152,20 @@ widgets::SharedSnapshot red_picture(std::uint32_t columns, std::uint32_t rows, b
   return s;
 }
 
+// The same red picture as an encoded file in memory, whose pixel grid the
+// pane cannot read from the picture itself.
+widgets::SharedSnapshot encoded_red_picture(int columns, int rows) {
+  QImage image(columns, rows, QImage::Format_RGBA8888);
+  image.fill(QColor(255, 0, 0));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  auto s = std::make_shared<blur::WindowSnapshot>();
+  s->image = ui::ImageHandle::from_bytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return s;
+}
+
 // The pane drawn on white: the picture stays inside the card's rounded
 // corners, whichever kind of picture it shows.
 TEST(FrostedPane, ThePictureKeepsInsideTheRoundedCorners) {
@@ -178,6 +195,16 @@ TEST(FrostedPane, ThePictureKeepsInsideTheRoundedCorners) {
       {"a card reaching above the picture: square where the picture stops",
        red_picture(100, 44, false),
        {1000, 440},
+       VeilAnchor::top_left({350, -20}),
+       {{{1, 10}, false}, {{1, 21}, true}, {{298, 21}, true}, {{1, 118}, false}, {{298, 118}, false}}},
+      {"an encoded picture, taken at the pixel size given for it",
+       encoded_red_picture(100, 44),
+       {100, 44},
+       VeilAnchor::bottom_left({350, 66}),
+       inside_corners},
+      {"an encoded picture under a card reaching above it",
+       encoded_red_picture(100, 44),
+       {100, 44},
        VeilAnchor::top_left({350, -20}),
        {{{1, 10}, false}, {{1, 21}, true}, {{298, 21}, true}, {{1, 118}, false}, {{298, 118}, false}}},
   };
@@ -276,20 +303,61 @@ ui::Rect bounds_at(const ui::Node& root, const Path& path) {
   return l.bounds();
 }
 
+// The black strokes a canvas draws in a 420 x 260 box: the glow's dark ring.
+std::size_t black_strokes(const ui::CanvasWidget& canvas) {
+  struct Recorder : fixtures::RecordingPainter {
+    std::size_t black = 0;
+    void draw_geometry(const ui::canvas::Geometry& g, ui::Point) override {
+      for (const auto& command : g.commands())
+        if (const auto* s = std::get_if<ui::canvas::op::StrokePath>(&command))
+          if (const auto* c = std::get_if<ui::Color>(&s->stroke.style); c && c->r == 0 && c->g == 0 && c->b == 0)
+            ++black;
+    }
+  } painter;
+  const ui::Rect bounds{0, 0, 420, 260};
+  ui::DrawContext ctx(painter, ui::Theme::light(), ui::Color::black(), bounds);
+  const auto state = canvas.program->make_state();
+  canvas.program->draw(*state, ctx, bounds, ui::Cursor{});
+  return painter.black;
+}
+
 // The running light is laid over the card itself, as the card's last layer,
-// with or without the frosted layers beneath.
+// with or without the frosted layers beneath; in the light theme only it
+// draws its dark ring inside the card's edge.
 TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
   const auto glow_tag = ui::Tag::of<ui::CanvasProgram<widgets::ModalGlow>::Holder>();
   const auto is_glow = [&](const ui::Widget& w) { return w.tag() == glow_tag; };
-  auto build = [](widgets::SharedSnapshot snap) {
-    return [snap] {
-      auto card = ui::container(ui::space(ui::Length::fixed(420), ui::Length::fixed(260)));
-      return widgets::modal_overlay(card, snap, 14, VeilAnchor::center(), false, 1, {ui::Color::white(), 0.5f});
-    };
+  const auto content = [] { return ui::space(ui::Length::fixed(420), ui::Length::fixed(260)); };
+  using Build = std::function<ui::AnyElement()>;
+  struct Case {
+    const char* what;
+    Build build;
+    std::size_t ring;  // the ring's strokes
   };
-  for (const widgets::SharedSnapshot& snap : {widgets::SharedSnapshot{}, uniform(255)}) {
-    SCOPED_TRACE(snap ? "frosted" : "plain");
-    const ui::AnyElement built = build(snap)();
+  const Palette& light = Palette::light();
+  const Palette& dark = Palette::dark_table();
+  const auto snap = uniform(255);
+  const Case cases[] = {
+      {"an overlay without a snapshot",
+       [&] {
+         return widgets::modal_overlay(ui::container(content()), nullptr, 14, VeilAnchor::center(), false, 1,
+                                       {ui::Color::white(), 0.5f});
+       },
+       14},
+      {"a frosted overlay",
+       [&] {
+         return widgets::modal_overlay(ui::container(content()), snap, 14, VeilAnchor::center(), false, 1,
+                                       {ui::Color::white(), 0.5f});
+       },
+       14},
+      {"a dialog in the light theme", [&] { return widgets::modal(content(), light, 420, 260, 0.5f, nullptr, 1); }, 14},
+      {"a dialog in the dark theme", [&] { return widgets::modal(content(), dark, 420, 260, 0.5f, snap, 1); }, 0},
+      {"a card in the light theme", [&] { return widgets::modal_card(content(), light, 420, snap, 1); }, 14},
+      {"a card in the dark theme", [&] { return widgets::modal_card(content(), dark, 420, nullptr, 1); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ui::AnyElement built = c.build();
     const auto glow = find_path(built, is_glow);
     ASSERT_TRUE(glow);
     ASSERT_FALSE(glow->empty());
@@ -297,9 +365,13 @@ TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
     const std::size_t last = card.back();
     card.back() = 0;
     EXPECT_EQ(last, 1u) << "the glow is drawn after the card";
-    auto h = kit_test::harness(build(snap), {800, 600});
-    EXPECT_EQ(bounds_at(h.layout(), *glow), (ui::Rect{0, 0, 420, 260}));
-    EXPECT_EQ(bounds_at(h.layout(), card), (ui::Rect{0, 0, 420, 260}));
+    auto h = kit_test::harness(c.build, {800, 600});
+    const ui::Rect at = bounds_at(h.layout(), *glow);
+    EXPECT_EQ(at.size(), (ui::Size{420, 260}));
+    EXPECT_EQ(bounds_at(h.layout(), card), at);
+    const ui::Widget* w = built.widget().get();
+    for (std::size_t i : *glow) w = w->children()[i].widget().get();
+    EXPECT_EQ(black_strokes(dynamic_cast<const ui::CanvasWidget&>(*w)), c.ring);
   }
 }
 
