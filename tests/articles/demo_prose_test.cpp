@@ -1,7 +1,8 @@
 // The demo articles and news posts are read by people looking at the
 // program for the first time, so they must read as written: a sentence
-// said twice in one text, or an item listed twice in one list, gives the
-// filler away.
+// said twice in one text, an item listed twice in one list, or a sentence,
+// heading, caption or table cell that a second post or article says again
+// gives the filler away.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -154,16 +155,21 @@ std::vector<Text> demo_texts() {
   return out;
 }
 
-TEST(DemoProse, NoSentenceOrListItemRepeatsWithinOneText) {
+TEST(DemoProse, NoSentenceOrListItemRepeatsWithinOrAcrossTexts) {
   const std::vector<Text> texts = demo_texts();
   ASSERT_EQ(texts.size(), 9u + 16u) << "both demo documents read";
   std::size_t lists = 0;
+  std::map<std::string, std::string> first_said_in;
   for (const Text& text : texts) {
     const std::vector<std::string> sentences = sentences_of(text.html);
     EXPECT_GT(sentences.size(), 3u) << text.name;
     std::map<std::string, int> said;
-    for (const std::string& s : sentences)
+    for (const std::string& s : sentences) {
       if (++said[s] == 2) ADD_FAILURE() << text.name << " says twice: " << s;
+      const auto [earlier, first] = first_said_in.try_emplace(s, text.name);
+      if (!first && earlier->second != text.name && said[s] == 1)
+        ADD_FAILURE() << text.name << " says what " << earlier->second << " said: " << s;
+    }
     for (const auto& items : lists_of(text.html)) {
       ++lists;
       std::map<std::string, int> listed;
