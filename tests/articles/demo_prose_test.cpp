@@ -1,6 +1,6 @@
-// The demo articles and news posts are read by people looking at the
-// program for the first time, so they must read as written: a sentence
-// said twice in one text, an item listed twice in one list, or a sentence,
+// The demo articles, their excerpts and the news posts are read by people
+// looking at the program for the first time, so they must read as written: a
+// sentence said twice in one text, an item listed twice in one list, or a sentence,
 // heading, caption or table cell that a second post or article says again
 // gives the filler away.
 #include <gtest/gtest.h>
@@ -142,6 +142,7 @@ std::vector<std::vector<std::string>> lists_of(const std::string& html) {
 struct Text {
   std::string name;
   std::string html;
+  bool short_text = false;  // an excerpt: a sentence or two
 };
 
 std::vector<Text> demo_texts() {
@@ -149,6 +150,10 @@ std::vector<Text> demo_texts() {
   const auto bodies = articles::OneDoc::list_from_json(articles::demo_bodies_bytes());
   if (bodies)
     for (const auto& doc : *bodies) out.push_back({"article " + doc.article.slug, doc.article.body_html.value_or("")});
+  const auto list = articles::ListDoc::from_json(articles::demo_list_bytes());
+  if (list)
+    for (const auto& raw : list->articles)
+      if (raw.excerpt) out.push_back({"excerpt of " + raw.slug, "<p>" + *raw.excerpt + "</p>", true});
   const auto feed = news::Doc::from_json(news::demo_document());
   if (feed)
     for (const auto& post : feed->news) out.push_back({"post " + post.id, post.content_html});
@@ -157,12 +162,14 @@ std::vector<Text> demo_texts() {
 
 TEST(DemoProse, NoSentenceOrListItemRepeatsWithinOrAcrossTexts) {
   const std::vector<Text> texts = demo_texts();
-  ASSERT_EQ(texts.size(), 9u + 16u) << "both demo documents read";
+  ASSERT_EQ(texts.size(), 9u + 8u + 16u) << "the demo documents read";
   std::size_t lists = 0;
   std::map<std::string, std::string> first_said_in;
   for (const Text& text : texts) {
     const std::vector<std::string> sentences = sentences_of(text.html);
-    EXPECT_GT(sentences.size(), 3u) << text.name;
+    if (!text.short_text) {
+      EXPECT_GT(sentences.size(), 3u) << text.name;
+    }
     std::map<std::string, int> said;
     for (const std::string& s : sentences) {
       if (++said[s] == 2) ADD_FAILURE() << text.name << " says twice: " << s;
