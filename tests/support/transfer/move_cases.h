@@ -134,10 +134,17 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
     EXPECT_TRUE(m.ends_with(c.ends)) << m;
     EXPECT_EQ(m.find(".tarnwick-moved"), std::string::npos) << m;
     EXPECT_EQ(m.find(".tarnwick-new"), std::string::npos) << m;
-    EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
+    const bool whole = fixtures::holds_addon(disk / "Community", kTop, "1.0.0");
+    EXPECT_TRUE(whole);
     EXPECT_TRUE(fs::is_empty(dst));
-    EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
-    EXPECT_EQ(fixtures::tree(disk / "Community").size(), fixtures::tree(src).size() + 1) << "nothing beside it";
+    const std::vector<std::string> left = fixtures::tree(disk / "Community");
+    EXPECT_EQ(left.empty() ? "" : left.front(), kTop);
+    EXPECT_EQ(left.size(), fixtures::tree(src).size() + 1) << "nothing beside it";
+    if (whole) continue;
+    // A move let through: the next case starts from the add-on in its place.
+    for (const auto& e : fs::directory_iterator(dst)) fs::remove_all(e.path());
+    fs::remove_all(disk / "Community");
+    fixtures::install_folder(disk / "Community", kTop, "1.0.0");
   }
 }
 
