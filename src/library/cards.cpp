@@ -639,9 +639,9 @@ Element install_target(const LibraryState& state, std::string_view slug, Simulat
   const std::optional<fs::path> own = state.addon_folder(sim, slug);
   const std::optional<fs::path> shown = own ? own : state.install_root(sim);
   const std::string s(slug);
-  ui::Row first({widgets::plain_text("Into", 12, palette[5]),
-                 widgets::kit_text(shown ? state.shown_path(*shown).string() : std::string{}, ui::Font{"Consolas"}, 12,
-                                   palette[4])});
+  ui::Row first(
+      {widgets::plain_text("Into", 12, palette[5]),
+       widgets::kit_text(shown ? state.shown_text(*shown) : std::string{}, ui::Font{"Consolas"}, 12, palette[4])});
   first.spacing(8).align_y(ui::Vertical::Center);
   if (own) {
     first.push(product::this_addon_only(palette).any());

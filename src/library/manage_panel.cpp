@@ -46,7 +46,7 @@ std::optional<std::string> double_load(const LibraryState& state, const product:
   if (!b || b->sim != old->build) return std::nullopt;
   if (!sims::is_loaded_path(*state.second_folder, sims::collect_links(*state.second_folder), *old->folder))
     return std::nullopt;
-  return "MSFS 2024 also loads the MSFS 2020 build (" + old->folder->filename().string() +
+  return "MSFS 2024 also loads the MSFS 2020 build (" + sims::display_text(old->folder->filename()) +
          ") from Community: this add-on may be loaded twice.";
 }
 
@@ -54,7 +54,7 @@ std::optional<std::string> link_advice(const LibraryState& state, const Installe
                                        std::string_view slug) {
   const CommunityLink link = state.link_state(sim, slug);
   if (link.kind != LinkKind::NotLoaded) return std::nullopt;
-  const std::string name = record.folder ? record.folder->filename().string() : std::string{};
+  const std::string name = record.folder ? sims::display_text(record.folder->filename()) : std::string{};
   if (link.dead_link)
     return "Not linked in Community: the old link " + *link.dead_link + " leads nowhere. Point it to " + name +
            " in your add-on manager.";

@@ -284,7 +284,7 @@ Element move_dialog_view(const LibraryState& state, const MoveDialog& d, const p
       d.sims.size() == 1 ? "Move " + name + " for " + label(d.sims.front()) + "?" : "Move " + name + "?";
   const fs::path dest = d.from.has_filename() ? d.to / d.from.filename() : d.to;
   ui::Column content({widgets::kit_text(title, widgets::jost(), 20, palette[4]),
-                      from_to_rows(state.shown_path(d.from).string(), state.shown_path(dest).string(), palette).any()});
+                      from_to_rows(state.shown_text(d.from), state.shown_text(dest), palette).any()});
   content.spacing(10);
   const bool blocked = d.error || d.running_sim;
   if (d.error) {
@@ -345,7 +345,7 @@ Element move_progress_view(const LibraryState& state, const MoveJob& m, const pr
                  .align_y(ui::Vertical::Center);
   auto content =
       ui::column({widgets::kit_text("Moving " + p.name, widgets::jost(), 20, palette[4]),
-                  from_to_rows(std::nullopt, state.shown_path(m.target).string(), palette).any(), bar,
+                  from_to_rows(std::nullopt, state.shown_text(m.target), palette).any(), bar,
                   widgets::plain_text("You can keep using Tarnwick. Don't start " + sims_text + " until it's done.", 13,
                                       palette[5])})
           .spacing(12);

@@ -111,7 +111,7 @@ Effects LibraryState::installed_notice(const QueueEntry& entry, TimePoint now) {
   if (now_installed) where = installed_parent(*now_installed);
   if (!where) where = addon_folder(entry.sim, entry.slug);
   if (!where) where = install_root(entry.sim);
-  std::string body = "in " + (where ? shown_path(*where).string() : std::string{});
+  std::string body = "in " + (where ? shown_text(*where) : std::string{});
   if (now_installed && !same_optional_folder(now_installed->folder, old_folder) &&
       now_installed->link.kind == LinkKind::NotLoaded) {
     if (now_installed->link.dead_link)
@@ -160,7 +160,7 @@ Effects LibraryState::poll(TimePoint now) {
           if (const auto& root = install_root(sim); root && sims::same_path(*root, folder)) entry.reset();
           out.push_back(effect::SetAddonFolder{done.slug, entry, sim});
         }
-        std::string body = "to " + shown_path(folder).string();
+        std::string body = "to " + shown_text(folder);
         if (done.hint) body += ". " + *done.hint;
         out.push_back(notice(p, name + " moved", std::move(body), false));
       }

@@ -156,23 +156,24 @@ std::optional<fs::path> LibraryState::addon_folder(Simulator sim, std::string_vi
   return it->second;
 }
 
-fs::path LibraryState::shown_path(const fs::path& path) const {
+std::string LibraryState::shown_text(const fs::path& path) const {
   for (const auto& [real, shown] : shown_folders) {
     if (!sims::starts_with_path(path, real)) continue;
     const fs::path rest = sims::display_path(path).lexically_relative(sims::display_path(real));
-    if (rest.empty() || rest == ".") return shown;
+    const std::string base = sims::display_text(shown);
+    if (rest.empty() || rest == ".") return base;
     // The shown folder keeps its own separators (a demo disk's are Windows').
-    const std::string base = shown.string();
     const char separator = base.find('\\') != std::string::npos ? '\\' : '/';
-    std::string tail = rest.generic_string();
-    std::replace(tail.begin(), tail.end(), '/', separator);
-    return fs::path(base + separator + tail);
+    std::string tail;
+    for (const fs::path& part : rest)
+      tail += (tail.empty() ? "" : std::string(1, separator)) + sims::display_text(part);
+    return base + separator + tail;
   }
   // A folder written the Windows way (the demo disk's, or one typed so) and
   // joined here with '/' reads with its own separator throughout.
-  std::string text = sims::display_path(path).string();
+  std::string text = sims::display_text(path);
   if (text.find('\\') != std::string::npos) std::replace(text.begin(), text.end(), '/', '\\');
-  return fs::path(text);
+  return text;
 }
 
 fs::path LibraryState::folder_path(std::string_view slug, Simulator sim) const {
@@ -187,7 +188,7 @@ fs::path LibraryState::folder_path(std::string_view slug, Simulator sim) const {
 }
 
 std::string LibraryState::folder_text(std::string_view slug, Simulator sim) const {
-  return shown_path(folder_path(slug, sim)).string();
+  return shown_text(folder_path(slug, sim));
 }
 
 std::optional<std::string> LibraryState::claim_link(const product::Product& p) const {
@@ -243,7 +244,7 @@ fs::path strip_package_folder(const std::vector<product::Product>& products, std
   if (!p) return picked;
   fs::path trimmed = picked;
   while (trimmed.has_relative_path() && trimmed.filename().empty()) trimmed = trimmed.parent_path();
-  const std::string last = trimmed.filename().string();
+  const std::string last = transfer::text::path_text(trimmed.filename());
   if (!p->sim_of_package(last)) return picked;
   fs::path parent = trimmed.parent_path();
   if (parent.empty() || parent == trimmed) return picked;

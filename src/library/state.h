@@ -229,8 +229,8 @@ struct LibraryState {
   // The add-on's folder on disk, and the same as the user is shown it.
   fs::path folder_path(std::string_view slug, Simulator sim) const;
   std::string folder_text(std::string_view slug, Simulator sim) const;
-  // `path` as the user is shown it (`shown_folders` applied).
-  fs::path shown_path(const fs::path& path) const;
+  // `path` as the user is shown it (`shown_folders` applied), as text.
+  std::string shown_text(const fs::path& path) const;
   std::optional<std::string> claim_link(const product::Product& p) const;
   std::optional<fs::path> chosen_folder(Simulator sim, std::string_view slug, const fs::path& picked) const;
   bool has_own_folder(Simulator sim, std::string_view slug) const;

@@ -143,7 +143,7 @@ Effects LibraryState::update(const Message& message, Simulator sim) {
           },
           [&](const msg::ShowInFolder& m) {
             menu.reset();
-            out.push_back(effect::Open{sims::display_path(folder_path(m.slug, sim)).string(), true});
+            out.push_back(effect::Open{sims::display_text(folder_path(m.slug, sim)), true});
           },
           [&](const msg::AskUninstall& m) {
             menu.reset();

@@ -8,6 +8,7 @@
 #include "media/fetch.h"
 #include "media/paths.h"
 #include "platform/paths.h"
+#include "transfer/sims.h"
 
 namespace tasks {
 
@@ -38,7 +39,7 @@ SavedPicture save_picture_worker(const std::string& url, const std::filesystem::
   std::error_code ec;
   std::filesystem::copy_file(*cached, to, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return {SavedPicture::Kind::Failed, ec.message()};
-  return {SavedPicture::Kind::Saved, to.string()};
+  return {SavedPicture::Kind::Saved, sims::display_text(to)};
 }
 
 }  // namespace tasks

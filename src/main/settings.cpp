@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "transfer/scan.h"
 #include "transfer/sims.h"
+#include "transfer/text.h"
 
 namespace {
 constexpr auto save_debounce = std::chrono::milliseconds(400);
@@ -107,14 +108,16 @@ void set_sim_entry(Prefs& prefs, Simulator sim, const std::string& key, const st
 void rebuild_product_folders(App& app) {
   auto& map = app.library->product_folders;
   map.clear();
-  for (const auto& [key, folder] : app.prefs.aircraft_fs2020) map[{0, key}] = std::filesystem::path(folder);
-  for (const auto& [key, folder] : app.prefs.aircraft_fs2024) map[{1, key}] = std::filesystem::path(folder);
+  // The settings hold folders as UTF-8; a plain `path(string)` would read
+  // them in the code page on Windows.
+  for (const auto& [key, folder] : app.prefs.aircraft_fs2020) map[{0, key}] = transfer::text::to_path(folder);
+  for (const auto& [key, folder] : app.prefs.aircraft_fs2024) map[{1, key}] = transfer::text::to_path(folder);
 }
 
 void set_product_folder(App& app, Simulator sim, const std::string& product,
                         const std::optional<std::filesystem::path>& folder) {
   std::optional<std::string> text;
-  if (folder) text = sims::display_path(*folder).string();
+  if (folder) text = sims::display_text(*folder);
   set_sim_entry(app.prefs, sim, product, text);
   save_prefs(app);
   rebuild_product_folders(app);
@@ -132,11 +135,11 @@ void community_folders(App& app) {
   }
   std::optional<std::filesystem::path> a[2];
   if (app.prefs.dir_fs2020)
-    a[0] = std::filesystem::path(*app.prefs.dir_fs2020);
+    a[0] = transfer::text::to_path(*app.prefs.dir_fs2020);
   else if (c[0])
     a[0] = sims::suggest_folder(*c[0], std::nullopt);
   if (app.prefs.dir_fs2024)
-    a[1] = std::filesystem::path(*app.prefs.dir_fs2024);
+    a[1] = transfer::text::to_path(*app.prefs.dir_fs2024);
   else if (c[1])
     a[1] = sims::suggest_folder(*c[1], second);
 

@@ -9,6 +9,7 @@
 #include "main/helpers.h"
 #include "main/sfx.h"
 #include "main/view_parts.h"
+#include "transfer/text.h"
 
 Task handle(App&, msg::DragWindow) { return ui::window::drag_move<Message>(); }
 Task handle(App&, msg::MinimizeWindow) { return ui::window::minimize<Message>(); }
@@ -191,7 +192,7 @@ Task handle(App& app, msg::PickCommunityFolder m) {
 }
 Task handle(App& app, msg::CommunityFolderPicked m) {
   if (!m.path) return Task::none();
-  (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020) = m.path->string();
+  (m.sim == Simulator::fs2024 ? app.prefs.dir_fs2024 : app.prefs.dir_fs2020) = transfer::text::path_text(*m.path);
   save_prefs(app);
   community_folders(app);
   return Task::none();

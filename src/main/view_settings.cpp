@@ -124,7 +124,7 @@ ui::Element<Message> folder_button(const Palette& p, const FolderRow& row, Simul
           .padding({3, 6})
           .style(look)
           .on_press(Message(msg::Library{library::msg::App{library::request::ManageInstalls{row.slug, sim}}}));
-  const std::string path = sims::display_path(*row.folders[at(sim)]).string();
+  const std::string path = sims::display_text(*row.folders[at(sim)]);
   auto tip = ui::container(ui::column({mono(path, 11.5f, p[4]), text("Click to manage", 11, p[5])}).spacing(2))
                  .padding({6, 10})
                  .style(style::floating_panel(p[1], p[6]));
@@ -231,13 +231,14 @@ ui::Element<Message> detection_card(const App& app, const Palette& p, Simulator 
   const sims::Unreadable* unreadable = problem ? std::get_if<sims::Unreadable>(&*problem) : nullptr;
   const sims::NoPath* no_path = problem ? std::get_if<sims::NoPath>(&*problem) : nullptr;
   if (addons) {
-    info.push(mono(sims::display_path(*addons).string(), 11.5f, p[5]));
+    info.push(mono(sims::display_text(*addons), 11.5f, p[5]));
   } else if (unreadable || no_path) {
     const std::filesystem::path& file = unreadable ? unreadable->file : no_path->file;
     info.push(ui::column({text(unreadable ? "Not detected: Tarnwick can't read its UserCfg.opt."
                                           : "Not detected: its UserCfg.opt doesn't say where its packages are.",
                                11.5f, p[14]),
-                          mono(file.string(), 11.5f, p[5]), text("Choose its folder if you have it.", 11.5f, p[5])})
+                          mono(sims::display_text(file), 11.5f, p[5]),
+                          text("Choose its folder if you have it.", 11.5f, p[5])})
                   .spacing(3));
   } else {
     info.push(text("Not detected. Choose its folder if you have it.", 11.5f, p[5]));
@@ -252,7 +253,7 @@ ui::Element<Message> detection_card(const App& app, const Palette& p, Simulator 
     info.push(text("Chosen by you", 11, p[5]));
   } else if (addons) {
     if (community && *community == *addons) {
-      const std::string last = addons->has_filename() ? addons->filename().string() : std::string();
+      const std::string last = addons->has_filename() ? sims::display_text(addons->filename()) : std::string();
       info.push(text("Suggested: your " + last + " folder", 11, p[5]));
     } else {
       info.push(text("Suggested: where your Community links lead", 11, p[5]));

@@ -104,6 +104,11 @@ Download download(const http::Pool& client, const std::string& url, const fs::pa
   if (ec) return Download::Skip;
   fs::path part = file;
   part += ".part";
+  // The partial file is the cache's own name: whatever stands there (a link
+  // above all, which the stream would follow into a file of the user's) is
+  // removed itself, so the bytes land in a new plain file.
+  fs::remove(part, ec);
+  if (ec) return Download::Skip;
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (out) {

@@ -55,10 +55,20 @@ std::string cant_read(const fs::path& p, const std::error_code& ec) {
   return "Can't read " + path_text(p) + ": " + error_text(ec);
 }
 
+// A quota used up is a full drive to the user: freeing space is the remedy.
+bool drive_full(const std::error_code& ec) {
+  if (ec == std::errc::no_space_on_device) return true;
+#ifdef EDQUOT
+  return ec == std::error_condition(EDQUOT, std::generic_category());
+#else
+  return false;
+#endif
+}
+
 // The note a move leaves beside its source is no file the user knows of:
 // its failure is told as the move's, with what the user can do about it.
 std::string cant_write_beside(const fs::path& source, const std::error_code& ec) {
-  if (ec == std::errc::no_space_on_device)
+  if (drive_full(ec))
     return "Can't move " + path_text(source) + ": its drive is full (" + error_text(ec) +
            "). Free some space there, then try again.";
   return "Can't move " + path_text(source) + ": Tarnwick can't write in the folder that holds it (" + error_text(ec) +
@@ -68,7 +78,7 @@ std::string cant_write_beside(const fs::path& source, const std::error_code& ec)
 // The copy is built under a name of the move's own, which the user has never
 // seen: a failure to write it is told by the add-on and where it was going.
 std::string cant_write_to(const fs::path& source, const fs::path& destination, const std::error_code& ec) {
-  if (ec == std::errc::no_space_on_device)
+  if (drive_full(ec))
     return "Can't move " + path_text(source) + ": the drive of " + path_text(destination) + " is full (" +
            error_text(ec) + "). Free some space there, then try again.";
   return "Can't move " + path_text(source) + ": Tarnwick can't write in " + path_text(destination) + " (" +
@@ -175,7 +185,15 @@ bool same_drive(const fs::path& a, const fs::path& b) {
   return *da == *db;
 }
 
-std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& folder) {
+namespace {
+
+// Why a tree could not be listed: the entry, and the error or its being a link.
+struct Unlisted {
+  fs::path where;
+  std::error_code error;  // none for a link
+};
+
+std::variant<std::vector<FileEntry>, Unlisted> list_tree(const fs::path& folder) {
   std::vector<FileEntry> out;
   std::vector<fs::path> stack{folder};
   while (!stack.empty()) {
@@ -183,15 +201,14 @@ std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& fol
     stack.pop_back();
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
-    if (ec) return cant_read(dir, ec);
+    if (ec) return Unlisted{dir, ec};
     for (; it != end; it.increment(ec)) {
       if (ec) break;
       const fs::path& p = it->path();
       std::error_code e;
       auto st = fs::symlink_status(p, e);
-      if (e) return cant_read(p, e);
-      if (transfer::fsutil::is_link(p))
-        return path_text(p) + " is a link: Tarnwick doesn't move folders that contain links.";
+      if (e) return Unlisted{p, e};
+      if (transfer::fsutil::is_link(p)) return Unlisted{p, {}};
       if (fs::is_directory(st)) {
         stack.push_back(p);
         continue;
@@ -199,7 +216,7 @@ std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& fol
       std::uint64_t size = 0;
       if (fs::is_regular_file(st)) {
         auto n = fs::file_size(p, e);
-        if (e) return cant_read(p, e);
+        if (e) return Unlisted{p, e};
         size = n;
       }
       fs::path rel = p.lexically_relative(folder);
@@ -208,6 +225,50 @@ std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& fol
   }
   std::sort(out.begin(), out.end(), less_by_components);
   return out;
+}
+
+constexpr std::string_view kMismatch = "The copy doesn't match the original: nothing was moved.";
+
+bool same_listing(const std::vector<FileEntry>& a, const std::vector<FileEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (parts_of(a[i].relative) != parts_of(b[i].relative) || a[i].size != b[i].size) return false;
+  return true;
+}
+
+// The copy is read back under the move's own name, which the user has never
+// seen: a failure is told by the add-on and where it was going.
+std::optional<std::string> check_copy(const fs::path& copy, const std::vector<FileEntry>& files,
+                                      const CopyPlaces& places) {
+  const std::string moving = "Can't move " + path_text(places.source) + ": ";
+  // Empty folders are not copied, so an add-on without a file leaves no copy
+  // to read back.
+  if (files.empty())
+    return moving + "it holds no file, so no copy of it could be made in " + path_text(places.destination) +
+           " and checked. Nothing was changed.";
+  std::variant<std::vector<FileEntry>, Unlisted> listed;
+  if (auto ec = transfer::faults::hit("move-read-back"))
+    listed = Unlisted{copy, ec};
+  else
+    listed = list_tree(copy);
+  if (const auto* failed = std::get_if<Unlisted>(&listed)) {
+    // A link can only have come in from outside while the copy was made.
+    if (!failed->error) return std::string(kMismatch);
+    return moving + "Tarnwick can't read back its copy in " + path_text(places.destination) + " (" +
+           error_text(failed->error) + "). Nothing was moved: try again.";
+  }
+  if (!same_listing(std::get<std::vector<FileEntry>>(listed), files)) return std::string(kMismatch);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& folder) {
+  auto listed = list_tree(folder);
+  if (auto* files = std::get_if<std::vector<FileEntry>>(&listed)) return std::move(*files);
+  const Unlisted& failed = std::get<Unlisted>(listed);
+  if (!failed.error) return path_text(failed.where) + " is a link: Tarnwick doesn't move folders that contain links.";
+  return cant_read(failed.where, failed.error);
 }
 
 std::optional<std::uint64_t> folder_size(const fs::path& folder) {
@@ -229,12 +290,7 @@ std::uint64_t space_taken(const std::vector<FileEntry>& files, std::uint64_t uni
 std::optional<std::string> verify_copy(const fs::path& copy, const std::vector<FileEntry>& source) {
   auto listed = list_files(copy);
   if (auto* m = std::get_if<std::string>(&listed)) return *m;
-  const auto& files = std::get<std::vector<FileEntry>>(listed);
-  constexpr std::string_view kMismatch = "The copy doesn't match the original: nothing was moved.";
-  if (files.size() != source.size()) return std::string(kMismatch);
-  for (size_t i = 0; i < files.size(); ++i)
-    if (parts_of(files[i].relative) != parts_of(source[i].relative) || files[i].size != source[i].size)
-      return std::string(kMismatch);
+  if (!same_listing(std::get<std::vector<FileEntry>>(listed), source)) return std::string(kMismatch);
   return std::nullopt;
 }
 
@@ -281,7 +337,7 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
       return *failure;
     }
   }
-  if (auto m = verify_copy(staging, files)) {
+  if (auto m = check_copy(staging, files, {source, destination})) {
     transfer::fsutil::remove_tree(staging);
     return *m;
   }

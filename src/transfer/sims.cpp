@@ -141,13 +141,15 @@ std::optional<fs::path> second_folder(Simulator sim) {
   return f->packages / "Community";
 }
 
-fs::path display_path(const fs::path& p) {
+std::string display_text(const fs::path& p) {
   std::string t = transfer::text::path_text(p);
   if (t.starts_with("\\\\?\\")) t.erase(0, 4);
-  return transfer::text::to_path(t);
+  return t;
 }
 
-std::string path_key(const fs::path& p) { return platform::to_lower(transfer::text::path_text(display_path(p))); }
+fs::path display_path(const fs::path& p) { return transfer::text::to_path(display_text(p)); }
+
+std::string path_key(const fs::path& p) { return platform::to_lower(display_text(p)); }
 
 bool same_path(const fs::path& a, const fs::path& b) { return components(path_key(a)) == components(path_key(b)); }
 

@@ -46,7 +46,12 @@ PackagesLookup packages_path(Simulator sim);
 std::optional<std::filesystem::path> community_folder(Simulator sim);
 std::optional<std::filesystem::path> second_folder(Simulator sim);
 
-// The path as shown and compared: a leading \\?\ removed.
+// The path as the user reads it: the system's spelling as UTF-8 (what
+// cannot be represented becomes U+FFFD), a leading \\?\ removed. Every
+// path the interface shows goes through this one rule: `string()` hands the
+// view raw bytes on Linux, and on Windows a code page's or an exception.
+std::string display_text(const std::filesystem::path& p);
+// The same as a path, as compared.
 std::filesystem::path display_path(const std::filesystem::path& p);
 // The display form, lower-cased.
 std::string path_key(const std::filesystem::path& p);

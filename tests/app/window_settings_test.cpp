@@ -301,6 +301,7 @@ TEST_F(AppTest, TheSettingsPanelsChoicesShowTheirStateAndSendTheirMessages) {
     float zoom = 1, volume = 0.7f;
     std::optional<placement::AreaSize> monitor;
     bool dev = false, custom_folders = false, hide_2020 = false;
+    bool unspellable = false;  // the add-ons' own folders hold bytes that are not UTF-8
     std::vector<std::string> selected;
     std::vector<std::string> columns;  // none: no CUSTOM FOLDERS
   };
@@ -323,6 +324,11 @@ TEST_F(AppTest, TheSettingsPanelsChoicesShowTheirStateAndSendTheirMessages) {
        .custom_folders = true,
        .selected = {"Light", "Normal", "Loud"},
        .columns = {"FS2020", "FS2024"}},
+      {.what = "custom folders whose names are no text",
+       .custom_folders = true,
+       .unspellable = true,
+       .selected = {"Light", "Normal", "Normal"},
+       .columns = {"FS2020", "FS2024"}},
       {.what = "custom folders with FS2020 hidden",
        .volume = 0.35f,
        .custom_folders = true,
@@ -343,19 +349,23 @@ TEST_F(AppTest, TheSettingsPanelsChoicesShowTheirStateAndSendTheirMessages) {
       setenv("TARNWICK_API", "", 1);
     else
       unsetenv("TARNWICK_API");
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, tips;  // tips: each folder button's path, as its tooltip reads it
     library::LibraryState& lib = *app.library;
     ASSERT_GE(lib.products.size(), 2u);
     const product::Product &both = lib.products[0], &only_2020 = lib.products[1];
     if (c.custom_folders) {
       lib.folders[0].addons = folder / "Community2020";
       lib.folders[1].addons = folder / "Community2024";
-      lib.product_folders[{0, both.slug}] = folder / "Own2020";
-      lib.product_folders[{1, both.slug}] = folder / "Own2024";
-      lib.product_folders[{0, only_2020.slug}] = folder / "Big";
+      const std::string raw = c.unspellable ? "\xFF" : "", read = c.unspellable ? "\uFFFD" : "";
+      lib.product_folders[{0, both.slug}] = folder / ("Own" + raw + "2020");
+      lib.product_folders[{1, both.slug}] = folder / ("Own" + raw + "2024");
+      lib.product_folders[{0, only_2020.slug}] = folder / ("Big" + raw);
       lib.hidden[0] = app.prefs.hide_fs2020 = c.hide_2020;
       rows.push_back(both.name);
       if (!c.hide_2020) rows.push_back(only_2020.name);
+      if (!c.hide_2020) tips.push_back((folder / ("Own" + read + "2020")).string());
+      tips.push_back((folder / ("Own" + read + "2024")).string());
+      if (!c.hide_2020) tips.push_back((folder / ("Big" + read)).string());
     }
     const ui::AnyElement panel = settings::panel(app, overlay_palette(app.palette), 1);
     unsetenv("TARNWICK_API");
@@ -405,13 +415,15 @@ TEST_F(AppTest, TheSettingsPanelsChoicesShowTheirStateAndSendTheirMessages) {
     if (c.columns.empty()) continue;
     // The table's header, then its rows' names, after the section's title.
     std::vector<std::string> table(texts.begin() + at("CUSTOM FOLDERS") + 1, texts.begin() + at("SOUND EFFECTS"));
-    std::vector<std::string> header, names;
+    std::vector<std::string> header, names, paths;
     for (const std::string& t : table) {
       if (t == "FS2020" || t == "FS2024") header.push_back(t);
       if (std::find(rows.begin(), rows.end(), t) != rows.end()) names.push_back(t);
+      if (unbroken(t).starts_with(folder.string())) paths.push_back(unbroken(t));
     }
     EXPECT_EQ(header, c.columns);
     EXPECT_EQ(names, rows);
+    EXPECT_EQ(paths, tips);
   }
 }
 
@@ -422,6 +434,18 @@ TEST_F(AppTest, ADetectionCardTellsWhatWasFoundAndSendsItsSimulatorsMessages) {
   const std::filesystem::path real = folder / "Community2024", gone = folder / "Gone";
   std::filesystem::create_directories(real);
   const std::string cfg = "C:\\Users\\pilot\\UserCfg.opt";
+  // Names the system allows that are no text (bytes that are not UTF-8): the
+  // card reads them with U+FFFD, never the raw bytes.
+  const std::filesystem::path odd = folder /
+                                    "Community\xFF"
+                                    "2024",
+                              odd_cfg = folder / "Pil\xFEot" / "UserCfg.opt";
+  const std::string odd_shown = (folder / "Community").string() +
+                                "\uFFFD"
+                                "2024";
+  const std::string odd_cfg_shown = (folder / "Pil").string() +
+                                    "\uFFFD"
+                                    "ot/UserCfg.opt";
   const Simulator fs2024 = Simulator::fs2024, fs2020 = Simulator::fs2020;
   struct Case {
     const char* what;
@@ -455,6 +479,18 @@ TEST_F(AppTest, ADetectionCardTellsWhatWasFoundAndSendsItsSimulatorsMessages) {
        .addons = real,
        .community = real,
        .texts = {"FS2024", "Shown", real.string(), "Suggested: your Community2024 folder"},
+       .controls = {shown(fs2024, false), pick(fs2024)}},
+      {.what = "a settings file whose path is no text",
+       .problem = sims::Unreadable{odd_cfg},
+       .texts = {"FS2024", "Not detected: Tarnwick can't read its UserCfg.opt.", odd_cfg_shown,
+                 "Choose its folder if you have it."},
+       .controls = {pick(fs2024)}},
+      {.what = "a suggested Community folder whose name is no text",
+       .addons = odd,
+       .community = odd,
+       .texts = {"FS2024", "Shown", odd_shown,
+                 "Suggested: your Community\uFFFD"
+                 "2024 folder"},
        .controls = {shown(fs2024, false), pick(fs2024)}},
       {.what = "suggested where the links lead",
        .addons = gone,

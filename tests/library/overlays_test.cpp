@@ -296,22 +296,43 @@ TEST(MoveOverlays, TheFoldersAndAMoversCountersAsShown) {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> job;  // copied, total; none: the move dialog
     V shown;
     float bar;
+    std::filesystem::path from = "C:/Addons/vantor", into = "D:/Elsewhere";
+    std::string from_shown = "C:/Addons/vantor", to_shown = "D:/Elsewhere/vantor";
   };
-  const std::string from = widgets::breakable_path("C:/Addons/vantor");
-  const std::string to = widgets::breakable_path("D:/Elsewhere/vantor");
+  // Names the system allows that are no text (bytes that are not UTF-8): the
+  // rows read them with U+FFFD, never the raw bytes.
+  const std::filesystem::path odd_from = "C:/Add\xFFons/vantor", odd_into = "D:/Else\xFEwhere";
+  const std::string odd_from_shown = "C:/Add\uFFFDons/vantor", odd_to_shown = "D:/Else\uFFFDwhere/vantor";
   const Case cases[] = {
       {"the dialog: the add-on's folder lands inside the one chosen",
        std::nullopt,
        {"Move The vantor for FS2020?"},
        -1},
+      {"the dialog for folders whose names are no text",
+       std::nullopt,
+       {"Move The vantor for FS2020?"},
+       -1,
+       odd_from,
+       odd_into,
+       odd_from_shown,
+       odd_to_shown},
       {"a move half way", std::pair{500u, 1000u}, {"Moving The vantor", "500 B / 1000 B"}, 0.5f},
       {"more copied than counted", std::pair{3000u, 1000u}, {"Moving The vantor", "2.9 KB / 1000 B"}, 1},
       {"nothing counted yet", std::pair{0u, 0u}, {"Moving The vantor", "0 %"}, 0},
+      {"a move into a folder whose name is no text",
+       std::pair{0u, 0u},
+       {"Moving The vantor", "0 %"},
+       0,
+       odd_from,
+       odd_into,
+       odd_from_shown,
+       odd_to_shown},
   };
   for (const Case& c : cases) {
     LibraryState s = libfix::empty_state({libfix::product("vantor", "1.2.0")});
+    const std::string from = widgets::breakable_path(c.from_shown), to = widgets::breakable_path(c.to_shown);
     if (c.job) {
-      s.moving = library::MoveJob{"vantor", {Simulator::fs2020}, "D:/Elsewhere/vantor"};
+      s.moving = library::MoveJob{"vantor", {Simulator::fs2020}, c.into / "vantor"};
       s.moving->size = 99999;  // a job's own counters win over the measured size
       s.moving->job = std::make_shared<mover::Job>();
       s.moving->job->copied = c.job->first;
@@ -321,8 +342,8 @@ TEST(MoveOverlays, TheFoldersAndAMoversCountersAsShown) {
       s.move_dialog.emplace();
       s.move_dialog->slug = "vantor";
       s.move_dialog->sims = {Simulator::fs2020};
-      s.move_dialog->from = "C:/Addons/vantor";
-      s.move_dialog->to = "D:/Elsewhere";
+      s.move_dialog->from = c.from;
+      s.move_dialog->to = c.into;
     }
     const auto view = overlay(s);
     ASSERT_TRUE(view) << c.what;

@@ -430,25 +430,39 @@ TEST(LibraryQueue, ASimulatedSpeedTimesTheDownloadsQueuedAfterIt) {
   EXPECT_NEAR(ticks, 81, 1);  // 8 s; the first tick only starts the clock
 }
 
+// The folder stays as the system spells it for the disk; the sentence reads
+// it as text, U+FFFD where bytes are not UTF-8.
 TEST(LibraryQueue, SimulatedMoveEndsWithTheFolderSettingAndANotice) {
-  LibraryState s = library::demo_installed(false);
-  s.start_move(Simulator::fs2024, "vantor", fs::path("E:\\Elsewhere"));
-  ASSERT_TRUE(s.move_dialog);
-  EXPECT_EQ(s.move_dialog->error, std::nullopt);
-  s.update(m::ConfirmMove{}, Simulator::fs2024);
-  ASSERT_TRUE(s.moving);
-  EXPECT_TRUE(s.moving_shown);
-  auto t = library::Clock::now();
-  library::Effects out;
-  for (int i = 0; i < 200 && s.moving; ++i, t += std::chrono::milliseconds(100)) out = s.poll(t);
-  EXPECT_FALSE(s.moving);
-  ASSERT_FALSE(out.empty());
-  const auto* folder = std::get_if<library::effect::SetAddonFolder>(&out.front());
-  ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->folder, fs::path("E:\\Elsewhere"));
-  const product::Product* p = s.product("vantor");
-  ASSERT_NE(p, nullptr);
-  EXPECT_TRUE(libfix::has_notice(out, p->name + " moved"));
+  const std::string hint = ". Point its Community link to the new folder in your add-on manager.";
+  const struct {
+    const char* what;
+    fs::path into;
+    std::string body;
+  } cases[] = {
+      {"a Windows folder", fs::path("E:\\Elsewhere"), "to E:\\Elsewhere" + hint},
+      {"a folder whose name is no text", fs::path("E:\\Else\xFFwhere"), "to E:\\Else\uFFFDwhere" + hint},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LibraryState s = library::demo_installed(false);
+    s.start_move(Simulator::fs2024, "vantor", c.into);
+    ASSERT_TRUE(s.move_dialog);
+    EXPECT_EQ(s.move_dialog->error, std::nullopt);
+    s.update(m::ConfirmMove{}, Simulator::fs2024);
+    ASSERT_TRUE(s.moving);
+    EXPECT_TRUE(s.moving_shown);
+    auto t = library::Clock::now();
+    library::Effects out;
+    for (int i = 0; i < 200 && s.moving; ++i, t += std::chrono::milliseconds(100)) out = s.poll(t);
+    EXPECT_FALSE(s.moving);
+    ASSERT_FALSE(out.empty());
+    const auto* folder = std::get_if<library::effect::SetAddonFolder>(&out.front());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->folder, c.into);
+    const product::Product* p = s.product("vantor");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(libfix::notice_body(out, p->name + " moved"), c.body);
+  }
 }
 
 TEST(LibraryViews, RemainingTimeTexts) {
@@ -586,10 +600,10 @@ TEST(LibraryQueries, ShownFoldersRenameForTheEyeOnly) {
   EXPECT_EQ(s.folder_text("vantor", Simulator::fs2020),
             "E:\\Flight Simulator Data\\Addons Repo\\quillmoor-aircraft-vantor");
   EXPECT_EQ(s.folder_path("vantor", Simulator::fs2020), real / "quillmoor-aircraft-vantor");
-  EXPECT_EQ(s.shown_path(real), fs::path("E:\\Flight Simulator Data\\Addons Repo"));
-  EXPECT_EQ(s.shown_path("/elsewhere/x"), fs::path("/elsewhere/x"));
+  EXPECT_EQ(s.shown_text(real), "E:\\Flight Simulator Data\\Addons Repo");
+  EXPECT_EQ(s.shown_text("/elsewhere/x"), "/elsewhere/x");
   // A folder written the Windows way keeps its separator after a join here.
-  EXPECT_EQ(s.shown_path(fs::path("E:\\FS24 Data\\Repo") / "quillmoor-aircraft-vantor").string(),
+  EXPECT_EQ(s.shown_text(fs::path("E:\\FS24 Data\\Repo") / "quillmoor-aircraft-vantor"),
             "E:\\FS24 Data\\Repo\\quillmoor-aircraft-vantor");
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -152,6 +153,44 @@ TEST_F(MediaFetch, OnlyAWholeJsonDocumentIsKept) {
   EXPECT_EQ(media::fetch_all({url("m/lists/a.json")}), 1u);
   EXPECT_EQ(api::read_file(file("m/lists/a.json")), good);
   EXPECT_EQ(server.requests_to("/m/lists/a.json").size(), std::size(refused) + 1);
+}
+
+// The partial file is the cache's own: whatever stands under its name is
+// replaced, never written through, and the checklist lands as a plain file.
+TEST_F(MediaFetch, APartFileOfAnotherKindIsReplacedNotWrittenThrough) {
+  const std::string list = R"({"phases":[{"name":"Before start","items":[]}]})";
+  const std::string mine = "the user's own notes\n";
+  const fs::path user_file = local.path() / "Documents" / "notes.txt";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& part)> stand;
+  };
+  const Case cases[] = {
+      {"a link to a file of the user's", [&](const fs::path& part) { fs::create_symlink(user_file, part); }},
+      {"a link that leads nowhere",
+       [&](const fs::path& part) { fs::create_symlink(part.parent_path() / "gone", part); }},
+      {"a file left by a cut download", [&](const fs::path& part) { put(part, "half"); }},
+  };
+  service.set_media("m/lists/a.json", list);
+  const fs::path checklist = file("m/lists/a.json");
+  fs::path part = checklist;
+  part += ".part";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(user_file, mine);
+    fs::create_directories(part.parent_path());
+    fs::remove(checklist);
+    try {
+      c.stand(part);
+    } catch (const fs::filesystem_error& e) {
+      GTEST_SKIP() << "links cannot be made here: " << e.what();
+    }
+    EXPECT_EQ(media::fetch_all({url("m/lists/a.json")}), 1u);
+    EXPECT_EQ(api::read_file(user_file), mine);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(checklist)));
+    EXPECT_EQ(api::read_file(checklist), list);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+  }
 }
 
 // A cached file that does not read as what it stands for goes, so that it is

@@ -137,12 +137,15 @@ TEST_F(CrossVolume, LinksAndUnreadableCopiesAreRefused) {
   EXPECT_TRUE(fs::is_empty(dst));
   fs::remove(src / "junction");
 
+  // Empty folders are not copied: an add-on without a file has no copy to
+  // check, and the sentence names the add-on, not the copy's own name.
   fs::remove_all(src);
   fs::create_directories(src / "only" / "folders");
-  EXPECT_EQ(message(mover::run(src, dst, counters))
-                .rfind("Can't read " + (dst / (std::string(kTop) + ".tarnwick-new")).string() + ": ", 0),
-            0u);
+  EXPECT_EQ(message(mover::run(src, dst, counters)), "Can't move " + src.string() +
+                                                         ": it holds no file, so no copy of it could be made in " +
+                                                         dst.string() + " and checked. Nothing was changed.");
   EXPECT_TRUE(fs::exists(src / "only" / "folders"));
+  EXPECT_TRUE(fs::is_empty(dst));
 }
 
 }  // namespace

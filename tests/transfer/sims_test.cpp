@@ -145,6 +145,8 @@ TEST(SamePath, ComparesComponentsNotText) {
   };
   for (const auto& c : cases) EXPECT_EQ(sims::same_path(c.a, c.b), c.same) << c.a << " vs " << c.b;
   EXPECT_EQ(sims::display_path("\\\\?\\UNC\\server\\share"), fs::path("UNC\\server\\share"));
+  // What the interface shows: bytes that are not UTF-8 read as U+FFFD.
+  EXPECT_EQ(sims::display_text("\\\\?\\D:\\Jeux/Vid\xE9o\xFF"), "D:\\Jeux/Vid\uFFFDo\uFFFD");
   EXPECT_EQ(sims::path_key("C:\\İ"), "c:\\i\xCC\x87");
 }
 

@@ -27,6 +27,11 @@ TEST(PathText, Utf16NamesBecomeUtf8) {
             "b")
       << "a lone surrogate";
   EXPECT_EQ(transfer::text::to_path("Z\xC3\xBCrich"), fs::path(L"Z\u00fcrich"));
+  // What the interface shows of a path: the same rule, without the verbatim
+  // prefix; `string()` would throw on the lone surrogate.
+  EXPECT_EQ(sims::display_text(fs::path(L"\\\\?\\C:\\Users\\Jos\u00e9\\") / lone),
+            "C:\\Users\\Jos\xC3\xA9\\a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(Files, NonAsciiFoldersAreReadAndWritten) {

@@ -523,10 +523,9 @@ Element view(const library::LibraryState& state, const product::Product& p, Simu
       details.push(detail_row("Download", Element(widgets::plain_text(catalog::format_size(*b->size), 12, palette[4])),
                               palette));
     if (const auto& root = state.install_root(sim))
-      details.push(
-          ui::column({widgets::plain_text("Installs in", 12, palette[5]),
-                      widgets::kit_text(state.shown_path(*root).string(), ui::Font{"Consolas"}, 11, palette[4])})
-              .spacing(4));
+      details.push(ui::column({widgets::plain_text("Installs in", 12, palette[5]),
+                               widgets::kit_text(state.shown_text(*root), ui::Font{"Consolas"}, 11, palette[4])})
+                       .spacing(4));
   }
   side.push(panel(details, palette).any());
 

@@ -4,6 +4,10 @@
 // the build folder).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
 #include "mover/mover.h"
 #include "platform/disk.h"
 #include "transfer/faults.h"
@@ -86,34 +90,43 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
   struct Case {
     const char* what;
     const char* point;  // where the fault is injected
-    std::errc error;
+    std::error_code error;
     std::string starts;
     std::string ends = "";
   };
   const std::string moving = "Can't move " + src.string() + ": ";
-  const Case cases[] = {
+  const auto e = [](std::errc c) { return std::make_error_code(c); };
+  const std::string full_there = "the drive of " + dst.string() + " is full (";
+  const std::string free_some = "). Free some space there, then try again.";
+  std::vector<Case> cases = {
       // The copy's own folder is no name the user knows: the add-on and the
       // folder it was going to are.
-      {"write fails", "move-write", std::errc::io_error, moving + "Tarnwick can't write in " + dst.string() + " (",
+      {"write fails", "move-write", e(std::errc::io_error), moving + "Tarnwick can't write in " + dst.string() + " (",
        "). Check that the folder can be written, then try again."},
-      {"destination drive full", "move-write", std::errc::no_space_on_device,
-       moving + "the drive of " + dst.string() + " is full (", "). Free some space there, then try again."},
-      {"source busy", "move-aside", std::errc::io_error, moving + "a file is in use ("},
-      {"swap fails", "move-in", std::errc::io_error, "Can't finish the move into " + (dst / kTop).string() + ": "},
+      {"destination drive full", "move-write", e(std::errc::no_space_on_device), moving + full_there, free_some},
+      // Reading the copy back is the move's own step too.
+      {"copy cannot be read back", "move-read-back", e(std::errc::too_many_files_open),
+       moving + "Tarnwick can't read back its copy in " + dst.string() + " (", "). Nothing was moved: try again."},
+      {"source busy", "move-aside", e(std::errc::io_error), moving + "a file is in use ("},
+      {"swap fails", "move-in", e(std::errc::io_error), "Can't finish the move into " + (dst / kTop).string() + ": "},
       // The note beside the source is no file of the user's: its failure is
       // told as the move's.
-      {"source drive full", "move-note", std::errc::no_space_on_device, moving + "its drive is full (",
-       "). Free some space there, then try again."},
-      {"source folder read-only", "move-note", std::errc::permission_denied,
+      {"source drive full", "move-note", e(std::errc::no_space_on_device), moving + "its drive is full (", free_some},
+      {"source folder read-only", "move-note", e(std::errc::permission_denied),
        moving + "Tarnwick can't write in the folder that holds it (",
        "). Check that the folder can be written, then try again."},
   };
+#ifdef EDQUOT
+  // A quota used up is a full drive to the user.
+  const std::error_code quota(EDQUOT, std::generic_category());
+  cases.push_back({"destination quota used up", "move-write", quota, moving + full_there, free_some});
+  cases.push_back({"source quota used up", "move-note", quota, moving + "its drive is full (", free_some});
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string point = c.point;
-    transfer::faults::set([point, error = c.error](std::string_view p) {
-      return p == point ? std::make_error_code(error) : std::error_code{};
-    });
+    transfer::faults::set(
+        [point, error = c.error](std::string_view p) { return p == point ? error : std::error_code{}; });
     mover::Counters counters;
     std::string m = message(mover::run(src, dst, counters));
     transfer::faults::set({});
@@ -121,10 +134,17 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
     EXPECT_TRUE(m.ends_with(c.ends)) << m;
     EXPECT_EQ(m.find(".tarnwick-moved"), std::string::npos) << m;
     EXPECT_EQ(m.find(".tarnwick-new"), std::string::npos) << m;
-    EXPECT_TRUE(fixtures::holds_addon(disk / "Community", kTop, "1.0.0"));
+    const bool whole = fixtures::holds_addon(disk / "Community", kTop, "1.0.0");
+    EXPECT_TRUE(whole);
     EXPECT_TRUE(fs::is_empty(dst));
-    EXPECT_EQ(fixtures::tree(disk / "Community").front(), kTop);
-    EXPECT_EQ(fixtures::tree(disk / "Community").size(), fixtures::tree(src).size() + 1) << "nothing beside it";
+    const std::vector<std::string> left = fixtures::tree(disk / "Community");
+    EXPECT_EQ(left.empty() ? "" : left.front(), kTop);
+    EXPECT_EQ(left.size(), fixtures::tree(src).size() + 1) << "nothing beside it";
+    if (whole) continue;
+    // A move let through: the next case starts from the add-on in its place.
+    for (const auto& e : fs::directory_iterator(dst)) fs::remove_all(e.path());
+    fs::remove_all(disk / "Community");
+    fixtures::install_folder(disk / "Community", kTop, "1.0.0");
   }
 }
 
