@@ -419,20 +419,28 @@ TEST_F(AppTest, ShotsArePngsOfTheWholeWindowAtItsPhysicalSize) {
   }
 }
 
+// Runs `steps` in a window of `width` x `height` at zoom 1, its shots
+// written into `shots`; the program's exit status.
+int run_script(const std::filesystem::path& shots, float width, float height, capture::Script steps) {
+  BootOptions boot;
+  boot.prefs.width = width;
+  boot.prefs.height = height;
+  boot.shots = ShotsArgs{shots, std::nullopt};
+  const auto window = window_settings(boot, std::nullopt);
+  auto a = application(std::move(boot));
+  a.state->capture->steps = std::move(steps);
+  ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
+                               {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  return ui::qt::run(runtime, window, {});
+}
+
 // The About card must be in the very first shot taken after it opens, not
 // only in later ones.
 TEST_F(AppTest, TheFirstShotAfterAboutOpensShowsTheCard) {
-  BootOptions boot;
-  boot.prefs.width = 1000;
-  boot.prefs.height = 700;
-  boot.shots = ShotsArgs{folder / "shots", std::nullopt};
-  const auto window = window_settings(boot, std::nullopt);
-  auto a = application(std::move(boot));
-  a.state->capture->steps = {capture::theme(0, ThemeChoice::Dark), capture::shot(300, "before"),
-                             capture::message(0, msg::OpenAbout{}), capture::shot(500, "about"), capture::end()};
-  ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
-                               {&ui::render::default_text_engine(), &ui::render::default_image_info()});
-  ASSERT_EQ(ui::qt::run(runtime, window, {}), 0);
+  ASSERT_EQ(run_script(folder / "shots", 1000, 700,
+                       {capture::theme(0, ThemeChoice::Dark), capture::shot(300, "before"),
+                        capture::message(0, msg::OpenAbout{}), capture::shot(500, "about"), capture::end()}),
+            0);
 
   const QImage before(QString::fromStdString((folder / "shots" / "before.png").string()));
   const QImage about(QString::fromStdString((folder / "shots" / "about.png").string()));
@@ -535,23 +543,13 @@ TEST_F(AppTest, AStepDueBeforeAWindowTimerRunsFirstHoweverLateItsTick) {
 // The shots are written beside the interface thread, and the End step right
 // after the last of them still leaves every one whole on the disk.
 TEST_F(AppTest, TheRunEndsOnlyOnceEveryShotIsOnTheDisk) {
-  BootOptions boot;
-  boot.prefs.width = 2400;
-  boot.prefs.height = 1600;
-  boot.shots = ShotsArgs{folder / "shots", std::nullopt};
-  const auto window = window_settings(boot, std::nullopt);
-  auto a = application(std::move(boot));
   const char* names[] = {"first", "second", "third"};
-  a.state->capture->steps = {capture::theme(0, ThemeChoice::Dark),
-                             capture::shot(300, names[0]),
-                             capture::message(0, msg::ToggleRailCompact{}),
-                             capture::shot(0, names[1]),
-                             capture::theme(0, ThemeChoice::Light),
-                             capture::shot(0, names[2]),
-                             capture::Step{0, capture::End{}}};
-  ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
-                               {&ui::render::default_text_engine(), &ui::render::default_image_info()});
-  ASSERT_EQ(ui::qt::run(runtime, window, {}), 0);
+  ASSERT_EQ(
+      run_script(folder / "shots", 2400, 1600,
+                 {capture::theme(0, ThemeChoice::Dark), capture::shot(300, names[0]),
+                  capture::message(0, msg::ToggleRailCompact{}), capture::shot(0, names[1]),
+                  capture::theme(0, ThemeChoice::Light), capture::shot(0, names[2]), capture::Step{0, capture::End{}}}),
+      0);
   for (const char* name : names) {
     const QImage shot(QString::fromStdString((folder / "shots" / (std::string(name) + ".png")).string()));
     EXPECT_EQ(shot.size(), QSize(2400, 1600)) << name;
