@@ -126,7 +126,10 @@ Task handle(App& app, msg::CaptureTick) {
   Task step = run_capture_step(app, now);
   // After the end the run only waits for its last shots to be written: a
   // tick still out then would answer a window already closed.
-  if (app.capture->next_step >= app.capture->steps.size()) return step;
+  const CaptureRun& run = *app.capture;
+  if (!run.steps.empty() && run.next_step >= run.steps.size() &&
+      std::holds_alternative<capture::End>(run.steps.back().action))
+    return step;
   return ui::batch<Message>({std::move(step), capture::tick()});
 }
 

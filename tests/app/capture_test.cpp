@@ -367,6 +367,9 @@ TEST_F(AppTest, CaptureTicksRearmThemselvesOnlyInACaptureRun) {
   EXPECT_FALSE(is_none(app.update(msg::CaptureTick{})));
   EXPECT_EQ(app.page, Page::Contact) << "a due step runs on the tick";
   EXPECT_FALSE(is_none(app.update(msg::CaptureTick{}))) << "the next tick is armed while nothing is due";
+  app.capture->last_step_at -= std::chrono::seconds(1);
+  EXPECT_TRUE(is<ui::task_detail::Exit>(app.update(msg::CaptureTick{})))
+      << "the end arms no further tick, which would answer a closed window";
 
   App normal = make();
   EXPECT_TRUE(is_none(normal.update(msg::CaptureTick{})));
