@@ -37,6 +37,10 @@ inline constexpr float title_strip_height = 38;
 
 using Task = ui::Task<Message>;
 
+namespace capture {
+class ShotWriter;
+}
+
 // The screens' states, named only: a file that reads one includes its header.
 namespace checklists {
 struct Checklists;
@@ -178,6 +182,8 @@ struct CaptureRun {
   std::size_t next_step = 0;
   // Since when the steps wait for work the window asked for (capture_waits).
   std::optional<Instant> held_since;
+  // Writes the shots as they come, from the first one on.
+  std::shared_ptr<capture::ShotWriter> writer;
 };
 
 enum class WindowMode : std::uint8_t { Compact = 0, CompactPinned = 1, Full = 2 };

@@ -1,4 +1,5 @@
 // The arms of a screenshot run: the pacing tick and the shots it asks for.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -6,6 +7,7 @@
 #include "capture/demo_disk.h"
 #include "capture/script.h"
 #include "capture/shot_file.h"
+#include "capture/shot_writer.h"
 #include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
@@ -29,9 +31,11 @@ constexpr std::chrono::seconds wait_cap{12};
 // `wait_cap` at most together; each awaited job of a step `wait_cap` at most
 // from its start. What the window's own timers set going (a slideshow's next
 // slide, a rotation's blur) holds nothing: a step timed on the clock would
-// be pushed past its moment.
-bool window_waits(const App& app, CaptureRun& run, Instant now) {
-  const auto waits = capture_waits(app, now);
+// be pushed past its moment. Nor does a timer of the window's own that falls
+// due after `step_due`: in the script's time the step comes first, however
+// late the tick that runs it.
+bool window_waits(const App& app, CaptureRun& run, Instant now, Instant step_due) {
+  const auto waits = capture_waits(app, std::min(now, step_due));
   if (!waits.empty() || ui::runtime::decodes_in_flight() > 0) {
     if (!run.held_since) run.held_since = now;
     if (now - *run.held_since < wait_cap) return true;
@@ -40,31 +44,44 @@ bool window_waits(const App& app, CaptureRun& run, Instant now) {
   }
   return ui::runtime::awaited_jobs(now - wait_cap) > 0;
 }
+
+// Waits, off the interface thread, for the shots still being written, and
+// names on standard error each one that could not be: the script went on
+// without it, and the run's folder lacks it.
+Task finish_shots(std::shared_ptr<capture::ShotWriter> writer) {
+  return ui::perform([writer] { return writer->finish(); },
+                     [](const std::vector<std::string>& failed) -> Message {
+                       for (const std::string& name : failed)
+                         std::fprintf(stderr, "shot not written: %s.png\n", name.c_str());
+                       return msg::Nothing{};
+                     });
+}
 }  // namespace
 
 Task run_capture_step(App& app, Instant now) {
   if (!app.capture) return Task::none();
   CaptureRun& run = *app.capture;
   if (run.next_step >= run.steps.size()) return Task::none();
+  const auto step_due = script_step_due(app);
   // The script's clock stands still while the window waits, so a step's
   // delay counts from when the work of the steps before it landed: a shot
   // timed after an overlay opens catches it at that moment of its rise.
-  if (window_waits(app, run, now)) {
+  if (window_waits(app, run, now, *step_due)) {
     run.last_step_at = now;
     return Task::none();
   }
-  const capture::Step& step = run.steps[run.next_step];
-  if (now - run.last_step_at < std::chrono::milliseconds(step.delay_ms)) return Task::none();
-  ++run.next_step;
-  run.last_step_at = now;
-  // A copy: the message's arm may change the run and its steps.
-  auto action = step.action;
+  if (now < *step_due) return Task::none();
   // A busy interface thread (a shot being written, a long update) can hold
   // off the window's frames past a step's delay: the frame due is taken now,
   // so the step meets, and a shot shows, the animations as they stand at
-  // this instant rather than where the last frame left them.
-  const bool ends = std::holds_alternative<capture::End>(action);
+  // this instant rather than where the last frame left them. The step is
+  // still pending then, so a timer that falls due after it waits for it.
+  const bool ends = std::holds_alternative<capture::End>(run.steps[run.next_step].action);
   Task frame = !ends && wants_frames(app, now) ? app.update(msg::Tick{now}) : Task::none();
+  // A copy: the message's arm may change the run and its steps.
+  auto action = run.steps[run.next_step].action;
+  ++run.next_step;
+  run.last_step_at = now;
   const auto after_frame = [&frame](Task task) {
     return std::holds_alternative<ui::task_detail::None>(frame.node()->kind)
                ? task
@@ -84,7 +101,20 @@ Task run_capture_step(App& app, Instant now) {
       return window_shot([name](WindowShot s) -> Message { return msg::ShotTaken{name, std::move(s)}; });
     }));
   }
-  return ui::exit<Message>();
+  // The program ends once every shot is on the disk.
+  if (!run.writer) return ui::exit<Message>();
+  return finish_shots(run.writer).then([](Message) { return ui::exit<Message>(); });
+}
+
+std::optional<Instant> script_step_due(const App& app) {
+  if (!app.capture || app.capture->next_step >= app.capture->steps.size()) return std::nullopt;
+  const CaptureRun& run = *app.capture;
+  return run.last_step_at + std::chrono::milliseconds(run.steps[run.next_step].delay_ms);
+}
+
+bool script_step_due_by(const App& app, Instant t) {
+  const auto due = script_step_due(app);
+  return due && *due <= t;
 }
 
 Task handle(App& app, msg::CaptureTick) {
@@ -94,12 +124,19 @@ Task handle(App& app, msg::CaptureTick) {
   const Instant now = std::chrono::steady_clock::now();
   app.last_tick = now;
   Task step = run_capture_step(app, now);
+  // After the end the run only waits for its last shots to be written: a
+  // tick still out then would answer a window already closed.
+  const CaptureRun& run = *app.capture;
+  if (!run.steps.empty() && run.next_step >= run.steps.size() &&
+      std::holds_alternative<capture::End>(run.steps.back().action))
+    return step;
   return ui::batch<Message>({std::move(step), capture::tick()});
 }
 
 Task handle(App& app, msg::ShotTaken m) {
-  // A shot that cannot be written is skipped; the script goes on.
-  if (const auto* folder = app.shots_dir()) (void)capture::write_shot(*folder, m.name, m.shot);
+  if (!app.capture) return Task::none();
+  if (!app.capture->writer) app.capture->writer = std::make_shared<capture::ShotWriter>(capture::write_shot);
+  app.capture->writer->submit(app.capture->shots_dir, std::move(m.name), std::move(m.shot));
   return Task::none();
 }
 

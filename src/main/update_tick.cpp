@@ -6,6 +6,7 @@
 #include "library/state.h"
 #include "main/app_tasks.h"
 #include "main/arms.h"
+#include "main/capture_step.h"
 #include "main/results_articles.h"
 #include "main/sfx.h"
 #include "main/tower_steps.h"
@@ -41,7 +42,8 @@ Task handle(App& app, msg::Tick m) {
       return overlay_screenshot();
     }
   }
-  if (app.detail_snapshot_due && now >= *app.detail_snapshot_due) {
+  if (app.detail_snapshot_due && now >= *app.detail_snapshot_due &&
+      !script_step_due_by(app, *app.detail_snapshot_due)) {
     app.detail_snapshot_due.reset();
     if (has_open_detail(app)) {
       app.detail_snapshot = SnapshotState::Armed;

@@ -15,6 +15,7 @@
 
 #include "app_fixture.h"
 #include "capture/builders.h"
+#include "capture/shot_writer.h"
 #include "checklists/screen.h"
 #include "library/state.h"
 #include "main/boot.h"
@@ -366,6 +367,9 @@ TEST_F(AppTest, CaptureTicksRearmThemselvesOnlyInACaptureRun) {
   EXPECT_FALSE(is_none(app.update(msg::CaptureTick{})));
   EXPECT_EQ(app.page, Page::Contact) << "a due step runs on the tick";
   EXPECT_FALSE(is_none(app.update(msg::CaptureTick{}))) << "the next tick is armed while nothing is due";
+  app.capture->last_step_at -= std::chrono::seconds(1);
+  EXPECT_TRUE(is<ui::task_detail::Exit>(app.update(msg::CaptureTick{})))
+      << "the end arms no further tick, which would answer a closed window";
 
   App normal = make();
   EXPECT_TRUE(is_none(normal.update(msg::CaptureTick{})));
@@ -418,20 +422,28 @@ TEST_F(AppTest, ShotsArePngsOfTheWholeWindowAtItsPhysicalSize) {
   }
 }
 
+// Runs `steps` in a window of `width` x `height` at zoom 1, its shots
+// written into `shots`; the program's exit status.
+int run_script(const std::filesystem::path& shots, float width, float height, capture::Script steps) {
+  BootOptions boot;
+  boot.prefs.width = width;
+  boot.prefs.height = height;
+  boot.shots = ShotsArgs{shots, std::nullopt};
+  const auto window = window_settings(boot, std::nullopt);
+  auto a = application(std::move(boot));
+  a.state->capture->steps = std::move(steps);
+  ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
+                               {&ui::render::default_text_engine(), &ui::render::default_image_info()});
+  return ui::qt::run(runtime, window, {});
+}
+
 // The About card must be in the very first shot taken after it opens, not
 // only in later ones.
 TEST_F(AppTest, TheFirstShotAfterAboutOpensShowsTheCard) {
-  BootOptions boot;
-  boot.prefs.width = 1000;
-  boot.prefs.height = 700;
-  boot.shots = ShotsArgs{folder / "shots", std::nullopt};
-  const auto window = window_settings(boot, std::nullopt);
-  auto a = application(std::move(boot));
-  a.state->capture->steps = {capture::theme(0, ThemeChoice::Dark), capture::shot(300, "before"),
-                             capture::message(0, msg::OpenAbout{}), capture::shot(500, "about"), capture::end()};
-  ui::runtime::Runtime runtime(ui::runtime::erase(std::move(a)),
-                               {&ui::render::default_text_engine(), &ui::render::default_image_info()});
-  ASSERT_EQ(ui::qt::run(runtime, window, {}), 0);
+  ASSERT_EQ(run_script(folder / "shots", 1000, 700,
+                       {capture::theme(0, ThemeChoice::Dark), capture::shot(300, "before"),
+                        capture::message(0, msg::OpenAbout{}), capture::shot(500, "about"), capture::end()}),
+            0);
 
   const QImage before(QString::fromStdString((folder / "shots" / "before.png").string()));
   const QImage about(QString::fromStdString((folder / "shots" / "about.png").string()));
@@ -486,3 +498,82 @@ TEST_F(AppTest, ThePicturePrefetchBlursOnlyWhatIsNotBlurredYetCoversFirst) {
 }
 
 }  // namespace
+
+// After a resize the glass under an open panel fades out and is retaken a
+// little later, on the window's own timer. A step due before that timer, in
+// the script's time, runs first however late its tick comes; one due after
+// it waits for the new glass.
+TEST_F(AppTest, AStepDueBeforeAWindowTimerRunsFirstHoweverLateItsTick) {
+  struct Case {
+    const char* what;
+    std::uint64_t shot_delay;     // after the resize step, at 100 ms
+    std::optional<int> frame_at;  // a frame of the window's before the tick
+    int tick_at;                  // the capture tick that finds the shot due
+    bool shot_first;
+  };
+  // The resize lands at 105 ms, so the glass is retaken from 285 ms on.
+  const Case cases[] = {
+      {"a shot due at 260 ms, its tick at 400 ms", 160, std::nullopt, 400, true},
+      {"a shot due at 260 ms, a frame at 300 ms, its tick at 400 ms", 160, 300, 400, true},
+      {"a shot due at 1,000 ms, a frame at 300 ms", 900, 300, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    App app = make(true);
+    const Instant t0 = now_instant();
+    app.capture->steps = {capture::message(0, msg::OpenAbout{}), capture::message(100, msg::ResizeWindow{{1300, 820}}),
+                          capture::shot(c.shot_delay, "after-resize"), capture::end()};
+    app.capture->last_step_at = t0;
+    (void)run_capture_step(app, t0);
+    backdrop_arrives(app);
+    (void)run_capture_step(app, t0 + milliseconds(100));
+    ASSERT_EQ(app.capture->next_step, 2u);
+    note_window_resized(app, t0 + milliseconds(105));
+    ASSERT_TRUE(app.detail_snapshot_due);
+
+    if (c.frame_at) (void)app.update(msg::Tick{t0 + milliseconds(*c.frame_at)});
+    EXPECT_EQ(app.detail_snapshot != SnapshotState::Idle, !c.shot_first) << "the retake after the frame";
+    (void)run_capture_step(app, t0 + milliseconds(c.tick_at));
+    EXPECT_EQ(app.capture->next_step, c.shot_first ? 3u : 2u) << "the shot on its tick";
+    if (c.shot_first) {
+      EXPECT_EQ(app.detail_snapshot, SnapshotState::Idle) << "the shot's view is the one before the retake";
+      (void)app.update(msg::Tick{t0 + milliseconds(c.tick_at + 16)});
+      EXPECT_EQ(app.detail_snapshot, SnapshotState::Armed) << "the retake follows the shot";
+    }
+  }
+}
+
+// The shots are written beside the interface thread, and the End step right
+// after the last of them still leaves every one whole on the disk.
+TEST_F(AppTest, TheRunEndsOnlyOnceEveryShotIsOnTheDisk) {
+  const char* names[] = {"first", "second", "third"};
+  ASSERT_EQ(
+      run_script(folder / "shots", 2400, 1600,
+                 {capture::theme(0, ThemeChoice::Dark), capture::shot(300, names[0]),
+                  capture::message(0, msg::ToggleRailCompact{}), capture::shot(0, names[1]),
+                  capture::theme(0, ThemeChoice::Light), capture::shot(0, names[2]), capture::Step{0, capture::End{}}}),
+      0);
+  for (const char* name : names) {
+    const QImage shot(QString::fromStdString((folder / "shots" / (std::string(name) + ".png")).string()));
+    EXPECT_EQ(shot.size(), QSize(2400, 1600)) << name;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "shots"))
+    EXPECT_EQ(entry.path().extension(), ".png") << "no file half-way: " << entry.path();
+}
+
+TEST_F(AppTest, AShotIsHandedToTheWriterNotWrittenOnTheInterfaceThread) {
+  App app = make(true);
+  std::vector<std::string> written;
+  std::thread::id written_on;
+  app.capture->writer = std::make_shared<capture::ShotWriter>(
+      [&](const std::filesystem::path& folder, std::string_view name, const WindowShot&) {
+        written.push_back((folder / std::string(name)).string());
+        written_on = std::this_thread::get_id();
+        return true;
+      });
+  auto pixels = std::make_shared<const std::vector<std::uint8_t>>(4 * 4 * 4, 255);
+  EXPECT_TRUE(is_none(app.update(msg::ShotTaken{"12-essai", WindowShot{pixels, 4, 4, 1}})));
+  EXPECT_TRUE(app.capture->writer->finish().empty());
+  EXPECT_EQ(written, std::vector<std::string>{(app.capture->shots_dir / "12-essai").string()});
+  EXPECT_NE(written_on, std::this_thread::get_id());
+}

@@ -191,6 +191,8 @@ TEST_F(AppTest, AnOpenAppPageIsADetailThatIsReadAsAPage) {
 // and takes a new picture of the window for it.
 TEST_F(AppTest, AResizeUnderTheChangelogTakesItsGlassAgain) {
   App app = make(true);
+  // No script runs here: a step of it due first would hold the new picture.
+  app.capture->steps.clear();
   app.update(msg::Library{library::msg::OpenChangelog{"vantor"}});
   for (int i = 0; i < 3; ++i) app.update(msg::Tick{now_instant()});  // the capture's two frames, then the shot
   auto pixels = std::make_shared<std::vector<std::uint8_t>>(64 * 64 * 4, 128);
@@ -312,6 +314,8 @@ void take_the_detail_picture(App& app) {
 // the picture again, and the card stays up throughout.
 TEST_F(AppTest, AResizeOrThemeChangeUnderAJigsawCardTakesItsGlassAgain) {
   App app = make(true);
+  // No script runs here: a step of it due first would hold the new picture.
+  app.capture->steps.clear();
   pause_a_jigsaw_board(app);
   app.update(msg::WindowResized{{1300, 820}});
   EXPECT_FALSE(app.overlay_backdrop);
