@@ -783,8 +783,11 @@ TEST_F(JigsawViews, BoxPreviewCaptionAndPointerMessages) {
     j.minimap_zoom = c.zoom;
     j.minimap_focus = c.pan;
     if (c.loaded != Loaded::Nothing) j.thumbs[0] = thumb;
-    j.board->full_picture.reset();  // the empty answer of on_board is no picture
-    if (c.loaded == Loaded::Full) j.board->full_picture = full;
+    // The empty answer of on_board is no picture.
+    if (c.loaded == Loaded::Full)
+      j.board->full_picture.emplace(full);
+    else
+      j.board->full_picture.reset();
     Page board = Page::of(std::move(j), {1600, 900});
     SCOPED_TRACE(c.caption);
     const auto caption = board.find(c.caption);
