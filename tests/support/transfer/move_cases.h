@@ -12,6 +12,7 @@
 #include "platform/disk.h"
 #include "transfer/faults.h"
 #include "transfer/fixtures.h"
+#include "transfer/swaps.h"
 
 namespace move_cases {
 
@@ -69,7 +70,19 @@ TEST_F(CrossVolume, VerifiedCopyThenSwap) {
   EXPECT_EQ(c.total.load(), *size);
   EXPECT_EQ(c.copied.load(), *size);
   EXPECT_FALSE(fs::exists(src));
+#ifdef _WIN32
+  // Windows may refuse for a moment to delete a file that was written or read
+  // a moment before (seen once under a fresh Wine prefix); the set-aside
+  // source or the move's note then stays under its swap name, which the next
+  // scan settles. Nothing else may be left.
+  for (const auto& left : fixtures::tree(disk / "Community")) {
+    const bool swap_name = left.rfind(std::string(kTop) + std::string(transfer::kRemovalSuffix), 0) == 0 ||
+                           left == std::string(kTop) + std::string(transfer::kMoveNoteSuffix);
+    EXPECT_TRUE(swap_name) << left;
+  }
+#else
   EXPECT_TRUE(fs::is_empty(disk / "Community"));
+#endif
   EXPECT_EQ(fixtures::tree(dst).front(), kTop);
 }
 
