@@ -723,13 +723,14 @@ TEST(TowerSceneRules, AircraftRoutesChevronsAndHintsFollowTheirState) {
        callout("SEA DUNMORE \u00B7 50 %", "light \u00B7 any strip, water", std::nullopt)},
       {"a selected helicopter on helipads only", "LFKJ", scene::Layer::Labels, selected("brakka", 0.5f),
        callout("BRAKKA \u00B7 50 %", "heavy \u00B7 helipads only", std::nullopt)},
-      {"a selected VIP: gold, over its spec line", "KDCA", scene::Layer::Labels, selected("bizjet", 0.5f, true),
+      {"a selected VIP: gold, over its weight and runway line", "KDCA", scene::Layer::Labels,
+       selected("bizjet", 0.5f, true),
        [callout](const Tower& t, const Drawn& d) {
          const auto* title = d.text_starting("VIP BIZJET \u00B7 ");
          ASSERT_TRUE(title);
          callout(title->text.content, "light \u00B7 3 500 ft", scene::VIP_GOLD)(t, d);
        }},
-      {"a selected arrival low on fuel: red, over its spec line", "KBOS", scene::Layer::Labels,
+      {"a selected arrival low on fuel: red, over its weight and runway line", "KBOS", scene::Layer::Labels,
        selected("merrow", 0.2f), callout("MERROW \u00B7 FUEL 20 %", "light \u00B7 1 500 ft", RED)},
       {"a selected outline: ink, then white, around it", "KJFK", scene::Layer::Overlay, selected("airliner", 0.5f),
        [outlined](const Tower& t, const Drawn& d) {
