@@ -236,15 +236,25 @@ bool same_listing(const std::vector<FileEntry>& a, const std::vector<FileEntry>&
   return true;
 }
 
+}  // namespace
+
+std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& folder) {
+  auto listed = list_tree(folder);
+  if (auto* files = std::get_if<std::vector<FileEntry>>(&listed)) return std::move(*files);
+  const Unlisted& failed = std::get<Unlisted>(listed);
+  if (!failed.error) return path_text(failed.where) + " is a link: Tarnwick doesn't move folders that contain links.";
+  return cant_read(failed.where, failed.error);
+}
+
 // The copy is read back under the move's own name, which the user has never
 // seen: a failure is told by the add-on and where it was going.
-std::optional<std::string> check_copy(const fs::path& copy, const std::vector<FileEntry>& files,
-                                      const CopyPlaces& places) {
-  const std::string moving = "Can't move " + path_text(places.source) + ": ";
+std::optional<std::string> verify_copy(const fs::path& copy, const std::vector<FileEntry>& files,
+                                       const fs::path& source, const fs::path& destination) {
+  const std::string moving = "Can't move " + path_text(source) + ": ";
   // Empty folders are not copied, so an add-on without a file leaves no copy
   // to read back.
   if (files.empty())
-    return moving + "it holds no file, so no copy of it could be made in " + path_text(places.destination) +
+    return moving + "it holds no file, so no copy of it could be made in " + path_text(destination) +
            " and checked. Nothing was changed.";
   std::variant<std::vector<FileEntry>, Unlisted> listed;
   if (auto ec = transfer::faults::hit("move-read-back"))
@@ -254,21 +264,11 @@ std::optional<std::string> check_copy(const fs::path& copy, const std::vector<Fi
   if (const auto* failed = std::get_if<Unlisted>(&listed)) {
     // A link can only have come in from outside while the copy was made.
     if (!failed->error) return std::string(kMismatch);
-    return moving + "Tarnwick can't read back its copy in " + path_text(places.destination) + " (" +
+    return moving + "Tarnwick can't read back its copy in " + path_text(destination) + " (" +
            error_text(failed->error) + "). Nothing was moved: try again.";
   }
   if (!same_listing(std::get<std::vector<FileEntry>>(listed), files)) return std::string(kMismatch);
   return std::nullopt;
-}
-
-}  // namespace
-
-std::variant<std::vector<FileEntry>, std::string> list_files(const fs::path& folder) {
-  auto listed = list_tree(folder);
-  if (auto* files = std::get_if<std::vector<FileEntry>>(&listed)) return std::move(*files);
-  const Unlisted& failed = std::get<Unlisted>(listed);
-  if (!failed.error) return path_text(failed.where) + " is a link: Tarnwick doesn't move folders that contain links.";
-  return cant_read(failed.where, failed.error);
 }
 
 std::optional<std::uint64_t> folder_size(const fs::path& folder) {
@@ -285,13 +285,6 @@ std::uint64_t space_taken(const std::vector<FileEntry>& files, std::uint64_t uni
   std::uint64_t taken = 0;
   for (const auto& f : files) taken += (f.size + unit - 1) / unit * unit;
   return taken;
-}
-
-std::optional<std::string> verify_copy(const fs::path& copy, const std::vector<FileEntry>& source) {
-  auto listed = list_files(copy);
-  if (auto* m = std::get_if<std::string>(&listed)) return *m;
-  if (!same_listing(std::get<std::vector<FileEntry>>(listed), source)) return std::string(kMismatch);
-  return std::nullopt;
 }
 
 Result run(const fs::path& given_source, const fs::path& destination, Counters& counters) {
@@ -337,7 +330,7 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
       return *failure;
     }
   }
-  if (auto m = check_copy(staging, files, {source, destination})) {
+  if (auto m = verify_copy(staging, files, source, destination)) {
     transfer::fsutil::remove_tree(staging);
     return *m;
   }

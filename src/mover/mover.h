@@ -51,7 +51,10 @@ std::optional<std::uint64_t> folder_size(const std::filesystem::path& folder);
 std::uint64_t space_taken(const std::vector<FileEntry>& files, std::uint64_t unit);
 // Every file below the folder, sorted; a link inside refuses the listing.
 std::variant<std::vector<FileEntry>, std::string> list_files(const std::filesystem::path& folder);
-std::optional<std::string> verify_copy(const std::filesystem::path& copy, const std::vector<FileEntry>& source);
+// Reads the copy of `source`'s files back and compares it with their listing;
+// a failure is told by the add-on and the folder it was moving into.
+std::optional<std::string> verify_copy(const std::filesystem::path& copy, const std::vector<FileEntry>& files,
+                                       const std::filesystem::path& source, const std::filesystem::path& destination);
 std::string in_use_message(const std::filesystem::path& p, const std::error_code& ec);
 
 }  // namespace mover

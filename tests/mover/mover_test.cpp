@@ -61,9 +61,10 @@ TEST(MoverChecks, DrivesAndListing) {
   std::vector<mover::FileEntry> expected{{"a.bin", 1}, {"b/z.bin", 5}, {"b.bin", 0}};
   EXPECT_EQ(files, expected);  // component by component: "b" sorts before "b.bin"
   EXPECT_EQ(mover::folder_size(dir.root), 6u);
-  EXPECT_EQ(mover::verify_copy(dir.root, expected), std::nullopt);
+  EXPECT_EQ(mover::verify_copy(dir.root, expected, dir / "source", dir / "destination"), std::nullopt);
   expected[1].size = 6;
-  EXPECT_EQ(mover::verify_copy(dir.root, expected), "The copy doesn't match the original: nothing was moved.");
+  EXPECT_EQ(mover::verify_copy(dir.root, expected, dir / "source", dir / "destination"),
+            "The copy doesn't match the original: nothing was moved.");
   fs::create_directory_symlink(dir / "b", dir / "link");
   EXPECT_EQ(std::get<std::string>(mover::list_files(dir.root)),
             (dir / "link").string() + " is a link: Tarnwick doesn't move folders that contain links.");
