@@ -27,6 +27,9 @@ target_compile_definitions(tarnwick_options INTERFACE
 if(TARNWICK_SANITIZE)
   target_compile_options(tarnwick_options INTERFACE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The standard library's own checks: a test that reads an empty optional or
+  # indexes past a vector's end aborts instead of reading whatever lies there.
+  target_compile_definitions(tarnwick_options INTERFACE _GLIBCXX_ASSERTIONS)
   # With AddressSanitizer's instrumentation GCC loses track of what the
   # standard library has set: every report of this build lies in its own
   # code, in std::regex's automaton or in a variant's or optional's move
