@@ -398,10 +398,14 @@ TEST_F(JigsawViews, BoxTilesShowTheirStateAndOpenTheirBox) {
     }
     ASSERT_EQ(opens, 1u);
     if (const auto* o = std::get_if<msg::OpenBox>(&*c.sent)) {
-      EXPECT_EQ(first_of<msg::OpenBox>(ms)->index, o->index);
+      const auto sent = first_of<msg::OpenBox>(ms);
+      ASSERT_TRUE(sent) << "opens the box";
+      EXPECT_EQ(sent->index, o->index);
     }
     if (const auto* o = std::get_if<msg::OpenPicture>(&*c.sent)) {
-      EXPECT_EQ(first_of<msg::OpenPicture>(ms)->index, o->index);
+      const auto sent = first_of<msg::OpenPicture>(ms);
+      ASSERT_TRUE(sent) << "opens the picture";
+      EXPECT_EQ(sent->index, o->index);
     }
   }
   EXPECT_EQ(count_of<msg::ShowHelp>(grid.click("?  HOW TO PLAY")), 1u);
