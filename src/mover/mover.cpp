@@ -199,11 +199,10 @@ std::variant<std::vector<FileEntry>, Unlisted> list_tree(const fs::path& folder)
   while (!stack.empty()) {
     fs::path dir = stack.back();
     stack.pop_back();
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
+    fs::directory_iterator it, end;
+    std::error_code ec = transfer::fsutil::start_listing(dir, it);
     if (ec) return Unlisted{dir, ec};
-    for (; it != end; it.increment(ec)) {
-      if (ec) break;
+    for (; !ec && it != end; ec = transfer::fsutil::next_entry(it)) {
       const fs::path& p = it->path();
       std::error_code e;
       auto st = fs::symlink_status(p, e);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "transfer/faults.h"
 #include "transfer/sims.h"
 
 namespace transfer::fsutil {
@@ -41,10 +42,25 @@ void remove_tree(const fs::path& p) {
   // library's recursive delete walks into junctions.
   if (!platform::is_link(p) && fs::is_directory(p, ec)) {
     std::vector<fs::path> children;
-    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
+    fs::directory_iterator it, end;
+    for (ec = start_listing(p, it); !ec && it != end; ec = next_entry(it)) children.push_back(it->path());
     for (const auto& child : children) remove_tree(child);
   }
   fs::remove(p, ec);
+}
+
+std::error_code start_listing(const fs::path& folder, fs::directory_iterator& it) {
+  if (auto ec = faults::hit("folder-read")) return ec;
+  std::error_code ec;
+  it = fs::directory_iterator(folder, ec);
+  return ec;
+}
+
+std::error_code next_entry(fs::directory_iterator& it) {
+  if (auto ec = faults::hit("folder-read")) return ec;
+  std::error_code ec;
+  it.increment(ec);
+  return ec;
 }
 
 fs::path with_suffix(const fs::path& p, std::string_view suffix) {

@@ -177,9 +177,8 @@ struct Leftover {
 
 std::vector<Leftover> leftovers_in(const fs::path& folder, const NameTest& test) {
   std::vector<Leftover> out;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it, end;
+  for (std::error_code ec = fsutil::start_listing(folder, it); !ec && it != end; ec = fsutil::next_entry(it)) {
     const fs::path::string_type& native = it->path().native();
     for (std::size_t kind = 0; kind < std::size(kLeftovers); ++kind) {
       // The suffixes are ASCII: one code unit of the native name per byte.
