@@ -41,10 +41,19 @@ void remove_tree(const fs::path& p) {
   // A link goes alone, never what it points to: on Windows the standard
   // library's recursive delete walks into junctions.
   if (!platform::is_link(p) && fs::is_directory(p, ec)) {
-    std::vector<fs::path> children;
-    fs::directory_iterator it, end;
-    for (ec = start_listing(p, it); !ec && it != end; ec = next_entry(it)) children.push_back(it->path());
-    for (const auto& child : children) remove_tree(child);
+    // A listing that breaks off partway is read again once what it gave is
+    // gone, for as long as that deletes something: a staging folder emptied
+    // in part would be filled and swapped in with what stayed in it.
+    for (bool again = true; again;) {
+      std::vector<fs::path> children;
+      fs::directory_iterator it, end;
+      for (ec = start_listing(p, it); !ec && it != end; ec = next_entry(it)) children.push_back(it->path());
+      again = false;
+      for (const auto& child : children) {
+        remove_tree(child);
+        if (ec && !stands(child)) again = true;
+      }
+    }
   }
   fs::remove(p, ec);
 }

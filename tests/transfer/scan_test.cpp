@@ -322,6 +322,12 @@ TEST(RecoverInterruptedSwaps, AListingCutShortThrowsNoCopyAway) {
     EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
     EXPECT_EQ(fixtures::tree(from), (std::vector<std::string>{"pkg-b", "pkg-b/manifest.json", "readme.txt"}));
   }
+  // A folder that isn't there holds no note: it keeps no staging folder.
+  Scratch dir("recover-missing");
+  package(dir / "pkg-a.tarnwick-new", "1.0.0");
+  sims::recover_interrupted_swaps(std::vector<fs::path>{dir / "missing", dir.root}, is_package);
+  transfer::wait_for_deletions();
+  EXPECT_TRUE(fs::is_empty(dir.root));
 }
 
 // An uninstall's deletion runs on its own thread: the rescan right after it
