@@ -199,11 +199,9 @@ std::variant<std::vector<FileEntry>, Unlisted> list_tree(const fs::path& folder)
   while (!stack.empty()) {
     fs::path dir = stack.back();
     stack.pop_back();
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    if (ec) return Unlisted{dir, ec};
-    for (; it != end; it.increment(ec)) {
-      if (ec) break;
+    fs::directory_iterator it, end;
+    std::error_code ec = transfer::fsutil::start_listing(dir, it);
+    for (; !ec && it != end; ec = transfer::fsutil::next_entry(it)) {
       const fs::path& p = it->path();
       std::error_code e;
       auto st = fs::symlink_status(p, e);
@@ -222,6 +220,10 @@ std::variant<std::vector<FileEntry>, Unlisted> list_tree(const fs::path& folder)
       fs::path rel = p.lexically_relative(folder);
       out.push_back({rel.empty() || *rel.begin() == ".." ? p : rel, size});
     }
+    // A listing that breaks off partway leaves a folder that could not be
+    // listed, not a smaller one: the copy and its check would both agree
+    // with the shorter list, and the source would be deleted.
+    if (ec) return Unlisted{dir, ec};
   }
   std::sort(out.begin(), out.end(), less_by_components);
   return out;
@@ -348,6 +350,9 @@ Result run(const fs::path& given_source, const fs::path& destination, Counters& 
   if (auto ec = rename_step("move-in", staging, target)) {
     transfer::remove_move_note(source);
     transfer::fsutil::remove_tree(staging);
+    // A rename that needs room in the destination's folder can find the
+    // drive full like the copy's writes did.
+    if (drive_full(ec)) return cant_write_to(source, destination, ec);
     return "Can't finish the move into " + path_text(target) + ": " + error_text(ec);
   }
   if (auto ec = rename_step("move-aside", source, aside)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "transfer/faults.h"
 #include "transfer/sims.h"
 
 namespace transfer::fsutil {
@@ -40,11 +41,35 @@ void remove_tree(const fs::path& p) {
   // A link goes alone, never what it points to: on Windows the standard
   // library's recursive delete walks into junctions.
   if (!platform::is_link(p) && fs::is_directory(p, ec)) {
-    std::vector<fs::path> children;
-    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
-    for (const auto& child : children) remove_tree(child);
+    // A listing that breaks off partway is read again once what it gave is
+    // gone, for as long as that deletes something: a staging folder emptied
+    // in part would be filled and swapped in with what stayed in it.
+    for (bool again = true; again;) {
+      std::vector<fs::path> children;
+      fs::directory_iterator it, end;
+      for (ec = start_listing(p, it); !ec && it != end; ec = next_entry(it)) children.push_back(it->path());
+      again = false;
+      for (const auto& child : children) {
+        remove_tree(child);
+        if (ec && !stands(child)) again = true;
+      }
+    }
   }
   fs::remove(p, ec);
+}
+
+std::error_code start_listing(const fs::path& folder, fs::directory_iterator& it) {
+  if (auto ec = faults::hit("folder-read")) return ec;
+  std::error_code ec;
+  it = fs::directory_iterator(folder, ec);
+  return ec;
+}
+
+std::error_code next_entry(fs::directory_iterator& it) {
+  if (auto ec = faults::hit("folder-read")) return ec;
+  std::error_code ec;
+  it.increment(ec);
+  return ec;
 }
 
 fs::path with_suffix(const fs::path& p, std::string_view suffix) {

@@ -22,6 +22,12 @@ void remove_tree(const std::filesystem::path& p);
 // `p` with `suffix` appended to its last name.
 std::filesystem::path with_suffix(const std::filesystem::path& p, std::string_view suffix);
 
+// A folder's listing, read through one point ("folder-read") where tests make
+// a read of it fail. An error, at the start or at any step, means the
+// entries seen so far are not the whole folder.
+std::error_code start_listing(const std::filesystem::path& folder, std::filesystem::directory_iterator& it);
+std::error_code next_entry(std::filesystem::directory_iterator& it);
+
 }  // namespace transfer::fsutil
 
 namespace transfer::fsutil {

@@ -64,8 +64,9 @@ std::filesystem::path suggest_folder(const std::filesystem::path& community,
 // install, a move or a deletion of this process holds are left alone.
 // All the folders in one call: a move's checked copy in one folder is kept
 // only by its note in another, so a folder recovered on its own could throw
-// away what is left of an add-on. Returns the add-on folders given back their
-// name.
+// away what is left of an add-on; for the same reason staging folders stay
+// while any of the folders could not be listed whole. Returns the add-on
+// folders given back their name.
 std::vector<std::filesystem::path> recover_interrupted_swaps(const std::vector<std::filesystem::path>& folders,
                                                              const NameTest& test);
 

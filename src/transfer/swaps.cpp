@@ -175,11 +175,13 @@ struct Leftover {
   std::size_t kind = 0;  // index in kLeftovers
 };
 
-std::vector<Leftover> leftovers_in(const fs::path& folder, const NameTest& test) {
-  std::vector<Leftover> out;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
+// Adds the folder's leftovers to `out`; false when the folder stands but
+// could not be listed whole.
+bool list_leftovers(const fs::path& folder, const NameTest& test, std::vector<Leftover>& out) {
+  const std::size_t first = out.size();
+  fs::directory_iterator it, end;
+  std::error_code ec = fsutil::start_listing(folder, it);
+  for (; !ec && it != end; ec = fsutil::next_entry(it)) {
     const fs::path::string_type& native = it->path().native();
     for (std::size_t kind = 0; kind < std::size(kLeftovers); ++kind) {
       // The suffixes are ASCII: one code unit of the native name per byte.
@@ -191,8 +193,9 @@ std::vector<Leftover> leftovers_in(const fs::path& folder, const NameTest& test)
       if (test(transfer::text::path_text(addon.filename()))) out.push_back({addon, kind});
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const Leftover& a, const Leftover& b) { return a.kind < b.kind; });
-  return out;
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                   [](const Leftover& a, const Leftover& b) { return a.kind < b.kind; });
+  return !ec || !fsutil::stands(folder);
 }
 
 bool rename_quietly(const fs::path& from, const fs::path& to) {
@@ -307,14 +310,19 @@ std::vector<fs::path> recover_interrupted_swaps(const std::vector<fs::path>& fol
   // Each folder is listed once: what settling a note renames is either out
   // of sight already or no longer stands when its turn comes.
   std::vector<Leftover> found;
-  for (const fs::path& folder : folders) std::ranges::move(leftovers_in(folder, test), std::back_inserter(found));
+  bool whole = true;
+  for (const fs::path& folder : folders) whole = list_leftovers(folder, test, found) && whole;
   Sweep sweep;
   std::vector<fs::path> kept_copies;
   for (const Leftover& left : found)
     if (kLeftovers[left.kind] == kMoveNoteSuffix)
       if (auto copy = sweep.settle_move(left.addon)) kept_copies.push_back(std::move(*copy));
+  // A folder listed only in part may hold the unread note that keeps a
+  // staging folder as the add-on's only copy: staging folders wait for a
+  // scan that reads every folder whole.
   for (const Leftover& left : found)
-    if (kLeftovers[left.kind] != kMoveNoteSuffix) sweep.put_right(left, kept_copies);
+    if (kLeftovers[left.kind] != kMoveNoteSuffix && (whole || kLeftovers[left.kind] != kStagingSuffix))
+      sweep.put_right(left, kept_copies);
   return sweep.take_restored();
 }
 

@@ -215,6 +215,27 @@ TEST_F(Install, LeftoversOfAnInterruptedSwapAreRecovered) {
   EXPECT_EQ(top_level(), std::vector<std::string>{kTop});
 }
 
+// A leftover staging folder whose listing breaks off partway is still
+// emptied before the archive goes in: what stayed in it would be swapped in
+// with the add-on.
+TEST_F(Install, ALeftoverStagingIsEmptiedWhenItsListingBreaksOff) {
+  archive_of("1.0.0");
+  for (int nth : {2, 3, 4}) {  // the open, then a step after each of four files
+    SCOPED_TRACE(nth);
+    fs::remove_all(community);
+    for (const char* stray : {"a.bin", "b.bin", "c.bin", "d.bin"})
+      fixtures::write(community / (std::string(kTop) + ".tarnwick-new") / stray, "from an install cut off");
+    int passes = 0;
+    transfer::faults::set([&](std::string_view p) {
+      return p == "folder-read" && ++passes == nth ? std::make_error_code(std::errc::io_error) : std::error_code{};
+    });
+    EXPECT_EQ(text_of(run("1.0.0")), "Installed");
+    transfer::faults::set({});
+    EXPECT_TRUE(holds("1.0.0"));
+    EXPECT_EQ(top_level(), std::vector<std::string>{kTop});
+  }
+}
+
 TEST_F(Install, ReplacesIsRemovedUnlessItIsTheDestination) {
   fixtures::install_folder(dir / "Addons", kTop, "1.0.0");
   archive_of("1.1.0");

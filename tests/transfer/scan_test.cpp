@@ -296,6 +296,40 @@ TEST(RecoverInterruptedSwaps, MoveNotesAreSettledBeforeAnyLeftoverGoes) {
   EXPECT_TRUE(fs::is_empty(from));
 }
 
+// A folder whose listing breaks off may hide the note that keeps a move's
+// checked copy in another folder: every copy then waits for a scan that reads
+// each folder whole, whichever entry the listing stopped before.
+TEST(RecoverInterruptedSwaps, AListingCutShortThrowsNoCopyAway) {
+  for (int nth = 1; nth <= 4; ++nth) {  // the open, then a step after each of three entries
+    SCOPED_TRACE(nth);
+    Scratch dir("recover-cut");
+    const fs::path from = dir / "from", to = dir / "to";
+    package(to / "pkg-a.tarnwick-new", "1.0.0");
+    package(from / "pkg-b", "1.0.0");
+    fixtures::write(from / "readme.txt", "theirs");
+    ASSERT_FALSE(transfer::write_move_note(from / "pkg-a", to / "pkg-a"));
+    std::atomic<int> passes{0};
+    transfer::faults::set([&](std::string_view p) {
+      return p == "folder-read" && ++passes == nth ? std::make_error_code(std::errc::io_error) : std::error_code{};
+    });
+    sims::recover_interrupted_swaps(std::vector<fs::path>{from, to}, is_package);
+    transfer::wait_for_deletions();
+    transfer::faults::set({});
+    EXPECT_TRUE(sims::folder_manifest_version(to / "pkg-a") ||
+                sims::folder_manifest_version(to / "pkg-a.tarnwick-new"));
+    sims::recover_interrupted_swaps(std::vector<fs::path>{from, to}, is_package);
+    transfer::wait_for_deletions();
+    EXPECT_EQ(fixtures::tree(to), (std::vector<std::string>{"pkg-a", "pkg-a/manifest.json"}));
+    EXPECT_EQ(fixtures::tree(from), (std::vector<std::string>{"pkg-b", "pkg-b/manifest.json", "readme.txt"}));
+  }
+  // A folder that isn't there holds no note: it keeps no staging folder.
+  Scratch dir("recover-missing");
+  package(dir / "pkg-a.tarnwick-new", "1.0.0");
+  sims::recover_interrupted_swaps(std::vector<fs::path>{dir / "missing", dir.root}, is_package);
+  transfer::wait_for_deletions();
+  EXPECT_TRUE(fs::is_empty(dir.root));
+}
+
 // An uninstall's deletion runs on its own thread: the rescan right after it
 // leaves the removal folder to that thread.
 TEST(RecoverInterruptedSwaps, AnUninstallsDeletionIsLeftToItsThread) {

@@ -106,11 +106,14 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
     std::error_code error;
     std::string starts;
     std::string ends = "";
+    int nth = 0;             // only at the point's nth pass (0: at every one)
+    std::string after = "";  // passes counted once this point is reached
   };
   const std::string moving = "Can't move " + src.string() + ": ";
   const auto e = [](std::errc c) { return std::make_error_code(c); };
   const std::string full_there = "the drive of " + dst.string() + " is full (";
   const std::string free_some = "). Free some space there, then try again.";
+  const std::string io_code = " (os error " + std::to_string(EIO) + ")";
   std::vector<Case> cases = {
       // The copy's own folder is no name the user knows: the add-on and the
       // folder it was going to are.
@@ -122,6 +125,21 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
        moving + "Tarnwick can't read back its copy in " + dst.string() + " (", "). Nothing was moved: try again."},
       {"source busy", "move-aside", e(std::errc::io_error), moving + "a file is in use ("},
       {"swap fails", "move-in", e(std::errc::io_error), "Can't finish the move into " + (dst / kTop).string() + ": "},
+      {"destination drive full at the swap", "move-in", e(std::errc::no_space_on_device), moving + full_there,
+       free_some},
+      // A listing that breaks off is no smaller add-on: the add-on's folder
+      // holds three entries, its data folder three files.
+      {"listing breaks off at its second read", "folder-read", e(std::errc::io_error),
+       "Can't read " + src.string() + ": ", io_code, 2},
+      {"listing breaks off at its third read", "folder-read", e(std::errc::io_error),
+       "Can't read " + src.string() + ": ", io_code, 3},
+      {"listing breaks off at its last read", "folder-read", e(std::errc::io_error),
+       "Can't read " + src.string() + ": ", io_code, 4},
+      {"a folder inside breaks off", "folder-read", e(std::errc::io_error),
+       "Can't read " + (src / "data").string() + ": ", io_code, 6},
+      {"the copy's read-back breaks off", "folder-read", e(std::errc::io_error),
+       moving + "Tarnwick can't read back its copy in " + dst.string() + " (", "). Nothing was moved: try again.", 2,
+       "move-read-back"},
       // The note beside the source is no file of the user's: its failure is
       // told as the move's.
       {"source drive full", "move-note", e(std::errc::no_space_on_device), moving + "its drive is full (", free_some},
@@ -134,12 +152,17 @@ TEST_F(CrossVolume, FailuresLeaveTheSourceWhole) {
   const std::error_code quota(EDQUOT, std::generic_category());
   cases.push_back({"destination quota used up", "move-write", quota, moving + full_there, free_some});
   cases.push_back({"source quota used up", "move-note", quota, moving + "its drive is full (", free_some});
+  cases.push_back({"destination quota used up at the swap", "move-in", quota, moving + full_there, free_some});
 #endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string point = c.point;
-    transfer::faults::set(
-        [point, error = c.error](std::string_view p) { return p == point ? error : std::error_code{}; });
+    int passes = 0;
+    bool counting = c.after.empty();
+    transfer::faults::set([&](std::string_view p) {
+      if (p == c.after) counting = true;
+      if (p != c.point || !counting) return std::error_code{};
+      return c.nth == 0 || ++passes == c.nth ? c.error : std::error_code{};
+    });
     mover::Counters counters;
     std::string m = message(mover::run(src, dst, counters));
     transfer::faults::set({});
