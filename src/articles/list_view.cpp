@@ -90,7 +90,9 @@ ui::Element<Message> status_view(const Articles& state, const Article& article, 
   }
   if (p && p->at > 0.02f) {
     return ui::row({widgets::text_button<Message>("Continue", palette, Message(Open{article.slug})),
-                    ui::canvas_widget(ReadingBar(palette[2], p->at, article.accent)).width(Length::fill()).height(6),
+                    ui::canvas_widget(ReadingBar(palette[2], p->at, Palette::accent(palette, article.accent)))
+                        .width(Length::fill())
+                        .height(6),
                     widgets::plain_text(std::to_string(minutes_left(p->at, article.reading_minutes)) + " min left",
                                         11.5f, palette[5])})
         .spacing(10)
@@ -122,7 +124,9 @@ ui::Element<Message> featured_action(const Saved& saved, const Article& article,
   if (p && p->done) return widgets::primary_button<Message>("Read again", palette, open);
   if (!p || p->at <= 0.02f) return widgets::primary_button<Message>("Read the article", palette, open);
   auto side =
-      ui::column({ui::canvas_widget(ReadingBar(palette[2], p->at, article.accent)).width(90).height(6),
+      ui::column({ui::canvas_widget(ReadingBar(palette[2], p->at, Palette::accent(palette, article.accent)))
+                      .width(90)
+                      .height(6),
                   widgets::plain_text(std::to_string(minutes_left(p->at, article.reading_minutes)) + " min left", 11,
                                       palette[5])})
           .spacing(4);

@@ -187,6 +187,21 @@ TEST(DemoProse, NoSentenceOrListItemRepeatsWithinOrAcrossTexts) {
   EXPECT_GT(lists, 0u) << "the lists were found";
 }
 
+// The reader's header already shows the title, so a body that opens with it
+// in bold says it twice in a row; each body begins with its lead sentence.
+TEST(DemoProse, ArticleBodiesBeginWithTheirLeadNotTheirTitle) {
+  const auto bodies = articles::OneDoc::list_from_json(articles::demo_bodies_bytes());
+  ASSERT_TRUE(bodies && !bodies->empty());
+  for (const auto& doc : *bodies) {
+    const std::string html = doc.article.body_html.value_or("");
+    const std::vector<std::string> sentences = sentences_of(html);
+    ASSERT_FALSE(sentences.empty()) << doc.article.slug;
+    EXPECT_NE(sentences.front(), doc.article.title + ".") << doc.article.slug;
+    EXPECT_NE(sentences.front(), doc.article.title) << doc.article.slug;
+    EXPECT_FALSE(html.starts_with("<p><strong>")) << doc.article.slug << " opens in bold";
+  }
+}
+
 // The reader itself: a repeat is caught across inline markup and blocks, a
 // lead-in without a full stop belongs to the sentence after it.
 TEST(DemoProse, SentencesAreSplitAtStopsAndBlocks) {

@@ -141,7 +141,7 @@ TEST(ArticleRecords, NestingLimitCountsTheDocumentItself) {
 
 TEST(ArticleRecords, DemoDocumentsMatchPositionByPosition) {
   EXPECT_EQ(articles::demo_list_bytes().size(), 5594u);
-  EXPECT_EQ(articles::demo_bodies_bytes().size(), 87256u);
+  EXPECT_EQ(articles::demo_bodies_bytes().size(), 86888u);
   const auto list = ListDoc::from_json(articles::demo_list_bytes());
   ASSERT_TRUE(list) << list.error;
   const auto bodies = OneDoc::list_from_json(articles::demo_bodies_bytes());

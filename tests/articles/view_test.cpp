@@ -326,6 +326,7 @@ TEST(ArticlesCardPieces, ClickableCardOpensAndReportsTheHover) {
 #include "app/widget_walk.h"
 #include "ui/widget/canvas.h"
 #include "ui/widget/image.h"
+#include "ui/widget/linear.h"
 #include "ui_widgets/fixtures.h"
 
 namespace {
@@ -385,30 +386,85 @@ struct GeometryPainter : fixtures::RecordingPainter {
   void draw_geometry(const ui::canvas::Geometry& g, ui::Point) override { drawn.push_back(g); }
 };
 
-// How far each reading bar with a track reads as filled, in tree order: its
-// second fill (the first is the track) over the width it is drawn at.
-std::vector<float> bar_fractions(const ui::AnyElement& root) {
-  std::vector<float> out;
+// A reading bar as drawn: how far it reads as filled (its read base over the
+// width it is drawn at) and the colour of its stripes.
+struct BarDrawn {
+  float fraction = 0;
+  std::optional<ui::Color> stripes;
+};
+
+// Every reading bar of the view, in tree order; a bar with a track draws the
+// track first.
+std::vector<BarDrawn> bars_drawn(const ui::AnyElement& root, bool tracked) {
+  std::vector<BarDrawn> out;
   for (const ui::CanvasWidget* c : walk::all<ui::CanvasWidget>(root)) {
     if (!dynamic_cast<const ui::CanvasProgram<ReadingBar>*>(c->program.get())) continue;
     GeometryPainter painter;
     const ui::Rect bounds{0, 0, 1000, 6};
     c->program->draw(*c->program->make_state(), ui::DrawContext(painter, ui::Theme::light(), {}, bounds), bounds, {});
-    std::vector<float> widths;
+    std::vector<const ui::canvas::op::FillPath*> fills;
     for (const auto& g : painter.drawn)
       for (const auto& command : g.commands())
-        if (const auto* f = std::get_if<ui::canvas::op::FillPath>(&command)) widths.push_back(f->path.bounds().width);
-    out.push_back(widths.size() > 1 ? widths[1] / bounds.width : 0);
+        if (const auto* f = std::get_if<ui::canvas::op::FillPath>(&command)) fills.push_back(f);
+    const std::size_t base = tracked ? 1 : 0;
+    BarDrawn bar;
+    if (fills.size() > base) bar.fraction = fills[base]->path.bounds().width / bounds.width;
+    if (fills.size() > base + 1)
+      if (const auto* colour = std::get_if<ui::Color>(&fills.back()->fill.style)) bar.stripes = *colour;
+    out.push_back(bar);
   }
   return out;
 }
 
-// The list page by state: the empty text, the featured block's title, cut
-// and action by progress on both sides of 2 %, "EARLIER" with its count,
-// each card's status and NEW badge, every cover or its placeholder, and the
-// reading bars of both "Continue" forms at the article's progress; the hover
-// areas of the featured block and the cards and the buttons that open an
-// article.
+// What the pointer areas of a view show, by the slug each opens: which cards
+// stand lifted (their shadow shows), and which carry the NEW badge.
+struct Pointed {
+  std::set<std::string> lifted, badged;
+};
+
+Pointed pointed_cards(const ui::AnyElement& root) {
+  Pointed out;
+  for (const ui::MouseAreaWidget* area : walk::all<ui::MouseAreaWidget>(root)) {
+    const auto slug = opened(walk::sent_by<Message>(area->on_press));
+    if (!slug) continue;
+    if (walk::shows(area->content, "NEW")) out.badged.insert(*slug);
+    const auto* box = dynamic_cast<const ui::ContainerWidget*>(area->content.widget().get());
+    if (box && box->style && box->style(ui::Theme::light()).shadow.color.a > 0) out.lifted.insert(*slug);
+  }
+  return out;
+}
+
+// The author pictures shown, by the slug of the article whose picture it is.
+std::vector<std::string> avatars_shown(const ui::AnyElement& root, const std::vector<Article>& articles) {
+  std::vector<std::string> out;
+  for (const ui::ImageWidget* image : walk::all<ui::ImageWidget>(root))
+    for (const Article& a : articles)
+      if (a.avatar && image->handle == *a.avatar) out.push_back(a.slug);
+  return out;
+}
+
+// The two children of the box that holds the byline (with the author's name)
+// and the featured action: side by side in a row, or stacked.
+std::optional<ui::flex::Axis> byline_beside(const ui::AnyElement& root, std::string_view author,
+                                            std::string_view action) {
+  std::optional<ui::flex::Axis> out;
+  for (const ui::LinearWidget* line : walk::all<ui::LinearWidget>(root)) {
+    const auto kids = line->children();
+    if (kids.size() == 2 && walk::label_of(kids[0]).find(author) != std::string::npos &&
+        walk::label_of(kids[1]).starts_with(action))
+      out = line->axis;
+  }
+  return out;
+}
+
+// The list page by state, in both themes: the empty text, the featured
+// block's title, cut, byline (with or without the author's picture, beside
+// the action when wide and above it otherwise) and action by progress on
+// both sides of 2 %, "EARLIER" with its count, each card's status and NEW
+// badge, every cover or its placeholder, the reading bars of both
+// "Continue" forms at the article's progress in its accent for the theme,
+// and the cards the pointer lifts; the hover areas of the featured block
+// and the cards and the buttons that open an article.
 TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
   struct Case {
     const char* name;
@@ -418,11 +474,13 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
     std::optional<Progress> featured, third;
     std::set<std::string> fresh;
     std::string title, action;
-    std::optional<std::string> action_left;  // the featured action's minutes left
-    std::size_t cut;                         // of the featured excerpt
-    std::vector<std::string> statuses;       // of the cards, in order
-    std::set<std::string> covered;           // the articles that have a cover picture
-    std::vector<float> bars;                 // the reading bars' fractions, in order
+    std::optional<std::string> action_left;           // the featured action's minutes left
+    std::size_t cut;                                  // of the featured excerpt
+    std::vector<std::string> statuses;                // of the cards, in order
+    std::set<std::string> covered;                    // the articles that have a cover picture
+    std::vector<std::pair<std::string, float>> bars;  // each reading bar's article and fraction, in order
+    bool avatars = false;                             // every article has its author's picture
+    std::optional<std::string> pointed, left;         // the card under the pointer, the one it just left
   };
   const Progress fresh_read{0.02f, 0, false}, past{0.0201f, 0, false}, half{0.5f, 0, false};
   const std::vector<Case> cases{
@@ -441,7 +499,10 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        230,
        {"READ", "CONTINUE 4 min left", "5 min read"},
        {"f", "c"},
-       {0.3f, 0.5f}},
+       {{"f", 0.3f}, {"c", 0.5f}},
+       true,
+       "c",
+       "f"},
       {"four, just narrow, featured finished",
        4,
        1130,
@@ -454,7 +515,10 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        {},
        160,
        {"READ", "8 min read", "5 min read"},
-       {"b", "d"}},
+       {"b", "d"},
+       {},
+       true,
+       "f"},
       {"two, at the threshold",
        2,
        1200,
@@ -466,7 +530,12 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        "READ THE ARTICLE",
        {},
        230,
-       {"READ"}},
+       {"READ"},
+       {},
+       {},
+       false,
+       {},
+       "b"},
       {"three, just past the threshold",
        3,
        1200,
@@ -480,110 +549,145 @@ TEST(ArticlesList, ShowsEachStateAndOpensByProgress) {
        230,
        {"READ", "CONTINUE 8 min left"},
        {"f", "b", "c"},
-       {0.0201f, 0.0201f}},
+       {{"f", 0.0201f}, {"c", 0.0201f}}},
   };
   const ProductTitle lookup = kestrel_title;
-  const Palette palette = Palette::light();
   const auto now = Clock::now();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<Article> all{listed("f", "Flight notes", "2025-03-14", 10),
-                             listed("b", "Second story", "2024-12-01", 6), listed("c", "Third story", "2024-13-01", 8),
-                             listed("d", "Fourth story", "2024", 5)};
-    all[0].subject = Subject{"kestrel", "Kestrel", c.app_subject};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      all[i].accent = ui::Color::rgba(0.1f * static_cast<float>(i + 1), 0.5f, 0.3f, 1);
-      if (c.covered.contains(all[i].slug)) all[i].cover = picture(static_cast<std::uint8_t>(10 + i));
-    }
-    Articles s;
-    s.articles.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.count));
-    s.new_slugs = {c.fresh.begin(), c.fresh.end()};
-    if (c.featured) s.saved.progress["f"] = *c.featured;
-    s.saved.progress["b"] = Progress{0.1f, 0, true};
-    if (c.third) s.saved.progress["c"] = *c.third;
-    const ui::AnyElement page = list_view(s, lookup, palette, c.w, now);
-    const ui::AnyElement header = header_view(s, palette);
-    EXPECT_TRUE(walk::shows(header, header_text(c.count)));
-    EXPECT_EQ(walk::shows(page, "No articles yet. They will show up here as soon as the site answers."), c.count == 0);
-    EXPECT_EQ(walk::shows(page, "EARLIER"), c.count > 1);
-    if (c.count > 1) {
-      EXPECT_TRUE(walk::shows(page, std::to_string(c.count - 1)));
-    }
-    if (c.count == 0) continue;
-
-    EXPECT_TRUE(walk::shows(page, c.title));
-    EXPECT_TRUE(walk::shows(page, excerpt(all[0].excerpt, c.cut))) << "the featured excerpt's cut";
-    EXPECT_FALSE(walk::shows(page, excerpt(all[0].excerpt, c.cut == 230 ? 160 : 230)));
-    std::size_t badges = 0;
-    for (const std::string& t : walk::texts(page)) badges += t == "NEW";
-    EXPECT_EQ(badges, c.fresh.size());
-
-    // Cards: their date label, title as written, excerpt cut at 150, status.
-    const char* dates[] = {"", "DEC 2024", "DEC 2024", "JAN 2024"};
-    for (std::size_t i = 1; i < c.count; ++i) {
-      EXPECT_TRUE(walk::shows(page, dates[i])) << all[i].slug;
-      EXPECT_TRUE(walk::shows(page, all[i].title)) << all[i].slug;
-      EXPECT_TRUE(walk::shows(page, excerpt(all[i].excerpt, 150))) << all[i].slug;
-    }
-    std::vector<std::string> statuses;
-    for (const std::string& t : walk::texts(page))
-      if ((t == "READ" || t.ends_with(" min read") || t.ends_with(" min left")) && t.find("\u00B7") == t.npos)
-        statuses.push_back(t);  // the byline's "… · n min read" aside
-    std::vector<std::string> want;
-    if (c.action_left) want.push_back(*c.action_left);
-    for (const std::string& st : c.statuses) {
-      if (st.starts_with("CONTINUE ")) {
-        want.push_back(st.substr(9));
-      } else {
-        want.push_back(st);
+  for (const Case& c : cases)
+    for (const Palette* theme : {&Palette::light(), &Palette::dark_table()}) {
+      const Palette& palette = *theme;
+      SCOPED_TRACE(std::string(c.name) + (palette.dark ? ", dark" : ", light"));
+      std::vector<Article> all{listed("f", "Flight notes", "2025-03-14", 10),
+                               listed("b", "Second story", "2024-12-01", 6),
+                               listed("c", "Third story", "2024-13-01", 8), listed("d", "Fourth story", "2024", 5)};
+      all[0].subject = Subject{"kestrel", "Kestrel", c.app_subject};
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i].accent = ui::Color::rgba(0.1f * static_cast<float>(i + 1), 0.25f, 0.45f, 1);
+        if (c.covered.contains(all[i].slug)) all[i].cover = picture(static_cast<std::uint8_t>(10 + i));
+        if (c.avatars) all[i].avatar = picture(static_cast<std::uint8_t>(70 + i));
       }
-    }
-    EXPECT_EQ(statuses, want);
-    // The READ chip carries the check, a reading time the clock.
-    std::size_t checks = 0, clocks = 0;
-    for (const ui::SvgWidget* icon : walk::all<ui::SvgWidget>(page)) {
-      checks += icon->handle.data().find("M5 12.5l4.5 4.5L19 7.5") != std::string_view::npos;
-      clocks += icon->handle.data().find("M12 7v5l3 2") != std::string_view::npos;
-    }
-    EXPECT_EQ(checks, static_cast<std::size_t>(std::count(want.begin(), want.end(), "READ")));
-    EXPECT_EQ(clocks, static_cast<std::size_t>(std::count_if(
-                          want.begin(), want.end(), [](const std::string& t) { return t.ends_with(" min read"); })));
-    std::vector<std::string> covers;
-    for (const Article& a : s.articles) covers.push_back(c.covered.contains(a.slug) ? a.slug : "~" + a.slug);
-    EXPECT_EQ(covers_shown(page, s.articles), covers) << "the featured block's cover, then each card's";
-    const std::vector<float> bars = bar_fractions(page);
-    ASSERT_EQ(bars.size(), c.bars.size());
-    for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_NEAR(bars[i], c.bars[i], 1e-4) << "bar " << i;
+      Articles s;
+      s.articles.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.count));
+      s.new_slugs = {c.fresh.begin(), c.fresh.end()};
+      if (c.featured) s.saved.progress["f"] = *c.featured;
+      s.saved.progress["b"] = Progress{0.1f, 0, true};
+      if (c.third) s.saved.progress["c"] = *c.third;
+      s.hovered = c.pointed;
+      s.hovered_at = now - milliseconds(1000);
+      if (c.left) s.leaving = Leaving{*c.left, now - milliseconds(110)};
+      const ui::AnyElement page = list_view(s, lookup, palette, c.w, now);
+      const ui::AnyElement header = header_view(s, palette);
+      EXPECT_TRUE(walk::shows(header, header_text(c.count)));
+      EXPECT_EQ(walk::shows(page, "No articles yet. They will show up here as soon as the site answers."),
+                c.count == 0);
+      EXPECT_EQ(walk::shows(page, "EARLIER"), c.count > 1);
+      if (c.count > 1) {
+        EXPECT_TRUE(walk::shows(page, std::to_string(c.count - 1)));
+      }
+      if (c.count == 0) continue;
 
-    // The featured block and every card are hover areas of their own slug;
-    // the action and a card's "Continue" open theirs.
-    std::vector<std::string> areas, buttons;
-    for (const auto& area : walk::hover_areas<Message>(page)) {
-      const auto slug = opened(area.press);
-      ASSERT_TRUE(slug) << area.label;
-      ASSERT_TRUE(area.enter && area.exit);
-      const auto* hover = std::get_if<Hover>(&*area.enter);
-      ASSERT_NE(hover, nullptr);
-      EXPECT_EQ(hover->slug, slug);
-      const auto* unhover = std::get_if<Unhover>(&*area.exit);
-      ASSERT_NE(unhover, nullptr);
-      EXPECT_EQ(unhover->slug, *slug);
-      areas.push_back(*slug);
+      EXPECT_TRUE(walk::shows(page, c.title));
+      EXPECT_TRUE(walk::shows(page, excerpt(all[0].excerpt, c.cut))) << "the featured excerpt's cut";
+      EXPECT_FALSE(walk::shows(page, excerpt(all[0].excerpt, c.cut == 230 ? 160 : 230)));
+      std::size_t badges = 0;
+      for (const std::string& t : walk::texts(page)) badges += t == "NEW";
+      EXPECT_EQ(badges, c.fresh.size());
+      const Pointed cards = pointed_cards(page);
+      EXPECT_EQ(cards.badged, c.fresh) << "the NEW badge on the new articles' own cards";
+      std::set<std::string> lifted;
+      for (const auto& slug : {c.pointed, c.left})
+        if (slug) lifted.insert(*slug);
+      EXPECT_EQ(cards.lifted, lifted) << "the card under the pointer, and the one it is easing out of";
+
+      // The featured byline: the author over the day and reading time, the
+      // author's picture beside them; no card repeats it.
+      std::size_t authors = 0;
+      std::vector<std::string> bylines;
+      for (const std::string& t : walk::texts(page)) {
+        authors += t == "Mara Quell";
+        if (t.find("\u00B7") != t.npos) bylines.push_back(t);
+      }
+      EXPECT_EQ(authors, 1u);
+      EXPECT_EQ(bylines, std::vector<std::string>{"14 March 2025 \u00B7 10 min read"});
+      EXPECT_EQ(avatars_shown(page, s.articles),
+                c.avatars ? std::vector<std::string>{"f"} : std::vector<std::string>{});
+      EXPECT_EQ(byline_beside(page, "Mara Quell", c.action),
+                c.cut == 230 ? ui::flex::Axis::Horizontal : ui::flex::Axis::Vertical)
+          << "the byline beside the action in the wide layout, above it otherwise";
+
+      // Cards: their date label, title as written, excerpt cut at 150, status.
+      const char* dates[] = {"", "DEC 2024", "DEC 2024", "JAN 2024"};
+      for (std::size_t i = 1; i < c.count; ++i) {
+        EXPECT_TRUE(walk::shows(page, dates[i])) << all[i].slug;
+        EXPECT_TRUE(walk::shows(page, all[i].title)) << all[i].slug;
+        EXPECT_TRUE(walk::shows(page, excerpt(all[i].excerpt, 150))) << all[i].slug;
+      }
+      std::vector<std::string> statuses;
+      for (const std::string& t : walk::texts(page))
+        if ((t == "READ" || t.ends_with(" min read") || t.ends_with(" min left")) && t.find("\u00B7") == t.npos)
+          statuses.push_back(t);  // the byline, read above, aside
+      std::vector<std::string> want;
+      if (c.action_left) want.push_back(*c.action_left);
+      for (const std::string& st : c.statuses) {
+        if (st.starts_with("CONTINUE ")) {
+          want.push_back(st.substr(9));
+        } else {
+          want.push_back(st);
+        }
+      }
+      EXPECT_EQ(statuses, want);
+      // The READ chip carries the check, a reading time the clock.
+      std::size_t checks = 0, clocks = 0;
+      for (const ui::SvgWidget* icon : walk::all<ui::SvgWidget>(page)) {
+        checks += icon->handle.data().find("M5 12.5l4.5 4.5L19 7.5") != std::string_view::npos;
+        clocks += icon->handle.data().find("M12 7v5l3 2") != std::string_view::npos;
+      }
+      EXPECT_EQ(checks, static_cast<std::size_t>(std::count(want.begin(), want.end(), "READ")));
+      EXPECT_EQ(clocks, static_cast<std::size_t>(std::count_if(
+                            want.begin(), want.end(), [](const std::string& t) { return t.ends_with(" min read"); })));
+      std::vector<std::string> covers;
+      for (const Article& a : s.articles) covers.push_back(c.covered.contains(a.slug) ? a.slug : "~" + a.slug);
+      EXPECT_EQ(covers_shown(page, s.articles), covers) << "the featured block's cover, then each card's";
+      const std::vector<BarDrawn> bars = bars_drawn(page, true);
+      ASSERT_EQ(bars.size(), c.bars.size());
+      for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto& [slug, fraction] = c.bars[i];
+        const ui::Color raw =
+            std::find_if(all.begin(), all.end(), [&](const Article& a) { return a.slug == slug; })->accent;
+        ASSERT_NE(Palette::accent(palette, raw), raw) << "the fixture tells the accent from the raw colour";
+        EXPECT_NEAR(bars[i].fraction, fraction, 1e-4) << "bar " << i;
+        EXPECT_EQ(bars[i].stripes, Palette::accent(palette, raw)) << "bar " << i << " in its article's accent";
+      }
+
+      // The featured block and every card are hover areas of their own slug;
+      // the action and a card's "Continue" open theirs.
+      std::vector<std::string> areas, buttons;
+      for (const auto& area : walk::hover_areas<Message>(page)) {
+        const auto slug = opened(area.press);
+        ASSERT_TRUE(slug) << area.label;
+        ASSERT_TRUE(area.enter && area.exit);
+        const auto* hover = std::get_if<Hover>(&*area.enter);
+        ASSERT_NE(hover, nullptr);
+        EXPECT_EQ(hover->slug, slug);
+        const auto* unhover = std::get_if<Unhover>(&*area.exit);
+        ASSERT_NE(unhover, nullptr);
+        EXPECT_EQ(unhover->slug, *slug);
+        areas.push_back(*slug);
+      }
+      for (const auto& control : walk::controls<Message>(page)) {
+        if (control.kind != walk::Control<Message>::Button) continue;
+        const auto slug = opened(control.press);
+        ASSERT_TRUE(slug) << control.label;
+        buttons.push_back(control.label + " " + *slug);
+      }
+      std::vector<std::string> slugs;
+      for (std::size_t i = 0; i < c.count; ++i) slugs.push_back(all[i].slug);
+      EXPECT_EQ(areas, slugs);
+      std::vector<std::string> want_buttons{c.action + " f"};
+      for (std::size_t i = 1; i < c.count; ++i)
+        if (c.statuses[i - 1].starts_with("CONTINUE")) want_buttons.push_back("CONTINUE " + all[i].slug);
+      EXPECT_EQ(buttons, want_buttons);
     }
-    for (const auto& control : walk::controls<Message>(page)) {
-      if (control.kind != walk::Control<Message>::Button) continue;
-      const auto slug = opened(control.press);
-      ASSERT_TRUE(slug) << control.label;
-      buttons.push_back(control.label + " " + *slug);
-    }
-    std::vector<std::string> slugs;
-    for (std::size_t i = 0; i < c.count; ++i) slugs.push_back(all[i].slug);
-    EXPECT_EQ(areas, slugs);
-    std::vector<std::string> want_buttons{c.action + " f"};
-    for (std::size_t i = 1; i < c.count; ++i)
-      if (c.statuses[i - 1].starts_with("CONTINUE")) want_buttons.push_back("CONTINUE " + all[i].slug);
-    EXPECT_EQ(buttons, want_buttons);
-  }
 }
 
 // The byline: the author's name in the main colour over "{day} · {n} min
@@ -822,13 +926,15 @@ std::size_t canvases_of(const ui::AnyElement& root) {
 }
 
 // The reader by state: nothing without an open, listed article; the subject
-// label and the title, styled as its product's or in upper case; the cover
-// or its placeholder in the header and on the next card; the frosted panel
-// only over a blurred cover; the waiting text until the body comes; the next
-// card except after the last article; the compact bar only past 340; the
-// contents panel only when wide, with its active entry; the minutes left in
-// the panel and the bar; and what its Back buttons, links, entries, next card
-// and scroll area send.
+// label and the title, styled as its product's or in upper case; the byline
+// with or without the author's picture; the cover or its placeholder in the
+// header and on the next card; the frosted panel only over a blurred cover;
+// the waiting text until the body comes; the next card except after the last
+// article, lifted while pointed; the compact bar only past 340; the contents
+// panel only when wide, with its active entry; the minutes left in the panel
+// and the bar; the progress strip, read as far as the offset in the subject
+// accent; and what its Back buttons, links, entries, next card and scroll
+// area send.
 TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
   struct Case {
     const char* name;
@@ -844,6 +950,8 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     std::optional<std::size_t> active;  // none: no contents panel
     std::vector<std::string> pictures;  // the header's, then the next card's
     std::vector<std::string> left;      // the minutes left, in the panel and the bar
+    bool avatars = false;               // both authors have their picture
+    bool pointed = false;               // the pointer rests on the next card
   };
   const std::vector<Case> cases{
       {.name = "nothing open", .shown = false},
@@ -871,7 +979,9 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
        .compact = true,
        .active = 1,
        .pictures = {"first", "second"},
-       .left = {"6 min left", "6 min left"}},
+       .left = {"6 min left", "6 min left"},
+       .avatars = true,
+       .pointed = true},
       {.name = "wide at 340, a product the catalog lacks",
        .open = "first",
        .width = 996,
@@ -906,7 +1016,8 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
        .waiting = true,
        .compact = true,
        .pictures = {"second"},
-       .left = {"4 min left"}},
+       .left = {"4 min left"},
+       .avatars = true},
   };
   const ProductTitle lookup = kestrel_title;
   const Palette palette = Palette::dark_table();
@@ -915,13 +1026,20 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     SCOPED_TRACE(c.name);
     Article first = listed("first", "First story", "2025-03-14", 10);
     first.subject = Subject{c.key, "Kestrel", c.app};
-    first.accent = ui::Color::rgba(0.2f, 0.5f, 0.9f, 1);
+    first.accent = ui::Color::rgba(0.15f, 0.2f, 0.45f, 1);
+    ASSERT_NE(Palette::accent(palette, first.accent), first.accent)
+        << "the fixture tells the accent from the raw colour";
     first.url = "https://site.test/articles/first";
     Article second = listed("second", "Second story", "2025-03-20", 6);
     second.url = "https://site.test/articles/second";
+    second.author = "Ines Varga";
     if (c.covers) {
       first.cover = picture(30);
       second.cover = picture(40);
+    }
+    if (c.avatars) {
+      first.avatar = picture(31);
+      second.avatar = picture(41);
     }
     Articles s;
     s.articles = {first, second};
@@ -937,6 +1055,10 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     s.scroll_y = c.y;
     s.view_height = 800;
     s.content_height = 3000;
+    if (c.pointed) {
+      s.hovered = "second";
+      s.hovered_at = now - milliseconds(1000);
+    }
     const auto reader = reader_view(s, lookup, palette, c.width, now);
     ASSERT_EQ(reader.has_value(), c.shown);
     if (!reader) continue;
@@ -953,6 +1075,20 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     if (c.compact) want_titles.push_back(widgets::upper(open.title));
     EXPECT_EQ(titles, want_titles) << "the header's title, then the compact bar's";
     EXPECT_EQ(covers_shown(page, s.articles), c.pictures);
+    // The header's byline: the open article's author over its day and
+    // reading time, beside the author's picture when there is one.
+    const bool is_first = *c.open == "first";
+    EXPECT_TRUE(walk::shows(page, is_first ? "Mara Quell" : "Ines Varga"));
+    EXPECT_FALSE(walk::shows(page, is_first ? "Ines Varga" : "Mara Quell")) << "the next card names no author";
+    std::vector<std::string> bylines;
+    for (const std::string& t : walk::texts(page))
+      if (t.find("\u00B7") != t.npos) bylines.push_back(t);
+    EXPECT_EQ(bylines, std::vector<std::string>{is_first ? "14 March 2025 \u00B7 10 min read"
+                                                         : "20 March 2025 \u00B7 6 min read"});
+    EXPECT_EQ(avatars_shown(page, s.articles),
+              c.avatars ? std::vector<std::string>{open.slug} : std::vector<std::string>{});
+    EXPECT_EQ(pointed_cards(page).lifted, c.pointed ? std::set<std::string>{"second"} : std::set<std::string>{})
+        << "the next card lifts under the pointer";
     std::vector<std::string> left;
     for (const std::string& t : walk::texts(page))
       if (t.ends_with(" min left")) left.push_back(t);
@@ -964,7 +1100,12 @@ TEST(ArticlesReader, ShowsEachStateAndSendsItsControls) {
     EXPECT_EQ(walk::shows(page, "Second story"), c.next) << "the next title as written";
     EXPECT_EQ(walk::shows(page, "6 min read"), c.next) << "the next article's reading time";
     EXPECT_EQ(walk::shows(page, "CONTENTS"), c.active.has_value());
-    EXPECT_EQ(canvases_of<ReadingBar>(page), c.y > 0 ? 1u : 0u) << "the progress strip";
+    const std::vector<BarDrawn> strips = bars_drawn(page, false);
+    ASSERT_EQ(strips.size(), c.y > 0 ? 1u : 0u) << "the progress strip";
+    for (const BarDrawn& strip : strips) {
+      EXPECT_NEAR(strip.fraction, c.y / (3000 - 800), 1e-4) << "read as far as the offset";
+      EXPECT_EQ(strip.stripes, Palette::accent(palette, open.accent));
+    }
 
     std::vector<std::string> backs, entries, others;
     std::optional<std::string> next;
