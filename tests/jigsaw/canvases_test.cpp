@@ -51,6 +51,13 @@ TEST(JigsawTableCanvas, PointerEventsBecomeMessagesOnlyWhereThePointerIsTheCanva
       EXPECT_EQ(std::get<msg::PointerMove>(*m).canvas, kBounds.size());
     });
   };
+  const Expect pans_from_the_pointer = [](const std::optional<Message>& m) {
+    ASSERT_TRUE(m && std::holds_alternative<msg::PanStart>(*m));
+    EXPECT_EQ(std::get<msg::PanStart>(*m).pointer, (ui::Point{300, 250}));
+  };
+  const Expect ends_the_pan = [](const std::optional<Message>& m) {
+    EXPECT_TRUE(m && std::holds_alternative<msg::PanEnd>(*m));
+  };
   struct Case {
     const char* name;
     Gesture gesture;
@@ -70,7 +77,13 @@ TEST(JigsawTableCanvas, PointerEventsBecomeMessagesOnlyWhereThePointerIsTheCanva
       {"left press beside the canvas", Gesture::None, mouse::Event{mouse::ButtonPressed{MouseButton::Left}},
        Pointer::Outside, nothing},
       {"right press starts a pan", Gesture::None, mouse::Event{mouse::ButtonPressed{MouseButton::Right}}, Pointer::Over,
-       [](const std::optional<Message>& m) { EXPECT_TRUE(m && std::holds_alternative<msg::PanStart>(*m)); }},
+       pans_from_the_pointer},
+      {"and so does a middle press", Gesture::None, mouse::Event{mouse::ButtonPressed{MouseButton::Middle}},
+       Pointer::Over, pans_from_the_pointer},
+      {"a middle press beside the canvas", Gesture::None, mouse::Event{mouse::ButtonPressed{MouseButton::Middle}},
+       Pointer::Outside, nothing},
+      {"another button's press", Gesture::None, mouse::Event{mouse::ButtonPressed{MouseButton::Back}}, Pointer::Over,
+       nothing},
       {"a move without a gesture", Gesture::None, mouse::Event{mouse::CursorMoved{{400, 300}}}, Pointer::Over, nothing},
       {"a held piece follows the pointer", Gesture::Held, mouse::Event{mouse::CursorMoved{{400, 300}}}, Pointer::Over,
        moved_to(300, 250)},
@@ -89,8 +102,11 @@ TEST(JigsawTableCanvas, PointerEventsBecomeMessagesOnlyWhereThePointerIsTheCanva
       {"a left release without a gesture", Gesture::None, mouse::Event{mouse::ButtonReleased{MouseButton::Left}},
        Pointer::Over, nothing},
       {"a right release ends the pan", Gesture::Pan, mouse::Event{mouse::ButtonReleased{MouseButton::Right}},
-       Pointer::Gone,
-       [](const std::optional<Message>& m) { EXPECT_TRUE(m && std::holds_alternative<msg::PanEnd>(*m)); }},
+       Pointer::Gone, ends_the_pan},
+      {"so does a middle release", Gesture::Pan, mouse::Event{mouse::ButtonReleased{MouseButton::Middle}},
+       Pointer::Gone, ends_the_pan},
+      {"a middle release without a pan", Gesture::None, mouse::Event{mouse::ButtonReleased{MouseButton::Middle}},
+       Pointer::Over, nothing},
       {"120 px of wheel are two lines", Gesture::None,
        mouse::Event{mouse::WheelScrolled{mouse::WheelScrolled::Unit::Pixels, 0, 120}}, Pointer::Over,
        [](const std::optional<Message>& m) {

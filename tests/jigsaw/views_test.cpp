@@ -299,29 +299,36 @@ TEST_F(JigsawViews, BoxTilesShowTheirStateAndOpenTheirBox) {
   EXPECT_NEAR(filled_share(painter, {figures->x - 160, figures->y, 160, figures->height}, p[8]), 333.f / 999, 0.002f);
   EXPECT_NEAR(filled_share(painter, {second->x - 12, second->y - 16, 227.2f, 8}, p[8]), 0.25f, 0.002f);
 
-  // Each tile's picture: which one, and the thumbnail's crop that zooms it
-  // in under the pointer (none on a locked tile, which never zooms).
+  // Each tile's picture: which one, and the crop that zooms it in under the
+  // pointer (none on a locked tile, which never zooms). The preview of a box
+  // in play is cropped like its thumbnail, so it zooms back as the pointer
+  // leaves.
   struct Shows {
     std::optional<std::size_t> hovered;  // fully hovered
     const char* number;
-    std::optional<std::uint64_t> picture;  // none: the placeholder
-    std::optional<ui::Rect> crop;
+    std::optional<std::uint64_t> picture;            // none: the placeholder
+    std::optional<ui::Rect> crop;                    // none: the whole picture
+    std::optional<std::size_t> left = std::nullopt;  // the pointer has just left it: the zoom is falling
   };
-  const ui::Rect whole{0, 0, 640, 360};
+  const ui::Rect whole{0, 0, 640, 360}, zoomed{21, 12, 598, 336};
   const std::vector<Shows> shown = {
       {std::nullopt, "#01", std::nullopt, std::nullopt},  // no thumbnail yet
-      {std::nullopt, "#02", preview1.id(), std::nullopt},
-      {std::nullopt, "#03", thumb2.id(), whole},
-      {std::nullopt, "#04", locked3.id(), std::nullopt},
-      {1, "#02", thumb1.id(), ui::Rect{21, 12, 598, 336}},
-      {3, "#04", locked3.id(), std::nullopt},
+      {std::nullopt, "#02", preview1.id(), whole},       {std::nullopt, "#03", thumb2.id(), whole},
+      {std::nullopt, "#04", locked3.id(), std::nullopt}, {1, "#02", thumb1.id(), zoomed},
+      {std::nullopt, "#02", preview1.id(), zoomed, 1},   {3, "#04", locked3.id(), std::nullopt},
   };
   for (const Shows& c : shown) {
-    SCOPED_TRACE(::testing::Message() << c.number << (c.hovered ? " hovered" : ""));
+    SCOPED_TRACE(::testing::Message() << c.number << (c.hovered ? " hovered" : c.left ? " just left" : ""));
     Jigsaw j = state();
     if (c.hovered) {
       j.hovered_box = c.hovered;
       j.hover_changed_at = Clock::now() - std::chrono::seconds(1);
+    }
+    const Instant left = Clock::now();
+    if (c.left) {
+      j.hovered_box.reset();
+      j.last_hovered_box = c.left;
+      j.last_hover_left_at = left;
     }
     Page tiles = Page::of(std::move(j), {1300, 900});
     const auto number = tiles.find(c.number);
@@ -331,10 +338,24 @@ TEST_F(JigsawViews, BoxTilesShowTheirStateAndOpenTheirBox) {
       if (pic.bounds.contains({number->x, pic.bounds.y + 1}) &&
           std::abs(pic.bounds.y + pic.bounds.height + 10 - number->y) < 0.5f)
         drawn = pic;
+    const Instant built = Clock::now();
     ASSERT_EQ(drawn.has_value(), c.picture.has_value());
     if (!drawn) continue;
     EXPECT_EQ(drawn->id, *c.picture);
-    EXPECT_EQ(drawn->draw.crop, c.crop);
+    if (!c.left) {
+      EXPECT_EQ(drawn->draw.crop, c.crop);
+      continue;
+    }
+    // The zoom falls from full as (1 - t)^3 over 180 ms: the crop is somewhere
+    // between the full zoom and the zoom that remained when the view was built.
+    ASSERT_TRUE(drawn->draw.crop) << "the preview zooms like the thumbnail";
+    const ui::Rect crop = *drawn->draw.crop;
+    const float t = std::min(std::chrono::duration<float>(built - left).count() / 0.18f, 1.0f);
+    const float widest = std::round(640 / (1 + 0.07f * (1 - t) * (1 - t) * (1 - t)));
+    EXPECT_GE(crop.width, c.crop->width);
+    EXPECT_LE(crop.width, widest);
+    EXPECT_EQ(crop.x, std::floor((640 - crop.width) / 2));
+    EXPECT_NEAR(crop.height, 360 * crop.width / 640, 1);
   }
 
   // A solved tile's record: the no-peek text and badge only after a solve

@@ -401,7 +401,7 @@ E box_tile(const Jigsaw& j, std::size_t i, const Palette& p, float tile_w) {
                                               picture_radius)));
     auto img =
         ui::image(*handle).width(tile_w).height(ph).content_fit(ui::ContentFit::Fill).border_radius(picture_radius);
-    if (!locked && !preview) {
+    if (!locked) {
       const float cw = std::round(640 / s), ch = std::round(360 / s);
       img.crop({std::floor((640 - cw) / 2), std::floor((360 - ch) / 2), cw, ch});
     }

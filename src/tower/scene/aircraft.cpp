@@ -185,23 +185,12 @@ void draw_silhouette(const View& v, ui::canvas::Frame& f, const sim::Aircraft& a
     f.fill(shape, fill.with_alpha(a.alpha));
     f.stroke(shape, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.4f));
   }
-  const auto place = [&](float u, float w) { return at.map({u, w}); };
   if (a.kind == sim::AircraftKind::SEA_DUNMORE)
     for (float lo : {0.1f, -0.19f}) f.fill(marker_path(at, lo), ui::Color::rgb8(74, 79, 87, a.alpha));
   if (a.kind == sim::AircraftKind::TALLOW) {
     const auto g = plane_glyph_path(at);
     f.fill(g, ui::Color::rgb8(228, 226, 220, a.alpha));
     f.stroke(g, ui::canvas::Stroke{}.with_color(INK.with_alpha(a.alpha)).with_width(1.2f));
-  }
-  if (a.kind == sim::AircraftKind::BRAKKA) {
-    // The rotor disc turns over the body.
-    const float turn = 14 * v.sim->clock;
-    const ui::Point hub = place(0.12f, 0);
-    for (int k = 0; k < 2; ++k) {
-      const float r = d * 0.45f, t = turn + static_cast<float>(k) * kPi / 2;
-      stroke_line(f, {hub.x - r * std::cos(t), hub.y - r * std::sin(t)},
-                  {hub.x + r * std::cos(t), hub.y + r * std::sin(t)}, INK.with_alpha(0.7f * a.alpha), 1.6f);
-    }
   }
 }
 

@@ -312,6 +312,57 @@ TEST(TowerSceneSilhouettes, ShapesAreFilledAndOutlinedOneByOneFromTheLast) {
   }
 }
 
+// Every kind drawn as its silhouette, as the sprite kinds are when their
+// pictures fail to load: the shadow, then each shape of the body filled in its
+// livery and outlined, then the kind's own pieces (the sea kind's floats, the
+// Tallow's glyph), and nothing else; the Brakka's body draws no rotor.
+TEST(TowerSceneSilhouettes, EachKindDrawsItsShadowBodyAndOwnPiecesOnly) {
+  // S shadow, w maker body (white), f generic body, s body outline, F float,
+  // g glyph fill, G glyph outline, x anything else.
+  const std::pair<const char*, const char*> kinds[] = {
+      {"bush", "Sws"},     {"sea", "SwsFF"},      {"merrow", "Sws"},   {"corvane", "Swswsws"},
+      {"tallow", "SwsgG"}, {"vantor", "Sws"},     {"brakka", "Sws"},   {"airliner", "Sfsfsfs"},
+      {"regional", "Sfs"}, {"bizjet", "Sfsfsfs"}, {"military", "Sfs"},
+  };
+  const auto rgb_is = [](const ui::Color& a, ui::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  for (const auto& [kind, expected] : kinds) {
+    Tower t = running("KJFK");
+    sim::Aircraft& a = *t.game->find(spawn(t, "airliner"));
+    a.kind = *kind_named(kind);
+    t.game->clock = 3;  // a turning rotor would stand at some angle
+    scene::View v = scene::make_view(*t.game, kW, kH, false);
+    v.palette = &scene::ScenePalette::of(false);
+    ui::canvas::Frame frame({kW, kH});
+    scene::draw_silhouette(v, frame, a);
+    const auto geometry = std::move(frame).into_geometry();
+    std::string order;
+    for (const auto& c : geometry.commands()) {
+      if (const auto* fill = std::get_if<op::FillPath>(&c)) {
+        const auto* colour = std::get_if<ui::Color>(&fill->fill.style);
+        if (!colour)
+          order += 'x';
+        else if (rgb_is(*colour, v.palette->shadow_tint))
+          order += 'S';
+        else if (rgb_is(*colour, scene::WHITE))
+          order += 'w';
+        else if (rgb_is(*colour, ui::Color::rgb(0.87451f, 0.866667f, 0.839216f)))
+          order += 'f';
+        else if (rgb_is(*colour, ui::Color::rgb8(74, 79, 87)))
+          order += 'F';
+        else if (rgb_is(*colour, ui::Color::rgb8(228, 226, 220)))
+          order += 'g';
+        else
+          order += 'x';
+      } else if (const auto* st = std::get_if<op::StrokePath>(&c)) {
+        order += st->stroke.width == 1.4f ? 's' : st->stroke.width == 1.2f ? 'G' : 'x';
+      } else {
+        order += 'x';
+      }
+    }
+    EXPECT_EQ(order, expected) << kind;
+  }
+}
+
 // The strokes of width 3 (rings, arcs) and 3.5 (a low fuel arc) and the "!"
 // badge of the Overlay layer.
 struct Marks {

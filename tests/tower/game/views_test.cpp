@@ -49,6 +49,8 @@ TEST(TowerGameView, OverlaysAndEndCardsFollowTheRecord) {
     std::function<void(Tower&)> set;
     std::vector<std::string> shows;
     std::vector<std::string> hides;
+    std::vector<Medal> medals = {};  // the medal pictures shown
+    std::function<void(const test::Shown&)> check = nullptr;
   };
   const auto offer = [](Tower& t) {
     t.game->cards = t.game->draw_upgrade_cards();
@@ -92,7 +94,13 @@ TEST(TowerGameView, OverlaysAndEndCardsFollowTheRecord) {
        {"GOLD MEDAL", "SERVICE COMPLETE", "Eight waves served. The tower thanks you. Or keep going, if you dare.",
         "SCORE", "12 345", "LANDINGS", "31", "BUTTERS", "4", "BEST", "Keep going \u00B7 Endless", "Play again",
         "Other airport", "Quit to Games"},
-       {"NEW BEST", "WAVE", "PAUSED"}},
+       {"NEW BEST", "WAVE", "PAUSED"},
+       {Medal::GOLD}},
+      {"silver run",
+       [](Tower& t) { t.last_run = summary(Medal::SILVER, false, false); },
+       {"SILVER MEDAL", "SERVICE COMPLETE"},
+       {"GOLD MEDAL", "BRONZE MEDAL"},
+       {Medal::SILVER}},
       {"bronze run, one point over the best, with departures",
        [](Tower& t) {
          t.last_run = summary(Medal::BRONZE, false, false);
@@ -101,11 +109,23 @@ TEST(TowerGameView, OverlaysAndEndCardsFollowTheRecord) {
          t.last_run->departures = 4;
        },
        {"BRONZE MEDAL", "NEW BEST", "BONUS \u00B7 3 / 4 DEPARTURES"},
-       {"BEST"}},
+       {"BEST"},
+       {Medal::BRONZE}},
+      // The summary names another airport than the run under the card, so the
+      // code on the diamond is the summary's, not the display's label.
       {"diamond run",
-       [](Tower& t) { t.last_run = summary(Medal::DIAMOND, false, false); },
-       {"DIAMOND \u00B7 NEW GAME +", "LFPM", "SERVICE COMPLETE"},
-       {"GOLD MEDAL"}},
+       [](Tower& t) {
+         t.last_run = summary(Medal::DIAMOND, false, false);
+         t.last_run->icao = "KBOS";
+       },
+       {"DIAMOND \u00B7 NEW GAME +", "KBOS", "SERVICE COMPLETE"},
+       {"GOLD MEDAL"},
+       {Medal::DIAMOND},
+       [](const test::Shown& s) {
+         const ui::Color* code = s.colour_of("KBOS");
+         ASSERT_TRUE(code);
+         EXPECT_TRUE(same(*code, ui::Color::rgb8(158, 28, 63))) << "the diamond's code";
+       }},
       {"lost run, even with the pause menu open",
        [](Tower& t) {
          t.last_run = summary(std::nullopt, true, false);
@@ -125,6 +145,15 @@ TEST(TowerGameView, OverlaysAndEndCardsFollowTheRecord) {
     const auto s = shown(view(t, Palette::dark_table(), 1280));
     for (const auto& text : c.shows) EXPECT_TRUE(s.has(text)) << c.what << ": " << text;
     for (const auto& text : c.hides) EXPECT_FALSE(s.has(text)) << c.what << ": " << text;
+    std::vector<Medal> medals;
+    for (const auto& image : s.images)
+      for (Medal m : {Medal::BRONZE, Medal::SILVER, Medal::GOLD, Medal::DIAMOND})
+        if (image == medal_picture(m)) medals.push_back(m);
+    EXPECT_EQ(medals, c.medals) << c.what;
+    if (c.check) {
+      SCOPED_TRACE(c.what);
+      c.check(s);
+    }
   }
 }
 
@@ -253,12 +282,29 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
       t.wind_shift_at = 41 - seconds;
     };
   };
+  // A base wind at the run clock's 10 s, and an airport event of that kind
+  // from 5 s to 15 s, or from `from` to `to`.
+  const auto base_wind = [](float speed, float gust, std::optional<std::uint8_t> event = std::nullopt, float from = 5,
+                            float to = 15) {
+    return [=](sim::Sim& s, Tower&) {
+      s.clock = 10;
+      s.pinned_wind = sim::Wind{200, speed, gust};
+      s.wind_dir = 200, s.wind_speed = speed, s.wind_gust = gust;
+      if (event) s.event = sim::ActiveEvent{std::nullopt, from, to, 0, *event};
+    };
+  };
   const Case cases[] = {
       {"before the first wave",
        1280,
        [](sim::Sim&, Tower&) {},
        {"WAVE 1", "/8", "Score", "0", "\u00D71", "Strikes"},
-       {"NG+", "COMBO LOST"}},
+       {"NG+", "COMBO LOST"},
+       [&](const test::Shown& s, const Tower&) {
+         const ui::Color* code = s.colour_of("LXGB");
+         ASSERT_TRUE(code) << "the airport's code after the breadcrumb";
+         EXPECT_TRUE(same(*code, Palette::dark_table()[5]));
+         pips_are({muted, muted, muted})(s);
+       }},
       {"wave 3, combo 11, score 1234.5, new game plus",
        1280,
        [](sim::Sim& s, Tower& t) {
@@ -276,12 +322,16 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
          s.combo_lost = sim::ComboLost{s.clock, 3};
        },
        {"COMBO LOST \u00D73"},
-       {},
-       [](const test::Shown& s, const Tower&) {
+       {"COMBO LOST"},
+       [&](const test::Shown& s, const Tower&) {
          const auto a = accent(s, "Score");
          ASSERT_TRUE(a);
          EXPECT_TRUE(same(*a, ALERT));
          EXPECT_FALSE(accent(s, "Strikes")) << "a lost combo is no strike";
+         const ui::Color* flash = s.colour_of("COMBO LOST \u00D73");
+         ASSERT_TRUE(flash);
+         EXPECT_TRUE(same(*flash, ALERT));
+         pips_are({})(s);
        }},
       {"the combo-lost border fades over 1.8 s",
        1280,
@@ -302,12 +352,30 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
          s.combo_lost = sim::ComboLost{s.clock, 1};
        },
        {"COMBO LOST"},
-       {"COMBO LOST \u00D71"}},
+       {"COMBO LOST \u00D71"},
+       [&](const test::Shown& s, const Tower&) {
+         const ui::Color* flash = s.colour_of("COMBO LOST");
+         ASSERT_TRUE(flash);
+         EXPECT_TRUE(same(*flash, ALERT));
+         pips_are({})(s);
+       }},
       {"combo lost 1.8 s ago",
        1280,
        [](sim::Sim& s, Tower&) {
          s.clock = 10;
          s.combo_lost = sim::ComboLost{8.2f, 3};
+       },
+       {},
+       {"COMBO LOST \u00D73"},
+       [&](const test::Shown& s, const Tower& t) {
+         no_accent("Score")(s, t);
+         pips_are({muted, muted, muted})(s);
+       }},
+      {"a combo lost still to come flashes nothing",
+       1280,
+       [](sim::Sim& s, Tower&) {
+         s.clock = 10;
+         s.combo_lost = sim::ComboLost{10.5f, 3};
        },
        {},
        {"COMBO LOST \u00D73"},
@@ -385,6 +453,18 @@ TEST(TowerHud, ShowsTheRunsCountersWindAndEvent) {
        },
        {"045\u00B0", "12 kt"},
        {}},
+      // The card reads the base wind and its gust, not the live gusting speed.
+      {"wind 12 gusting 6", 1280, base_wind(12, 6), {"12-18 kt"}, {"12 kt"}},
+      {"12.5 gusting 5.9 round to the nearest knot", 1280, base_wind(12.5f, 5.9f), {"13-18 kt"}, {}},
+      {"12 gusting 6 in a F\u00D6HN", 1280, base_wind(12, 6, 0), {"F\u00D6HN", "22-32 kt"}, {"12-18 kt"}},
+      {"in a WIND SHEAR", 1280, base_wind(12, 6, 1), {"WIND SHEAR", "16-22 kt"}, {"12-18 kt"}},
+      {"in a SIROCCO", 1280, base_wind(12, 6, 2), {"SIROCCO", "18-24 kt"}, {"12-18 kt"}},
+      {"half-way through a TYPHOON", 1280, base_wind(12, 6, 3), {"TYPHOON", "19-27 kt"}, {"12-18 kt"}},
+      {"in a NOR'EASTER", 1280, base_wind(12, 6, 4), {"NOR'EASTER", "22-30 kt"}, {"12-18 kt"}},
+      {"8 kt without gust in a SANTA ANA", 1280, base_wind(8, 0, 5), {"SANTA ANA", "12 kt"}, {"8 kt"}},
+      {"a NOR'EASTER still to come", 1280, base_wind(12, 6, 4, 12, 30), {"NOR'EASTER", "12-18 kt"}, {"22-30 kt"}},
+      {"a NOR'EASTER over", 1280, base_wind(12, 6, 4, 2, 10), {"12-18 kt"}, {"22-30 kt"}},
+      {"fog leaves the wind alone", 1280, base_wind(12, 6, 10), {"FOG", "12-18 kt"}, {}},
       {"a level crossing in 3.2 s: its chip pulses amber",
        1280,
        [](sim::Sim& s, Tower& t) {
@@ -709,9 +789,20 @@ TEST(TowerTitle, ThePromptBlinksWithTheDemoAndStaysLitUnderThePointer) {
   }
 }
 
+// The texts of the card that starts a run at that airport, in order.
+std::string card_of(const test::Shown& s, std::string_view code) {
+  for (const auto& a : s.areas)
+    if (const auto* start = a.press ? std::get_if<msg::StartRun>(&*a.press) : nullptr; start && start->icao == code) {
+      std::string label = a.label;
+      while (!label.empty() && label.back() == ' ') label.pop_back();  // an empty city
+      return label;
+    }
+  return "";
+}
+
 // Thumbnails are asked and kept per theme: a dark one never shows in the
-// light menu. Airports not loaded yet all count as small, and the classes
-// left empty show no section.
+// light menu. Airports not loaded yet show their code for a name and no
+// city, all count as small, and the classes left empty show no section.
 TEST(TowerMenu, ThumbnailsFollowTheThemeAndEmptyClassesShowNoSection) {
   Tower t = Tower::create(true);
   t.update(msg::Open{});
@@ -724,10 +815,17 @@ TEST(TowerMenu, ThumbnailsFollowTheThemeAndEmptyClassesShowNoSection) {
   for (const auto* s : {&dark, &light}) {
     EXPECT_TRUE(s->has("SMALL"));
     for (const char* heading : {"MEDIUM", "LARGE", "EXTRA HARD"}) EXPECT_FALSE(s->has(heading)) << heading;
+    EXPECT_EQ(card_of(*s, "KBOS"), "KBOS KBOS") << "the code for a name, no city";
   }
   for (std::string_view code : AIRPORT_LIST) t.airport(code);
   const auto loaded = shown(menu_view(t, Palette::dark_table(), 1280, Instant{}));
   for (const char* heading : {"SMALL", "MEDIUM", "LARGE", "EXTRA HARD"}) EXPECT_TRUE(loaded.has(heading)) << heading;
+  EXPECT_EQ(card_of(loaded, "KBOS"), "KBOS Boston Logan Boston");
+  const ui::Color* name = loaded.colour_of("Boston Logan");
+  const ui::Color* city = loaded.colour_of("Boston");
+  ASSERT_TRUE(name && city);
+  EXPECT_TRUE(same(*name, Palette::dark_table()[4]));
+  EXPECT_TRUE(same(*city, Palette::dark_table()[5]));
 }
 
 // A card lifts over 180 ms while the pointer is on it and settles as it
