@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -69,7 +70,23 @@ ImageStore::ImageStore() {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   set_image_release_listener(&ImageStore::on_release);
-  for (int i = 0; i < kWorkers; ++i) std::thread([this] { worker(); }).detach();
+  for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { worker(); });
+  // The workers end before the process does: a thread left asleep at exit is
+  // walked by the leak checker of the test builds, whose reading of such a
+  // thread's dynamic thread storage can crash.
+  std::atexit([] { instance().stop_workers(); });
+}
+
+void ImageStore::stop_workers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    for (const ImageHandle& handle : queue_) pending_.erase(handle.id());
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_)
+    if (t.joinable()) t.join();
 }
 
 void ImageStore::on_release(std::uint64_t id) {
@@ -189,6 +206,7 @@ std::optional<QImage> ImageStore::get(const ImageHandle& handle) {
       return it->second.image;
     }
     if (std::holds_alternative<ImageHandle::Path>(*handle.source())) {
+      if (stopping_) return std::nullopt;
       if (pending_.insert(handle.id()).second) {
         queue_.push_back(handle);
         wake_.notify_one();
@@ -222,7 +240,8 @@ void ImageStore::worker() {
     ImageHandle handle;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return !queue_.empty(); });
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
       handle = std::move(queue_.front());
       queue_.pop_front();
       ++busy_;

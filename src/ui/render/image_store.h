@@ -82,6 +82,9 @@ class ImageStore {
   void insert_locked(std::uint64_t id, QImage image);
   void trim_locked();
   void worker();
+  // Drops what is queued, lets the decodes under way finish and joins the
+  // workers.
+  void stop_workers();
   static void on_release(std::uint64_t id);
   // Drops what is kept for pictures whose last handle went.
   void forget_released_locked();
@@ -95,6 +98,8 @@ class ImageStore {
   std::unordered_map<std::uint64_t, int> pins_;  // id -> pins held
   std::deque<ImageHandle> queue_;
   int busy_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
   std::function<void()> notify_;
   std::uint64_t decodes_ = 0, scaled_misses_ = 0;
 
