@@ -215,6 +215,15 @@ bool side_by_side(const Seen& v) {
   return three && two;
 }
 
+// Either of them in a share of a row's width (3 or 2) at all.
+bool in_a_share(const Seen& v) {
+  return std::any_of(v.boxes.begin(), v.boxes.end(), [](const Seen::Box& b) {
+    const auto share = b.width.fill_factor();
+    return (share == 2 || share == 3) && !b.texts.empty() &&
+           (b.texts.front() == "BEFORE YOU FLY" || b.texts.front() == "RESOURCES");
+  });
+}
+
 TEST(Dashboard, EachStateShowsItsTextsAndItsControlsSendTheirMessages) {
   struct Case {
     const char* what;
@@ -288,6 +297,24 @@ TEST(Dashboard, EachStateShowsItsTextsAndItsControlsSendTheirMessages) {
          "App(OpenChecklist(vantor-list))"}},
        {true, true, true, true},
        false},
+      {"resources and nothing to read first, wide: the card alone, at full width",
+       [](Dashboard& d) { d.p.resources = {resource("resource", "Paint kit", "Paint kit", kZip, "brush")}; },
+       Simulator::fs2024,
+       true,
+       {"RESOURCES", "Paint kit", "ZIP"},
+       {"BEFORE YOU FLY", "Interactive checklist", "Quick Tips", "User Manual"},
+       {{"Paint kitZIP", "OpenLink(" + kZip + ")"}},
+       {},
+       false},
+      {"the same, narrow",
+       [](Dashboard& d) { d.p.resources = {resource("resource", "Paint kit", "Paint kit", kZip, "brush")}; },
+       Simulator::fs2024,
+       false,
+       {"RESOURCES", "Paint kit", "ZIP"},
+       {"BEFORE YOU FLY", "Interactive checklist", "Quick Tips", "User Manual"},
+       {{"Paint kitZIP", "OpenLink(" + kZip + ")"}},
+       {},
+       false},
       {"a checklist not started: every bar dim",
        [](Dashboard& d) { d.checklist(0, false); },
        Simulator::fs2024,
@@ -307,6 +334,7 @@ TEST(Dashboard, EachStateShowsItsTextsAndItsControlsSendTheirMessages) {
     expect_buttons(v, c.buttons, c.what);
     EXPECT_EQ(bars(v), c.bars) << c.what;
     EXPECT_EQ(side_by_side(v), c.side_by_side) << c.what;
+    EXPECT_EQ(in_a_share(v), c.side_by_side) << c.what;
   }
 }
 

@@ -1,6 +1,7 @@
 // The library's views read as a user meets them: which words, which buttons,
 // and what a press on each sends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "library/view.h"
 #include "library_fixtures.h"
 #include "library_reading.h"
+#include "platform/processes.h"
 #include "ui/widget/button.h"
 #include "ui/widget/mouse_area.h"
 
@@ -430,6 +432,111 @@ TEST(MoveDialog, TheLinesBelowTheFoldersFollowTheMove) {
     EXPECT_TRUE(walk::text_starting(view, "C:/")) << c.what;
     EXPECT_TRUE(sends<msg::ConfirmMove>(press(view, "MOVE"))) << c.what;
   }
+}
+
+// The advice a move dialog gives, from how the simulators of the move load
+// the add-on today and whether they would load the new folder, and the hint
+// kept for the notice of the finished move. Real folders, so that no
+// destination refusal stands in the advice's place; a download of the add-on
+// refuses the move and hides the advice.
+TEST(MoveDialog, TheAdviceAndHintFollowHowTheSimulatorsLoadTheAddOn) {
+  const std::string link_one =
+      " loads it through a Community link today: point that link to the new folder in your "
+      "add-on manager.";
+  const std::string link_two = "Then point both Community links to the new folder in your add-on manager.";
+  const std::string community_one = " loads it from Community today: once moved, activate it with your add-on manager.";
+  const std::string community_two =
+      "Both load it from Community today: once moved, activate it with your add-on manager.";
+  const std::string hint_link_one = "Point its Community link to the new folder in your add-on manager.";
+  const std::string hint_link_two = "Point both Community links to the new folder in your add-on manager.";
+  const std::string hint_activate = "Activate it with your add-on manager.";
+  struct Case {
+    const char* what;
+    Simulator sim;
+    const char* from;          // under the scratch folder
+    bool both;                 // the other simulator's record shares the folder
+    LinkKind link;             // of every record
+    const char* to;            // under the scratch folder
+    bool known = true;         // the simulators' folders are handed over
+    std::string advice, hint;  // empty for none
+    bool queued = false;       // a download of the add-on for the other simulator waits
+  };
+  const std::string downloading = "This add-on is downloading: move it once that's done.";
+  const Case cases[] = {
+      {"from Community into a linked folder it loads", Simulator::fs2020, "2020/Community", false, LinkKind::NotLoaded,
+       "shared"},
+      {"both, into a linked folder both load", Simulator::fs2020, "linked", true, LinkKind::Loaded, "shared"},
+      {"through a link, one simulator", Simulator::fs2020, "linked", false, LinkKind::Loaded, "else", true,
+       "FS2020" + link_one, hint_link_one},
+      {"through a link, the 2024 simulator", Simulator::fs2024, "linked", false, LinkKind::Loaded, "else", true,
+       "FS2024" + link_one, hint_link_one},
+      {"through links, both", Simulator::fs2020, "linked", true, LinkKind::Loaded, "else", true, link_two,
+       hint_link_two},
+      {"both, only the first of them loads the new folder", Simulator::fs2020, "linked", true, LinkKind::Loaded,
+       "2020/Community", true, link_two, hint_link_two},
+      {"from Community, one simulator", Simulator::fs2020, "2020/Community", false, LinkKind::NotLoaded, "else", true,
+       "FS2020" + community_one, hint_activate},
+      {"from Community, both", Simulator::fs2020, "2020/Community", true, LinkKind::NotLoaded, "else", true,
+       community_two, hint_activate},
+      {"from the 2024 simulator's plain Community, linked as well", Simulator::fs2024, "2024/Community", false,
+       LinkKind::Loaded, "else", true, "FS2024" + community_one, hint_activate},
+      {"outside Community and not linked", Simulator::fs2020, "own", false, LinkKind::NotLoaded, "else"},
+      {"both, outside Community and not linked", Simulator::fs2020, "own", true, LinkKind::NotLoaded, "else"},
+      {"folders not known yet, one simulator", Simulator::fs2020, "own", false, LinkKind::Unchecked, "else", false,
+       "FS2020" + link_one, hint_link_one},
+      {"folders not known yet, both", Simulator::fs2024, "own", true, LinkKind::Unchecked, "else", false, link_two,
+       hint_link_two},
+      {"from Community while a download of it waits", Simulator::fs2020, "2020/Community", false, LinkKind::NotLoaded,
+       "else", true, "FS2020" + community_one, hint_activate, true},
+  };
+  platform::install_fake_processes(std::vector<std::string>{});  // no simulator runs
+  const fs::path root = fs::temp_directory_path() / ("tarnwick-move-advice-" + std::to_string(::getpid()));
+  for (const char* folder : {"2020/addons", "2020/Community", "2024/addons", "2024/Community2024", "2024/Community",
+                             "linked", "shared", "own", "else"})
+    fs::create_directories(root / folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LibraryState s = libfix::empty_state({libfix::product("vantor", "1.0.0", {"fs2020", "fs2024"})});
+    s.folders_known = c.known;
+    if (c.known) {
+      s.folders[0] = {root / "2020/addons", root / "2020/Community"};
+      s.folders[1] = {root / "2024/addons", root / "2024/Community2024"};
+      s.second_folder = root / "2024/Community";
+      for (auto& links : s.links) links = {{"linked", root / "linked", true}, {"shared", root / "shared", true}};
+    }
+    const fs::path folder = root / c.from / "quillmoor-aircraft-vantor";
+    fs::create_directories(folder);
+    const Simulator other = c.sim == Simulator::fs2020 ? Simulator::fs2024 : Simulator::fs2020;
+    for (Simulator sim : c.both ? std::vector{c.sim, other} : std::vector{c.sim})
+      s.installed_map[{sim, "vantor"}] = {"fs2020", folder, {c.link, std::nullopt}, catalog::Version::parse("1.0.0")};
+    if (c.queued) {
+      s.downloads.emplace_back();
+      s.downloads.back().slug = "vantor";
+      s.downloads.back().sim = other;
+    }
+
+    s.start_move(c.sim, "vantor", root / c.to);
+    ASSERT_TRUE(s.move_dialog);
+    EXPECT_EQ(s.move_dialog->sims.size(), c.both ? 2u : 1u);
+    EXPECT_EQ(s.move_dialog->error, c.queued ? std::optional(downloading) : std::nullopt);
+    EXPECT_EQ(s.move_dialog->advice.value_or(""), c.advice);
+    EXPECT_EQ(s.move_dialog->hint.value_or(""), c.hint);
+    // The dialog shows the advice under the drive line: on a line of its own
+    // for one simulator, after the drive sentence for two.
+    const auto view = library::overlays_view(s, palette(), c.sim, 1200, 800, nullptr, 1);
+    ASSERT_TRUE(view);
+    std::vector<std::string> advice_lines;
+    for (const std::string& t : walk::texts(view->any()))
+      if (t.find("add-on manager") != std::string::npos) advice_lines.push_back(t);
+    std::vector<std::string> expected;
+    if (!c.advice.empty() && !c.queued) expected.push_back(c.both ? "Same drive: instant. " + c.advice : c.advice);
+    EXPECT_EQ(advice_lines, expected);
+    EXPECT_EQ(walk::shows(view->any(), downloading), c.queued);
+    fs::remove_all(folder);
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  platform::install_fake_processes(std::nullopt);
 }
 
 TEST(MoveDialog, ARefusalOrARunningSimulatorLeavesMoveInert) {

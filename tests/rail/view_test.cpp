@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/widget_walk.h"
+#include "library/library_reading.h"
 #include "rail/entries.h"
 #include "ui/runtime/headless.h"
 #include "ui/widget/container.h"
@@ -104,6 +105,33 @@ std::optional<ui::Color> background(const ui::ContainerWidget& box) {
   return std::nullopt;
 }
 
+// The Downloads section: the first of the bottom column's children.
+ui::AnyElement downloads_section(const ui::AnyElement& rail) {
+  const auto body = rail->children();
+  if (body.empty() || body[0]->children().size() < 3) return {};
+  const auto bottom = body[0]->children()[2]->children();
+  if (bottom.empty() || bottom[0]->children().empty()) return {};
+  return bottom[0]->children()[0];
+}
+
+// The section's dots, each named by the 1-based queue position of the row
+// whose colour it wears (0 for none).
+std::vector<std::size_t> dot_rows(const ui::AnyElement& section, const Palette& p,
+                                  const std::vector<rail::DownloadRow>& rows) {
+  std::vector<std::size_t> out;
+  for (const ui::ContainerWidget* box : walk::all<ui::ContainerWidget>(section)) {
+    const auto sizes = walk::all<ui::SpaceWidget>(box->child);
+    if (!box->child->children().empty() || sizes.size() != 1 || !sizes[0]->width.is_fixed() ||
+        sizes[0]->width.value != 6)
+      continue;
+    std::size_t which = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (background(*box) == Palette::accent(p, rows[i].color).scale_alpha(0.75f)) which = i + 1;
+    out.push_back(which);
+  }
+  return out;
+}
+
 // The selection layer under the entries: as tall as the list, and when a
 // page of the list is current, a space that puts the bar at its entry.
 struct Selection {
@@ -148,7 +176,22 @@ TEST(RailView, EveryEntryOpensItsPageAndShowsItsState) {
     std::vector<std::string> labels;  // in order, the chevron last when shown
     std::vector<std::string> lit, own_ground, badge_texts;
     float offset = 0;
+    std::vector<rail::DownloadRow> downloads;
+    // The Downloads section: its texts in order, its buttons (label, then
+    // what a press sends) and its dots by the queue position of their row.
+    std::vector<std::string> section, rows;
+    std::vector<std::size_t> dots;
+    std::vector<long> bars;  // how much of each progress bar is drawn, in thousandths
   };
+  const auto queued = [](std::vector<std::pair<const char*, Simulator>> list, std::string status, float progress) {
+    std::vector<rail::DownloadRow> out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      out.push_back({list[i].first, i == 0 ? status : "12 s left",
+                     ui::Color::rgb(i % 2 ? 0.9f : 0.1f, 0.1f * static_cast<float>(i + 1), 0.5f),
+                     i == 0 ? progress : 0.875f, list[i].second});
+    return out;
+  };
+  constexpr Simulator fs20 = Simulator::fs2020, fs24 = Simulator::fs2024;
   const std::vector<std::string> seven{"Library", "Catalog", "Checklists", "Workshop", "News", "Articles", "Contact"};
   const auto with = [](std::vector<std::string> list, std::vector<std::string> more) {
     list.insert(list.end(), more.begin(), more.end());
@@ -198,6 +241,80 @@ TEST(RailView, EveryEntryOpensItsPageAndShowsItsState) {
        .labels = blank,
        .lit = {"News"},
        .offset = 184},
+      {.what = "wide, one download",
+       .highlight = 0.f,
+       .labels = with(seven, {"Account", "Settings", "About", ""}),
+       .lit = {"Library"},
+       .downloads = queued({{"Kestrel", fs24}}, "12 s left", 0.4f),
+       .section = {"Downloads", "1 of 1", "Kestrel", "40 %", "FS2024 \u00B7 12 s left"},
+       .rows = {"Kestrel 40 % FS2024 \u00B7 12 s left: OpenDownloads fs2024"},
+       .bars = {400}},
+      {.what = "wide, two on different simulators: the year after the queued name, next on the second",
+       .highlight = 0.f,
+       .labels = with(seven, {"Account", "Settings", "About", ""}),
+       .lit = {"Library"},
+       .downloads = queued({{"Kestrel", fs24}, {"Osprey", fs20}}, "paused", 0.999f),
+       .section = {"Downloads", "1 of 2", "Kestrel", "99 %", "FS2024 \u00B7 paused", "2", "Osprey \u00B7 2020", "next"},
+       .rows = {"Kestrel 99 % FS2024 \u00B7 paused: OpenDownloads fs2024",
+                "2 Osprey \u00B7 2020 next: OpenDownloads fs2020"},
+       .dots = {2},
+       .bars = {999}},
+      {.what = "wide, six on one simulator: rows 2 to 4 and the rest counted",
+       .highlight = 0.f,
+       .labels = with(seven, {"Account", "Settings", "About", ""}),
+       .lit = {"Library"},
+       .downloads =
+           queued({{"Alder", fs20}, {"Birch", fs20}, {"Cedar", fs20}, {"Dogwood", fs20}, {"Elm", fs20}, {"Fir", fs20}},
+                  "", 0.25f),
+       .section = {"Downloads", "1 of 6", "Alder", "25 %", "FS2020 \u00B7 ", "2", "Birch", "next", "3", "Cedar", "4",
+                   "Dogwood", "+ 2 more"},
+       .rows = {"Alder 25 % FS2020 \u00B7 : OpenDownloads fs2020", "2 Birch next: OpenDownloads fs2020",
+                "3 Cedar: OpenDownloads fs2020", "4 Dogwood: OpenDownloads fs2020"},
+       .dots = {2, 3, 4},
+       .bars = {250}},
+      {.what = "wide, five where only the fifth, not shown, is on the other simulator",
+       .highlight = 0.f,
+       .labels = with(seven, {"Account", "Settings", "About", ""}),
+       .lit = {"Library"},
+       .downloads =
+           queued({{"Alder", fs24}, {"Birch", fs24}, {"Cedar", fs24}, {"Dogwood", fs24}, {"Elm", fs20}}, "starting", 0),
+       .section = {"Downloads", "1 of 5", "Alder", "0 %", "FS2024 \u00B7 starting", "2", "Birch \u00B7 2024", "next",
+                   "3", "Cedar \u00B7 2024", "4", "Dogwood \u00B7 2024", "+ 1 more"},
+       .rows = {"Alder 0 % FS2024 \u00B7 starting: OpenDownloads fs2024",
+                "2 Birch \u00B7 2024 next: OpenDownloads fs2024", "3 Cedar \u00B7 2024: OpenDownloads fs2024",
+                "4 Dogwood \u00B7 2024: OpenDownloads fs2024"},
+       .dots = {2, 3, 4},
+       .bars = {0}},
+      {.what = "compact, seven: row 1's bar, a dot for each of rows 2 to 6 and no text",
+       .compact = true,
+       .chosen = true,
+       .page = Page::News,
+       .highlight = 4.f,
+       .labels = with(blank, {""}),
+       .lit = {"News"},
+       .offset = 184,
+       .downloads = queued({{"Alder", fs20},
+                            {"Birch", fs24},
+                            {"Cedar", fs24},
+                            {"Dogwood", fs24},
+                            {"Elm", fs24},
+                            {"Fir", fs24},
+                            {"Gum", fs24}},
+                           "12 s left", 0.5f),
+       .rows = {": OpenDownloads fs2020"},
+       .dots = {2, 3, 4, 5, 6},
+       .bars = {500}},
+      {.what = "compact, one download: the bar alone",
+       .compact = true,
+       .chosen = true,
+       .page = Page::News,
+       .highlight = 4.f,
+       .labels = with(blank, {""}),
+       .lit = {"News"},
+       .offset = 184,
+       .downloads = queued({{"Alder", fs24}}, "12 s left", 0.5f),
+       .rows = {": OpenDownloads fs2024"},
+       .bars = {500}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,13 +329,42 @@ TEST(RailView, EveryEntryOpensItsPageAndShowsItsState) {
     m.page = c.page;
     m.highlight = c.highlight;
     m.badges = c.counts;
+    m.downloads = c.downloads;
     const Palette& p = m.palette;
     const ui::AnyElement rail = rail::view(m);
 
+    std::vector<std::string> section, rows;
+    std::vector<std::size_t> dots;
+    std::vector<long> bars;
+    if (!c.downloads.empty()) {
+      const ui::AnyElement shown = downloads_section(rail);
+      section = walk::texts(shown);
+      for (const auto& control : walk::controls<rail::Event>(shown))
+        rows.push_back(control.label + ": " + said(control.press));
+      dots = dot_rows(shown, p, c.downloads);
+      for (const ui::CanvasWidget* canvas : walk::all<ui::CanvasWidget>(shown))
+        if (const auto share = libread::detail::bar_share(*canvas)) bars.push_back(std::lround(*share * 1000));
+    }
+    EXPECT_EQ(section, c.section);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(dots, c.dots);
+    EXPECT_EQ(bars, c.bars);
+
+    // The entries, the Downloads section's buttons left out.
     std::vector<Page> pages = rail::navigation(c.games);
     pages.insert(pages.end(), {Page::Account, Page::Settings, Page::About});
-    const auto controls = walk::controls<rail::Event>(rail);
-    const auto buttons = walk::all<ui::ButtonWidget>(rail);
+    std::vector<walk::Control<rail::Event>> controls;
+    std::vector<const ui::ButtonWidget*> buttons;
+    {
+      const auto every = walk::controls<rail::Event>(rail);
+      const auto pressed = walk::all<ui::ButtonWidget>(rail);
+      ASSERT_EQ(every.size(), pressed.size());
+      for (std::size_t i = 0; i < every.size(); ++i) {
+        if (said(every[i].press).starts_with("OpenDownloads")) continue;
+        controls.push_back(every[i]);
+        buttons.push_back(pressed[i]);
+      }
+    }
     EXPECT_EQ(controls.size(), pages.size() + (c.chevron ? 1 : 0));
     EXPECT_EQ(controls.size(), c.labels.size());
     EXPECT_EQ(buttons.size(), controls.size());
