@@ -235,10 +235,8 @@ TEST_F(AppTest, EachSegmentOfTheSimulatorSwitchSelectsItsSimulator) {
 
 namespace {
 
-// The texts drawn beside the page's title, the title first, in drawing order,
-// as the page area draws them: those whose middle lies within the title's
-// height. None when no title is drawn.
-std::vector<std::string> header_row(const App& app, const std::string& title) {
+// The texts the page area draws, in drawing order, with where each lies.
+std::vector<std::pair<std::string, ui::Rect>> drawn_texts(const App& app) {
   struct Shown {
     const App* app;
   };
@@ -250,14 +248,24 @@ std::vector<std::string> header_row(const App& app, const std::string& title) {
   const ui::Size area{app.window_size.width - rail_width(app), app.window_size.height - title_strip_height};
   ui::runtime::Harness<Shown, Message> h(std::move(a), area, ui::Services{&painter.engine, &painter.image_info});
   h.draw(painter);
+  std::vector<std::pair<std::string, ui::Rect>> out;
+  for (const auto& op : painter.ops)
+    if (op.kind == "text") out.emplace_back(op.label, op.rect);
+  return out;
+}
+
+// The texts drawn beside the page's title, the title first, in drawing
+// order: those whose middle lies within the title's height. None when no
+// title is drawn.
+std::vector<std::string> header_row(const std::vector<std::pair<std::string, ui::Rect>>& drawn,
+                                    const std::string& title) {
   std::vector<std::string> out;
   std::optional<ui::Rect> at;
-  for (const auto& op : painter.ops) {
-    if (op.kind != "text") continue;
-    if (!at && op.label == title) at = op.rect;
+  for (const auto& [label, rect] : drawn) {
+    if (!at && label == title) at = rect;
     if (!at) continue;
-    const float middle = op.rect.y + op.rect.height / 2;
-    if (middle >= at->y && middle <= at->y + at->height) out.push_back(op.label);
+    const float middle = rect.y + rect.height / 2;
+    if (middle >= at->y && middle <= at->y + at->height) out.push_back(label);
   }
   return out;
 }
@@ -278,6 +286,7 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
     bool wiped = true;
     bool backdrop = false;  // the news backdrop's picture is the first one drawn, under the page
     std::optional<std::size_t> switch_segments = std::nullopt;  // buttons labelled with a simulator
+    std::vector<std::string> top_down = {};                     // drawn one below the other, in this order
   };
   App probe = make(true);
   const library::LibraryState& library = probe.library;
@@ -349,7 +358,12 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
        {"Games", "UNLOCKED", "UNLOCKED", "UNLOCKED"},  // the badge's three layers
        "page",
        {},
-       {}},
+       {},
+       true,
+       false,
+       std::nullopt,
+       {"QM Control Tower", "ZI Ravozov"}},
+      {"Contact", Page::Contact, [](App&) {}, {"Contact", "We read everything. We answer by email."}, "page", {}, {}},
       {"Account, signed out",
        Page::Account,
        [](App& a) { a.account->sign_in = account::SignInState{}; },
@@ -418,7 +432,7 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
        [&](App& a) { a.checklists->open(checklist); },
        {},
        nullptr,
-       {},
+       {"INTERACTIVE CHECKLIST"},
        {"Interactive checklists \u00B7 your progress is kept until you start a new flight"}},
       {"the jigsaw boxes",
        Page::Games,
@@ -428,7 +442,7 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
        },
        {},
        nullptr,
-       {},
+       {"?  HOW TO PLAY"},
        {"UNLOCKED"},
        false},
       {"News over its backdrop",
@@ -440,7 +454,7 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
          a.news->blurred_covers.insert_or_assign(top, cover);
        },
        {},
-       nullptr,
+       "news",
        {},
        {},
        true,
@@ -449,7 +463,7 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
        Page::Articles,
        [&](App& a) { a.articles->open = article_slug; },
        {},
-       nullptr,
+       "article",
        {"\u2039 Articles", article.author},
        {articles_line, "EARLIER"}},
   };
@@ -474,11 +488,10 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
     c.set(app);
     const ui::AnyElement page = page_view(app);
     const Seen seen = libread::seen_as<Message>(page);
+    const auto drawn = drawn_texts(app);
     const std::vector<std::string> header =
-        c.header.empty() ? std::vector<std::string>{} : header_row(app, c.header.front());
+        c.header.empty() ? std::vector<std::string>{} : header_row(drawn, c.header.front());
     EXPECT_EQ(header, c.header);
-    if (getenv("DBG"))
-      for (const auto& t : seen.texts) std::cerr << c.what << " | " << t << "\n";
     if (!c.header.empty()) {
       const auto* title = seen.look(c.header.front());
       ASSERT_TRUE(title);
@@ -491,10 +504,22 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
       return std::find(scrolls.begin(), scrolls.end(), id) != scrolls.end();
     };
     EXPECT_EQ(scrolled_in("page"), !c.header.empty()) << "only the page layout has the page header";
-    for (const char* id : {"page", "product", "workshop"})
+    for (const char* id : {"page", "product", "workshop", "news", "article"})
       EXPECT_EQ(scrolled_in(id), c.scroll && id == std::string_view(c.scroll)) << id;
-    for (const std::string& t : c.shows) EXPECT_TRUE(seen.has(t)) << "shows " << t;
-    for (const std::string& t : c.lacks) EXPECT_FALSE(seen.has(t)) << "lacks " << t;
+    // Read in the tree (below the fold too) or as drawn (what is built as it
+    // is laid out).
+    const auto shown = [&](const std::string& t) {
+      return seen.has(t) || std::any_of(drawn.begin(), drawn.end(), [&](const auto& d) { return d.first == t; });
+    };
+    for (const std::string& t : c.shows) EXPECT_TRUE(shown(t)) << "shows " << t;
+    for (const std::string& t : c.lacks) EXPECT_FALSE(shown(t)) << "lacks " << t;
+    float last = -1;
+    for (const std::string& t : c.top_down) {
+      const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.first == t; });
+      ASSERT_NE(it, drawn.end()) << t;
+      EXPECT_GT(it->second.y, last) << t << " lies below the one before";
+      last = it->second.y;
+    }
     if (c.switch_segments) {
       std::size_t segments = 0;
       for (const auto& b : seen.buttons) segments += b.label == switch_texts[0] || b.label == switch_texts[1];
@@ -511,14 +536,14 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
 
     app.wipe = Wipe{app.last_tick, ui::ImageHandle::from_rgba(1, 1, {0, 0, 0, 255}), 0, 0, {800, 600}, {}, true};
     const ui::AnyElement wiped = page_view(app);
-    std::vector<std::string> drawn = wipe_canvases(wiped);
+    std::vector<std::string> canvases = wipe_canvases(wiped);
     const std::vector<std::string> on_top = {"PageWipe", "WipeBars"};
     if (c.wiped) {
-      ASSERT_GE(drawn.size(), 2u);
-      EXPECT_EQ(std::vector<std::string>(drawn.end() - 2, drawn.end()), on_top) << "drawn last, over the screen";
-      drawn.resize(drawn.size() - 2);
+      ASSERT_GE(canvases.size(), 2u);
+      EXPECT_EQ(std::vector<std::string>(canvases.end() - 2, canvases.end()), on_top) << "drawn last, over the screen";
+      canvases.resize(canvases.size() - 2);
     }
-    EXPECT_EQ(drawn, unwiped);
+    EXPECT_EQ(canvases, unwiped);
     EXPECT_EQ(walk::texts(wiped), walk::texts(page)) << "the same screen under the wipe";
   }
 }
