@@ -494,8 +494,10 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
     EXPECT_EQ(header, c.header);
     if (!c.header.empty()) {
       const auto* title = seen.look(c.header.front());
-      ASSERT_TRUE(title);
-      EXPECT_EQ(title->size, 26) << "the page's title";
+      EXPECT_TRUE(title) << "no title " << c.header.front();
+      if (title) {
+        EXPECT_EQ(title->size, 26) << "the page's title";
+      }
     }
     std::vector<std::string> scrolls;
     for (const ui::ScrollableWidget* s : walk::all<ui::ScrollableWidget>(page))
@@ -516,7 +518,8 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
     float last = -1;
     for (const std::string& t : c.top_down) {
       const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.first == t; });
-      ASSERT_NE(it, drawn.end()) << t;
+      EXPECT_NE(it, drawn.end()) << t;
+      if (it == drawn.end()) break;
       EXPECT_GT(it->second.y, last) << t << " lies below the one before";
       last = it->second.y;
     }
@@ -526,8 +529,10 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
       EXPECT_EQ(segments, *c.switch_segments) << "the simulator switch's segments";
     }
     if (c.backdrop) {
-      ASSERT_FALSE(seen.images.empty());
-      EXPECT_EQ(seen.images.front().handle.id(), cover.id());
+      EXPECT_FALSE(seen.images.empty());
+      if (!seen.images.empty()) {
+        EXPECT_EQ(seen.images.front().handle.id(), cover.id());
+      }
     }
     const std::vector<std::string> unwiped = wipe_canvases(page);
     EXPECT_EQ(
@@ -539,7 +544,8 @@ TEST_F(AppTest, EachPageAndDetailScreenShowsItsHeaderAndScreen) {
     std::vector<std::string> canvases = wipe_canvases(wiped);
     const std::vector<std::string> on_top = {"PageWipe", "WipeBars"};
     if (c.wiped) {
-      ASSERT_GE(canvases.size(), 2u);
+      EXPECT_GE(canvases.size(), 2u);
+      if (canvases.size() < 2) continue;
       EXPECT_EQ(std::vector<std::string>(canvases.end() - 2, canvases.end()), on_top) << "drawn last, over the screen";
       canvases.resize(canvases.size() - 2);
     }

@@ -399,8 +399,8 @@ TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
     EXPECT_EQ(black_strokes(dynamic_cast<const ui::CanvasWidget&>(*w)), c.ring);
 
     const auto floating = find_path(built, is_float);
-    ASSERT_EQ(floating.has_value(), c.rise.has_value());
-    if (!c.rise) continue;
+    EXPECT_EQ(floating.has_value(), c.rise.has_value());
+    if (!c.rise || !floating) continue;
     EXPECT_TRUE(std::equal(floating->begin(), floating->end(), card.begin())) << "the card lies in the layer";
     const ui::Widget* f = built.widget().get();
     for (std::size_t i : *floating) f = f->children()[i].widget().get();
