@@ -140,7 +140,9 @@ ui::Element<Message> account_body(const App& app, const Palette& palette) {
 }
 
 std::optional<ui::Element<Message>> product_page(const App& app, const Palette& palette) {
-  if (!app.open_product) return std::nullopt;
+  // A product left open under another page (an app opened from it) waits
+  // there until its own page comes back.
+  if (!app.open_product || !library_overlay_page(app.page)) return std::nullopt;
   const product::Product* p = app.library->product(*app.open_product);
   if (!p)
     return product::missing_page(page_title(app.page), palette).map([](product::Message m) -> Message {

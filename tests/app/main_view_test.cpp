@@ -1,4 +1,5 @@
 // The main window's layers as laid out at a real window size.
+#include "api/base.h"
 #include "app_fixture.h"
 #include "articles/state.h"
 #include "jigsaw/state.h"
@@ -15,6 +16,7 @@
 #include "ui/runtime/headless.h"
 #include "ui/widget/button.h"
 #include "ui/widget/container.h"
+#include "ui/widget/linear.h"
 #include "ui/widget/mouse_area.h"
 #include "view_reading.h"
 #include "widget_walk.h"
@@ -513,9 +515,9 @@ struct Window {
     a.state = std::make_shared<App>(std::move(app));
     a.update = [](App&, Message) { return Task::none(); };
     a.view = [](const App& s) { return window_view(s); };
+    const ui::Size size = a.state->window_size;
     harness = std::make_unique<ui::runtime::Harness<App, Message>>(
-        std::move(a), ui::Size{1440, 920},
-        ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
+        std::move(a), size, ui::Services{&ui::render::default_text_engine(), &ui::render::default_image_info()});
   }
   // What the press (or the wheel) at `at` sends, the pointer's arrival aside.
   std::vector<std::string> sent(ui::Point at, bool wheel) {
@@ -531,7 +533,47 @@ struct Window {
     for (const Message& m : harness->messages()) out.push_back(reading::describe(m));
     return out;
   }
+  // Where the first widget `width` wide of `view` (the window's own tree)
+  // was laid out.
+  std::optional<ui::Rect> placed(const ui::AnyElement& view, float width) {
+    std::optional<ui::Rect> found;
+    find(*view.widget(), ui::Layout(harness->layout()), width, found);
+    return found;
+  }
+
+ private:
+  static void find(const ui::Widget& w, const ui::Layout& l, float width, std::optional<ui::Rect>& found) {
+    if (found) return;
+    if (w.size().width.is_fixed() && w.size().width.value == width) {
+      found = l.bounds();
+      return;
+    }
+    const auto kids = w.children();
+    for (std::size_t i = 0; i < kids.size() && i < l.child_count(); ++i)
+      if (kids[i].widget()) find(*kids[i].widget(), l.child(i), width, found);
+  }
 };
+
+// The countdown bars under the notices, as their two width shares: what is
+// left, what is spent.
+std::vector<std::pair<std::uint16_t, std::uint16_t>> countdowns(const ui::AnyElement& window) {
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+  for (const ui::LinearWidget* row : walk::all<ui::LinearWidget>(window)) {
+    if (row->axis != ui::flex::Axis::Horizontal || row->height != ui::Length::fixed(2) || row->items.size() != 2)
+      continue;
+    out.emplace_back(row->items[0]->size().width.fill_factor(), row->items[1]->size().width.fill_factor());
+  }
+  return out;
+}
+
+// The buttons holding the chevron `icon` that are not a viewer's arrows,
+// which send their screen's messages: the rail's.
+std::vector<const ui::ButtonWidget*> rail_chevrons(const ui::AnyElement& window, std::string_view icon) {
+  std::vector<const ui::ButtonWidget*> out;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(window))
+    if (walk::icons_of(b->content).find(icon) != std::string::npos && !reading::sent_up(b->on_press)) out.push_back(b);
+  return out;
+}
 
 bool veiled(const ui::AnyElement& window, const Palette& palette) {
   const float alpha = palette.dark ? 0.5f : 0.3f;
@@ -567,6 +609,10 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     const char* chevron = "left";  // the rail's, or none
     std::vector<Message> buttons;  // each sent by one button of the tree
     std::vector<Press> presses;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> countdowns = {};  // each notice's bar: left, spent
+    // A card of the page's overlay by its width, and the middle of the space
+    // it is centred in.
+    std::optional<std::pair<float, float>> card = std::nullopt;
   };
   const std::string nothing = reading::describe(Message(msg::Nothing{}));
   const std::string close_about = reading::describe(Message(msg::CloseAbout{}));
@@ -579,7 +625,28 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     a.update_offer = o;
     a.update_overlay_open = true;
   };
-  const auto notice = [](App& a) { a.notices.push_back({"Saved", "Your folder is kept.", a.last_tick - 1s, 42}); };
+  const auto notice = [](App& a) { a.notices.push_back({"Saved", "Your folder is kept.", a.last_tick - 2500ms, 42}); };
+  const auto sticky = [](App& a) {
+    Notice n{"Merrow \u2014 download failed", "The disk is full.", a.last_tick - 2500ms, 43};
+    n.sticky = true;
+    a.notices.push_back(n);
+  };
+  App probe = make(true);
+  ASSERT_TRUE(probe.workshop->app("parlowen"));
+  const std::string app_name = probe.workshop->app("parlowen")->name;
+  ASSERT_FALSE(probe.articles->articles.empty());
+  const std::string article = probe.articles->articles.front().title;
+  const std::string article_slug = probe.articles->articles.front().slug;
+  const auto workshop = [](App& a) {
+    a.page = Page::Workshop;
+    a.workshop->selected = "parlowen";
+  };
+  const auto games = [](App& a) {
+    a.page = Page::Games;
+    a.jigsaw->page_open = true;
+    a.jigsaw->help_open = true;
+  };
+  const std::string dismiss = reading::describe(Message(msg::Workshop{workshop::msg::Dismiss{}}));
   // Just inside the About layer's padding, clear of the resize edges; and
   // inside the 640-wide About card, left of its content.
   const ui::Point outside_card{1420, 55}, inside_about{406, 479};
@@ -608,14 +675,65 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
        .presses = {{{1300, 200}, false, {close_settings}}, {{1300, 200}, true, {nothing}}, {{236, 700}, false, {}}}},
       {.what = "update dialog",
        .set = offer,
-       .shown = {"Time to update Tarnwick", "UPDATE TO 1.3.0"},
+       .shown = {"Time to update Tarnwick", "UPDATE TO 1.3.0",
+                 "This version (1.2.0) can no longer work with " + api::site_host() +
+                     ". Tarnwick 1.3.0 fixes that: it downloads, installs and restarts by itself, in a few seconds."},
        .veil = true,
        .buttons = {msg::StartSelfUpdate{}},
        .presses = {{outside_card, false, {nothing}}, {outside_card, true, {nothing}}}},
       {.what = "a notice",
        .set = notice,
        .shown = {"Saved", "Your folder is kept."},
-       .buttons = {msg::DismissNotice{42}}},
+       .buttons = {msg::DismissNotice{42}},
+       .countdowns = {{500, 500}}},
+      {.what = "a sticky notice",
+       .set = sticky,
+       .shown = {"Merrow \u2014 download failed", "The disk is full."},
+       .buttons = {msg::DismissNotice{43}}},
+      {.what = "an app's uninstall confirmation on Workshop",
+       .set =
+           [&](App& a) {
+             workshop(a);
+             a.workshop->confirm_uninstall = "parlowen";
+           },
+       .shown = {"Uninstall " + app_name + "?"},
+       .veil = true,
+       .buttons = {msg::Workshop{workshop::msg::Dismiss{}}, msg::Workshop{workshop::msg::ConfirmUninstall{}}},
+       .presses = {{outside_card, false, {dismiss}}}},
+      {.what = "an app's screenshot viewer on Workshop",
+       .set =
+           [&](App& a) {
+             workshop(a);
+             a.workshop->viewer = 0;
+           },
+       .shown = {widgets::upper(app_name) + " \u00B7 SCREENSHOTS"},
+       .veil = true,
+       .buttons = {msg::Workshop{workshop::msg::Dismiss{}}}},
+      {.what = "the jigsaw's help on Games beside the wide rail",
+       .set = games,
+       .shown = {"HOW TO PLAY"},
+       .buttons = {msg::Jigsaw{jigsaw::msg::HideHelp{}}},
+       .card = std::pair{640.f, 220 + (1440 - 220) / 2.f}},
+      {.what = "the jigsaw's help on Games beside the narrow rail",
+       .set =
+           [&](App& a) {
+             games(a);
+             a.window_size.width = 999;
+           },
+       .shown = {"HOW TO PLAY"},
+       .chevron = nullptr,
+       .buttons = {msg::Jigsaw{jigsaw::msg::HideHelp{}}},
+       .card = std::pair{640.f, 64 + (999 - 64) / 2.f}},
+      {.what = "an article's picture viewer on Articles",
+       .set =
+           [&](App& a) {
+             a.page = Page::Articles;
+             a.articles->open = article_slug;
+             a.articles->viewer = 0;
+           },
+       .shown = {article},
+       .veil = true,
+       .buttons = {msg::Articles{articles::CloseImage{}}}},
       {.what = "everything open while a capture is pending",
        .set =
            [&](App& a) {
@@ -628,7 +746,8 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
        .shown = {"SETTINGS", "Saved"},
        .hidden = {"Time to update Tarnwick"},
        .buttons = {msg::CloseSettings{}, msg::DismissNotice{42}},
-       .presses = {{{1300, 200}, false, {close_settings}}}},
+       .presses = {{{1300, 200}, false, {close_settings}}},
+       .countdowns = {{500, 500}}},
       {.what = "compact window",
        .set = [](App& a) { a.window_mode = WindowMode::Compact; },
        .shown = {"No flight open.", "PIN"},
@@ -661,19 +780,25 @@ TEST_F(AppTest, TheWindowsLayersShowByStateAndTheirPressesSendTheirMessages) {
     const auto controls = walk::controls<Message>(window);
     std::size_t resize_areas = 0;
     std::vector<std::string> sent;
-    for (const auto& control : controls) {
+    for (const auto& control : controls)
       if (control.press && std::holds_alternative<msg::DragResize>(*control.press)) ++resize_areas;
-      if (control.kind == walk::Control<Message>::Button) sent.push_back(reading::describe(control.press));
-    }
+    for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(window))
+      sent.push_back(reading::describe(reading::sent_up(b->on_press)));
     EXPECT_EQ(resize_areas, c.resize_areas);
-    const auto left = walk::with_icon(controls, R"(<path d="M15 6l-6 6 6 6"/>)");
-    const auto right = walk::with_icon(controls, R"(<path d="M9 6l6 6-6 6"/>)");
+    const auto left = rail_chevrons(window, R"(<path d="M15 6l-6 6 6 6"/>)");
+    const auto right = rail_chevrons(window, R"(<path d="M9 6l6 6-6 6"/>)");
     const std::string chevron = c.chevron ? c.chevron : "none";
     EXPECT_EQ(left.size() + right.size(), c.chevron ? 1u : 0u);
     EXPECT_EQ(!left.empty() ? "left" : !right.empty() ? "right" : "none", chevron);
     for (const Message& m : c.buttons)
       EXPECT_EQ(std::count(sent.begin(), sent.end(), reading::describe(m)), 1) << reading::describe(m);
+    EXPECT_EQ(countdowns(window), c.countdowns);
     Window shown(std::move(app));
+    if (c.card) {
+      const auto at = shown.placed(window, c.card->first);
+      ASSERT_TRUE(at) << "no card " << c.card->first << " wide";
+      EXPECT_FLOAT_EQ(at->x + at->width / 2, c.card->second);
+    }
     for (const Press& p : c.presses)
       EXPECT_EQ(shown.sent(p.at, p.wheel), p.sends) << p.at.x << ", " << p.at.y << (p.wheel ? " wheel" : "");
   }

@@ -189,7 +189,8 @@ inline std::string describe(const contact::Message& m) {
 
 // A message as its name and the payload the views fill in; an account or
 // contact message under its screen's name, a library one by its innermost
-// kind (and the app it manages).
+// kind (and the app it manages), a companion-app, jigsaw or articles one by
+// its kind.
 inline std::string describe(const Message& m) {
   const std::string named = std::visit(
       [](const auto& v) -> std::string {
@@ -204,6 +205,12 @@ inline std::string describe(const Message& m) {
               out += ", " + manage->slug + ", " + sim(manage->sim);
           return out + ")";
         }
+        if constexpr (std::is_same_v<T, msg::Workshop>)
+          return "Workshop(" + kind_of(static_cast<const workshop::MessageVariant&>(v.message)) + ")";
+        if constexpr (std::is_same_v<T, msg::Jigsaw>)
+          return "Jigsaw(" + kind_of(static_cast<const jigsaw::MessageVariant&>(v.message)) + ")";
+        if constexpr (std::is_same_v<T, msg::Articles>)
+          return "Articles(" + kind_of(static_cast<const articles::MessageVariant&>(v.message)) + ")";
         if constexpr (std::is_same_v<T, msg::CloseAbout>) return "CloseAbout";
         if constexpr (std::is_same_v<T, msg::ShowReleaseNotes>) return "ShowReleaseNotes(" + flag(v.show) + ")";
         if constexpr (std::is_same_v<T, msg::CheckForUpdates>) return "CheckForUpdates";
@@ -231,6 +238,19 @@ inline std::string describe(const Message& m) {
 }
 
 inline std::string describe(const std::optional<Message>& m) { return m ? describe(*m) : "nothing"; }
+
+// What a handler sends, as the window sends it on: a screen's own message
+// (from a view the window maps into its own) wrapped in its screen's variant.
+inline std::optional<Message> sent_up(const std::function<std::any()>& handler) {
+  if (!handler) return std::nullopt;
+  const std::any sent = handler();
+  if (const auto* m = std::any_cast<Message>(&sent)) return *m;
+  if (const auto* m = std::any_cast<workshop::Message>(&sent)) return Message(msg::Workshop{*m});
+  if (const auto* m = std::any_cast<jigsaw::Message>(&sent)) return Message(msg::Jigsaw{*m});
+  if (const auto* m = std::any_cast<articles::Message>(&sent)) return Message(msg::Articles{*m});
+  if (const auto* m = std::any_cast<library::Message>(&sent)) return Message(msg::Library{*m});
+  return std::nullopt;
+}
 
 // Every button by its label with what a press sends; "nothing" for a button
 // drawn disabled.

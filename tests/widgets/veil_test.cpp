@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "ui/qt/offscreen.h"
 #include "ui/widget/canvas.h"
 #include "ui/widget/container.h"
+#include "ui/widget/dynamic.h"
 #include "ui/widget/space.h"
 #include "ui_widgets/fixtures.h"
 #include "widgets/frosted.h"
@@ -323,16 +325,29 @@ std::size_t black_strokes(const ui::CanvasWidget& canvas) {
 
 // The running light is laid over the card itself, as the card's last layer,
 // with or without the frosted layers beneath; in the light theme only it
-// draws its dark ring inside the card's edge.
+// draws its dark ring inside the card's edge. The dialogs and cards lie in a
+// floating layer that lifts and grows them while they open, under the strong
+// shadow for a dialog and the standard one for a card; a bare overlay has
+// none.
 TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
   const auto glow_tag = ui::Tag::of<ui::CanvasProgram<widgets::ModalGlow>::Holder>();
   const auto is_glow = [&](const ui::Widget& w) { return w.tag() == glow_tag; };
+  const auto is_float = [](const ui::Widget& w) { return dynamic_cast<const ui::FloatWidget*>(&w) != nullptr; };
   const auto content = [] { return ui::space(ui::Length::fixed(420), ui::Length::fixed(260)); };
   using Build = std::function<ui::AnyElement()>;
+  // The floating layer as it draws: its shadow's alpha, scale and offset,
+  // and the card's background alpha as a share of the surface colour's.
+  struct Rise {
+    float shadow, scale;
+    ui::Vector offset;
+    float background;
+    const Palette* palette;
+  };
   struct Case {
     const char* what;
     Build build;
     std::size_t ring;  // the ring's strokes
+    std::optional<Rise> rise;
   };
   const Palette& light = Palette::light();
   const Palette& dark = Palette::dark_table();
@@ -343,17 +358,27 @@ TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
          return widgets::modal_overlay(ui::container(content()), nullptr, 14, VeilAnchor::center(), false, 1,
                                        {ui::Color::white(), 0.5f});
        },
-       14},
+       14, std::nullopt},
       {"a frosted overlay",
        [&] {
          return widgets::modal_overlay(ui::container(content()), snap, 14, VeilAnchor::center(), false, 1,
                                        {ui::Color::white(), 0.5f});
        },
-       14},
-      {"a dialog in the light theme", [&] { return widgets::modal(content(), light, 420, 260, 0.5f, nullptr, 1); }, 14},
-      {"a dialog in the dark theme", [&] { return widgets::modal(content(), dark, 420, 260, 0.5f, snap, 1); }, 0},
-      {"a card in the light theme", [&] { return widgets::modal_card(content(), light, 420, snap, 1); }, 14},
-      {"a card in the dark theme", [&] { return widgets::modal_card(content(), dark, 420, nullptr, 1); }, 0},
+       14, std::nullopt},
+      {"a dialog in the light theme", [&] { return widgets::modal(content(), light, 420, 260, 0.5f, nullptr, 1); }, 14,
+       Rise{0.55f, 1, {0, 0}, 0.5f, &light}},
+      {"a dialog in the dark theme", [&] { return widgets::modal(content(), dark, 420, 260, 0.5f, snap, 1); }, 0,
+       Rise{0.55f, 1, {0, 0}, 0.5f, &dark}},
+      {"a dialog half open", [&] { return widgets::modal(content(), light, 420, 260, 0.5f, snap, 0.5f); }, 14,
+       Rise{0.275f, 0.9925f, {0, 3}, 0.25f, &light}},
+      {"a card in the light theme", [&] { return widgets::modal_card(content(), light, 420, snap, 1); }, 14,
+       Rise{0.5f, 1, {0, 0}, 0.5f, &light}},
+      {"a card in the dark theme", [&] { return widgets::modal_card(content(), dark, 420, nullptr, 1); }, 0,
+       Rise{0.5f, 1, {0, 0}, 0.5f, &dark}},
+      {"a card half open", [&] { return widgets::modal_card(content(), light, 420, nullptr, 0.5f); }, 14,
+       Rise{0.25f, 0.9925f, {0, 3}, 0.25f, &light}},
+      {"a card just opening", [&] { return widgets::modal_card(content(), dark, 420, snap, 0); }, 0,
+       Rise{0, 0.985f, {0, 6}, 0, &dark}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -372,6 +397,33 @@ TEST(Modal, TheOverlayLaysTheGlowOverItsCard) {
     const ui::Widget* w = built.widget().get();
     for (std::size_t i : *glow) w = w->children()[i].widget().get();
     EXPECT_EQ(black_strokes(dynamic_cast<const ui::CanvasWidget&>(*w)), c.ring);
+
+    const auto floating = find_path(built, is_float);
+    EXPECT_EQ(floating.has_value(), c.rise.has_value());
+    if (!c.rise || !floating) continue;
+    EXPECT_TRUE(std::equal(floating->begin(), floating->end(), card.begin())) << "the card lies in the layer";
+    const ui::Widget* f = built.widget().get();
+    for (std::size_t i : *floating) f = f->children()[i].widget().get();
+    const auto& layer = dynamic_cast<const ui::FloatWidget&>(*f);
+    const ui::Rect bounds{0, 0, 420, 260}, viewport{0, 0, 800, 600};
+    ASSERT_TRUE(layer.style);
+    const ui::FloatStyle look = layer.style(ui::Theme::light());
+    EXPECT_FLOAT_EQ(look.shadow.color.a, c.rise->shadow);
+    EXPECT_EQ(look.shadow.offset, (ui::Vector{0, 24}));
+    EXPECT_EQ(look.shadow.blur_radius, 80);
+    EXPECT_FLOAT_EQ(layer.scale, c.rise->scale);
+    EXPECT_EQ(layer.offset_for(bounds, viewport), c.rise->offset);
+    EXPECT_EQ(layer.displaced(bounds, viewport), c.rise->offset != ui::Vector{}) << "drawn above the window";
+
+    const ui::Widget* box = built.widget().get();
+    for (std::size_t i : card) box = box->children()[i].widget().get();
+    const auto& container = dynamic_cast<const ui::ContainerWidget&>(*box);
+    ASSERT_TRUE(container.style);
+    const ui::Background background = container.style(ui::Theme::light()).background;
+    const ui::Color surface = (*c.rise->palette)[1];
+    const auto* colour = std::get_if<ui::Color>(&background);
+    const float alpha = colour ? colour->a : 0.f;
+    EXPECT_NEAR(alpha, c.rise->background * surface.a, 1e-5f);
   }
 }
 
