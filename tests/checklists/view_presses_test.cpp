@@ -86,8 +86,9 @@ std::vector<std::string> group_bars(const ui::AnyElement& view, float height, co
   std::vector<std::string> out;
   for (const ui::ContainerWidget* c : walk::all<ui::ContainerWidget>(view)) {
     if (!c->height.is_fixed() || c->height.value != height || !c->width.is_fill() || !c->style) continue;
-    if (!c->child.widget() || !dynamic_cast<const ui::SpaceWidget*>(c->child.widget())) continue;
-    const auto* colour = std::get_if<ui::Color>(&c->style(ui::Theme{}).background);
+    if (!std::dynamic_pointer_cast<const ui::SpaceWidget>(c->child.widget())) continue;
+    const ui::ContainerStyle style = c->style(ui::Theme{});
+    const auto* colour = std::get_if<ui::Color>(&style.background);
     if (!colour)
       out.push_back("?");
     else if (same_hue(*colour, accent))
@@ -197,6 +198,12 @@ TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
        {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Check", "CheckCursor"}, {"", "NextPhase"}},
        {"open lit"},
        {"other", "current", "other"}},
+      {"the second alternative chosen and complete: its group is done",
+       opened(2, {{2, 0}}),
+       {"Phase 2", "1/1", "Phase 2 of 3 \u00B7 complete"},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Next phase \u2192", "NextPhase"}, {"", "NextPhase"}},
+       {"ticked dim"},
+       {"other", "done", "other"}},
       {"the last phase after the first group: alternatives without a choice are not done",
        opened(3, {{0, 0}, {0, 1}}),
        {"Phase 3", "0/1", "Phase 3 of 3 \u00B7 1 left"},

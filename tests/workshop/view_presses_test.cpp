@@ -160,12 +160,12 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
   };
   Workshop running = demo();
   running.enqueue_install("parlowen", Clock::now());
-  // Past the download the demo's install is not measured; the runtime
-  // notice stays while it runs.
+  // Past the download the demo's install is not measured. The runtime,
+  // found missing once the job was queued, keeps its notice while it runs.
   Workshop installing = demo();
-  installing.dotnet_present = false;
   installing.enqueue_install("parlowen", Clock::now());
   installing.jobs.back().phase = phase::Simulated{0.7f};
+  installing.dotnet_present = false;
   Workshop no_runtime = demo();
   no_runtime.dotnet_present = false;
   Workshop own = demo();
@@ -274,7 +274,9 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     // A percentage stands only where the case expects one.
     for (const std::string& t : r.texts)
-      if (t.ends_with(" %")) EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), t), c.texts.end()) << t;
+      if (t.ends_with(" %")) {
+        EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), t), c.texts.end()) << t;
+      }
     EXPECT_EQ(buttons_only(r), c.buttons);
     EXPECT_EQ(gallery_of(page.any()), c.gallery);
   }
