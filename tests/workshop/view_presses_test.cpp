@@ -149,6 +149,15 @@ std::string gallery_of(const ui::AnyElement& page) {
   return out;
 }
 
+// The job bars of a page, each as the share of its width it fills: a
+// measured job's fraction, all of it in moving stripes for one not measured.
+std::vector<float> job_bars(const ui::AnyElement& page) {
+  std::vector<float> out;
+  for (const ui::CanvasWidget* c : walk::all<ui::CanvasWidget>(page))
+    if (const auto share = libread::detail::bar_share(*c)) out.push_back(*share);
+  return out;
+}
+
 TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
   struct Case {
     const char* what;
@@ -156,7 +165,8 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
     std::string key;
     std::vector<std::string> texts, absent;
     Controls buttons;
-    std::string gallery;  // the picture column, read by `gallery_of`
+    std::string gallery;         // the picture column, read by `gallery_of`
+    std::vector<float> job_bar;  // the share each job bar fills, by `job_bars`
   };
   Workshop running = demo();
   running.enqueue_install("parlowen", Clock::now());
@@ -184,7 +194,8 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
        {"v2.2.0 \u00B7 Oct 9, 2026"},
        {"Uninstall\u2026", "UP TO DATE", "UPDATE AVAILABLE"},
        {{"Workshop", "BackToList"}, {"INSTALL \u00B7 FREE", "Install(parlowen)"}},
-       ""},
+       "",
+       {}},
       {"an update waits, the second of three screenshots shown",
        with_shots(3, 1),
        "glimmick",
@@ -198,7 +209,8 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
         {"", "ShowShot(0)"},
         {"", "ShowShot(1)"},
         {"", "ShowShot(2)"}},
-       "stage counter expand thumbs .x."},
+       "stage counter expand thumbs .x.",
+       {}},
       {"a shot past the end shows the last, one screenshot has no strip",
        with_shots(1, 4),
        "glimmick",
@@ -209,7 +221,8 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
         {"OPEN GLIMMICK", "Launch(glimmick)"},
         {"Uninstall\u2026", "AskUninstall(glimmick)"},
         {"", "OpenViewer(0)"}},
-       "stage counter expand"},
+       "stage counter expand",
+       {}},
       {"no screenshots while the gallery timer runs: the stage alone",
        with_shots(0, 0),
        "glimmick",
@@ -219,28 +232,32 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
         {"UPDATE TO 1.7.0", "Install(glimmick)"},
         {"OPEN GLIMMICK", "Launch(glimmick)"},
         {"Uninstall\u2026", "AskUninstall(glimmick)"}},
-       "stage"},
+       "stage",
+       {}},
       {"up to date",
        demo(),
        "caddry",
        {"UP TO DATE", "1.1.1"},
        {"UPDATE AVAILABLE"},
        {{"Workshop", "BackToList"}, {"OPEN CADDRY", "Launch(caddry)"}, {"Uninstall\u2026", "AskUninstall(caddry)"}},
-       ""},
+       "",
+       {}},
       {"a job runs: only its progress",
        running,
        "parlowen",
        {"Downloading", "0 %"},
        {"INSTALL \u00B7 FREE", "Uninstall\u2026"},
        {{"Workshop", "BackToList"}},
-       ""},
+       "",
+       {0}},
       {"a job not yet measured: its status without a percentage, the runtime notice still due",
        installing,
        "parlowen",
        {"Installing\u2026", "The .NET 9 Desktop Runtime is missing on this PC."},
        {"0 %", "INSTALL \u00B7 FREE", "Uninstall\u2026"},
        {{"Workshop", "BackToList"}, {"Get it", kRuntime}, {"Get it from Microsoft", kRuntime}},
-       ""},
+       "",
+       {1}},
       {"the runtime is missing",
        no_runtime,
        "parlowen",
@@ -250,21 +267,24 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
         {"INSTALL \u00B7 FREE", "Install(parlowen)"},
         {"Get it", kRuntime},
         {"Get it from Microsoft", kRuntime}},
-       ""},
+       "",
+       {}},
       {"the program's own entry, older",
        own,
        "tarnwick",
        {"UPDATE TO 1.3.0", "Tarnwick closes, updates and restarts by itself, in a few seconds."},
        {"OPEN TARNWICK", "Uninstall\u2026"},
        {{"Workshop", "BackToList"}, {"UPDATE TO 1.3.0", "Install(tarnwick)"}},
-       ""},
+       "",
+       {}},
       {"the program's own entry, current",
        own_current,
        "tarnwick",
        {"UP TO DATE", "1.3.0"},
        {"OPEN TARNWICK", "Uninstall\u2026", "UPDATE TO 1.3.0"},
        {{"Workshop", "BackToList"}},
-       ""},
+       "",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,6 +299,7 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
       }
     EXPECT_EQ(buttons_only(r), c.buttons);
     EXPECT_EQ(gallery_of(page.any()), c.gallery);
+    EXPECT_EQ(job_bars(page.any()), c.job_bar);
   }
 }
 
