@@ -11,7 +11,7 @@ json::Result<ChecklistDoc> ChecklistDoc::from_json(std::string_view text) {
   // A byte-order mark is not white space; refusing it here keeps that so
   // whatever the JSON library makes of one.
   if (text.starts_with("\xEF\xBB\xBF")) return {std::nullopt, "a byte-order mark before the document"};
-  return json::parse<ChecklistDoc>(text, json::Duplicates::Fail);
+  return json::parse<ChecklistDoc>(text, json::Duplicates::Fail, json::checklist_max_depth);
 }
 
 std::optional<product::LoadedChecklist> read_checklist(std::string_view text) {

@@ -15,7 +15,7 @@ bool Reader::fail(std::string text) {
 bool Reader::fail(simdjson::error_code code) { return fail(simdjson::error_message(code)); }
 
 bool Reader::enter() {
-  if (++depth_ > max_depth) {
+  if (++depth_ > depth_limit_) {
     --depth_;
     return fail("recursion limit exceeded");
   }

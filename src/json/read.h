@@ -18,8 +18,9 @@
 // - A key given twice fails the record under Duplicates::Fail (documents read
 //   straight from text); under Duplicates::LastWins (answers of the service)
 //   the last occurrence counts. Maps keep the last value of a repeated key.
-// - A document may be followed by white space only; nesting deeper than 127
-//   levels fails.
+// - A document may be followed by white space only. Its arrays and objects
+//   may nest `max_depth` levels deep, the outermost one counted, unless the
+//   read sets a limit of its own; one level more fails.
 //
 // Usage:
 //
@@ -67,12 +68,18 @@ namespace json {
 static_assert(std::is_same_v<Value, simdjson::ondemand::value>);
 
 inline constexpr int max_depth = 127;
+// Checklist documents may nest one level deeper. The media cache checks the
+// documents it downloads by the same limit, so that it never throws away a
+// checklist the checklist reader takes.
+inline constexpr int checklist_max_depth = 128;
 
-// The state of one read: the duplicate-key policy, the nesting depth and the
-// first failure. Readers return false once they have recorded a failure.
+// The state of one read: the duplicate-key policy, the nesting limit and
+// depth, and the first failure. Readers return false once they have recorded
+// a failure.
 class Reader {
  public:
-  explicit Reader(Duplicates duplicates = Duplicates::Fail) : duplicates_(duplicates) {}
+  explicit Reader(Duplicates duplicates = Duplicates::Fail, int depth_limit = max_depth)
+      : duplicates_(duplicates), depth_limit_(depth_limit) {}
 
   Duplicates duplicates() const { return duplicates_; }
   const std::string& error() const { return error_; }
@@ -86,6 +93,7 @@ class Reader {
 
  private:
   Duplicates duplicates_;
+  int depth_limit_;
   int depth_ = 0;
   std::string error_;
 };
@@ -300,8 +308,8 @@ bool with_document(Reader& r, std::string_view bytes, bool (*read)(Reader&, Valu
 
 // Reads a whole document as one value of type T (a record, a list, a map).
 template <class T>
-Result<T> parse(std::string_view bytes, Duplicates duplicates = Duplicates::Fail) {
-  Reader r(duplicates);
+Result<T> parse(std::string_view bytes, Duplicates duplicates = Duplicates::Fail, int depth_limit = max_depth) {
+  Reader r(duplicates, depth_limit);
   T value{};
   auto read = [](Reader& reader, Value root, void* target) {
     return read_value(reader, root, *static_cast<T*>(target));

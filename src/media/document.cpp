@@ -27,7 +27,7 @@ bool is_json_name(const fs::path& file) { return extension_is(file, ".json"); }
 bool whole_json_document(std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xEF\xBB\xBF")) return false;
   if (!text::is_valid_utf8(bytes)) return false;
-  json::Reader reader;
+  json::Reader reader(json::Duplicates::Fail, json::checklist_max_depth);
   auto skip = [](json::Reader& r, json::Value root, void*) { return json::skip_value(r, root); };
   return json::detail::with_document(reader, bytes, skip, nullptr);
 }

@@ -13,8 +13,8 @@ bool extension_is(const std::filesystem::path& file, std::string_view ext);
 // A JSON document by its name (".json", any letter case).
 bool is_json_name(const std::filesystem::path& file);
 // One whole JSON document: UTF-8 text without a NUL byte or a byte-order
-// mark, an object or an array nested at most 127 levels deep, followed by
-// white space only.
+// mark, an object or an array nested at most as deep as a checklist may be
+// (128 levels, its outermost one counted), followed by white space only.
 bool whole_json_document(std::string_view bytes);
 
 // Deletes a file of the media folder that turned out not to read as what it

@@ -24,6 +24,11 @@ struct Case {
 
 TEST(ChecklistDoc, AcceptsAndRejects) {
   const std::string item = R"({"subject":"Battery","expectation":"ON","clue":"24 V"})";
+  // A document whose arrays and objects nest `levels` deep, itself counted,
+  // the deepest under an ignored key.
+  const auto nested = [](int levels) {
+    return R"({"phases":[],"x":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+  };
   const std::vector<Case> cases = {
       {"minimal", R"({"phases":[]})", true},
       {"ignored top-level key", R"({"schema":1,"phases":[],"schema":{"x":[1,2]}})", true},
@@ -57,6 +62,8 @@ TEST(ChecklistDoc, AcceptsAndRejects) {
       {"a scalar document", R"("phases")", false},
       {"malformed value under an ignored key", R"({"phases":[],"x":[1,]})", false},
       {"escapes in texts", R"({"phases":[{"id":"a\u00e9\n","name":"\"A\"","items":[]}]})", true},
+      {"nested 128 levels deep", nested(128), true},
+      {"nested 129 levels deep", nested(129), false},
   };
   for (const auto& c : cases) {
     const auto doc = ChecklistDoc::from_json(c.text);

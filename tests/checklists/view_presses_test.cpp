@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "app/widget_walk.h"
 #include "checklists/view/views.h"
+#include "ui/widget/space.h"
 
 namespace checklists {
 namespace {
@@ -50,6 +52,50 @@ std::string describe(const std::optional<Message>& m) {
 std::multimap<std::string, std::string> buttons(const Read& r) {
   std::multimap<std::string, std::string> out;
   for (const auto& b : r.buttons) out.emplace(b.label, describe(b.press));
+  return out;
+}
+
+// The item rows, in order, as a user tells them apart: "ticked" when the box
+// shows the tick (else "open"), "lit" for the row with the highlighted face
+// (the one Space ticks), "dim" for a row drawn faded.
+std::vector<std::string> item_rows(const ui::AnyElement& view, const Palette& p) {
+  std::vector<std::string> out;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(view)) {
+    const std::string label = walk::label_of(b->content);
+    if (!label.starts_with("line ") && !label.starts_with("LINE ")) continue;
+    std::string row =
+        walk::icons_of(b->content).find("M5 12.5l4.5 4.5L19 7.5") != std::string::npos ? "ticked" : "open";
+    const ui::ButtonStyle face = b->style(ui::Theme{}, ui::ButtonStatus::Active);
+    if (face.border.width > 0 && face.border.color.a > 0) row += " lit";
+    const ui::TextWidget* subject = walk::all<ui::TextWidget>(b->content).front();
+    if (subject->color && subject->color->a < 0.9f * p[4].a) row += " dim";
+    out.push_back(row);
+  }
+  return out;
+}
+
+bool same_hue(ui::Color a, ui::Color b) {
+  return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f;
+}
+
+// The bars of the group bar or the phase strip (plain boxes `height` high
+// across the width), left to right: "done" in the full accent, "current" in
+// the accent at a lower alpha, "other" in the muted colour.
+std::vector<std::string> group_bars(const ui::AnyElement& view, float height, const Palette& p) {
+  const ui::Color accent = Palette::accent(p, ui::Color::from_hex(0x3A6EA5)).scale_alpha(p[4].a);
+  std::vector<std::string> out;
+  for (const ui::ContainerWidget* c : walk::all<ui::ContainerWidget>(view)) {
+    if (!c->height.is_fixed() || c->height.value != height || !c->width.is_fill() || !c->style) continue;
+    if (!std::dynamic_pointer_cast<const ui::SpaceWidget>(c->child.widget())) continue;
+    const ui::ContainerStyle style = c->style(ui::Theme{});
+    const auto* colour = std::get_if<ui::Color>(&style.background);
+    if (!colour)
+      out.push_back("?");
+    else if (same_hue(*colour, accent))
+      out.push_back(colour->a > accent.a - 1e-4f ? "done" : "current");
+    else
+      out.push_back(same_hue(*colour, p[5]) ? "other" : "?");
+  }
   return out;
 }
 
@@ -100,7 +146,11 @@ TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
     Checklists state;
     std::vector<std::string> texts;
     Buttons buttons;
+    std::vector<std::string> rows;  // the item rows, read by `item_rows`
+    std::vector<std::string> bars;  // the group bar, read by `group_bars`
   };
+  Checklists cursor_on_ticked = opened(0, {{0, 1}});
+  cursor_on_ticked.cursor = 1;
   const Case cases[] = {
       {"first phase, nothing checked",
        opened(0),
@@ -109,7 +159,9 @@ TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
         {"line 1 SET", "ToggleItem(1)"},
         {"", "none"},
         {"Check", "CheckCursor"},
-        {"", "NextPhase"}}},
+        {"", "NextPhase"}},
+       {"open lit", "open"},
+       {"current", "other", "other"}},
       {"first phase half done",
        opened(0, {{0, 1}}),
        {"1/2", "Phase 1 of 3 \u00B7 1 left"},
@@ -117,32 +169,65 @@ TEST(ChecklistViews, TheCompactViewShowsThePhaseAndSendsItsControls) {
         {"line 1 SET", "ToggleItem(1)"},
         {"", "none"},
         {"Check", "CheckCursor"},
-        {"", "NextPhase"}}},
-      {"first phase complete",
+        {"", "NextPhase"}},
+       {"open lit", "ticked dim"},
+       {"current", "other", "other"}},
+      {"half done, the cursor on the ticked row: lit, not dimmed",
+       cursor_on_ticked,
+       {"1/2", "Phase 1 of 3 \u00B7 1 left"},
+       {{"line 0 SET", "ToggleItem(0)"},
+        {"line 1 SET", "ToggleItem(1)"},
+        {"", "none"},
+        {"Check", "CheckCursor"},
+        {"", "NextPhase"}},
+       {"open", "ticked lit"},
+       {"current", "other", "other"}},
+      {"first phase complete: no row lit",
        opened(0, {{0, 0}, {0, 1}}),
        {"2/2", "Phase 1 of 3 \u00B7 complete"},
        {{"line 0 SET", "ToggleItem(0)"},
         {"line 1 SET", "ToggleItem(1)"},
         {"", "none"},
         {"Next phase \u2192", "NextPhase"},
-        {"", "NextPhase"}}},
+        {"", "NextPhase"}},
+       {"ticked dim", "ticked dim"},
+       {"done", "other", "other"}},
       {"an alternative counts as its group",
        opened(2),
        {"Phase 2", "0/1", "Phase 2 of 3 \u00B7 1 left"},
-       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Check", "CheckCursor"}, {"", "NextPhase"}}},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Check", "CheckCursor"}, {"", "NextPhase"}},
+       {"open lit"},
+       {"other", "current", "other"}},
+      {"the second alternative chosen and complete: its group is done",
+       opened(2, {{2, 0}}),
+       {"Phase 2", "1/1", "Phase 2 of 3 \u00B7 complete"},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Next phase \u2192", "NextPhase"}, {"", "NextPhase"}},
+       {"ticked dim"},
+       {"other", "done", "other"}},
+      {"the last phase after the first group: alternatives without a choice are not done",
+       opened(3, {{0, 0}, {0, 1}}),
+       {"Phase 3", "0/1", "Phase 3 of 3 \u00B7 1 left"},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"Check", "CheckCursor"}, {"", "none"}},
+       {"open lit"},
+       {"done", "other", "current"}},
       {"last phase complete",
        opened(3, kAll),
        {"Phase 3", "1/1", "Phase 3 of 3 \u00B7 complete", "\u2713 FLIGHT COMPLETE"},
-       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"", "none"}}},
+       {{"line 0 SET", "ToggleItem(0)"}, {"", "PreviousPhase"}, {"", "none"}},
+       {"ticked dim"},
+       {"done", "done", "done"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto view = mini_view(c.state, products, Palette::dark_table());
+    const Palette& palette = Palette::dark_table();
+    const auto view = mini_view(c.state, products, palette);
     ASSERT_TRUE(view.has_value());
     const Read r = walk::read<Message>(*view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     EXPECT_EQ(r.has("\u2713 FLIGHT COMPLETE"), c.texts.back() == "\u2713 FLIGHT COMPLETE");
     EXPECT_EQ(buttons(r), c.buttons);
+    EXPECT_EQ(item_rows(view->any(), palette), c.rows);
+    EXPECT_EQ(group_bars(view->any(), 4, palette), c.bars);
   }
 }
 
@@ -383,6 +468,22 @@ TEST(ChecklistViews, TheOverviewOffersTheWayOnAndTheNewFlight) {
   }
 }
 
+// The alternative buttons as "selected" or "plain": the shown phase's
+// button has its label in the text colour and an outline other than the
+// border colour; the others neither.
+std::vector<std::string> alternatives(const ui::AnyElement& view, const Palette& p) {
+  std::vector<std::string> out;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(view)) {
+    const auto sent = walk::sent_by<Message>(b->on_press);
+    if (!sent || !std::holds_alternative<msg::SelectPhase>(static_cast<const MessageVariant&>(*sent))) continue;
+    const ui::TextWidget* label = walk::all<ui::TextWidget>(b->content).front();
+    const bool bright = label->color == p[4];
+    const bool outlined = b->style(ui::Theme{}, ui::ButtonStatus::Active).border.color != p[6];
+    out.push_back(bright == outlined ? (bright ? "selected" : "plain") : "?");
+  }
+  return out;
+}
+
 TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
   const std::vector<product::Product> products = {aircraft("a")};
   struct Case {
@@ -390,6 +491,9 @@ TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
     Checklists state;
     std::vector<std::string> texts, absent;
     Buttons buttons;
+    std::vector<std::string> rows;          // the item rows, read by `item_rows`
+    std::vector<std::string> strip;         // the phase strip, read by `group_bars`
+    std::vector<std::string> alternatives;  // the alternative buttons in group order
   };
   const Buttons fixed = {{"Title a", "Back"}, {"PHASES", "Back"}, {"Compact window PIN", "Compact"}};
   const auto with = [&](Buttons more) {
@@ -397,6 +501,8 @@ TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
     all.insert(more.begin(), more.end());
     return all;
   };
+  Checklists complete_cursor_below = opened(0, {{0, 0}, {0, 1}});
+  complete_cursor_below.cursor = 1;
   const Case cases[] = {
       {"first phase, nothing checked",
        opened(0),
@@ -407,8 +513,23 @@ TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
              {"LINE 1 SET", "ToggleItem(1)"},
              {"NEXT PHASE \u2192", "NextPhase"},
              {"\u2039 PREVIOUS", "none"},
-             {"CHECK ALL", "ToggleAll"}})},
-      {"first phase complete",
+             {"CHECK ALL", "ToggleAll"}}),
+       {"open lit", "open"},
+       {"current", "other", "other"},
+       {}},
+      {"first phase half done",
+       opened(0, {{0, 1}}),
+       {"1", "/ 2 checks"},
+       {"\u2713 PHASE COMPLETE"},
+       with({{"LINE 0 SET", "ToggleItem(0)"},
+             {"LINE 1 SET", "ToggleItem(1)"},
+             {"NEXT PHASE \u2192", "NextPhase"},
+             {"\u2039 PREVIOUS", "none"},
+             {"CHECK ALL", "ToggleAll"}}),
+       {"open lit", "ticked dim"},
+       {"current", "other", "other"},
+       {}},
+      {"first phase complete: the cursor row keeps its face",
        opened(0, {{0, 0}, {0, 1}}),
        {"2", "/ 2 checks", "\u2713 PHASE COMPLETE"},
        {"Last phase of the flight"},
@@ -416,7 +537,22 @@ TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
              {"LINE 1 SET", "ToggleItem(1)"},
              {"NEXT PHASE \u2192", "NextPhase"},
              {"\u2039 PREVIOUS", "none"},
-             {"UNCHECK ALL", "ToggleAll"}})},
+             {"UNCHECK ALL", "ToggleAll"}}),
+       {"ticked lit", "ticked dim"},
+       {"done", "other", "other"},
+       {}},
+      {"first phase complete, the cursor on its second row",
+       complete_cursor_below,
+       {"2", "/ 2 checks", "\u2713 PHASE COMPLETE"},
+       {},
+       with({{"LINE 0 SET", "ToggleItem(0)"},
+             {"LINE 1 SET", "ToggleItem(1)"},
+             {"NEXT PHASE \u2192", "NextPhase"},
+             {"\u2039 PREVIOUS", "none"},
+             {"UNCHECK ALL", "ToggleAll"}}),
+       {"ticked dim", "ticked lit"},
+       {"done", "other", "other"},
+       {}},
       {"an alternative",
        opened(2),
        {"PHASE 02 OF 03", "PHASE 2", "Pick the one you fly:", "Phase 3"},
@@ -426,21 +562,39 @@ TEST(ChecklistViews, ThePhaseViewShowsItsStateAndSendsItsControls) {
              {"2B \u00B7 Phase 2", "SelectPhase(2)"},
              {"NEXT PHASE \u2192", "NextPhase"},
              {"\u2039 PREVIOUS", "PreviousPhase"},
-             {"CHECK ALL", "ToggleAll"}})},
+             {"CHECK ALL", "ToggleAll"}}),
+       {"open lit"},
+       {"other", "current", "other"},
+       {"plain", "selected"}},
       {"last phase",
        opened(3),
        {"PHASE 03 OF 03", "PHASE 3", "Last phase of the flight"},
        {"Pick the one you fly:"},
-       with({{"LINE 0 SET", "ToggleItem(0)"}, {"\u2039 PREVIOUS", "PreviousPhase"}, {"CHECK ALL", "ToggleAll"}})},
+       with({{"LINE 0 SET", "ToggleItem(0)"}, {"\u2039 PREVIOUS", "PreviousPhase"}, {"CHECK ALL", "ToggleAll"}}),
+       {"open lit"},
+       {"other", "other", "current"},
+       {}},
+      {"last phase, the first group done and the other alternative chosen",
+       opened(3, {{0, 0}, {0, 1}, {2, 0}}),
+       {"PHASE 03 OF 03", "0", "/ 1 checks"},
+       {"\u2713 PHASE COMPLETE"},
+       with({{"LINE 0 SET", "ToggleItem(0)"}, {"\u2039 PREVIOUS", "PreviousPhase"}, {"CHECK ALL", "ToggleAll"}}),
+       {"open lit"},
+       {"done", "done", "current"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto view = page_view(c.state, products, Palette::light(), 1200);
+    const Palette& palette = Palette::light();
+    const auto view = page_view(c.state, products, palette, 1200);
     ASSERT_TRUE(view.has_value());
     const Read r = walk::read<Message>(*view);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
     EXPECT_EQ(buttons(r), c.buttons);
+    EXPECT_EQ(item_rows(view->any(), palette), c.rows);
+    EXPECT_EQ(group_bars(view->any(), 5, palette), c.strip);
+    EXPECT_EQ(alternatives(view->any(), palette), c.alternatives);
   }
 }
 

@@ -129,6 +129,9 @@ TEST(JsonRead, NestingLimit) {
   EXPECT_TRUE(json::parse<Box>(nested(126))) << json::parse<Box>(nested(126)).error;
   EXPECT_FALSE(json::parse<Box>(nested(127)));
   EXPECT_FALSE(json::parse<Box>(nested(5000)));
+  // A read with a limit of its own takes exactly that many levels.
+  EXPECT_TRUE(json::parse<Box>(nested(127), json::Duplicates::Fail, 128));
+  EXPECT_FALSE(json::parse<Box>(nested(128), json::Duplicates::Fail, 128));
 }
 
 TEST(JsonRead, FieldIndex) {

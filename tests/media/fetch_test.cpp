@@ -133,11 +133,15 @@ TEST_F(MediaFetch, OnlyAWholePictureIsKept) {
 TEST_F(MediaFetch, OnlyAWholeJsonDocumentIsKept) {
   const std::string good = R"({"phases":[{"name":"Before start","items":[]}]})";
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  // As deep as a checklist may nest, its outermost object counted, and one level more.
+  const std::string deepest = "{\"phases\":[],\"x\":" + std::string(127, '[') + std::string(127, ']') + "}";
+  const std::string too_deep = "{\"phases\":[],\"x\":" + std::string(128, '[') + std::string(128, ']') + "}";
   const std::string refused[] = {
       "<html><body>Service unavailable</body></html>",
       "",
       good.substr(0, good.size() - 4),
       "{\"phases\":" + deep + "}",
+      too_deep,
       std::string("{\"phases\":[\"a\0b\"]}", 18),
       "\xEF\xBB\xBF" + good,
       good + " trailing",
@@ -153,6 +157,9 @@ TEST_F(MediaFetch, OnlyAWholeJsonDocumentIsKept) {
   EXPECT_EQ(media::fetch_all({url("m/lists/a.json")}), 1u);
   EXPECT_EQ(api::read_file(file("m/lists/a.json")), good);
   EXPECT_EQ(server.requests_to("/m/lists/a.json").size(), std::size(refused) + 1);
+  service.set_media("m/lists/deepest.json", deepest);
+  EXPECT_EQ(media::fetch_all({url("m/lists/deepest.json")}), 1u);
+  EXPECT_EQ(api::read_file(file("m/lists/deepest.json")), deepest);
 }
 
 // The partial file is the cache's own: whatever stands under its name is

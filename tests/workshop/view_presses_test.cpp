@@ -14,6 +14,7 @@
 #include "app/widget_walk.h"
 #include "library/library_reading.h"
 #include "ui/runtime/headless.h"
+#include "ui/widget/canvas.h"
 #include "workshop/update.h"
 #include "workshop/views.h"
 
@@ -108,6 +109,55 @@ std::vector<std::string> clicks_along_description(const Workshop& w, const apps:
   return sent;
 }
 
+// A text such as "2 / 3".
+bool is_counter(const std::string& t) {
+  const auto slash = t.find(" / ");
+  const auto digits = [](std::string_view d) {
+    return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return slash != std::string::npos && digits(std::string_view(t).substr(0, slash)) &&
+         digits(std::string_view(t).substr(slash + 3));
+}
+
+// The picture column of the details page at the content width 1344, as a
+// user sees it: "stage" for the big picture (984 by 590), "counter" and
+// "expand" for the line under it, then "thumbs" with a mark per thumbnail in
+// order: "x" for the shown one (framed, with the timer bar under it), "."
+// for the others. Empty when the column is not shown.
+std::string gallery_of(const ui::AnyElement& page) {
+  const Read r = walk::read<Message>(page);
+  std::vector<std::string> parts;
+  if (std::find(r.fixed_boxes.begin(), r.fixed_boxes.end(), std::pair{984.f, 590.f}) != r.fixed_boxes.end())
+    parts.push_back("stage");
+  if (std::any_of(r.texts.begin(), r.texts.end(), is_counter)) parts.push_back("counter");
+  std::string thumbs;
+  for (const ui::ButtonWidget* b : walk::all<ui::ButtonWidget>(page)) {
+    const auto sent = walk::sent_by<Message>(b->on_press);
+    if (!sent) continue;
+    const MessageVariant& m = *sent;
+    if (std::holds_alternative<msg::OpenViewer>(m)) parts.push_back("expand");
+    if (!std::holds_alternative<msg::ShowShot>(m)) continue;
+    const bool timer = !walk::all<ui::CanvasWidget>(b->content).empty();
+    bool framed = false;
+    for (const ui::ContainerWidget* c : walk::all<ui::ContainerWidget>(b->content))
+      if (c->style && c->style(ui::Theme{}).border.color.a > 0) framed = true;
+    thumbs += timer == framed ? (timer ? "x" : ".") : "?";
+  }
+  if (!thumbs.empty()) parts.push_back("thumbs " + thumbs);
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : " ") + part;
+  return out;
+}
+
+// The job bars of a page, each as the share of its width it fills: a
+// measured job's fraction, all of it in moving stripes for one not measured.
+std::vector<float> job_bars(const ui::AnyElement& page) {
+  std::vector<float> out;
+  for (const ui::CanvasWidget* c : walk::all<ui::CanvasWidget>(page))
+    if (const auto share = libread::detail::bar_share(*c)) out.push_back(*share);
+  return out;
+}
+
 TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
   struct Case {
     const char* what;
@@ -115,9 +165,17 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
     std::string key;
     std::vector<std::string> texts, absent;
     Controls buttons;
+    std::string gallery;         // the picture column, read by `gallery_of`
+    std::vector<float> job_bar;  // the share each job bar fills, by `job_bars`
   };
   Workshop running = demo();
   running.enqueue_install("parlowen", Clock::now());
+  // Past the download the demo's install is not measured. The runtime,
+  // found missing once the job was queued, keeps its notice while it runs.
+  Workshop installing = demo();
+  installing.enqueue_install("parlowen", Clock::now());
+  installing.jobs.back().phase = phase::Simulated{0.7f};
+  installing.dotnet_present = false;
   Workshop no_runtime = demo();
   no_runtime.dotnet_present = false;
   Workshop own = demo();
@@ -135,7 +193,9 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
        "parlowen",
        {"v2.2.0 \u00B7 Oct 9, 2026"},
        {"Uninstall\u2026", "UP TO DATE", "UPDATE AVAILABLE"},
-       {{"Workshop", "BackToList"}, {"INSTALL \u00B7 FREE", "Install(parlowen)"}}},
+       {{"Workshop", "BackToList"}, {"INSTALL \u00B7 FREE", "Install(parlowen)"}},
+       "",
+       {}},
       {"an update waits, the second of three screenshots shown",
        with_shots(3, 1),
        "glimmick",
@@ -148,7 +208,9 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
         {"", "OpenViewer(1)"},
         {"", "ShowShot(0)"},
         {"", "ShowShot(1)"},
-        {"", "ShowShot(2)"}}},
+        {"", "ShowShot(2)"}},
+       "stage counter expand thumbs .x.",
+       {}},
       {"a shot past the end shows the last, one screenshot has no strip",
        with_shots(1, 4),
        "glimmick",
@@ -158,19 +220,44 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
         {"UPDATE TO 1.7.0", "Install(glimmick)"},
         {"OPEN GLIMMICK", "Launch(glimmick)"},
         {"Uninstall\u2026", "AskUninstall(glimmick)"},
-        {"", "OpenViewer(0)"}}},
+        {"", "OpenViewer(0)"}},
+       "stage counter expand",
+       {}},
+      {"no screenshots while the gallery timer runs: the stage alone",
+       with_shots(0, 0),
+       "glimmick",
+       {"UPDATE AVAILABLE"},
+       {"Shot 1"},
+       {{"Workshop", "BackToList"},
+        {"UPDATE TO 1.7.0", "Install(glimmick)"},
+        {"OPEN GLIMMICK", "Launch(glimmick)"},
+        {"Uninstall\u2026", "AskUninstall(glimmick)"}},
+       "stage",
+       {}},
       {"up to date",
        demo(),
        "caddry",
        {"UP TO DATE", "1.1.1"},
        {"UPDATE AVAILABLE"},
-       {{"Workshop", "BackToList"}, {"OPEN CADDRY", "Launch(caddry)"}, {"Uninstall\u2026", "AskUninstall(caddry)"}}},
+       {{"Workshop", "BackToList"}, {"OPEN CADDRY", "Launch(caddry)"}, {"Uninstall\u2026", "AskUninstall(caddry)"}},
+       "",
+       {}},
       {"a job runs: only its progress",
        running,
        "parlowen",
        {"Downloading", "0 %"},
        {"INSTALL \u00B7 FREE", "Uninstall\u2026"},
-       {{"Workshop", "BackToList"}}},
+       {{"Workshop", "BackToList"}},
+       "",
+       {0}},
+      {"a job not yet measured: its status without a percentage, the runtime notice still due",
+       installing,
+       "parlowen",
+       {"Installing\u2026", "The .NET 9 Desktop Runtime is missing on this PC."},
+       {"0 %", "INSTALL \u00B7 FREE", "Uninstall\u2026"},
+       {{"Workshop", "BackToList"}, {"Get it", kRuntime}, {"Get it from Microsoft", kRuntime}},
+       "",
+       {1}},
       {"the runtime is missing",
        no_runtime,
        "parlowen",
@@ -179,26 +266,40 @@ TEST(WorkshopPresses, TheDetailsPageOffersWhatFitsTheInstallState) {
        {{"Workshop", "BackToList"},
         {"INSTALL \u00B7 FREE", "Install(parlowen)"},
         {"Get it", kRuntime},
-        {"Get it from Microsoft", kRuntime}}},
+        {"Get it from Microsoft", kRuntime}},
+       "",
+       {}},
       {"the program's own entry, older",
        own,
        "tarnwick",
        {"UPDATE TO 1.3.0", "Tarnwick closes, updates and restarts by itself, in a few seconds."},
        {"OPEN TARNWICK", "Uninstall\u2026"},
-       {{"Workshop", "BackToList"}, {"UPDATE TO 1.3.0", "Install(tarnwick)"}}},
+       {{"Workshop", "BackToList"}, {"UPDATE TO 1.3.0", "Install(tarnwick)"}},
+       "",
+       {}},
       {"the program's own entry, current",
        own_current,
        "tarnwick",
        {"UP TO DATE", "1.3.0"},
        {"OPEN TARNWICK", "Uninstall\u2026", "UPDATE TO 1.3.0"},
-       {{"Workshop", "BackToList"}}},
+       {{"Workshop", "BackToList"}},
+       "",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Read r = walk::read<Message>(view(c.state, *c.state.app(c.key), Palette::dark_table(), 1344, Clock::now()));
+    const auto page = view(c.state, *c.state.app(c.key), Palette::dark_table(), 1344, Clock::now());
+    const Read r = walk::read<Message>(page);
     for (const std::string& t : c.texts) EXPECT_TRUE(r.has(t)) << t;
     for (const std::string& t : c.absent) EXPECT_FALSE(r.has(t)) << t;
+    // A percentage stands only where the case expects one.
+    for (const std::string& t : r.texts)
+      if (t.ends_with(" %")) {
+        EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), t), c.texts.end()) << t;
+      }
     EXPECT_EQ(buttons_only(r), c.buttons);
+    EXPECT_EQ(gallery_of(page.any()), c.gallery);
+    EXPECT_EQ(job_bars(page.any()), c.job_bar);
   }
 }
 
